@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package Torvane needs to build, run and test. Safe to run again.
+set -euo pipefail
+pkgs=(g++ cmake ninja-build pkg-config git qt6-base-dev libsqlcipher-dev sqlcipher libxlsxwriter-dev
+      libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl locales xvfb)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+# The program refuses to start outside the en_GB locale.
+if ! locale -a 2>/dev/null | grep -qi '^en_GB\.utf-\?8$'; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO sed -i 's/^# *en_GB.UTF-8 UTF-8/en_GB.UTF-8 UTF-8/' /etc/locale.gen || true
+  grep -q '^en_GB.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'en_GB.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
+fi

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs, builds with warnings as errors and runs every test twice: a normal build, then ASan+UBSan.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+"$root/scripts/build.sh" "$root/build" -DTORVANE_WERROR=ON
+(cd "$root/build" && ctest --output-on-failure -j"$(nproc)")
+"$root/scripts/build.sh" "$root/build-san" -DTORVANE_WERROR=ON -DTORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$root/build-san" && ctest --output-on-failure -j"$(nproc)")
