@@ -1,0 +1,8 @@
+#pragma once
+
+class clsCalculations;
+
+class AllowanceFigures {
+protected:
+    clsCalculations& E();
+};

@@ -1,0 +1,7 @@
+#include "calc/EmployeeFigures.h"
+
+#include "calc/clsCalculations.h"
+
+clsCalculations& EmployeeFigures::E() {
+    return static_cast<clsCalculations&>(*this);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class clsCalculations;
+
+class FinanceFigures {
+protected:
+    clsCalculations& E();
+};

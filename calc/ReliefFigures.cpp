@@ -1,0 +1,7 @@
+#include "calc/ReliefFigures.h"
+
+#include "calc/clsCalculations.h"
+
+clsCalculations& ReliefFigures::E() {
+    return static_cast<clsCalculations&>(*this);
+}
