@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// What the plan object touches of the plan entry window. The window installs itself while it is
+// loaded; with none installed the writes are skipped and the engine-size box reads empty.
+class PlanWindowPort {
+public:
+    virtual ~PlanWindowPort() = default;
+    virtual void SetCaption(const QString& caption) = 0;
+    virtual void SetEmployersName(const QString& text) = 0; // cmbEmployersName
+    virtual void SetEmployersRef(const QString& text) = 0;  // txtEmployersRef
+    virtual void SetEmployeesName(const QString& text) = 0; // txtEmployeesName
+    virtual QString CubicCapacityText() const = 0;          // txtCubicCapacity
+    virtual void ShowTab(int tab) = 0;                      // SSTab1
+    virtual void FocusCapitalCost() = 0;                    // txtCapitalCost
+};
+
+PlanWindowPort* PlanWindow();
+void SetPlanWindowPort(PlanWindowPort* port); // not owned; null removes it

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+// System-wide rates shared by every plan: fuel prices, VAT rate, capital allowance rate,
+// expensive-car limit and the default depreciation settings.
+class clsSystemAssumptions {
+public:
+    // Loads the rates row (assID 1). Any failure, a missing row included, rises to the caller.
+    clsSystemAssumptions();
+
+    float UADepreciation() const { return uADepreciation_; }
+    void setUADepreciation(float v) { uADepreciation_ = v; }
+    bool UAStraightLine() const { return uAStraightLine_; }
+    void setUAStraightLine(bool v) { uAStraightLine_ = v; }
+    bool UAReducingBalance() const { return uAReducingBalance_; }
+    void setUAReducingBalance(bool v) { uAReducingBalance_ = v; }
+    double ExpensiveCarLimit() const { return expensiveCarLimit_; }
+    void setExpensiveCarLimit(double v) { expensiveCarLimit_ = v; }
+    float CapitalAllowances() const { return capitalAllowances_; }
+    void setCapitalAllowances(float v) { capitalAllowances_ = v; }
+    float VatRate() const { return vatRate_; }
+    void setVatRate(float v) { vatRate_ = v; }
+    float Diesel() const { return diesel_; }
+    void setDiesel(float v) { diesel_ = v; }
+    float Petrol() const { return petrol_; }
+    void setPetrol(float v) { petrol_ = v; }
+
+private:
+    void LoadSystemAssumptions();
+
+    float uADepreciation_ = 0;
+    bool uAStraightLine_ = false;
+    bool uAReducingBalance_ = false;
+    double expensiveCarLimit_ = 0;
+    float capitalAllowances_ = 0;
+    float vatRate_ = 0;
+    float diesel_ = 0;
+    float petrol_ = 0;
+};

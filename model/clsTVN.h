@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace rt::db {
+class Database;
+class Recordset;
+} // namespace rt::db
+class clsCalculations;
+class clsCusAssumptions;
+class clsCustomer;
+class clsFirm;
+class clsSystemAssumptions;
+
+// The plan object: the open plan database connection, the open plan's object tree, the user's
+// firm, the system-wide rates and the calculation engine. Saves, loads, replicates, validates
+// and cleans up plans.
+class clsTVN {
+public:
+    // Runs the database fixes, then makes the customer (with its quote, car and assumptions),
+    // the firm, the system rates and the engine, in that order. When a step fails the user may
+    // locate another database, after which only that step runs again; otherwise construction
+    // stops there and the later members stay empty.
+    clsTVN();
+    ~clsTVN();
+    clsTVN(const clsTVN&) = delete;
+    clsTVN& operator=(const clsTVN&) = delete;
+
+    // The plan object's own connection; opened by Fixes, reopened by the main window after a
+    // backup or restore.
+    std::unique_ptr<rt::db::Database> PlanDatabase;
+
+    // Opens PlanDatabase, brings the database up to date and sets gMaxTaxYearID. Shows its own
+    // box on failure and never passes an error on.
+    void Fixes();
+
+    // An empty member (construction stopped early) raises 91.
+    clsSystemAssumptions& Assumptions();
+    clsCalculations& Calculations();
+    clsFirm& Firm();
+    clsCustomer& Customer();
+
+    void Save() {}
+
+    // Persistence. Each reports its own failure through the error reporter and answers false;
+    // a failed save or replicate leaves the database and the plan's number and reference as
+    // they were.
+    bool SaveEntirePlan();
+    bool saveaccessoriesData();
+    bool SaveUserAssumptions();
+    bool SaveUserDetails();
+    bool ReplicateRecord();
+    bool SaveCustomerData();
+
+    // Checks the open plan and starts the report asked for (ReportRequest) or explains why not.
+    void DataValidations(int16_t Index);
+    bool LoadCustomer(int32_t lngID);
+    bool LoadAccData(int32_t lngID);
+    // Nothing calls it; null when there is no such row.
+    std::unique_ptr<clsCusAssumptions> LoadCustomerAssumption(int32_t ID);
+    // Deletes the plans that were never saved.
+    void Cleanup();
+
+private:
+    // Nothing calls it.
+    bool AskSaveData(const QString& text);
+
+    std::unique_ptr<clsCustomer> customer_;
+    std::unique_ptr<clsFirm> firm_;
+    std::unique_ptr<clsSystemAssumptions> assumptions_;
+    std::unique_ptr<clsCalculations> calculations_;
+};
+
+// The one plan object of the program.
+extern std::unique_ptr<clsTVN> gPlanner;

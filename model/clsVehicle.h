@@ -1,0 +1,205 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <vector>
+
+namespace rt {
+class Currency;
+}
+class clsTVN;
+
+// The plan's car and its period of review. Most members are plain stored values; the tax-year
+// calendar, the day ratios, the statutory mileage rates, the VAT rate and the road tax compute
+// (those live in clsVehicle_*.cpp).
+class clsVehicle {
+public:
+    // plan: the plan object that owns this car, or null for a car made on its own. The calendar
+    // writes the period's day count to that plan's engine.
+    explicit clsVehicle(clsTVN* plan = nullptr);
+
+    // Key of the period for which the tax-year calendar was last built.
+    QString TaxYearFilter;
+
+    // --- stored values -------------------------------------------------------------------
+    const QDate& NetBookValueDate() const { return netBookValueDate_; }
+    void setNetBookValueDate(const QDate& v) { netBookValueDate_ = v; }
+    bool ExistingCar() const { return existingCar_; }
+    void setExistingCar(bool v) { existingCar_ = v; }
+    double NetBookValue() const { return netBookValue_; }
+    void setNetBookValue(double v) { netBookValue_ = v; }
+    double EmpNetbookvalue() const { return empNetbookvalue_; }
+    void setEmpNetbookvalue(double v) { empNetbookvalue_ = v; }
+    double TaxWrittenDownValue() const { return taxWrittenDownValue_; }
+    void setTaxWrittenDownValue(double v) { taxWrittenDownValue_ = v; }
+    double EmpTaxWrittenDownValue() const { return empTaxWrittenDownValue_; }
+    void setEmpTaxWrittenDownValue(double v) { empTaxWrittenDownValue_ = v; }
+    double PurchaseCost() const { return purchaseCost_; }
+    void setPurchaseCost(double v) { purchaseCost_ = v; }
+    bool ResidualPolicy() const { return residualPolicy_; }
+    void setResidualPolicy(bool v) { residualPolicy_ = v; }
+    double ExpectedResidualValue() const { return expectedResidualValue_; }
+    void setExpectedResidualValue(double v) { expectedResidualValue_ = v; }
+    int32_t NumberDaysAvailable() const { return numberDaysAvailable_; }
+    void setNumberDaysAvailable(int32_t v) { numberDaysAvailable_ = v; }
+    const QString& Transmission() const { return transmission_; }
+    void setTransmission(const QString& v) { transmission_ = v; }
+    const QDate& CarAvailableFrom() const { return carAvailableFrom_; }
+    void setCarAvailableFrom(const QDate& v) { carAvailableFrom_ = v; }
+    const QDate& CarAvailableTo() const { return carAvailableTo_; }
+    void setCarAvailableTo(const QDate& v) { carAvailableTo_ = v; }
+    int16_t DatePoint() const { return datePoint_; }
+    void setDatePoint(int16_t v) { datePoint_ = v; }
+
+    // The two CO2 Lets take a number, a text or an empty value and keep it as a whole number
+    // (halves to even); a text that is not a number raises 13 and keeps the old value.
+    int32_t CO2Emission() const { return co2Emission_; }
+    void setCO2Emission(const QVariant& v);
+    int32_t CO2EmissionActual() const { return co2EmissionActual_; }
+    void setCO2EmissionActual(const QVariant& v);
+
+    float MPG() const { return mpg_; }
+    void setMPG(float v) { mpg_ = v; }
+    bool NoApprovedCo2() const { return noApprovedCo2_; }
+    void setNoApprovedCo2(bool v) { noApprovedCo2_ = v; }
+    bool NoCC() const { return noCC_; }
+    void setNoCC(bool v) { noCC_ = v; }
+    double AARAC() const { return aarac_; }
+    void setAARAC(double v) { aarac_ = v; }
+    double Maintenance() const { return maintenance_; }
+    void setMaintenance(double v) { maintenance_ = v; }
+    double CarInsurance() const { return carInsurance_; }
+    void setCarInsurance(double v) { carInsurance_ = v; }
+    const QString& Fuel() const { return fuel_; }
+    void setFuel(const QString& v) { fuel_ = v; }
+    // The flag is kept but every reading answers True, so plans are always saved with it set.
+    bool EuroIV() const { return true; }
+    void setEuroIV(bool v) { euroIV_ = v; }
+    double AccessoryAfter() const { return accessoryAfter_; }
+    void setAccessoryAfter(double v) { accessoryAfter_ = v; }
+    double AccessoryBefore() const { return accessoryBefore_; }
+    void setAccessoryBefore(double v) { accessoryBefore_ = v; }
+    double AccessoryAfterPP() const { return accessoryAfterPP_; }
+    void setAccessoryAfterPP(double v) { accessoryAfterPP_ = v; }
+    double AccAfterPPVAT() const { return accAfterPPVAT_; }
+    void setAccAfterPPVAT(double v) { accAfterPPVAT_ = v; }
+    double AccessoryBeforePP() const { return accessoryBeforePP_; }
+    void setAccessoryBeforePP(double v) { accessoryBeforePP_ = v; }
+    double ListPrice() const { return listPrice_; }
+    void setListPrice(double v) { listPrice_ = v; }
+    const QString& Age() const { return age_; }
+    void setAge(const QString& v) { age_ = v; }
+    int32_t AgeDays() const { return ageDays_; }
+    void setAgeDays(int32_t v) { ageDays_ = v; }
+    int16_t CubicCapacity() const { return cubicCapacity_; }
+    void setCubicCapacity(int16_t v) { cubicCapacity_ = v; }
+    const QDate& RegDate() const { return regDate_; }
+    void setRegDate(const QDate& v) { regDate_ = v; }
+    const QString& RegNo() const { return regNo_; }
+    void setRegNo(const QString& v) { regNo_ = v; }
+    const QString& MakeModel() const { return makeModel_; }
+    void setMakeModel(const QString& v) { makeModel_ = v; }
+    const QString& Manufacturer() const { return manufacturer_; }
+    void setManufacturer(const QString& v) { manufacturer_ = v; }
+    double FuelMileageBarrier() const { return fuelMileageBarrier_; }
+    void setFuelMileageBarrier(double v) { fuelMileageBarrier_ = v; }
+    float Upper2FuelAllowance() const { return upper2FuelAllowance_; }
+    void setUpper2FuelAllowance(float v) { upper2FuelAllowance_ = v; }
+    float Lower1FuelAllowance() const { return lower1FuelAllowance_; }
+    void setLower1FuelAllowance(float v) { lower1FuelAllowance_ = v; }
+    bool AutoCalcExistingCar() const { return autoCalcExistingCar_; }
+    void setAutoCalcExistingCar(bool v) { autoCalcExistingCar_ = v; }
+    bool AutoCalcExistingCarWDV() const { return autoCalcExistingCarWDV_; }
+    void setAutoCalcExistingCarWDV(bool v) { autoCalcExistingCarWDV_ = v; }
+    // The zero date (30/12/1899) until set: before any real purchase date.
+    const QDate& DatePurchased() const { return datePurchased_; }
+    void setDatePurchased(const QDate& v) { datePurchased_ = v; }
+
+    // --- road tax (clsVehicle_RoadTax.cpp) -------------------------------------------------
+    // The Get always computes the annual duty for the selected tax year; the Let is accepted and
+    // never read back.
+    double RoadTax();
+    void setRoadTax(double v) { roadTaxStored_ = v; }
+
+    // --- tax-year calendar and day ratios (clsVehicle_*.cpp) -------------------------------
+    // The Let takes the 1-based position of the year within the period and stores it less one.
+    int16_t TaxYearSelector() const;
+    void setTaxYearSelector(int16_t intNum);
+    // Every read runs the year selection for the stored position first.
+    int32_t FromTaxYear();
+    void setFromTaxYear(int32_t v);
+    void SelectTaxYear(int16_t iYears);
+    double DaysVehicleHeldInYearAsRatioOfWhole(int16_t YearsData);
+    double DaysVehicleHeldInYearAsRatioOfCCOwnedPeriod(int16_t YearsData);
+    double RatioOfTimeCarPreviouslyEmployeeOwned() const;
+    void TaxYearDataIntoXML();
+    void TaxYearApplied();
+
+    // --- statutory mileage rates and VAT rate (clsVehicle_*.cpp) ---------------------------
+    void MileageAllowanceFinder();
+    rt::Currency GetVatRate();
+
+private:
+    // Calendar reset: bounds of every tax year of the table, starts and days cleared.
+    void FillTaxYearBounds();
+    // Share of the period's counted days in the tax year at 0-based position YearsData,
+    // counting from StartDate.
+    double DaysHeldRatio(const QDate& StartDate, int16_t YearsData);
+
+    clsTVN* plan_ = nullptr;
+
+    // Calendar state, sized from gMaxTaxYearID when the car is made.
+    std::vector<QDate> taxYearBounds_; // 2 x gMaxTaxYearID: 6 April / 5 April of each tax year
+    std::vector<int16_t> yearStarts_;  // start year of the tax year at each position, 0 = none
+    std::vector<int16_t> yearDays_;    // days of that tax year inside the period, 0 = none
+    int16_t taxYearSelector_ = 0;      // 0-based position of the selected year
+    int32_t fromTaxYear_ = 0;
+    int32_t numberDaysAvailable_ = 0;
+
+    QDate netBookValueDate_;
+    bool existingCar_ = false;
+    double netBookValue_ = 0;
+    double empNetbookvalue_ = 0;
+    double taxWrittenDownValue_ = 0;
+    double empTaxWrittenDownValue_ = 0;
+    double purchaseCost_ = 0;
+    bool residualPolicy_ = false;
+    double expectedResidualValue_ = 0;
+    QString transmission_;
+    QDate carAvailableFrom_;
+    QDate carAvailableTo_;
+    int16_t datePoint_ = 0;
+    int32_t co2Emission_ = 0;
+    int32_t co2EmissionActual_ = 0;
+    float mpg_ = 0;
+    bool noApprovedCo2_ = false;
+    bool noCC_ = false;
+    double aarac_ = 0;
+    double maintenance_ = 0;
+    double roadTaxStored_ = 0;
+    double carInsurance_ = 0;
+    QString fuel_;
+    bool euroIV_ = false;
+    double accessoryAfter_ = 0;
+    double accessoryBefore_ = 0;
+    double accessoryAfterPP_ = 0;
+    double accAfterPPVAT_ = 0;
+    double accessoryBeforePP_ = 0;
+    double listPrice_ = 0;
+    QString age_;
+    int32_t ageDays_ = 0;
+    int16_t cubicCapacity_ = 0;
+    QDate regDate_;
+    QString regNo_;
+    QString makeModel_;
+    QString manufacturer_;
+    double fuelMileageBarrier_ = 0;
+    float upper2FuelAllowance_ = 0;
+    float lower1FuelAllowance_ = 0;
+    bool autoCalcExistingCar_ = true;
+    bool autoCalcExistingCarWDV_ = true;
+    QDate datePurchased_;
+};
