@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// The location codes handed to modMain::ReportError, one per procedure that reports its own errors.
+namespace ErrorLocation {
+
+inline constexpr char Main[] = "1";
+inline QString CheckDatabase(const QString& stepMarker) {
+    return QStringLiteral("3 ") + stepMarker;
+}
+inline constexpr char CreateTaxYearsTable[] = "6";
+inline constexpr char MainWindowLoad[] = "7";
+inline constexpr char SplashTimer[] = "8";
+inline constexpr char DataValidations[] = "12";
+inline constexpr char CreateWorkingsReport[] = "13";
+inline constexpr char EmployeeReport[] = "14";
+inline constexpr char CreateDataSheet[] = "15";
+inline constexpr char OpenFilesColumnClick[] = "16";
+inline constexpr char GetMainData[] = "17";
+inline constexpr char LoadAccData[] = "18";
+inline constexpr char LoadCustomerAssumption[] = "19";
+inline constexpr char SaveUserDetails[] = "21";
+inline constexpr char SaveEntirePlan[] = "22";
+inline constexpr char SaveAccessoriesData[] = "23";
+inline constexpr char SaveUserAssumptions[] = "24";
+inline constexpr char ReplicateRecord[] = "25";
+inline constexpr char SaveCustomerData[] = "26";
+inline QString LoadCustomer(const QString& stepMarker) {
+    return QStringLiteral("27 ") + stepMarker;
+}
+inline constexpr char WriteErrorLog[] = "28";
+inline constexpr char SplashActivate[] = "29";
+inline constexpr char OpenPlanner[] = "30";
+inline constexpr char CalculateNI[] = "31";
+inline constexpr char LoadUserDetails[] = "32";
+inline constexpr char OpenFilesSelectionMade[] = "34";
+inline constexpr char LoadPlan[] = "36";
+
+} // namespace ErrorLocation

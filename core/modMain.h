@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/DatePointPort.h"
+#include "core/TextBoxPort.h"
+#include "runtime/error/RuntimeError.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+
+namespace modMain {
+
+// The central error reporter: logs the message, shows it with Abort, Retry and Ignore. Abort discards the
+// plan, closes the main window when there is one and ends the program; Retry and Ignore return, and the
+// caller abandons the failed operation. number may be empty (an invalid QVariant) or a number.
+void ReportError(const QVariant& number, const QString& description, const QString& location);
+void ReportError(const rt::RuntimeError& e, const QString& location);
+
+// Appends one entry to "Error log.txt" in the program folder.
+void WriteErrorLog(const QString& message);
+
+// Steps of Abort, registered by their owners (the plan model, the main window); empty clears them.
+void SetDiscardPlanAction(std::function<void()> action);
+void SetCloseMainWindowAction(std::function<void()> action);
+
+// A text box was given something it cannot use: 13 shows "Invalid entry" and resets the box to "0".
+void ShowInputError(const QVariant& number, const QString& description, core::TextBoxPort& box);
+
+// Text-box formatters in UK form; a text that is not a number keeps its text.
+void FormatMoneyBox(core::TextBoxPort& box);  // empty stays empty, else "##,0.00"
+void BlankToZero(core::TextBoxPort& box);     // empty becomes "0"
+void FormatWholeBox(core::TextBoxPort& box);  // empty becomes "0", then "##,0"
+void FormatAmountBox(core::TextBoxPort& box); // empty becomes "0", then "##,0.00"
+
+// Shows a plan's date point on the plan entry window: ticks the tax-year boxes of the period (never
+// unticks), or, for 0 or less, selects "Actual Dates" and shows the car's two availability dates.
+void ShowDatePoint(int16_t DatePoint, core::DatePointPort& window);
+
+} // namespace modMain

@@ -1,0 +1,70 @@
+#include "runtime/app/AppInfo.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace rt {
+
+namespace {
+QString& PathOverride() {
+    static QString path;
+    return path;
+}
+
+std::function<void()>& EndAction() {
+    static std::function<void()> action;
+    return action;
+}
+
+QString ExecutablePath() {
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+}
+} // namespace
+
+QString AppPath() {
+    if (!PathOverride().isEmpty())
+        return PathOverride();
+    return QFileInfo(ExecutablePath()).absolutePath();
+}
+
+void SetAppPathForTests(const QString& path) {
+    PathOverride() = path;
+}
+
+QString AppExeName() {
+    return QFileInfo(ExecutablePath()).fileName();
+}
+
+Version AppVersion() {
+    return {TORVANE_VERSION_MAJOR, TORVANE_VERSION_MINOR, TORVANE_VERSION_PATCH};
+}
+
+QString AppVersionText() {
+    const Version v = AppVersion();
+    return QStringLiteral("%1.%2.%3").arg(v.Major).arg(v.Minor).arg(v.Revision);
+}
+
+QString ProductName() {
+    return QStringLiteral("Torvane");
+}
+
+void EndProgram() {
+    if (EndAction()) {
+        EndAction()();
+        return;
+    }
+    // At once: no event loop pass, no further window event. Settings are written as they change.
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
+}
+
+void SetEndProgramAction(std::function<void()> action) {
+    EndAction() = std::move(action);
+}
+
+} // namespace rt

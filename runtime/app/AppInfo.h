@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace rt {
+
+struct Version {
+    int Major = 0;
+    int Minor = 0;
+    int Revision = 0;
+};
+
+// The program folder: the executable's folder unless a test has set another (empty restores it).
+QString AppPath();
+void SetAppPathForTests(const QString& path);
+
+// The executable's file name without its folder.
+QString AppExeName();
+
+Version AppVersion();
+QString AppVersionText(); // "major.minor.revision"
+QString ProductName();    // "Torvane"
+
+// Ends the program at once. The action is replaceable so tests can watch it; an empty action restores the
+// default, which ends the process without running any further window event.
+void EndProgram();
+void SetEndProgramAction(std::function<void()> action);
+
+} // namespace rt

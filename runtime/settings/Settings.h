@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace rt::settings {
+
+// Registry hives, each an INI file under $XDG_CONFIG_HOME/Orv Software/. Key paths use "\" (or "/")
+// between their parts. Values are text (QString) or 32-bit integers (int) and come back as written:
+// text without any trailing NUL.
+enum class Hive { CurrentUser, LocalMachine };
+
+QString StoreFolder(); // $XDG_CONFIG_HOME/Orv Software (or ~/.config/Orv Software)
+
+QVariant ReadValue(Hive hive, const QString& keyPath, const QString& name); // invalid when missing
+// Writes text or a whole number; returns false when the store cannot be written.
+bool WriteValue(Hive hive, const QString& keyPath, const QString& name, const QVariant& value);
+bool CreateKey(Hive hive, const QString& keyPath);
+bool KeyExists(Hive hive, const QString& keyPath);
+
+// Per-user application settings: one INI file per application name, with sections and keys.
+QString GetSetting(const QString& app, const QString& section, const QString& key,
+                   const QString& defaultValue = QString());
+bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+// An empty key deletes the whole section.
+bool DeleteSetting(const QString& app, const QString& section, const QString& key = QString());
+
+} // namespace rt::settings

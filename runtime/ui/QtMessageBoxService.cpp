@@ -1,0 +1,73 @@
+#include "runtime/ui/QtMessageBoxService.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+namespace rt::ui {
+
+namespace {
+
+QMessageBox::StandardButton ToStandard(Answer a) {
+    switch (a) {
+    case Answer::OK:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Abort:
+        return QMessageBox::Abort;
+    case Answer::Retry:
+        return QMessageBox::Retry;
+    case Answer::Ignore:
+        return QMessageBox::Ignore;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon ToQtIcon(Icon icon) {
+    switch (icon) {
+    case Icon::None:
+        return QMessageBox::NoIcon;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Information:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+Answer QtMessageBoxService::Show(const MessageBoxRequest& request) {
+    QMessageBox box(ToQtIcon(request.icon), request.title, request.prompt, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const std::vector<Answer> answers = AnswersOf(request.buttons);
+    for (Answer a : answers)
+        box.addButton(ToStandard(a));
+    box.setDefaultButton(ToStandard(DefaultAnswer(request)));
+    // Closing the box with Esc or its close button gives Cancel where there is one, else the only choice.
+    for (Answer a : answers)
+        if (a == Answer::Cancel || answers.size() == 1)
+            box.setEscapeButton(ToStandard(a));
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (Answer a : answers)
+        if (clicked && box.standardButton(clicked) == ToStandard(a))
+            return a;
+    // A box without Cancel closed from the window manager: the default button.
+    return DefaultAnswer(request);
+}
+
+void QtMessageBoxService::Beep() {
+    QApplication::beep();
+}
+
+} // namespace rt::ui
