@@ -1,0 +1,333 @@
+#include "runtime/db/DbInternal.h"
+
+#include "runtime/error/RuntimeError.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+namespace rt::db {
+
+namespace {
+
+// How long a second copy of the program waits for a lock before it gives up.
+constexpr int kBusyTimeoutMs = 15000;
+
+std::atomic<int> gKeyDerivations{0};
+
+// The open handles, one per (file, password). The password itself is not kept, only its digest.
+struct Registry {
+    std::mutex mutex;
+    std::map<std::pair<QString, QByteArray>, std::shared_ptr<Connection>> open;
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+QByteArray PasswordDigest(const QString& password) {
+    return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
+}
+
+QString NormalPath(const QString& path) {
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
+}
+
+bool FileIdentity(const QString& path, dev_t* device, ino_t* inode) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    *device = st.st_dev;
+    *inode = st.st_ino;
+    return true;
+}
+
+bool HasPlainHeader(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// Opens and checks one handle; raises with a clear message, never naming the password.
+std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& password, bool create) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(raw);
+        RaiseDb(errDbCannotOpen, QStringLiteral("The file '%1' could not be opened.").arg(path));
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        sqlite3_close_v2(raw);
+        RaiseDb(errDbCannotOpen, QStringLiteral("The file '%1' is write protected.").arg(path));
+    }
+    if (!password.isEmpty()) {
+        const QByteArray key = password.toUtf8();
+        sqlite3_key(raw, key.constData(), int(key.size()));
+        ++gKeyDerivations;
+    }
+    // The key is derived and checked on the first read.
+    const int check = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (check != SQLITE_OK) {
+        sqlite3_close_v2(raw);
+        if ((check & 0xff) == SQLITE_BUSY || (check & 0xff) == SQLITE_LOCKED)
+            RaiseDb(errDbFileInUse, QStringLiteral("Could not use '%1'; file already in use.").arg(path));
+        if ((check & 0xff) == SQLITE_NOTADB && !password.isEmpty() && !HasPlainHeader(path))
+            RaiseDb(errDbNotValidPassword, QStringLiteral("Not a valid password for '%1'.").arg(path));
+        RaiseDb(errDbUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    }
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (create) {
+        // Writes the header now, so that the new file is keyed from its first page.
+        if (sqlite3_exec(raw, "PRAGMA user_version = 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(raw);
+            RaiseDb(errDbCannotOpen, QStringLiteral("The file '%1' could not be created.").arg(path));
+        }
+    }
+    FileIdentity(path, &device, &inode);
+    return std::make_shared<Connection>(raw, path, device, inode);
+}
+
+} // namespace
+
+Database::Database() : d(std::make_unique<Impl>()) {}
+
+Database::~Database() {
+    try {
+        Close();
+    } catch (...) {
+        // A destructor cannot report; Close has already given up the connection.
+    }
+}
+
+std::unique_ptr<Database> Database::Open(const QString& path, const QString& password) {
+    const QFileInfo fi(path);
+    if (path.isEmpty() || !fi.exists() || !fi.isFile())
+        RaiseDb(errDbFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    if (fi.size() == 0)
+        RaiseDb(errDbUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    const QString normal = NormalPath(path);
+    dev_t device = 0;
+    ino_t inode = 0;
+    FileIdentity(normal, &device, &inode);
+
+    Registry& reg = TheRegistry();
+    std::lock_guard lock(reg.mutex);
+    const auto key = std::make_pair(normal, PasswordDigest(password));
+    auto it = reg.open.find(key);
+    if (it != reg.open.end() && !(it->second->IsOpen() && it->second->SameFile(device, inode))) {
+        // The file was replaced behind the handle's back: the old handle reads another file.
+        it->second->CloseNow();
+        reg.open.erase(it);
+        it = reg.open.end();
+    }
+    std::shared_ptr<Connection> conn;
+    if (it != reg.open.end()) {
+        conn = it->second;
+    } else {
+        conn = OpenHandle(normal, password, false);
+        reg.open.emplace(key, conn);
+    }
+    std::unique_ptr<Database> db(new Database());
+    db->d->conn = std::move(conn);
+    db->d->path = path;
+    return db;
+}
+
+std::unique_ptr<Database> Database::Create(const QString& path, const QString& password) {
+    if (QFileInfo::exists(path))
+        RaiseDb(errDbCannotOpen, QStringLiteral("Database '%1' already exists.").arg(path));
+    auto conn = OpenHandle(path, password, true);
+    const QString normal = NormalPath(path);
+    {
+        Registry& reg = TheRegistry();
+        std::lock_guard lock(reg.mutex);
+        reg.open[std::make_pair(normal, PasswordDigest(password))] = conn;
+    }
+    std::unique_ptr<Database> db(new Database());
+    db->d->conn = std::move(conn);
+    db->d->path = path;
+    return db;
+}
+
+void Database::ReleaseFile(const QString& path) {
+    const QString normal = NormalPath(path);
+    Registry& reg = TheRegistry();
+    std::lock_guard lock(reg.mutex);
+    for (auto it = reg.open.begin(); it != reg.open.end();) {
+        if (it->first.first == normal) {
+            it->second->CloseNow();
+            it = reg.open.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int Database::KeyDerivationCount() {
+    return gKeyDerivations.load();
+}
+
+void Database::Close() {
+    if (!d->conn)
+        return;
+    if (d->conn->IsOpen()) {
+        while (d->ownTrans > 0 && d->conn->transDepth > 0)
+            Rollback();
+    }
+    d->ownTrans = 0;
+    d->conn.reset();
+}
+
+const QString& Database::Path() const {
+    return d->path;
+}
+
+sqlite3* Database::Handle() const {
+    return d->C().Handle();
+}
+
+int Database::Execute(const QString& sql, const QVariantList& params) {
+    Connection& c = d->C();
+    Statement st(c, sql);
+    if (st.ColumnCount() > 0)
+        RaiseDb(errDbSelectExecuted, QStringLiteral("Cannot execute a select query."));
+    st.Bind(params);
+    while (st.Step()) {
+    }
+    return sqlite3_changes(c.Handle());
+}
+
+void Database::ExecuteScript(const QString& sql) {
+    Connection& c = d->C();
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_exec(c.Handle(), text.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        c.RaiseLast(rc);
+}
+
+QStringList Database::TableNames() const {
+    Statement st(d->C(),
+                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                "'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    QStringList names;
+    while (st.Step())
+        names << st.Column(0).toString();
+    return names;
+}
+
+bool Database::TableExists(const QString& name) const {
+    return TableNames().contains(name);
+}
+
+TableDef Database::TableDefs(const QString& name) const {
+    const QString actual = FindTable(d->C(), name);
+    if (actual.isEmpty() || actual.startsWith(QLatin1String("sqlite_")))
+        RaiseDb(errDbItemNotFound, QStringLiteral("Item not found in this collection."));
+    TableDef t;
+    t.conn_ = d->conn;
+    t.name_ = actual;
+    return t;
+}
+
+void Database::CreateTableDef(const QString& name, const std::vector<FieldDef>& fields,
+                              const QString& primaryKey) {
+    Connection& c = d->C();
+    if (!FindTable(c, name).isEmpty())
+        RaiseDb(errDbTableExists, QStringLiteral("Table '%1' already exists.").arg(name));
+    if (fields.empty())
+        RaiseDb(errDbOperationInvalid, QStringLiteral("Table '%1' has no fields.").arg(name));
+    QStringList parts;
+    bool keyed = false;
+    for (const FieldDef& f : fields) {
+        if (f.AutoNumber) {
+            parts << QuoteIdent(f.Name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+            keyed = true;
+        } else {
+            parts << ColumnSql(f);
+        }
+    }
+    if (!primaryKey.isEmpty() && !keyed)
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(QuoteIdent(primaryKey));
+    Execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteIdent(name), parts.join(QStringLiteral(", "))));
+}
+
+void Database::BeginTrans() {
+    Connection& c = d->C();
+    if (c.transDepth == 0)
+        c.Exec("BEGIN IMMEDIATE");
+    else
+        c.Exec(QStringLiteral("SAVEPOINT tv%1").arg(c.transDepth).toUtf8().constData());
+    ++c.transDepth;
+    ++d->ownTrans;
+}
+
+void Database::CommitTrans() {
+    Connection& c = d->C();
+    if (c.transDepth == 0)
+        RaiseDb(errDbNoTransaction,
+                QStringLiteral("You tried to commit or rollback a transaction without first "
+                               "beginning a transaction."));
+    if (c.transDepth == 1)
+        c.Exec("COMMIT");
+    else
+        c.Exec(QStringLiteral("RELEASE tv%1").arg(c.transDepth - 1).toUtf8().constData());
+    --c.transDepth;
+    if (d->ownTrans > 0)
+        --d->ownTrans;
+}
+
+void Database::Rollback() {
+    Connection& c = d->C();
+    if (c.transDepth == 0)
+        RaiseDb(errDbNoTransaction,
+                QStringLiteral("You tried to commit or rollback a transaction without first "
+                               "beginning a transaction."));
+    --c.transDepth;
+    if (d->ownTrans > 0)
+        --d->ownTrans;
+    if (c.transDepth == 0) {
+        // An I/O failure may have rolled the transaction back already.
+        if (!sqlite3_get_autocommit(c.Handle()))
+            c.Exec("ROLLBACK");
+    } else {
+        const QByteArray sp = QStringLiteral("tv%1").arg(c.transDepth).toUtf8();
+        c.Exec(("ROLLBACK TO " + sp).constData());
+        c.Exec(("RELEASE " + sp).constData());
+    }
+}
+
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.BeginTrans();
+}
+
+Transaction::~Transaction() {
+    if (!done_) {
+        try {
+            db_.Rollback();
+        } catch (...) {
+            // Leaving scope by an error already under way: the rollback cannot add another.
+        }
+    }
+}
+
+void Transaction::Commit() {
+    db_.CommitTrans();
+    done_ = true;
+}
+
+} // namespace rt::db

@@ -1,0 +1,331 @@
+// Conversions between the program's values, stored values and default-value literals.
+
+#include "runtime/db/DbInternal.h"
+
+#include "runtime/error/RuntimeError.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <cmath>
+#include <limits>
+
+namespace rt::db {
+
+namespace {
+
+const QDate kSerialZero(1899, 12, 30);
+
+bool IsNumeric(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<double> NumberFromText(const QString& text) {
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+double SerialOf(const QDateTime& dt) {
+    const double days = double(kSerialZero.daysTo(dt.date()));
+    return days + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// A number for the numeric conversions; dates count as day serials and True as -1.
+double NumberOf(const QVariant& v) {
+    if (v.isNull())
+        rt::Raise(rt::errInvalidUseOfNull);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? -1.0 : 0.0;
+    if (IsNumeric(v))
+        return v.toDouble();
+    if (v.typeId() == QMetaType::QDateTime)
+        return SerialOf(v.toDateTime());
+    if (v.typeId() == QMetaType::QDate)
+        return double(kSerialZero.daysTo(v.toDate()));
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return -1.0;
+        if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return 0.0;
+        if (auto d = NumberFromText(s))
+            return *d;
+    }
+    rt::Raise(rt::errTypeMismatch);
+}
+
+// Half to even, with overflow past the target's range.
+long long WholeNumber(double d, long long lo, long long hi) {
+    const double r = std::nearbyint(d);
+    if (!(r >= double(lo) && r <= double(hi)))
+        rt::Raise(rt::errOverflow);
+    return static_cast<long long>(r);
+}
+
+QString GeneralNumber(double d, int digits) {
+    if (d == std::floor(d) && std::fabs(d) < 1e15)
+        return QString::number(static_cast<long long>(d));
+    QString s = QString::number(d, 'g', digits);
+    return s.replace(QLatin1String("e+"), QLatin1String("E+"))
+        .replace(QLatin1String("e-"), QLatin1String("E-"));
+}
+
+} // namespace
+
+QString IsoText(const QDateTime& dt) {
+    if (dt.time() == QTime(0, 0))
+        return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+std::optional<QDateTime> ParseDateText(const QString& text) {
+    const QString s = text.trimmed();
+    static const QRegularExpression iso(
+        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2}))?)?$)"));
+    static const QRegularExpression uk(
+        QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
+    if (auto mi = iso.match(s); mi.hasMatch()) {
+        y = mi.captured(1).toInt();
+        m = mi.captured(2).toInt();
+        d = mi.captured(3).toInt();
+        hh = mi.captured(4).toInt();
+        mm = mi.captured(5).toInt();
+        ss = mi.captured(6).toInt();
+    } else if (auto mu = uk.match(s); mu.hasMatch()) {
+        d = mu.captured(1).toInt();
+        m = mu.captured(2).toInt();
+        y = mu.captured(3).toInt();
+        if (mu.captured(3).size() == 2)
+            y += y < 30 ? 2000 : 1900;
+        hh = mu.captured(4).toInt();
+        mm = mu.captured(5).toInt();
+        ss = mu.captured(6).toInt();
+    } else {
+        return std::nullopt;
+    }
+    const QDate date(y, m, d);
+    const QTime time(hh, mm, ss);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+QVariant FromStorage(const QVariant& raw, int type) {
+    if (raw.isNull())
+        return QVariant();
+    switch (type) {
+    case dbBoolean:
+        return QVariant(NumberOf(raw) != 0.0);
+    case dbInteger:
+    case dbLong:
+        if (raw.typeId() == QMetaType::LongLong) {
+            const qint64 v = raw.toLongLong();
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                return QVariant(int(v));
+        }
+        return raw;
+    case dbSingle:
+        return IsNumeric(raw) ? QVariant(float(raw.toDouble())) : raw;
+    case dbDouble:
+        return IsNumeric(raw) ? QVariant(raw.toDouble()) : raw;
+    case dbDate:
+        if (raw.typeId() == QMetaType::QString) {
+            if (auto dt = ParseDateText(raw.toString()))
+                return QVariant(*dt);
+            return raw;
+        }
+        if (IsNumeric(raw)) {
+            const double serial = raw.toDouble();
+            const double whole = std::floor(serial);
+            return QVariant(
+                QDateTime(kSerialZero.addDays(qint64(whole)),
+                          QTime::fromMSecsSinceStartOfDay(int(std::lround((serial - whole) * 86400000.0)))));
+        }
+        return raw;
+    case dbText:
+    case dbMemo:
+        if (raw.typeId() == QMetaType::LongLong) {
+            const qint64 v = raw.toLongLong();
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                return QVariant(int(v));
+        }
+        return raw;
+    default:
+        return raw;
+    }
+}
+
+QVariant Coerce(const QVariant& v, int type, int size, const QString& fieldName) {
+    if (v.isNull())
+        return QVariant();
+    switch (type) {
+    case dbBoolean:
+        return QVariant(NumberOf(v) != 0.0);
+    case dbInteger:
+        return QVariant(int(WholeNumber(NumberOf(v), -32768, 32767)));
+    case dbLong:
+        return QVariant(int(WholeNumber(NumberOf(v), std::numeric_limits<int32_t>::min(),
+                                        std::numeric_limits<int32_t>::max())));
+    case dbSingle: {
+        const double d = NumberOf(v);
+        if (std::fabs(d) > double(std::numeric_limits<float>::max()))
+            rt::Raise(rt::errOverflow);
+        return QVariant(float(d));
+    }
+    case dbDouble:
+        return QVariant(NumberOf(v));
+    case dbDate: {
+        if (v.typeId() == QMetaType::QDateTime)
+            return v;
+        if (v.typeId() == QMetaType::QDate)
+            return QVariant(v.toDate().startOfDay());
+        if (v.typeId() == QMetaType::QString) {
+            if (auto dt = ParseDateText(v.toString()))
+                return QVariant(*dt);
+            rt::Raise(rt::errTypeMismatch);
+        }
+        return FromStorage(QVariant(NumberOf(v)), dbDate);
+    }
+    default: {
+        const QString text = Field::TextOf(v);
+        if (type == dbText && size > 0 && text.size() > size)
+            RaiseDb(errDbFieldTooSmall, QStringLiteral("The field '%1' is too small to accept the amount of "
+                                                       "data you attempted to add.")
+                                            .arg(fieldName));
+        return QVariant(text);
+    }
+    }
+}
+
+QVariant ToBindable(const QVariant& v) {
+    if (v.isNull())
+        return QVariant();
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return QVariant(qint64(v.toBool() ? 1 : 0));
+    case QMetaType::QDate:
+        return QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    case QMetaType::QDateTime:
+        return QVariant(IsoText(v.toDateTime()));
+    case QMetaType::Float:
+        return QVariant(double(v.toFloat()));
+    default:
+        return v;
+    }
+}
+
+QString DefaultSql(const QString& literal) {
+    const QString s = literal.trimmed();
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$)"));
+    static const QRegularExpression quoted(QStringLiteral(R"(^'([^']|'')*'$)"));
+    static const QRegularExpression dquoted(QStringLiteral(R"(^"([^"]|"")*"$)"));
+    if (number.match(s).hasMatch() || quoted.match(s).hasMatch())
+        return s;
+    if (dquoted.match(s).hasMatch()) {
+        QString inner = s.mid(1, s.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+        return QLatin1Char('\'') + inner.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    }
+    const QString upper = s.toUpper();
+    if (upper == QLatin1String("TRUE") || upper == QLatin1String("YES"))
+        return QStringLiteral("1");
+    if (upper == QLatin1String("FALSE") || upper == QLatin1String("NO"))
+        return QStringLiteral("0");
+    if (upper == QLatin1String("NULL"))
+        return QStringLiteral("NULL");
+    RaiseDb(errDbSqlError, QStringLiteral("Invalid default value %1.").arg(s));
+}
+
+QVariant DefaultValue(const QString& literal) {
+    const QString s = DefaultSql(literal);
+    if (s == QLatin1String("NULL"))
+        return QVariant();
+    if (s.startsWith(QLatin1Char('\'')))
+        return QVariant(s.mid(1, s.size() - 2).replace(QLatin1String("''"), QLatin1String("'")));
+    bool isInt = false;
+    const qlonglong i = s.toLongLong(&isInt);
+    if (isInt)
+        return QVariant(i);
+    return QVariant(s.toDouble());
+}
+
+// Field reads ---------------------------------------------------------------------------------
+
+QString Field::TextOf(const QVariant& v) {
+    if (v.isNull())
+        rt::Raise(rt::errInvalidUseOfNull);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+        return GeneralNumber(v.toDouble(), 15);
+    case QMetaType::Float:
+        return GeneralNumber(double(v.toFloat()), 7);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.toString(QStringLiteral("dd/MM/yyyy"));
+        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    default:
+        return v.toString();
+    }
+}
+
+bool Field::AsBool() const {
+    return NumberOf(value_) != 0.0;
+}
+
+int16_t Field::AsInteger() const {
+    return int16_t(WholeNumber(NumberOf(value_), -32768, 32767));
+}
+
+int32_t Field::AsLong() const {
+    return int32_t(WholeNumber(NumberOf(value_), std::numeric_limits<int32_t>::min(),
+                               std::numeric_limits<int32_t>::max()));
+}
+
+float Field::AsSingle() const {
+    if (value_.typeId() == QMetaType::Float)
+        return value_.toFloat();
+    const double d = NumberOf(value_);
+    if (std::fabs(d) > double(std::numeric_limits<float>::max()))
+        rt::Raise(rt::errOverflow);
+    return float(d);
+}
+
+double Field::AsDouble() const {
+    return NumberOf(value_);
+}
+
+QString Field::AsString() const {
+    return TextOf(value_);
+}
+
+QDateTime Field::AsDate() const {
+    if (value_.isNull())
+        rt::Raise(rt::errInvalidUseOfNull);
+    return Coerce(value_, dbDate, 0, name_).toDateTime();
+}
+
+} // namespace rt::db
