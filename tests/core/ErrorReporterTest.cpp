@@ -1,0 +1,201 @@
+#include "FakeTextBox.h"
+#include "core/ErrorLocation.h"
+#include "core/modMain.h"
+#include "runtime/app/AppInfo.h"
+#include "runtime/app/Clock.h"
+#include "runtime/ui/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using rt::ui::Answer;
+
+// A program folder of its own, a fixed clock, scripted boxes, and Abort's steps recorded in order.
+class ErrorReporter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        rt::SetAppPathForTests(folder.path());
+        rt::SetClockForTests(QDateTime(QDate(2012, 4, 5), QTime(9, 8, 7)));
+        modMain::SetDiscardPlanAction([this] { steps.push_back("discard plan"); });
+        modMain::SetCloseMainWindowAction([this] { steps.push_back("close main window"); });
+        rt::SetEndProgramAction([this] { steps.push_back("end"); });
+    }
+    void TearDown() override {
+        modMain::SetDiscardPlanAction({});
+        modMain::SetCloseMainWindowAction({});
+        rt::SetEndProgramAction({});
+        rt::SetClockForTests(std::nullopt);
+        rt::SetAppPathForTests(QString());
+    }
+    QString LogPath() const { return folder.path() + QStringLiteral("/Error log.txt"); }
+    QByteArray Log() const {
+        QFile f(LogPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+    rt::ui::RecordingMessageBoxService boxes;
+    std::vector<std::string> steps;
+};
+
+TEST_F(ErrorReporter, FirstErrorStartsTheLogAndTheSecondAddsTheVersionLine) {
+    boxes.DefaultReply = Answer::Ignore;
+    modMain::ReportError(-2147217865, QStringLiteral("Item not found in this collection."),
+                         ErrorLocation::CheckDatabase(QStringLiteral("Line6")));
+    const QByteArray first =
+        "Log start date -05/04/2012\r\n"
+        "05/04/2012 09:08:07 The following error has occurred in procedure/module (3 Line6)"
+        "--2147217865 Item not found in this collection.\r\n";
+    EXPECT_EQ(Log(), first);
+
+    rt::SetClockForTests(QDateTime(QDate(2012, 4, 6), QTime(17, 0, 1)));
+    modMain::ReportError(3265, QStringLiteral("Item not found in this collection."),
+                         QStringLiteral("27 Line3"));
+    EXPECT_EQ(Log(),
+              first +
+                  "06/04/2012 17:00:01 The following error has occurred in procedure/module (27 Line3)-3265 "
+                  "Item not found in this collection.\r\nApp ver. " +
+                  rt::AppVersionText().toUtf8() + "\r\n");
+}
+
+TEST_F(ErrorReporter, ShowsTheMessageWithAbortRetryIgnore) {
+    boxes.DefaultReply = Answer::Retry;
+    modMain::ReportError(3265, QStringLiteral("Item not found in this collection."),
+                         ErrorLocation::CheckDatabase(QStringLiteral("Line6")));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    const rt::ui::MessageBoxRequest& box = boxes.Calls[0];
+    EXPECT_EQ(box.prompt,
+              QStringLiteral("The following error has occurred in procedure/module (3 Line6)-3265 Item not "
+                             "found in this collection."));
+    EXPECT_EQ(box.title, QStringLiteral("Torvane - error "));
+    EXPECT_EQ(box.buttons, rt::ui::Buttons::AbortRetryIgnore);
+    EXPECT_EQ(box.icon, rt::ui::Icon::Critical);
+    EXPECT_EQ(box.defaultButton, 1);
+}
+
+TEST_F(ErrorReporter, NumberFormsInTheMessage) {
+    struct Row {
+        QVariant number;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {QVariant(13), "(12)-13 text"}, {QVariant(-5), "(12)--5 text"},
+        {QVariant(), "(12)- text"},     {QVariant(QStringLiteral("")), "(12)- text"},
+        {QVariant(7.0), "(12)-7 text"},
+    };
+    for (const Row& r : rows) {
+        boxes.Calls.clear();
+        boxes.DefaultReply = Answer::Ignore;
+        modMain::ReportError(r.number, QStringLiteral("text"), ErrorLocation::DataValidations);
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_TRUE(boxes.Calls[0].prompt.endsWith(QString::fromLatin1(r.expected)))
+            << r.number.toString().toStdString() << " gave " << boxes.Calls[0].prompt.toStdString();
+    }
+}
+
+TEST_F(ErrorReporter, OnlyAbortDiscardsThePlanClosesTheWindowAndEnds) {
+    struct Row {
+        Answer answer;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {Answer::Abort, {"discard plan", "close main window", "end"}},
+        {Answer::Retry, {}},
+        {Answer::Ignore, {}},
+    };
+    for (const Row& r : rows) {
+        steps.clear();
+        boxes.Script(r.answer);
+        modMain::ReportError(rt::RuntimeError(rt::errDivisionByZero), ErrorLocation::CalculateNI);
+        EXPECT_EQ(steps, r.expected) << "answer " << static_cast<int>(r.answer);
+    }
+}
+
+TEST_F(ErrorReporter, AbortBeforeTheMainWindowExistsEndsAtOnce) {
+    modMain::SetCloseMainWindowAction({});
+    boxes.Script(Answer::Abort);
+    modMain::ReportError(5, QStringLiteral("Invalid procedure call or argument"), ErrorLocation::Main);
+    EXPECT_EQ(steps, (std::vector<std::string>{"discard plan", "end"}));
+}
+
+TEST_F(ErrorReporter, AnUnwritableLogAddsOneBoxAndLeavesNoFile) {
+    struct Row {
+        const char* why;
+        std::function<void(const QString& folder)> prepare;
+    };
+    const Row rows[] = {
+        {"program folder missing",
+         [](const QString& f) { rt::SetAppPathForTests(f + QStringLiteral("/gone")); }},
+        {"log name taken by a folder",
+         [](const QString& f) { QDir(f).mkdir(QStringLiteral("Error log.txt")); }},
+    };
+    for (const Row& r : rows) {
+        boxes.Calls.clear();
+        boxes.DefaultReply = Answer::Ignore;
+        rt::SetAppPathForTests(folder.path());
+        r.prepare(folder.path());
+        modMain::ReportError(3265, QStringLiteral("Item not found in this collection."),
+                             ErrorLocation::LoadAccData);
+        ASSERT_EQ(boxes.Calls.size(), 2u) << r.why;
+        EXPECT_TRUE(boxes.Calls[0].prompt.startsWith(
+            QStringLiteral("The following error has occurred in procedure/module (28)-")))
+            << r.why << ": " << boxes.Calls[0].prompt.toStdString();
+        EXPECT_TRUE(
+            boxes.Calls[1].prompt.endsWith(QStringLiteral("(18)-3265 Item not found in this collection.")))
+            << r.why;
+        EXPECT_TRUE(Log().isEmpty()) << r.why;
+        EXPECT_TRUE(steps.empty()) << r.why;
+    }
+}
+
+// The reporter's own failures end it quietly.
+TEST_F(ErrorReporter, AFailingBoxEndsTheReporterQuietly) {
+    struct ThrowingBoxes : rt::ui::MessageBoxService {
+        rt::ui::Answer Show(const rt::ui::MessageBoxRequest&) override {
+            throw rt::RuntimeError(rt::errObjectNotSet);
+        }
+        void Beep() override {}
+    } throwing;
+    rt::ui::SetMessageBoxService(&throwing);
+    EXPECT_NO_THROW(modMain::ReportError(6, QStringLiteral("Overflow"), ErrorLocation::SaveEntirePlan));
+    rt::ui::SetMessageBoxService(&boxes);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_FALSE(Log().isEmpty()); // logged before the box failed
+}
+
+TEST_F(ErrorReporter, InputErrorBoxes) {
+    struct Row {
+        QVariant number;
+        const char* description;
+        const char* prompt;
+        const char* title;
+        const char* boxAfter;
+    };
+    const Row rows[] = {
+        {QVariant(13), "Type mismatch", "Invalid entry", "Error- 13", "0"},
+        {QVariant(6), "Overflow", "Error: Overflow", "Error- 6", "12a"},
+        {QVariant(), "Odd", "Error: Odd", "Error- ", "12a"},
+    };
+    for (const Row& r : rows) {
+        boxes.Calls.clear();
+        FakeTextBox box(QStringLiteral("12a"));
+        modMain::ShowInputError(r.number, QString::fromLatin1(r.description), box);
+        ASSERT_EQ(boxes.Calls.size(), 1u) << r.description;
+        EXPECT_EQ(boxes.Calls[0].prompt, QString::fromLatin1(r.prompt)) << r.description;
+        EXPECT_EQ(boxes.Calls[0].title, QString::fromLatin1(r.title)) << r.description;
+        EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Critical) << r.description;
+        EXPECT_EQ(box.text, QString::fromLatin1(r.boxAfter)) << r.description;
+    }
+    EXPECT_TRUE(Log().isEmpty()); // input errors are not logged
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "runtime/ui/MessageBox.h"
+#include "runtime/ui/EventPump.h"
+#include "runtime/ui/QtMessageBoxService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace rt::ui;
+
+TEST(MessageBox, DefaultButtonGivesTheAnswerOfThatButton) {
+    struct Row {
+        Buttons buttons;
+        int defaultButton;
+        Answer expected;
+    };
+    const Row rows[] = {
+        {Buttons::OKOnly, 1, Answer::OK},
+        {Buttons::AbortRetryIgnore, 1, Answer::Abort},
+        {Buttons::AbortRetryIgnore, 3, Answer::Ignore},
+        {Buttons::YesNoCancel, 2, Answer::No},
+        {Buttons::YesNo, 3, Answer::Yes},
+        {Buttons::RetryCancel, 2, Answer::Cancel},
+        {Buttons::OKCancel, 0, Answer::OK},
+    };
+    for (const Row& r : rows) {
+        MessageBoxRequest request;
+        request.buttons = r.buttons;
+        request.defaultButton = r.defaultButton;
+        EXPECT_EQ(DefaultAnswer(request), r.expected)
+            << "buttons " << static_cast<int>(r.buttons) << ", default " << r.defaultButton;
+    }
+}
+
+TEST(MessageBox, RecordingFakeRecordsAndAnswersFromItsScript) {
+    RecordingMessageBoxService boxes;
+    boxes.Script(Answer::No);
+    EXPECT_EQ(
+        MsgBox(QStringLiteral("Save Changes?"), Buttons::YesNoCancel, Icon::Question, QStringLiteral("Save")),
+        Answer::No);
+    EXPECT_EQ(MsgBox(QStringLiteral("Again?"), Buttons::YesNoCancel, Icon::Question, QString(), 3),
+              Answer::Cancel);
+    boxes.DefaultReply = Answer::Retry;
+    EXPECT_EQ(MsgBox(QStringLiteral("Failed")), Answer::Retry);
+    Beep();
+    ASSERT_EQ(boxes.Calls.size(), 3u);
+    EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("Save Changes?"));
+    EXPECT_EQ(boxes.Calls[0].buttons, Buttons::YesNoCancel);
+    EXPECT_EQ(boxes.Calls[0].icon, Icon::Question);
+    EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Save"));
+    EXPECT_EQ(boxes.Calls[1].title, QStringLiteral("Torvane")); // no title: the product name
+    EXPECT_EQ(boxes.BeepCount, 1);
+}
+
+TEST(MessageBox, FakesNestAndRestoreTheServiceBefore) {
+    RecordingMessageBoxService outer;
+    {
+        RecordingMessageBoxService inner;
+        MsgBox(QStringLiteral("inner"));
+        EXPECT_EQ(inner.Calls.size(), 1u);
+    }
+    MsgBox(QStringLiteral("outer"));
+    ASSERT_EQ(outer.Calls.size(), 1u);
+    EXPECT_EQ(outer.Calls[0].prompt, QStringLiteral("outer"));
+}
+
+TEST(MessageBox, QtServiceShowsTheBoxAndReturnsTheClickedButton) {
+    QtMessageBoxService service;
+    SetMessageBoxService(&service);
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QAbstractButton* defaultButton = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        defaultButton = box->defaultButton();
+        ASSERT_EQ(box->buttons().size(), 3);
+        EXPECT_EQ(defaultButton, box->button(QMessageBox::Abort));
+        box->button(QMessageBox::Retry)->click();
+    });
+    const Answer answer = MsgBox(QStringLiteral("Something failed"), Buttons::AbortRetryIgnore,
+                                 Icon::Critical, QStringLiteral("Torvane - error "));
+    SetMessageBoxService(nullptr);
+    EXPECT_EQ(answer, Answer::Retry);
+    EXPECT_EQ(title, QStringLiteral("Torvane - error "));
+    EXPECT_EQ(text, QStringLiteral("Something failed"));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST(EventPump, RunsPendingTimersAndCanBeCounted) {
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    DoEvents();
+    EXPECT_TRUE(fired);
+    {
+        CountingEventPump pump;
+        DoEvents();
+        DoEvents();
+        EXPECT_EQ(pump.Count(), 2);
+    }
+    bool firedAfter = false;
+    QTimer::singleShot(0, [&] { firedAfter = true; });
+    DoEvents();
+    EXPECT_TRUE(firedAfter); // the real pump is back
+}
+
+} // namespace
