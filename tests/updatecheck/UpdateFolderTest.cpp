@@ -1,0 +1,245 @@
+#include "UpdateCheckFixture.h"
+
+#include "updatecheck/clsMain.h"
+#include "updatecheck/modFunctions.h"
+#include "updatecheck/modMain.h"
+
+#include <QFileInfo>
+
+namespace larkspur::testing {
+namespace {
+
+TEST(InstallerNames, NumberIsReadOnlyFromNamesOfTheInstallerForm) {
+    struct Row {
+        const char* name;
+        std::optional<int32_t> number;
+    };
+    const std::vector<Row> rows = {
+        {"Torvane_UPDATE_12.exe", 12},
+        {"Torvane_UPDATE_9.EXE", 9},
+        {"Torvane_UPDATE_-3.exe", -3},
+        {"Torvane_UPDATE_0.exe", 0},
+        {"Torvane_UPDATE_ 7 .exe", 7},   // blanks around the number
+        {"Torvane_UPDATE_12.5.exe", 12}, // halves go to the even neighbour
+        {"Torvane_UPDATE_13.5.exe", 14},
+        {"Torvane_UPDATE_2147483647.exe", 2147483647},
+        {"Torvane_UPDATE_2147483648.exe", std::nullopt}, // beyond 32 bits
+        {"Torvane_update_15.exe", std::nullopt},         // the marker's letter case counts
+        {"Torvane.exe", std::nullopt},
+        {"setup.exe", std::nullopt},
+        {"Torvane_UPDATE_.exe", std::nullopt},
+        {"Torvane_UPDATE_1x.exe", std::nullopt},
+        {"Torvane_UPDATE_12.exe.bak", std::nullopt},
+        {"Torvane_UPDATE_12.txt", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        const QString name = QString::fromLatin1(row.name);
+        EXPECT_EQ(modFunctions::InstallerNumber(name), row.number) << row.name;
+    }
+    EXPECT_TRUE(modFunctions::IsInstaller(QStringLiteral("SETUP.Exe")));
+    EXPECT_FALSE(modFunctions::IsInstaller(QStringLiteral("exe")));
+    EXPECT_EQ(
+        modFunctions::OwnInstallerNumber(QStringLiteral("torvane_UPDATE_15.exe"), QStringLiteral("Torvane")),
+        std::nullopt);
+    EXPECT_EQ(modFunctions::OwnInstallerNumber(QStringLiteral("Other_UPDATE_40.exe"), QString()), 40);
+}
+
+TEST_F(UpdateCheckTest, LatestInstallerIsTheHighestOfThisProgramsOwn) {
+    modMain::State().ProgramName = QStringLiteral("Torvane");
+    const QString updates = Folder(QStringLiteral("Updates"));
+    for (const char* name :
+         {"Torvane_UPDATE_12.exe", "Torvane_UPDATE_9.EXE", "readme.txt", "setup.exe", "Other_UPDATE_40.exe",
+          "torvane_UPDATE_15.exe", "Torvane_update_15.exe", "Torvane.exe", "Torvane_UPDATE_30.exe.bak"})
+        Touch(updates, QString::fromLatin1(name));
+    QDir().mkpath(updates + QStringLiteral("/Torvane_UPDATE_50.exe")); // a folder, not a file
+    EXPECT_EQ(modFunctions::fsoLatestversionWithinUpdatesFolder(updates + QLatin1Char('/')), 12);
+
+    const QString low = Folder(QStringLiteral("Low"));
+    Touch(low, QStringLiteral("Torvane_UPDATE_0.exe"));
+    Touch(low, QStringLiteral("Torvane_UPDATE_-3.exe"));
+    EXPECT_EQ(modFunctions::fsoLatestversionWithinUpdatesFolder(low + QLatin1Char('/')), 0);
+    EXPECT_EQ(
+        modFunctions::fsoLatestversionWithinUpdatesFolder(Folder(QStringLiteral("Empty")) + QLatin1Char('/')),
+        0);
+
+    try {
+        modFunctions::fsoLatestversionWithinUpdatesFolder(root_.filePath(QStringLiteral("Missing/")));
+        FAIL() << "a missing folder was scanned";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), errPathNotFound);
+    }
+}
+
+TEST_F(UpdateCheckTest, MatchingSearchRecordsAndCleansUpOnlyThisProgramsInstallers) {
+    struct Row {
+        const char* what;
+        QStringList files;
+        int matchVersion;
+        const char* readOnly; // a file made read-only first, or null
+        bool matched;
+        QString matchedName;
+        QStringList remaining;
+    };
+    const std::vector<Row> rows = {
+        {"mixed folder",
+         {"Torvane_UPDATE_12.exe", "Torvane_UPDATE_9.EXE", "readme.txt", "setup.exe", "Other_UPDATE_40.exe",
+          "Torvane_UPDATE_11.exe"},
+         12,
+         nullptr,
+         true,
+         "Torvane_UPDATE_12.exe",
+         {"Other_UPDATE_40.exe", "Torvane_UPDATE_12.exe", "readme.txt", "setup.exe"}},
+        {"match alone",
+         {"Torvane_UPDATE_12.exe"},
+         12,
+         nullptr,
+         true,
+         "Torvane_UPDATE_12.exe",
+         {"Torvane_UPDATE_12.exe"}},
+        {"match and a text file",
+         {"Torvane_UPDATE_12.exe", "readme.txt"},
+         12,
+         nullptr,
+         true,
+         "Torvane_UPDATE_12.exe",
+         {"Torvane_UPDATE_12.exe", "readme.txt"}},
+        {"older installer read-only",
+         {"Torvane_UPDATE_11.exe", "Torvane_UPDATE_12.exe"},
+         12,
+         "Torvane_UPDATE_11.exe",
+         true,
+         "Torvane_UPDATE_12.exe",
+         {"Torvane_UPDATE_12.exe"}},
+        {"two names of this program with the number",
+         {"TorvaneA_UPDATE_12.exe", "TorvaneB_UPDATE_12.exe"},
+         12,
+         nullptr,
+         true,
+         "TorvaneB_UPDATE_12.exe",
+         {"TorvaneB_UPDATE_12.exe"}},
+        {"no installer with the number",
+         {"Torvane_UPDATE_11.exe", "Torvane_UPDATE_13.exe"},
+         12,
+         nullptr,
+         false,
+         QString(),
+         {"Torvane_UPDATE_11.exe", "Torvane_UPDATE_13.exe"}},
+        {"another program's installer with the number",
+         {"Other_UPDATE_12.exe", "Torvane_UPDATE_11.exe"},
+         12,
+         nullptr,
+         false,
+         QString(),
+         {"Other_UPDATE_12.exe", "Torvane_UPDATE_11.exe"}},
+        {"another program's installer beside the match",
+         {"Other_UPDATE_12.exe", "Torvane_UPDATE_12.exe"},
+         12,
+         nullptr,
+         true,
+         "Torvane_UPDATE_12.exe",
+         {"Other_UPDATE_12.exe", "Torvane_UPDATE_12.exe"}},
+        {"nothing newer was found: no search",
+         {"Torvane_UPDATE_0.exe", "Torvane_UPDATE_-1.exe"},
+         0,
+         nullptr,
+         false,
+         QString(),
+         {"Torvane_UPDATE_-1.exe", "Torvane_UPDATE_0.exe"}},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(QStringLiteral("%1: [%2], number %3")
+                         .arg(QString::fromLatin1(row.what), row.files.join(QLatin1Char(' ')))
+                         .arg(row.matchVersion)
+                         .toStdString());
+        const QString data = Folder(QStringLiteral("match%1").arg(i));
+        const QString updates = data + QStringLiteral("/Updates");
+        for (const QString& name : row.files)
+            Touch(updates, name);
+        if (row.readOnly)
+            QFile::setPermissions(updates + QLatin1Char('/') + QLatin1String(row.readOnly), QFile::ReadOwner);
+
+        clsMain main;
+        modMain::SharedState& state = modMain::State();
+        state.ProgramName = QStringLiteral("Torvane");
+        state.SetDatabasePath(data);
+        state.MatchVersion = row.matchVersion;
+        EXPECT_TRUE(main.IsUpdateSubfolderFound());
+        EXPECT_EQ(main.DoesUpdateMatchVersion(), row.matched);
+        EXPECT_EQ(main.MatchVersionFilePath(),
+                  row.matched ? updates + QStringLiteral("//") + row.matchedName : QString());
+        EXPECT_EQ(FilesIn(updates), row.remaining);
+    }
+}
+
+TEST_F(UpdateCheckTest, MatchingSearchKeepsAnEarlierMatchAndNeedsNoFolder) {
+    const QString data = Folder(QStringLiteral("data"));
+    clsMain main;
+    modMain::SharedState& state = modMain::State();
+    state.ProgramName = QStringLiteral("Torvane");
+    state.SetDatabasePath(data);
+    state.MatchVersion = 12;
+    EXPECT_FALSE(main.IsUpdateSubfolderFound());
+    EXPECT_FALSE(QDir(data + QStringLiteral("/Updates")).exists());
+
+    Touch(data + QStringLiteral("/Updates"), QStringLiteral("Torvane_UPDATE_11.exe"));
+    state.UpdateMatchesVersion = true;
+    state.MatchVersionFilePath = QStringLiteral("/elsewhere/Torvane_UPDATE_12.exe");
+    EXPECT_TRUE(main.IsUpdateSubfolderFound());
+    EXPECT_TRUE(main.DoesUpdateMatchVersion());
+    EXPECT_EQ(main.MatchVersionFilePath(), QStringLiteral("/elsewhere/Torvane_UPDATE_12.exe"));
+    EXPECT_EQ(FilesIn(data + QStringLiteral("/Updates")),
+              QStringList{QStringLiteral("Torvane_UPDATE_11.exe")});
+}
+
+TEST_F(UpdateCheckTest, LocalInstallerOfTheCallersVersionMovesIntoTheSharedFolder) {
+    const QString data = Folder(QStringLiteral("data"));
+    const QString program = Folder(QStringLiteral("prog"));
+    const QString local = program + QStringLiteral("/Updates");
+    Touch(local, QStringLiteral("Torvane_UPDATE_12.exe"), "new installer");
+    Touch(local, QStringLiteral("Torvane_UPDATE_11.exe"));
+    Touch(data + QStringLiteral("/Updates"), QStringLiteral("Torvane_UPDATE_12.exe"), "stale copy");
+
+    clsMain main;
+    modMain::State().SetDatabasePath(data);
+    modMain::State().VersionNumber = 12;
+    EXPECT_TRUE(main.IsUpdateFoundOnLocalDrive(QStringLiteral("Torvane"), program));
+    EXPECT_EQ(modMain::State().ProgramFileName, QStringLiteral("Torvane"));
+    EXPECT_EQ(modMain::State().ExePath, program);
+    EXPECT_EQ(FilesIn(local), QStringList{QStringLiteral("Torvane_UPDATE_11.exe")});
+    EXPECT_EQ(FilesIn(data + QStringLiteral("/Updates")),
+              QStringList{QStringLiteral("Torvane_UPDATE_12.exe")});
+    QFile moved(data + QStringLiteral("/Updates/Torvane_UPDATE_12.exe"));
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), QByteArray("new installer"));
+
+    // Nothing left to move: only the shared folder is made, when it is missing.
+    const QString other = Folder(QStringLiteral("other"));
+    modMain::State().SetDatabasePath(other);
+    EXPECT_FALSE(main.IsUpdateFoundOnLocalDrive(QStringLiteral("Torvane"), program));
+    EXPECT_TRUE(QDir(other + QStringLiteral("/Updates")).exists());
+    EXPECT_EQ(FilesIn(other + QStringLiteral("/Updates")), QStringList());
+    EXPECT_EQ(FilesIn(local), QStringList{QStringLiteral("Torvane_UPDATE_11.exe")});
+}
+
+TEST_F(UpdateCheckTest, FailedMoveLeavesTheLocalInstallerInPlace) {
+    const QString data = Folder(QStringLiteral("data"));
+    const QString program = Folder(QStringLiteral("prog"));
+    Touch(program + QStringLiteral("/Updates"), QStringLiteral("Torvane_UPDATE_12.exe"));
+    Touch(data, QStringLiteral("Updates")); // a file where the shared folder should be
+
+    clsMain main;
+    modMain::State().SetDatabasePath(data);
+    modMain::State().VersionNumber = 12;
+    try {
+        main.IsUpdateFoundOnLocalDrive(QStringLiteral("Torvane"), program);
+        FAIL() << "the move reported success";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), errPathNotFound) << qPrintable(e.Description());
+    }
+    EXPECT_EQ(FilesIn(program + QStringLiteral("/Updates")),
+              QStringList{QStringLiteral("Torvane_UPDATE_12.exe")});
+}
+
+} // namespace
+} // namespace larkspur::testing

@@ -1,0 +1,19 @@
+#pragma once
+
+// The few file-system operations the component needs, failing with run-time errors that name the path.
+
+#include <QString>
+#include <QStringList>
+
+namespace larkspur::fs {
+
+bool Exists(const QString& path);       // a file or folder
+bool FileExists(const QString& path);   // a file (through links), hidden ones included
+void EnsureFolder(const QString& path); // creates the last level when missing
+// The folder's files (no subfolders) by name, letter case ignored; raises errPathNotFound when missing.
+QStringList FilesOf(const QString& folder);
+void DeleteFile(const QString& path); // a file already gone counts as deleted
+// Copies through a hidden temporary beside the target, so no one ever sees half a file under its name.
+void CopyFile(const QString& from, const QString& to);
+
+} // namespace larkspur::fs

@@ -1,0 +1,82 @@
+#pragma once
+
+// Larkspur tells a program of the family whether a newer version of itself is already in use on its
+// shared database or waits in the Updates folder beside that database.
+//
+// A host either links liblarkspur and creates larkspur::clsMain / larkspur::clsADOX itself, or loads
+// the library with dlopen and creates objects through LarkspurCreateObject. Every member runs on the
+// caller's thread; each failure ends the member and reaches the caller as an rt::RuntimeError with its
+// number and description. The component catches, logs and shows nothing itself.
+
+#include "runtime/error/RuntimeError.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#define LARKSPUR_EXPORT __attribute__((visibility("default")))
+
+namespace larkspur {
+
+// Error numbers of the component's own failures (database errors keep the data layer's numbers).
+enum LarkspurError : int {
+    errInvalidArgument = 5,
+    errPermissionDenied = 70,
+    errPathFileAccess = 75,
+    errPathNotFound = 76,
+    errNoConnection = 3709,
+};
+
+// Default interface of clsMain. The members keep their slot order; the destructor comes after them.
+class LARKSPUR_EXPORT _clsMain {
+public:
+    virtual bool IsAnUpdateRequired(const QString& strProgramName, const QString& strDatabasePath,
+                                    const QString& strDBname, const QString& strDBPassword,
+                                    const QString& strVersion, int32_t lngVersion) = 0;
+    virtual bool IsUpdateSubfolderFound() = 0;
+    virtual bool DoesUpdateMatchVersion() = 0;
+    virtual QString MatchVersionFilePath() = 0;
+    virtual bool IsCopyUpdateFileFromDefaultLocationToAnotherRequired() = 0;
+    virtual bool IsUpdateFoundOnLocalDrive(const QString& strProgramFileName, const QString& strExePath) = 0;
+    virtual ~_clsMain() = default;
+};
+
+// Default interface of clsADOX.
+class LARKSPUR_EXPORT _clsADOX {
+public:
+    virtual bool FindTableVersionWithinDatabase() = 0;
+    virtual ~_clsADOX() = default;
+};
+
+// Where the trace boxes go while the per-user switch Orv/AutoUpdate/"Vista Test" holds any text. The sink
+// is called on the checking thread and the check waits for it to return. An empty sink (the default)
+// shows nothing. Process-wide; a sink must not throw.
+using TraceSink = std::function<void(const QString& text)>;
+LARKSPUR_EXPORT void SetTraceSink(TraceSink sink);
+
+// Called with true when a clsMain is created and with false when one is released, so the host can show
+// and restore its busy pointer. Empty by default. Process-wide; a hook must not throw.
+using BusyPointerHook = std::function<void(bool busy)>;
+LARKSPUR_EXPORT void SetBusyPointerHook(BusyPointerHook hook);
+
+} // namespace larkspur
+
+// Entry points for hosts that load the library with dlopen (look them up with dlsym by these names).
+extern "C" {
+
+// A new object of the class named by its programmatic identifier: "Larkspur.clsMain" gives a
+// larkspur::_clsMain*, "Larkspur.clsADOX" a larkspur::_clsADOX*, anything else (or a failure) null.
+// The caller owns the object and deletes it through that interface.
+LARKSPUR_EXPORT void* LarkspurCreateObject(const char* progId);
+typedef void* (*LarkspurCreateObjectFn)(const char* progId);
+
+// The trace sink and busy-pointer hook in C form; a null function removes them.
+typedef void (*LarkspurTraceFn)(void* context, const char* textUtf8);
+LARKSPUR_EXPORT void LarkspurSetTraceSink(LarkspurTraceFn fn, void* context);
+typedef void (*LarkspurSetTraceSinkFn)(LarkspurTraceFn fn, void* context);
+
+typedef void (*LarkspurBusyPointerFn)(void* context, int busy);
+LARKSPUR_EXPORT void LarkspurSetBusyPointerHook(LarkspurBusyPointerFn fn, void* context);
+typedef void (*LarkspurSetBusyPointerHookFn)(LarkspurBusyPointerFn fn, void* context);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// The update folder: the latest installer of the calling program, the installer that matches the newer
+// version (with the clean-up of the others) and the move of a local installer into the shared folder.
+// Exported for the component's test host.
+
+#include "updatecheck/Larkspur.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace larkspur::modFunctions {
+
+// Any file whose extension is "exe" in any letter case.
+LARKSPUR_EXPORT bool IsInstaller(const QString& fileName);
+
+// The number of an installer named <name>_UPDATE_<number>.exe (marker letter case significant). Empty
+// for a name of any other form, or a number text that is not a whole 32-bit number after rounding.
+LARKSPUR_EXPORT std::optional<int32_t> InstallerNumber(const QString& fileName);
+
+// An installer of this program: named after it (letter case significant) and carrying a number.
+LARKSPUR_EXPORT std::optional<int32_t> OwnInstallerNumber(const QString& fileName,
+                                                          const QString& programName);
+
+// The highest installer number of modMain's program in the folder; 0 when none is above 0.
+LARKSPUR_EXPORT int32_t fsoLatestversionWithinUpdatesFolder(const QString& folder);
+
+// True when the update folder exists; then looks there for the installer numbered MatchVersion.
+LARKSPUR_EXPORT bool FindUpdateSubfolder();
+
+// Records this program's installer numbered MatchVersion and, when the folder holds other files, deletes
+// this program's other installers. Installers of other programs are never touched.
+LARKSPUR_EXPORT void FindMatchingUpdateFile(const QString& folder);
+
+// Moves <ExePath>/Updates/<ProgramFileName>_UPDATE_<VersionNumber>.exe into the shared update folder.
+// True when that installer was there and has been moved.
+LARKSPUR_EXPORT bool CopyLocalUpdateToSharedFolder();
+
+} // namespace larkspur::modFunctions

@@ -1,0 +1,91 @@
+#include "updatecheck/modMain.h"
+
+#include "runtime/app/Clock.h"
+#include "runtime/date/Dates.h"
+#include "runtime/db/Database.h"
+#include "runtime/settings/Settings.h"
+#include "updatecheck/HostHooks.h"
+
+namespace larkspur::modMain {
+
+namespace {
+
+thread_local SharedState tState;
+thread_local std::unique_ptr<rt::db::Database> tConnection;
+
+const QChar kSeparator = QLatin1Char('/');
+
+} // namespace
+
+QString SharedState::DropTrailingSeparator(const QString& path) {
+    return path.endsWith(kSeparator) ? path.chopped(1) : path;
+}
+
+SharedState& State() {
+    return tState;
+}
+
+void RequireDatabaseFolder(const QString& folder) {
+    if (folder.isEmpty())
+        rt::Raise(
+            errInvalidArgument,
+            QStringLiteral("The database folder is empty: pass the database's folder or its full path"));
+}
+
+QString UpdatesFolderPath() {
+    RequireDatabaseFolder(tState.DatabasePath());
+    return tState.DatabasePath() + QStringLiteral("/Updates/");
+}
+
+QString SettingsSection(const QString& programName) {
+    // Every program records under its own name except this one.
+    if (programName == QLatin1String("Orv Quillrun 2007"))
+        return QStringLiteral("Quillrun2007");
+    return programName;
+}
+
+bool TraceSwitchOn() {
+    return !rt::settings::GetSetting(QStringLiteral("Orv"), QStringLiteral("AutoUpdate"),
+                                     QStringLiteral("Vista Test"), QString())
+                .isEmpty();
+}
+
+void Trace(bool on, const QString& text) {
+    if (on)
+        hooks::ShowTrace(text);
+}
+
+void OpenConnection() {
+    tConnection.reset();
+    tConnection =
+        rt::db::Database::Open(tState.DatabasePath() + kSeparator + tState.DBName, tState.DBPassword);
+}
+
+void CloseConnection() {
+    tConnection.reset();
+}
+
+bool HasConnection() {
+    return tConnection != nullptr;
+}
+
+rt::db::Database& Connection() {
+    if (!tConnection)
+        rt::Raise(errNoConnection,
+                  QStringLiteral("No open database connection on this thread: IsAnUpdateRequired opens one, "
+                                 "and releasing a clsMain closes it"));
+    return *tConnection;
+}
+
+std::unique_ptr<rt::db::Recordset> OpenRecordset(const QString& sql, const QVariantList& params) {
+    return Connection().OpenRecordset(sql, rt::db::RecordsetType::ForwardOnly, params);
+}
+
+void InsertVersionRecord() {
+    // Always with its time, midnight included, so that the stamps sort as text.
+    Connection().Execute(QStringLiteral("INSERT INTO tblVersion (verID, verDate, verIDAA) VALUES (?, ?, ?)"),
+                         {tState.VersionText, rt::ToIsoDateTime(rt::Now()),
+                          QVariant::fromValue<qint32>(tState.VersionNumber)});
+}
+
+} // namespace larkspur::modMain

@@ -1,0 +1,67 @@
+#pragma once
+
+// The state every clsMain and clsADOX of one thread shares, the thread's database connection and the
+// version stamp. Exported for the component's test host; programs of the family use clsMain.
+
+#include "updatecheck/Larkspur.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <cstdint>
+#include <memory>
+
+namespace rt::db {
+class Database;
+class Recordset;
+} // namespace rt::db
+
+namespace larkspur::modMain {
+
+// One set per thread; a thread starts with empty texts, zeros and false.
+struct LARKSPUR_EXPORT SharedState {
+    QString ProgramName;
+    QString DBName;
+    QString DBPassword; // the caller's; never logged or shown
+    QString VersionText;
+    int32_t VersionNumber = 0;
+    int32_t MatchVersion = 0;
+    bool UpdateMatchesVersion = false;
+    QString MatchVersionFilePath;
+    QString ExePath;
+    QString ProgramFileName;
+
+    const QString& DatabasePath() const { return databasePath_; }
+    void SetDatabasePath(const QString& path) { databasePath_ = DropTrailingSeparator(path); }
+
+    static QString DropTrailingSeparator(const QString& path); // one separator at most
+
+private:
+    QString databasePath_;
+};
+
+LARKSPUR_EXPORT SharedState& State();
+
+// The database folder followed by "/Updates/". Raises errInvalidArgument while the folder is empty, so
+// nothing is ever looked for or created at the root.
+LARKSPUR_EXPORT QString UpdatesFolderPath();
+LARKSPUR_EXPORT void RequireDatabaseFolder(const QString& folder);
+
+// The per-user settings section under which a program records its update folder.
+LARKSPUR_EXPORT QString SettingsSection(const QString& programName);
+// The per-user trace switch, read afresh at each call: on while it holds any text.
+LARKSPUR_EXPORT bool TraceSwitchOn();
+void Trace(bool on, const QString& text);
+
+// Opens DatabasePath/DBName with DBPassword as this thread's connection, releasing the earlier one
+// first. Never creates a missing file; a wrong password fails here.
+LARKSPUR_EXPORT void OpenConnection();
+LARKSPUR_EXPORT void CloseConnection();
+LARKSPUR_EXPORT bool HasConnection();
+rt::db::Database& Connection(); // raises errNoConnection when the thread has none
+std::unique_ptr<rt::db::Recordset> OpenRecordset(const QString& sql, const QVariantList& params);
+
+// One stamp: VersionText, the local time to the whole second, VersionNumber.
+LARKSPUR_EXPORT void InsertVersionRecord();
+
+} // namespace larkspur::modMain
