@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+namespace StandardFunctions {
+
+// Sizes the picture to its image, then the form to the picture: height first, then width.
+void FitFormToPicture(QWidget& TheForm, QLabel& Picture);
+
+// Opens the help pages at the topic HelpContextID; a failure to open them is not reported.
+void ShowHelpTopic(int HelpContextID, QWidget& Owner);
+
+} // namespace StandardFunctions
+
+namespace modMain {
+
+// Enables or disables every control of the main window held in a container named "frTab".
+void EnableTabControls(bool Enabled, QWidget& MainWindow);
+
+} // namespace modMain
+
+namespace ui {
+
+// What opens the help pages at a topic number; replaceable for tests (empty restores the default, which
+// opens <program folder>/Help/<topic>.html).
+void SetHelpViewer(std::function<void(int topic)> viewer);
+
+} // namespace ui
