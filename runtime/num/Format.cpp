@@ -146,6 +146,8 @@ QString Two(int v) {
 } // namespace
 
 QString Format(double value, const QString& pattern) {
+    if (pattern.isEmpty())
+        return Str(value);
     const QStringList sections = Sections(pattern);
     Decimal d = Decimal::Of(value, 15);
     if (sections.size() >= 3 && d.IsZero() && !sections[2].isEmpty())
@@ -160,6 +162,8 @@ QString Format(double value, const QString& pattern) {
 QString Format(const QDateTime& dateTime, const QString& pattern) {
     const QDate date = dateTime.date();
     const QTime time = dateTime.time();
+    if (!date.isValid())
+        return QString(); // no date, nothing to show
     QString out;
     bool lastWasHour = false;
     for (int i = 0; i < pattern.size();) {

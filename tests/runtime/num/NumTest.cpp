@@ -135,6 +135,7 @@ TEST(Format, NumberPatternsInUkForm) {
         {1e15, "#,0", "1,000,000,000,000,000"},
         {-5, "0.00;(0.00)", "(5.00)"},
         {0, "0.00;(0.00);\"nil\"", "nil"},
+        {1000.0 / 3, "", "333.333333333333"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(rt::Format(r.value, QString::fromUtf8(r.pattern)), QString::fromUtf8(r.expected))
@@ -159,6 +160,7 @@ TEST(Format, DatePatternsInUkForm) {
     for (const Row& r : rows)
         EXPECT_EQ(rt::Format(when, QString::fromUtf8(r.pattern)), QString::fromUtf8(r.expected)) << r.pattern;
     EXPECT_EQ(rt::Format(QDate(2001, 12, 31), QStringLiteral("dd-mmm-yyyy")), QStringLiteral("31-Dec-2001"));
+    EXPECT_EQ(rt::Format(QDate(), QStringLiteral("dd-mmm-yyyy")), QString());
 }
 
 TEST(Str, GeneralNumberForm) {
