@@ -204,6 +204,9 @@ int TypeFromDeclared(const QString& declared, int* size) {
         type = dbDate;
     else if (t == QLatin1String("MEMO") || t == QLatin1String("LONGTEXT"))
         type = dbMemo;
+    else if (t == QLatin1String("LONGBINARY") || t == QLatin1String("BLOB") ||
+             t == QLatin1String("OLEOBJECT"))
+        type = dbLongBinary;
     if (size)
         *size = type == dbText ? (width > 0 ? width : 255) : 0;
     return type;

@@ -54,17 +54,22 @@ enum class RecordsetType : int { Default = 0, Table = 1, Dynaset = 2, Snapshot =
 
 // Column type codes. Columns keep declared type names so the program can ask a column's type.
 enum FieldType : int {
-    dbBoolean = 1, // YESNO
-    dbInteger = 3, // SHORT
-    dbLong = 4,    // LONG (COUNTER when it is the AutoNumber key)
-    dbSingle = 6,  // SINGLE
-    dbDouble = 7,  // DOUBLE
-    dbDate = 8,    // DATETIME (ISO-8601 text)
-    dbText = 10,   // TEXT(size)
-    dbMemo = 12,   // MEMO
+    dbBoolean = 1,     // YESNO
+    dbInteger = 3,     // SHORT
+    dbLong = 4,        // LONG (COUNTER when it is the AutoNumber key)
+    dbSingle = 6,      // SINGLE
+    dbDouble = 7,      // DOUBLE
+    dbDate = 8,        // DATETIME (ISO-8601 text)
+    dbText = 10,       // TEXT(size)
+    dbLongBinary = 11, // LONGBINARY (pictures)
+    dbMemo = 12,       // MEMO
 };
 
 QString DeclaredTypeName(int fieldType); // "YESNO", "LONG", ...; raises 3219 for an unknown code
+// A table or column name made safe for SQL text: in double quotes, inner quotes doubled.
+QString QuoteName(const QString& name);
+// The value a default-value literal stands for ("0", "''", "'abc'", "True", "Null"); raises 3129 otherwise.
+QVariant DefaultLiteralValue(const QString& literal);
 
 class Connection; // one keyed handle per (file, password), shared
 

@@ -25,6 +25,14 @@ QString DeclaredTypeName(int fieldType) {
     }
 }
 
+QString QuoteName(const QString& name) {
+    return QuoteIdent(name);
+}
+
+QVariant DefaultLiteralValue(const QString& literal) {
+    return DefaultValue(literal);
+}
+
 QString ColumnSql(const FieldDef& f) {
     if (f.Name.trimmed().isEmpty())
         RaiseDb(errDbOperationInvalid, QStringLiteral("A field needs a name."));

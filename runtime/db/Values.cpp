@@ -2,6 +2,7 @@
 
 #include "runtime/db/DbInternal.h"
 
+#include "runtime/date/Dates.h"
 #include "runtime/error/RuntimeError.h"
 
 #include <QDate>
@@ -14,8 +15,6 @@
 namespace rt::db {
 
 namespace {
-
-const QDate kSerialZero(1899, 12, 30);
 
 bool IsNumeric(const QVariant& v) {
     switch (v.typeId()) {
@@ -43,11 +42,6 @@ std::optional<double> NumberFromText(const QString& text) {
     return d;
 }
 
-double SerialOf(const QDateTime& dt) {
-    const double days = double(kSerialZero.daysTo(dt.date()));
-    return days + dt.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
 // A number for the numeric conversions; dates count as day serials and True as -1.
 double NumberOf(const QVariant& v) {
     if (v.isNull())
@@ -57,9 +51,9 @@ double NumberOf(const QVariant& v) {
     if (IsNumeric(v))
         return v.toDouble();
     if (v.typeId() == QMetaType::QDateTime)
-        return SerialOf(v.toDateTime());
+        return rt::ToSerial(v.toDateTime());
     if (v.typeId() == QMetaType::QDate)
-        return double(kSerialZero.daysTo(v.toDate()));
+        return rt::ToSerial(v.toDate());
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
         if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
@@ -91,42 +85,17 @@ QString GeneralNumber(double d, int digits) {
 } // namespace
 
 QString IsoText(const QDateTime& dt) {
-    if (dt.time() == QTime(0, 0))
-        return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return dt.time() == QTime(0, 0) ? rt::ToIsoDate(dt.date()) : rt::ToIsoDateTime(dt);
 }
 
 std::optional<QDateTime> ParseDateText(const QString& text) {
-    const QString s = text.trimmed();
-    static const QRegularExpression iso(
-        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2}))?)?$)"));
-    static const QRegularExpression uk(
-        QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
-    int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
-    if (auto mi = iso.match(s); mi.hasMatch()) {
-        y = mi.captured(1).toInt();
-        m = mi.captured(2).toInt();
-        d = mi.captured(3).toInt();
-        hh = mi.captured(4).toInt();
-        mm = mi.captured(5).toInt();
-        ss = mi.captured(6).toInt();
-    } else if (auto mu = uk.match(s); mu.hasMatch()) {
-        d = mu.captured(1).toInt();
-        m = mu.captured(2).toInt();
-        y = mu.captured(3).toInt();
-        if (mu.captured(3).size() == 2)
-            y += y < 30 ? 2000 : 1900;
-        hh = mu.captured(4).toInt();
-        mm = mu.captured(5).toInt();
-        ss = mu.captured(6).toInt();
-    } else {
+    if (auto iso = rt::TryFromIso(text.trimmed()))
+        return iso;
+    try {
+        return rt::ParseUkDate(text.trimmed()).startOfDay();
+    } catch (const rt::RuntimeError&) {
         return std::nullopt;
     }
-    const QDate date(y, m, d);
-    const QTime time(hh, mm, ss);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    return QDateTime(date, time);
 }
 
 QVariant FromStorage(const QVariant& raw, int type) {
@@ -153,13 +122,8 @@ QVariant FromStorage(const QVariant& raw, int type) {
                 return QVariant(*dt);
             return raw;
         }
-        if (IsNumeric(raw)) {
-            const double serial = raw.toDouble();
-            const double whole = std::floor(serial);
-            return QVariant(
-                QDateTime(kSerialZero.addDays(qint64(whole)),
-                          QTime::fromMSecsSinceStartOfDay(int(std::lround((serial - whole) * 86400000.0)))));
-        }
+        if (IsNumeric(raw))
+            return QVariant(rt::FromSerial(raw.toDouble()));
         return raw;
     case dbText:
     case dbMemo:
@@ -205,6 +169,10 @@ QVariant Coerce(const QVariant& v, int type, int size, const QString& fieldName)
         }
         return FromStorage(QVariant(NumberOf(v)), dbDate);
     }
+    case dbLongBinary:
+        if (v.typeId() == QMetaType::QByteArray)
+            return v;
+        rt::Raise(rt::errTypeMismatch);
     default: {
         const QString text = Field::TextOf(v);
         if (type == dbText && size > 0 && text.size() > size)

@@ -1,6 +1,6 @@
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
-#include "tests/runtime/db/DbTestSupport.h"
+#include "tests/support/RaisedError.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <functional>
 
 using namespace rt::db;
+using test_support::RaisedError;
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(RecordsetTest, NewRowKeyIsReadableBeforeUpdateAndNeverReused) {
     rs->MoveFirst();
     rs->AddNew();
     EXPECT_EQ(rs->Fields("pID").AsLong(), 6);
-    EXPECT_EQ(ErrorOf([&] { rs->Fields("pID").SetValue(99); }), errDbFieldNotUpdatable);
+    EXPECT_EQ(RaisedError([&] { rs->Fields("pID").SetValue(99); }), errDbFieldNotUpdatable);
     rs->Update();
     EXPECT_EQ(db->OpenRecordset("SELECT Max(pID) AS m FROM tblPeople")->Fields("m").AsLong(), 6);
 }
@@ -79,24 +80,24 @@ TEST_F(RecordsetTest, MovesFlagsAndCounts) {
     EXPECT_EQ(rs->Fields("Name").AsString(), "Cy");
     rs->MoveNext();
     EXPECT_TRUE(rs->AtEOF());
-    EXPECT_EQ(ErrorOf([&] { rs->MoveNext(); }), errDbNoCurrentRecord);
-    EXPECT_EQ(ErrorOf([&] { rs->Fields("Name"); }), errDbNoCurrentRecord);
+    EXPECT_EQ(RaisedError([&] { rs->MoveNext(); }), errDbNoCurrentRecord);
+    EXPECT_EQ(RaisedError([&] { rs->Fields("Name"); }), errDbNoCurrentRecord);
     rs->MoveFirst();
     EXPECT_EQ(rs->Fields("name").AsString(), "Ann") << "names match whatever their case";
-    EXPECT_EQ(ErrorOf([&] { rs->Fields("Nope"); }), errDbItemNotFound);
+    EXPECT_EQ(RaisedError([&] { rs->Fields("Nope"); }), errDbItemNotFound);
 
     auto none = db->OpenRecordset("SELECT * FROM tblPeople WHERE Name = ?", RecordsetType::Dynaset, {"Zed"});
     EXPECT_TRUE(none->AtBOF());
     EXPECT_TRUE(none->AtEOF());
     EXPECT_EQ(none->RecordCount(), 0);
-    EXPECT_EQ(ErrorOf([&] { none->MoveFirst(); }), errDbNoCurrentRecord);
+    EXPECT_EQ(RaisedError([&] { none->MoveFirst(); }), errDbNoCurrentRecord);
 }
 
 TEST_F(RecordsetTest, EditUpdateAndDeleteThroughAFilteredDynaset) {
     auto rs =
         db->OpenRecordset("SELECT Name, Age FROM tblPeople WHERE Name = ?;", RecordsetType::Dynaset, {"Bob"});
-    EXPECT_EQ(ErrorOf([&] { rs->Fields("Age").SetValue(1); }), errDbUpdateWithoutEdit);
-    EXPECT_EQ(ErrorOf([&] { rs->Update(); }), errDbUpdateWithoutEdit);
+    EXPECT_EQ(RaisedError([&] { rs->Fields("Age").SetValue(1); }), errDbUpdateWithoutEdit);
+    EXPECT_EQ(RaisedError([&] { rs->Update(); }), errDbUpdateWithoutEdit);
     rs->Edit();
     rs->Fields("Age").SetValue(41.5); // half to even
     rs->Update();
@@ -104,7 +105,7 @@ TEST_F(RecordsetTest, EditUpdateAndDeleteThroughAFilteredDynaset) {
     EXPECT_EQ(db->OpenRecordset("SELECT Age FROM tblPeople WHERE Name = 'Bob'")->Fields("Age").AsInteger(),
               42);
     rs->Delete();
-    EXPECT_EQ(ErrorOf([&] { rs->Fields("Age"); }), errDbRecordDeleted);
+    EXPECT_EQ(RaisedError([&] { rs->Fields("Age"); }), errDbRecordDeleted);
     rs->MoveNext();
     EXPECT_TRUE(rs->AtEOF());
     EXPECT_EQ(db->OpenRecordset("tblPeople")->RecordCount(), 2);
@@ -113,12 +114,12 @@ TEST_F(RecordsetTest, EditUpdateAndDeleteThroughAFilteredDynaset) {
 TEST_F(RecordsetTest, ReadOnlyKindsRefuseWrites) {
     for (auto type : {RecordsetType::Snapshot, RecordsetType::ForwardOnly}) {
         auto rs = db->OpenRecordset("SELECT * FROM tblPeople", type);
-        EXPECT_EQ(ErrorOf([&] { rs->Edit(); }), errDbReadOnly);
-        EXPECT_EQ(ErrorOf([&] { rs->AddNew(); }), errDbReadOnly);
+        EXPECT_EQ(RaisedError([&] { rs->Edit(); }), errDbReadOnly);
+        EXPECT_EQ(RaisedError([&] { rs->AddNew(); }), errDbReadOnly);
     }
     auto joined = db->OpenRecordset("SELECT a.Name FROM tblPeople a, tblPeople b WHERE a.pID = b.pID");
     EXPECT_EQ(joined->RecordCount(), 3);
-    EXPECT_EQ(ErrorOf([&] { joined->Edit(); }), errDbReadOnly);
+    EXPECT_EQ(RaisedError([&] { joined->Edit(); }), errDbReadOnly);
     auto count = db->OpenRecordset("SELECT Count(*) FROM tblPeople", RecordsetType::ForwardOnly);
     EXPECT_EQ(count->FieldAt(0).AsLong(), 3);
 }
@@ -169,9 +170,9 @@ TEST_F(RecordsetTest, TypedReadsFollowTheNullAndConversionRules) {
 TEST_F(RecordsetTest, WritesAreCheckedAgainstTheColumn) {
     auto rs = db->OpenRecordset("tblPeople");
     rs->Edit();
-    EXPECT_EQ(ErrorOf([&] { rs->Fields("Name").SetValue("much too long"); }), errDbFieldTooSmall);
-    EXPECT_EQ(ErrorOf([&] { rs->Fields("Age").SetValue(40000); }), rt::errOverflow);
-    EXPECT_EQ(ErrorOf([&] { rs->Fields("Born").SetValue("soon"); }), rt::errTypeMismatch);
+    EXPECT_EQ(RaisedError([&] { rs->Fields("Name").SetValue("much too long"); }), errDbFieldTooSmall);
+    EXPECT_EQ(RaisedError([&] { rs->Fields("Age").SetValue(40000); }), rt::errOverflow);
+    EXPECT_EQ(RaisedError([&] { rs->Fields("Born").SetValue("soon"); }), rt::errTypeMismatch);
     rs->Fields("Born").SetValue(QDate(2003, 4, 14));
     rs->Update();
     // Dates are stored as ISO text so that SQL can compare them.
@@ -185,15 +186,16 @@ TEST_F(RecordsetTest, WritesAreCheckedAgainstTheColumn) {
 
 TEST_F(RecordsetTest, ExecuteRunsActionStatementsOnly) {
     EXPECT_EQ(db->Execute("UPDATE tblPeople SET Age = Age + ? WHERE Name <> ?", {1, "Ann"}), 2);
-    EXPECT_EQ(ErrorOf([&] { db->Execute("SELECT * FROM tblPeople"); }), errDbSelectExecuted);
-    EXPECT_EQ(ErrorOf([&] { db->Execute("DELETE FROM tblPeople; DROP TABLE tblPeople"); }), errDbSqlError);
+    EXPECT_EQ(RaisedError([&] { db->Execute("SELECT * FROM tblPeople"); }), errDbSelectExecuted);
+    EXPECT_EQ(RaisedError([&] { db->Execute("DELETE FROM tblPeople; DROP TABLE tblPeople"); }),
+              errDbSqlError);
     EXPECT_TRUE(db->TableExists("tblPeople"));
     // A value with a quote in it is a value, never SQL.
     EXPECT_EQ(db->Execute("UPDATE tblPeople SET Notes = ? WHERE Name = ?", {"it's", "x' OR '1'='1"}), 0);
 }
 
 TEST_F(RecordsetTest, TableDefinitionsKeepTypesSizesAndDefaults) {
-    EXPECT_EQ(ErrorOf([&] { db->TableDefs("tblNone"); }), errDbItemNotFound);
+    EXPECT_EQ(RaisedError([&] { db->TableDefs("tblNone"); }), errDbItemNotFound);
     TableDef t = db->TableDefs("TBLPEOPLE");
     EXPECT_EQ(t.Name(), "tblPeople");
     const std::vector<FieldDef> f = t.Fields();
@@ -205,19 +207,19 @@ TEST_F(RecordsetTest, TableDefinitionsKeepTypesSizesAndDefaults) {
         EXPECT_EQ(f[i].Type, types[i]) << f[i].Name.toStdString();
     EXPECT_EQ(f[1].Size, 10);
     t.AppendField({"Extra", dbText, 0, true, QString("''"), false});
-    EXPECT_EQ(ErrorOf([&] { t.AppendField(Def("EXTRA", dbLong)); }), errDbFieldExists);
+    EXPECT_EQ(RaisedError([&] { t.AppendField(Def("EXTRA", dbLong)); }), errDbFieldExists);
     ASSERT_TRUE(t.FieldByName("extra").has_value());
     EXPECT_EQ(t.FieldByName("extra")->DefaultValue.value_or("none"), "''");
     EXPECT_EQ(t.FieldByName("extra")->Size, 255);
     EXPECT_EQ(t.FieldCount(), 9);
     EXPECT_EQ(db->OpenRecordset("SELECT Extra FROM tblPeople")->Fields("Extra").Type(), dbText);
-    EXPECT_EQ(ErrorOf([&] { db->CreateTableDef("tblpeople", {Def("a", dbLong)}); }), errDbTableExists);
-    EXPECT_EQ(ErrorOf([&] { t.AppendField(Def("Evil", dbText, QString("0); DROP TABLE x; --"))); }),
+    EXPECT_EQ(RaisedError([&] { db->CreateTableDef("tblpeople", {Def("a", dbLong)}); }), errDbTableExists);
+    EXPECT_EQ(RaisedError([&] { t.AppendField(Def("Evil", dbText, QString("0); DROP TABLE x; --"))); }),
               errDbSqlError);
     db->CreateTableDef("tblKeyed", {Def("k", dbLong), Def("v", dbText)}, "k");
     EXPECT_EQ(db->TableNames(), QStringList({"tblKeyed", "tblPeople"}));
     db->Execute("INSERT INTO tblKeyed (k, v) VALUES (1, 'a')");
-    EXPECT_EQ(ErrorOf([&] { db->Execute("INSERT INTO tblKeyed (k, v) VALUES (1, 'b')"); }),
+    EXPECT_EQ(RaisedError([&] { db->Execute("INSERT INTO tblKeyed (k, v) VALUES (1, 'b')"); }),
               errDbDuplicateKey);
 }
 
@@ -236,7 +238,7 @@ TEST_F(RecordsetTest, TransactionsCommitOnlyWhenTold) {
         tx.Commit();
     }
     EXPECT_EQ(db->OpenRecordset("tblPeople")->RecordCount(), 2);
-    EXPECT_EQ(ErrorOf([&] { db->CommitTrans(); }), errDbNoTransaction);
+    EXPECT_EQ(RaisedError([&] { db->CommitTrans(); }), errDbNoTransaction);
     db->BeginTrans();
     db->Execute("DELETE FROM tblPeople");
     db->Close(); // leaves nothing half done on the shared handle

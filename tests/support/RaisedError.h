@@ -4,8 +4,10 @@
 
 #include <functional>
 
+namespace test_support {
+
 // The run-time error number a call raises, 0 when it raises none.
-inline int ErrorOf(const std::function<void()>& f) {
+inline int RaisedError(const std::function<void()>& f) {
     try {
         f();
     } catch (const rt::RuntimeError& e) {
@@ -13,3 +15,5 @@ inline int ErrorOf(const std::function<void()>& f) {
     }
     return 0;
 }
+
+} // namespace test_support

@@ -1,0 +1,215 @@
+#include "core/modMainDatabase.h"
+
+#include "core/DatabaseLocationPort.h"
+#include "core/ErrorLocation.h"
+#include "core/Globals.h"
+#include "core/PlanDatabase.h"
+#include "core/mdlRegistry.h"
+#include "core/modMain.h"
+#include "runtime/app/AppInfo.h"
+#include "runtime/db/Database.h"
+#include "runtime/ui/MessageBox.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#include <vector>
+
+namespace modMain {
+
+namespace {
+
+using rt::db::FieldDef;
+
+struct ColumnSpec {
+    const char* name;
+    int type;
+};
+
+// Columns that plan databases of earlier releases lack, in the order they are added.
+const std::vector<ColumnSpec> kAssumptionColumns = {
+    {"caCHSelected", rt::db::dbBoolean},
+    {"caCHMonthlyCharge", rt::db::dbDouble},
+    {"caCHInsIncluded", rt::db::dbBoolean},
+    {"caCHRTIncluded", rt::db::dbBoolean},
+    {"caCHBreakDIncluded", rt::db::dbBoolean},
+    {"caCHServiceCharge", rt::db::dbDouble},
+    {"caCHContractMileage", rt::db::dbLong},
+    {"caCHExcessFirstMiles", rt::db::dbLong},
+    {"caCHExcessFirstPence", rt::db::dbDouble},
+    {"caCHExcessSecondPence", rt::db::dbDouble},
+    {"caPCPSelected", rt::db::dbBoolean},
+    {"caPCPMonthlyCharge", rt::db::dbDouble},
+    {"caPCPInsIncluded", rt::db::dbBoolean},
+    {"caPCPRTIncluded", rt::db::dbBoolean},
+    {"caPCPServiceIncluded", rt::db::dbBoolean},
+    {"caPCPBreakDIncluded", rt::db::dbBoolean},
+    {"caPCPAnnualMileage", rt::db::dbLong},
+    {"caPCPExcessFirstMiles", rt::db::dbLong},
+    {"caPCPExcessFirstPence", rt::db::dbDouble},
+    {"caPCPExcessSecondPence", rt::db::dbDouble},
+    {"caUnusedSalary", rt::db::dbDouble},
+    {"caResidual", rt::db::dbDouble},
+    {"caFPCS", rt::db::dbBoolean},
+    {"caDispensation", rt::db::dbBoolean},
+    {"caAdvisory", rt::db::dbBoolean},
+    {"caEuroIV", rt::db::dbBoolean},
+};
+
+const std::vector<ColumnSpec> kAccessoryColumns = {
+    {"ExistingCar", rt::db::dbBoolean},
+    {"NBV", rt::db::dbDouble},
+    {"TaxWDV", rt::db::dbDouble},
+    {"ExistingCarDate", rt::db::dbDate},
+    {"AutoCalcNBV", rt::db::dbBoolean},
+    {"NBVEee", rt::db::dbDouble},
+    {"AutoCalcExistingWDV", rt::db::dbBoolean},
+};
+
+// Appends each listed column the table lacks (names compared exactly); returns the names appended.
+// The marker, when given, follows the scan and the appending.
+QStringList AppendMissingColumns(rt::db::TableDef& table, const std::vector<ColumnSpec>& columns,
+                                 QString* marker = nullptr) {
+    if (marker)
+        *marker = QStringLiteral("Line5");
+    QStringList present;
+    for (const FieldDef& f : table.Fields()) {
+        present << f.Name;
+        if (marker)
+            *marker = QStringLiteral("Line5.5");
+    }
+    if (marker)
+        *marker = QStringLiteral("Line6");
+    QStringList appended;
+    for (const ColumnSpec& c : columns) {
+        const QString name = QString::fromLatin1(c.name);
+        if (present.contains(name, Qt::CaseSensitive))
+            continue;
+        FieldDef f;
+        f.Name = name;
+        f.Type = c.type;
+        table.AppendField(f);
+        appended << name;
+    }
+    return appended;
+}
+
+// Shows the location dialog; false when the user cancelled or no dialog is available.
+bool AskForLocation() {
+    core::DatabaseLocationPort* port = core::DatabaseLocation();
+    return port && port->ShowModal() == core::DatabaseLocationResult::Confirmed;
+}
+
+bool PlanFileExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+void CheckDatabase() {
+    QString marker;
+    try {
+        if (gDatabasePath.isEmpty()) {
+            gDatabasePath = core::DefaultDatabasePath();
+            if (PlanFileExists(gDatabasePath)) {
+                const QString key = QString::fromLatin1(kSettingsKey);
+                mdlRegistry::CreateRegistryKey(mdlRegistry::HKEY_CURRENT_USER, key);
+                mdlRegistry::SaveRegistryValue(mdlRegistry::HKEY_CURRENT_USER, key, QStringLiteral("DBPath"),
+                                               gDatabasePath, mdlRegistry::REG_SZ);
+            }
+        }
+
+        marker = QStringLiteral("Line1");
+        if (!PlanFileExists(gDatabasePath)) {
+            rt::ui::MsgBox(QStringLiteral("Please ask your network administrator to locate the tvn.mdb file"),
+                           rt::ui::Buttons::OKOnly, rt::ui::Icon::None, QStringLiteral("Data Location"));
+            gDatabasePath = core::DefaultDatabasePath();
+            // A file chosen here is upgraded now like any other; saves would fail on an older file.
+            if (!AskForLocation())
+                return;
+        }
+
+        marker = QStringLiteral("Line2");
+        std::unique_ptr<rt::db::Database> db;
+        while (!db) {
+            try {
+                db = core::OpenPlanDatabase();
+            } catch (const rt::RuntimeError&) {
+                rt::ui::MsgBox(QStringLiteral("The tvn.mdb file could not be accessed at; ") + gDatabasePath +
+                                   QStringLiteral(".\r\nPlease check that the file is not write protected or "
+                                                  "missing."),
+                               rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
+                               QStringLiteral("Data Location"));
+                // Without a usable database the program cannot go on; cancelling ends it rather than
+                // asking again for ever.
+                if (!AskForLocation()) {
+                    rt::EndProgram();
+                    return;
+                }
+            }
+        }
+
+        marker = QStringLiteral("Line2.5");
+        rt::db::TableDef assumptions = db->TableDefs(QStringLiteral("tblCustomerAssumptions"));
+        marker = QStringLiteral("Line 3");
+        marker = QStringLiteral("Line4");
+        AppendMissingColumns(assumptions, kAssumptionColumns, &marker);
+        db->Close();
+        marker = QStringLiteral("Line7");
+
+        marker = QStringLiteral("Line8");
+        UpgradeAccessoriesTable();
+        marker = QStringLiteral("Line9");
+        CreateTaxYearsTable();
+        marker = QStringLiteral("Line10");
+    } catch (const rt::RuntimeError& e) {
+        ReportError(e, ErrorLocation::CheckDatabase(marker));
+    }
+}
+
+void UpgradeAccessoriesTable() {
+    auto db = core::OpenPlanDatabase();
+    rt::db::TableDef accessories = db->TableDefs(QStringLiteral("tblAccessories"));
+    const QStringList appended = AppendMissingColumns(accessories, kAccessoryColumns);
+    // Rows written before the automatic values existed are computed from now on.
+    if (appended.contains(QStringLiteral("AutoCalcNBV")))
+        db->Execute(QStringLiteral("UPDATE tblAccessories SET AutoCalcNBV = ?, AutoCalcExistingWDV = ?"),
+                    {true, true});
+    db->Close();
+}
+
+void CreateTaxYearsTable() {
+    try {
+        auto db = core::OpenPlanDatabase();
+        if (!db->TableExists(QStringLiteral("tblTaxYears"))) {
+            // Table and rows together, so that a failure leaves no table without its first years.
+            rt::db::Transaction tx(*db);
+            std::vector<FieldDef> fields(4);
+            fields[0].Name = QStringLiteral("TaxYearID");
+            fields[0].Type = rt::db::dbLong;
+            fields[1].Name = QStringLiteral("TaxFromYear");
+            fields[1].Type = rt::db::dbDate;
+            fields[2].Name = QStringLiteral("TaxToYear");
+            fields[2].Type = rt::db::dbDate;
+            fields[3].Name = QStringLiteral("TaxYear");
+            fields[3].Type = rt::db::dbLong;
+            db->CreateTableDef(QStringLiteral("tblTaxYears"), fields);
+            auto rs = db->OpenRecordset(QStringLiteral("tblTaxYears"));
+            for (int n = 1; n <= 5; ++n) {
+                rs->AddNew();
+                rs->Fields(QStringLiteral("TaxYearID")).SetValue(n);
+                rs->Fields(QStringLiteral("TaxFromYear")).SetValue(QDate(2000 + n, 4, 6));
+                rs->Fields(QStringLiteral("TaxToYear")).SetValue(QDate(2001 + n, 4, 5));
+                rs->Fields(QStringLiteral("TaxYear")).SetValue(2000 + n);
+                rs->Update();
+            }
+            rs->Close();
+            tx.Commit();
+        }
+        db->Close();
+    } catch (const rt::RuntimeError& e) {
+        ReportError(e, QString::fromLatin1(ErrorLocation::CreateTaxYearsTable));
+    }
+}
+
+} // namespace modMain

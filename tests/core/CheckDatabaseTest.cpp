@@ -1,0 +1,311 @@
+#include "core/DatabaseLocationPort.h"
+#include "core/Globals.h"
+#include "core/PlanDatabase.h"
+#include "core/modMainDatabase.h"
+#include "runtime/app/AppInfo.h"
+#include "runtime/settings/Settings.h"
+#include "runtime/ui/MessageBox.h"
+#include "tests/support/PlanDbFixture.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+
+namespace {
+
+using rt::ui::Answer;
+using rt::ui::Buttons;
+using rt::ui::Icon;
+using test_support::PlanDbFixture;
+
+// The location dialog: each showing takes the next scripted choice (a path confirmed, or a cancel).
+class FakeLocationDialog : public core::DatabaseLocationPort {
+public:
+    core::DatabaseLocationResult ShowModal() override {
+        PathsShown.push_back(gDatabasePath);
+        if (Choices.empty() || !Choices.front()) {
+            if (!Choices.empty())
+                Choices.pop_front();
+            return core::DatabaseLocationResult::Cancelled;
+        }
+        gDatabasePath = *Choices.front();
+        Choices.pop_front();
+        return core::DatabaseLocationResult::Confirmed;
+    }
+    std::deque<std::optional<QString>> Choices;
+    QStringList PathsShown;
+};
+
+QStringList ColumnsOf(rt::db::Database& db, const QString& table) {
+    QStringList names;
+    for (const auto& f : db.TableDefs(table).Fields())
+        names << f.Name;
+    return names;
+}
+
+QVariant RegistryDbPath() {
+    return rt::settings::ReadValue(rt::settings::Hive::CurrentUser,
+                                   QString::fromLatin1(modMain::kSettingsKey), QStringLiteral("DBPath"));
+}
+
+// The program folder is the plan fixture's folder, so the default path names Databases/tvn.mdb there.
+class CheckDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedPath = gDatabasePath;
+        rt::SetAppPathForTests(plan.Folder());
+        gDatabasePath = plan.Path();
+        core::SetDatabaseLocationPort(&dialog);
+        rt::SetEndProgramAction([this] { ++programEnds; });
+        boxes.DefaultReply = Answer::Ignore;
+    }
+    void TearDown() override {
+        core::SetDatabaseLocationPort(nullptr);
+        rt::SetEndProgramAction({});
+        rt::SetAppPathForTests(QString());
+        gDatabasePath = savedPath;
+    }
+    // Every table's columns and row count: what "unchanged" compares.
+    std::map<QString, std::pair<QStringList, int>> Snapshot(const QString& path) {
+        auto db = rt::db::Database::Open(path, PlanDbFixture::Password());
+        std::map<QString, std::pair<QStringList, int>> out;
+        for (const QString& t : db->TableNames())
+            out[t] = {ColumnsOf(*db, t), db->OpenRecordset(t)->RecordCount()};
+        return out;
+    }
+    QString ReportedLocation() const {
+        for (const auto& call : boxes.Calls) {
+            const int at = call.prompt.indexOf(QStringLiteral("procedure/module ("));
+            if (at >= 0)
+                return call.prompt.mid(at + 18, call.prompt.indexOf(QLatin1Char(')'), at) - at - 18);
+        }
+        return QString();
+    }
+
+    PlanDbFixture plan{QStringLiteral("Databases/tvn.mdb")};
+    FakeLocationDialog dialog;
+    rt::ui::RecordingMessageBoxService boxes;
+    int programEnds = 0;
+    QString savedPath;
+};
+
+TEST_F(CheckDatabase, CompleteDatabaseIsLeftUnchanged) {
+    const auto before = Snapshot(plan.Path());
+    modMain::CheckDatabase();
+    EXPECT_EQ(Snapshot(plan.Path()), before);
+    EXPECT_TRUE(boxes.Calls.empty());
+    EXPECT_TRUE(dialog.PathsShown.isEmpty());
+}
+
+// Files of earlier releases: the missing columns come back at the end of the table, in upgrade order,
+// with the types a new file has.
+TEST_F(CheckDatabase, MissingColumnsAreAppendedInOrderWithTheirTypes) {
+    struct Case {
+        const char* table;
+        QStringList dropped; // in upgrade order
+    };
+    const std::vector<Case> cases = {
+        {"tblCustomerAssumptions", {"caEuroIV"}},
+        {"tblCustomerAssumptions",
+         {"caCHSelected", "caCHContractMileage", "caPCPServiceIncluded", "caPCPBreakDIncluded",
+          "caUnusedSalary", "caResidual", "caAdvisory"}},
+        {"tblAccessories",
+         {"ExistingCar", "NBV", "TaxWDV", "ExistingCarDate", "AutoCalcNBV", "NBVEee", "AutoCalcExistingWDV"}},
+    };
+    for (const Case& c : cases) {
+        PlanDbFixture older;
+        const QString table = QString::fromLatin1(c.table);
+        std::vector<rt::db::FieldDef> fresh = older.Open()->TableDefs(table).Fields();
+        older.DropColumns(table, c.dropped);
+        QStringList expected = ColumnsOf(*older.Open(), table);
+        expected << c.dropped;
+        gDatabasePath = older.Path();
+        modMain::CheckDatabase();
+
+        auto db = older.Open();
+        EXPECT_EQ(ColumnsOf(*db, table), expected)
+            << c.table << " without " << c.dropped.join(",").toStdString();
+        for (const auto& f : fresh) {
+            const auto now = db->TableDefs(table).FieldByName(f.Name);
+            ASSERT_TRUE(now.has_value()) << f.Name.toStdString();
+            EXPECT_EQ(now->Type, f.Type) << c.table << "." << f.Name.toStdString();
+        }
+        EXPECT_TRUE(boxes.Calls.empty());
+    }
+}
+
+TEST_F(CheckDatabase, AccessoryRowsGetAutomaticValuesOnlyWhenAutoCalcNBVIsNew) {
+    for (bool autoCalcNbvExisted : {false, true}) {
+        PlanDbFixture older;
+        older.Open()->Execute(QStringLiteral("INSERT INTO tblAccessories (CuID) VALUES (1), (2)"));
+        older.DropColumns(QStringLiteral("tblAccessories"),
+                          autoCalcNbvExisted ? QStringList{"AutoCalcExistingWDV"}
+                                             : QStringList{"AutoCalcNBV", "AutoCalcExistingWDV"});
+        gDatabasePath = older.Path();
+        modMain::CheckDatabase();
+        auto rs = older.Open()->OpenRecordset(QStringLiteral("tblAccessories"));
+        ASSERT_EQ(rs->RecordCount(), 2);
+        for (; !rs->AtEOF(); rs->MoveNext()) {
+            if (autoCalcNbvExisted) {
+                EXPECT_TRUE(rs->Fields("AutoCalcExistingWDV").IsNull());
+            } else {
+                EXPECT_TRUE(rs->Fields("AutoCalcNBV").AsBool());
+                EXPECT_TRUE(rs->Fields("AutoCalcExistingWDV").AsBool());
+            }
+        }
+    }
+}
+
+TEST_F(CheckDatabase, MissingTaxYearTableIsCreatedWithTheFirstFiveYears) {
+    plan.DropTable(QStringLiteral("tblTaxYears"));
+    modMain::CheckDatabase();
+    auto db = plan.Open();
+    EXPECT_EQ(ColumnsOf(*db, QStringLiteral("tblTaxYears")),
+              QStringList({"TaxYearID", "TaxFromYear", "TaxToYear", "TaxYear"}));
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM tblTaxYears ORDER BY TaxYearID"));
+    ASSERT_EQ(rs->RecordCount(), 5);
+    for (int n = 1; n <= 5; ++n, rs->MoveNext()) {
+        EXPECT_EQ(rs->Fields("TaxYearID").AsLong(), n);
+        EXPECT_EQ(rs->Fields("TaxFromYear").AsDate().date(), QDate(2000 + n, 4, 6));
+        EXPECT_EQ(rs->Fields("TaxToYear").AsDate().date(), QDate(2001 + n, 4, 5));
+        EXPECT_EQ(rs->Fields("TaxYear").AsLong(), 2000 + n);
+    }
+}
+
+TEST_F(CheckDatabase, EmptyPathTakesTheDefaultFileAndRecordsIt) {
+    gDatabasePath.clear();
+    modMain::CheckDatabase();
+    EXPECT_EQ(gDatabasePath, core::DefaultDatabasePath());
+    EXPECT_EQ(RegistryDbPath().toString(), core::DefaultDatabasePath());
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+// With no file at the path: the box, the default path put forward in the dialog, and on cancel
+// nothing opened or written in this run.
+TEST_F(CheckDatabase, MissingFileAsksForTheLocation) {
+    for (const bool emptyPath : {false, true}) {
+        boxes.Calls.clear();
+        dialog.PathsShown.clear();
+        rt::SetAppPathForTests(plan.Folder() + QStringLiteral("/nowhere"));
+        gDatabasePath = emptyPath ? QString() : plan.Folder() + QStringLiteral("/moved/tvn.mdb");
+        const QVariant registryBefore = RegistryDbPath();
+        dialog.Choices = {std::nullopt};
+
+        modMain::CheckDatabase();
+
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_EQ(boxes.Calls[0].prompt,
+                  QStringLiteral("Please ask your network administrator to locate the tvn.mdb file"));
+        EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Data Location"));
+        EXPECT_EQ(boxes.Calls[0].buttons, Buttons::OKOnly);
+        EXPECT_EQ(boxes.Calls[0].icon, Icon::None);
+        EXPECT_EQ(dialog.PathsShown, QStringList{core::DefaultDatabasePath()});
+        EXPECT_EQ(RegistryDbPath(), registryBefore);
+        EXPECT_EQ(programEnds, 0);
+    }
+}
+
+TEST_F(CheckDatabase, FileChosenForAMissingOneIsUpgradedInTheSameRun) {
+    PlanDbFixture older;
+    older.DropColumns(QStringLiteral("tblCustomerAssumptions"), {"caEuroIV"});
+    older.DropTable(QStringLiteral("tblTaxYears"));
+    gDatabasePath = plan.Folder() + QStringLiteral("/moved/tvn.mdb");
+    dialog.Choices = {older.Path()};
+
+    modMain::CheckDatabase();
+
+    EXPECT_EQ(gDatabasePath, older.Path());
+    auto db = older.Open();
+    EXPECT_TRUE(ColumnsOf(*db, QStringLiteral("tblCustomerAssumptions")).contains("caEuroIV"));
+    EXPECT_TRUE(db->TableExists(QStringLiteral("tblTaxYears")));
+}
+
+TEST_F(CheckDatabase, FileThatWillNotOpenAsksAgainUntilOneOpens) {
+    const QString broken = plan.Folder() + QStringLiteral("/broken.mdb");
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'z'));
+    f.close();
+    gDatabasePath = broken;
+    dialog.Choices = {broken, plan.Path()};
+
+    modMain::CheckDatabase();
+
+    ASSERT_EQ(boxes.Calls.size(), 2u);
+    EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("The tvn.mdb file could not be accessed at; ") + broken +
+                                         QStringLiteral(".\r\nPlease check that the file is not write "
+                                                        "protected or missing."));
+    EXPECT_EQ(boxes.Calls[0].icon, Icon::Exclamation);
+    EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Data Location"));
+    EXPECT_EQ(dialog.PathsShown, QStringList({broken, broken}));
+    EXPECT_EQ(gDatabasePath, plan.Path());
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(CheckDatabase, CancellingAfterAFailedOpenEndsTheProgramWithoutWriting) {
+    plan.DropTable(QStringLiteral("tblTaxYears"));
+    const QString broken = plan.Folder() + QStringLiteral("/broken.mdb");
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'z'));
+    f.close();
+    gDatabasePath = broken;
+    const QVariant registryBefore = RegistryDbPath();
+    dialog.Choices = {std::nullopt};
+
+    modMain::CheckDatabase();
+
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(RegistryDbPath(), registryBefore);
+    EXPECT_FALSE(plan.Open()->TableExists(QStringLiteral("tblTaxYears")));
+}
+
+// Failures after the open are reported with the step under way, and the later steps are skipped.
+TEST_F(CheckDatabase, FailuresAreReportedWithTheirStep) {
+    struct Case {
+        const char* name;
+        std::function<void(PlanDbFixture&)> breakIt;
+        QString location;
+        bool taxYearsRun;
+    };
+    const std::vector<Case> cases = {
+        {"a column that differs only in letter case",
+         [](PlanDbFixture& p) {
+             p.DropColumns(QStringLiteral("tblCustomerAssumptions"), {"caEuroIV"});
+             p.Open()->Execute(
+                 QStringLiteral("ALTER TABLE tblCustomerAssumptions ADD COLUMN caeuroiv YESNO"));
+         },
+         QStringLiteral("3 Line6"), false},
+        {"no assumptions table",
+         [](PlanDbFixture& p) { p.DropTable(QStringLiteral("tblCustomerAssumptions")); },
+         QStringLiteral("3 Line2.5"), false},
+        {"no accessories table", [](PlanDbFixture& p) { p.DropTable(QStringLiteral("tblAccessories")); },
+         QStringLiteral("3 Line8"), false},
+        {"a tax-year table in other letters",
+         [](PlanDbFixture& p) {
+             p.Open()->Execute(QStringLiteral("CREATE TABLE TBLTAXYEARS (TaxYearID LONG)"));
+         },
+         QStringLiteral("6"), true},
+    };
+    for (const Case& c : cases) {
+        boxes.Calls.clear();
+        PlanDbFixture broken;
+        broken.DropTable(QStringLiteral("tblTaxYears"));
+        c.breakIt(broken);
+        gDatabasePath = broken.Path();
+        modMain::CheckDatabase();
+        EXPECT_EQ(ReportedLocation(), c.location) << c.name;
+        EXPECT_EQ(boxes.Calls.size(), 1u) << c.name;
+        if (!c.taxYearsRun) {
+            EXPECT_TRUE(broken.Open()->TableNames().filter("taxyears", Qt::CaseInsensitive).isEmpty())
+                << c.name;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "core/PlanDatabase.h"
+#include "core/Globals.h"
+#include "runtime/error/RuntimeError.h"
+#include "runtime/settings/Settings.h"
+#include "tests/support/PlanDbFixture.h"
+#include "tests/support/RaisedError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rt::db::Database;
+using test_support::RaisedError;
+
+class PlanDatabase : public ::testing::Test {
+protected:
+    void SetUp() override { saved = gDatabasePath; }
+    void TearDown() override {
+        gDatabasePath = saved;
+        rt::settings::DeleteSetting(QStringLiteral("Torvane"), QStringLiteral("Database"));
+    }
+    QString saved;
+    test_support::PlanDbFixture plan;
+};
+
+TEST_F(PlanDatabase, FreshFileOpensOnlyWithItsPasswordAndHoldsTheDeliveredRows) {
+    gDatabasePath = plan.Path();
+    auto db = core::OpenPlanDatabase();
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT fmID FROM tblFirm"))->Fields("fmID").AsLong(), 1);
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT assVAT FROM tblAssumptions WHERE assID = 1"))
+                  ->Fields("assVAT")
+                  .AsSingle(),
+              20.0f);
+    auto system = db->OpenRecordset(QStringLiteral("SELECT Spare2 FROM tblSystem"));
+    EXPECT_EQ(system->RecordCount(), 1);
+    EXPECT_TRUE(system->Fields("Spare2").IsNull());
+    EXPECT_EQ(RaisedError([&] { Database::Open(plan.Path(), QStringLiteral("badger")); }),
+              rt::db::errDbNotValidPassword);
+
+    QFile f(plan.Path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_NE(f.read(15), QByteArray("SQLite format 3"));
+}
+
+TEST_F(PlanDatabase, MissingFileIsReportedAndNotCreated) {
+    gDatabasePath = plan.Folder() + QStringLiteral("/elsewhere/tvn.mdb");
+    EXPECT_EQ(RaisedError([] { core::OpenPlanDatabase(); }), rt::db::errDbFileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(gDatabasePath));
+}
+
+TEST_F(PlanDatabase, PasswordIsASettingWithTheDefault) {
+    EXPECT_EQ(core::DatabasePassword(), QStringLiteral("gopher"));
+    gDatabasePath = plan.Path();
+    rt::settings::SaveSetting(QStringLiteral("Torvane"), QStringLiteral("Database"),
+                              QStringLiteral("Password"), QStringLiteral("otter"));
+    EXPECT_EQ(core::DatabasePassword(), QStringLiteral("otter"));
+    EXPECT_EQ(RaisedError([] { core::OpenPlanDatabase(); }), rt::db::errDbNotValidPassword);
+}
+
+// The benefit rows of 2002/03 to 2004/05 (published scale: 15 % at the year's lowest band, one point
+// more for every 5 g/km, at most 35 %; diesel three points more, at most 35 %). The dated fixes copy
+// 2004/05 forward by adding 100 to each row number, and need 2008/09's rows 443 and 444.
+TEST_F(PlanDatabase, DeliveredBenefitRowsFollowThePublishedTables) {
+    struct Row {
+        int yearId, year, co2, petrol, diesel;
+    };
+    const Row rows[] = {
+        {1, 2002, 165, 15, 18},  {2, 2002, 170, 16, 19},  {21, 2002, 265, 35, 35}, {22, 2003, 155, 15, 18},
+        {38, 2003, 235, 31, 34}, {42, 2003, 255, 35, 35}, {43, 2004, 145, 15, 18}, {44, 2004, 150, 16, 19},
+        {60, 2004, 230, 32, 35}, {63, 2004, 245, 35, 35},
+    };
+    auto db = plan.Open();
+    for (const Row& r : rows) {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM tblPostBenefit WHERE YearID = ?"),
+                                    rt::db::RecordsetType::Snapshot, {r.yearId});
+        ASSERT_EQ(rs->RecordCount(), 1) << "YearID " << r.yearId;
+        EXPECT_EQ(rs->Fields("YearStart").AsLong(), r.year) << "YearID " << r.yearId;
+        EXPECT_EQ(rs->Fields("YearEnd").AsLong(), r.year + 1) << "YearID " << r.yearId;
+        EXPECT_EQ(rs->Fields("Co2").AsLong(), r.co2) << "YearID " << r.yearId;
+        EXPECT_EQ(rs->Fields("TaxPetrol").AsLong(), r.petrol) << "YearID " << r.yearId;
+        EXPECT_EQ(rs->Fields("TaxDiesel").AsLong(), r.diesel) << "YearID " << r.yearId;
+    }
+    EXPECT_EQ(
+        db->OpenRecordset(QStringLiteral("SELECT Count(*) AS n FROM tblPostBenefit"))->Fields("n").AsLong(),
+        63);
+}
+
+#ifdef TORVANE_STAGED_PLAN_DB
+TEST(StagedPlanDatabase, IsKeyedWithTheDefaultPassword) {
+    const QString path = QStringLiteral(TORVANE_STAGED_PLAN_DB);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_NE(f.read(15), QByteArray("SQLite format 3"));
+    f.close();
+    {
+        auto db = Database::Open(path, QString::fromLatin1(core::kDefaultDatabasePassword));
+        EXPECT_TRUE(db->TableExists(QStringLiteral("tblPostBenefit")));
+    }
+    Database::ReleaseFile(path);
+
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    if (shell.isEmpty())
+        GTEST_SKIP() << "no sqlcipher shell";
+    QProcess p;
+    p.start(shell, {path});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write("PRAGMA key = 'gopher';\nSELECT count(*) FROM tblFirm;\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_TRUE(p.readAllStandardOutput().trimmed().endsWith("1"));
+}
+#endif
+
+} // namespace
