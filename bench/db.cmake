@@ -1,0 +1,3 @@
+# Opening the plan database: a cold keyed open against the shared handle.
+add_executable(db_bench ${CMAKE_CURRENT_LIST_DIR}/db/DatabaseOpenBench.cpp)
+target_link_libraries(db_bench PRIVATE torvane_runtime benchmark::benchmark benchmark::benchmark_main)
