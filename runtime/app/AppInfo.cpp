@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace rt {
 
@@ -63,8 +64,8 @@ void EndProgram() {
     std::_Exit(EXIT_SUCCESS);
 }
 
-void SetEndProgramAction(std::function<void()> action) {
-    EndAction() = std::move(action);
+std::function<void()> SetEndProgramAction(std::function<void()> action) {
+    return std::exchange(EndAction(), std::move(action));
 }
 
 } // namespace rt

@@ -24,8 +24,9 @@ QString AppVersionText(); // "major.minor.revision"
 QString ProductName();    // "Torvane"
 
 // Ends the program at once. The action is replaceable so tests can watch it; an empty action restores the
-// default, which ends the process without running any further window event.
+// default, which ends the process without running any further window event. Gives back the action it
+// replaced.
 void EndProgram();
-void SetEndProgramAction(std::function<void()> action);
+std::function<void()> SetEndProgramAction(std::function<void()> action);
 
 } // namespace rt

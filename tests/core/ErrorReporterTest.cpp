@@ -27,12 +27,12 @@ protected:
         rt::SetClockForTests(QDateTime(QDate(2012, 4, 5), QTime(9, 8, 7)));
         modMain::SetDiscardPlanAction([this] { steps.push_back("discard plan"); });
         modMain::SetCloseMainWindowAction([this] { steps.push_back("close main window"); });
-        rt::SetEndProgramAction([this] { steps.push_back("end"); });
+        endBefore = rt::SetEndProgramAction([this] { steps.push_back("end"); });
     }
     void TearDown() override {
         modMain::SetDiscardPlanAction({});
         modMain::SetCloseMainWindowAction({});
-        rt::SetEndProgramAction({});
+        rt::SetEndProgramAction(std::move(endBefore));
         rt::SetClockForTests(std::nullopt);
         rt::SetAppPathForTests(QString());
     }
@@ -45,6 +45,7 @@ protected:
     QTemporaryDir folder;
     rt::ui::RecordingMessageBoxService boxes;
     std::vector<std::string> steps;
+    std::function<void()> endBefore;
 };
 
 TEST_F(ErrorReporter, FirstErrorStartsTheLogAndTheSecondAddsTheVersionLine) {

@@ -1,3 +1,5 @@
+#include "runtime/app/AppInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     setenv("HOME", home.path().toLocal8Bit().constData(), 1);
     setenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
+    // A test that ends the program without watching for it fails, rather than ending the run quietly.
+    rt::SetEndProgramAction([] { ADD_FAILURE() << "the program was ended (Abort on an error box?)"; });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

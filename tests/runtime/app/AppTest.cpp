@@ -35,15 +35,16 @@ TEST(AppInfo, ProgramFolderNameAndVersion) {
 
 TEST(AppInfo, EndProgramRunsTheReplacedAction) {
     int ended = 0;
-    rt::SetEndProgramAction([&] { ++ended; });
+    auto before = rt::SetEndProgramAction([&] { ++ended; });
     rt::EndProgram();
-    rt::SetEndProgramAction({});
+    rt::SetEndProgramAction(std::move(before));
     EXPECT_EQ(ended, 1);
 }
 
 TEST(AppInfoDeathTest, EndProgramEndsTheProcessAtOnce) {
     EXPECT_EXIT(
         {
+            rt::SetEndProgramAction({});
             rt::EndProgram();
             std::fprintf(stderr, "still running");
             std::abort();
