@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,11 @@ public:
     clsSystemAssumptions& SysAssumptions();
 
     clsReport& Report() { return *report_; }
+
+    // The whole-period loop: selects positions 1 to gMaxTaxYearID in turn on the car and runs
+    // body(position, start year) for each that lies in the period, then selects position 1 again. An
+    // error ends the loop with the failing year still selected.
+    void ForEachTaxYear(const std::function<void(int16_t position, int32_t startYear)>& body);
 
     // Price totals, written by the plan entry window.
     double ListPriceTotal() const { return listPriceTotal_; }

@@ -1,0 +1,175 @@
+#include "calc/EngineCore.h"
+
+#include "calc/clsReport.h"
+#include "core/Globals.h"
+#include "core/modMain.h"
+#include "model/clsCustomer.h"
+#include "model/clsSystemAssumptions.h"
+#include "model/clsTVN.h"
+#include "model/clsVehicle.h"
+#include "runtime/num/Format.h"
+
+namespace calc {
+
+YearStore::YearStore(int count) : values_(static_cast<std::size_t>(count > 0 ? count : 0), 0.0) {}
+
+std::size_t YearStore::Slot(int16_t year) const {
+    if (year < 1 || year > Count())
+        rt::Raise(rt::errSubscriptOutOfRange);
+    return static_cast<std::size_t>(year - 1);
+}
+
+double YearStore::Get(int16_t year) const {
+    return values_[Slot(year)];
+}
+
+void YearStore::Set(int16_t year, double value) {
+    values_[Slot(year)] = value;
+}
+
+} // namespace calc
+
+namespace {
+
+// WDA and WDAResidual take position 0 as the first year.
+int16_t AllowancePosition(int16_t year) {
+    return year == 0 ? int16_t{1} : year;
+}
+
+} // namespace
+
+EngineCore::EngineCore(clsTVN& plan)
+    : plan_(plan), depreciationCost_(gMaxTaxYearID), residualValue_(gMaxTaxYearID), wda_(gMaxTaxYearID),
+      wdaResidual_(gMaxTaxYearID), employerYearTotal_(gMaxTaxYearID) {
+    setPercentageCharge(25);
+    setVATScaleCharge(0);
+    setListPriceTotal(0);
+    setPurchaseCostTotal(0);
+    setCCEmployeeNI(0);
+    setCOEmployeeNI(0);
+    setNegOperator(QStringLiteral("-"));
+}
+
+EngineCore::~EngineCore() = default;
+
+void EngineCore::setReport(std::unique_ptr<clsReport> report) {
+    report_ = std::move(report);
+}
+
+clsCustomer& EngineCore::Customer() {
+    return plan_.Customer();
+}
+
+clsVehicle& EngineCore::Vehicle() {
+    return plan_.Customer().Quote().Vehicle();
+}
+
+clsCusAssumptions& EngineCore::CusAssumptions() {
+    return plan_.Customer().Quote().Assumptions();
+}
+
+clsSystemAssumptions& EngineCore::SysAssumptions() {
+    return plan_.Assumptions();
+}
+
+void EngineCore::ForEachTaxYear(const std::function<void(int16_t, int32_t)>& body) {
+    for (int16_t position = 1; position <= gMaxTaxYearID; ++position) {
+        Vehicle().setTaxYearSelector(position);
+        const int32_t startYear = Vehicle().FromTaxYear();
+        if (startYear > 0)
+            body(position, startYear);
+    }
+    Vehicle().setTaxYearSelector(1);
+}
+
+double EngineCore::EmployerNIRate() {
+    CalculateNI();
+    return employerNIRate_;
+}
+
+double EngineCore::EmployeeNIRate() {
+    CalculateNI();
+    return employeeNIRate_;
+}
+
+void EngineCore::CalculateNI() {
+    struct Rates {
+        double employer;
+        double employee;       // income tax below 40 %
+        double employeeHigher; // income tax of 40 % or more
+    };
+    try {
+        const int32_t year = Vehicle().FromTaxYear();
+        Rates rates{};
+        if (year == 2001)
+            rates = {0.119, 0.10, 0};
+        else if (year == 2002)
+            rates = {0.118, 0.10, 0};
+        else if (year >= 2003 && year <= 2010)
+            rates = {0.128, 0.11, 0.01};
+        else if (year >= 2011)
+            rates = {0.138, 0.12, 0.02};
+        else
+            return; // before 2001/02, or past the period: the last year's rates stand
+        setEmployerNIRate(rates.employer);
+        if (CusAssumptions().IncomeTax() < 40)
+            setEmployeeNIRate(rates.employee);
+        if (CusAssumptions().IncomeTax() >= 40)
+            setEmployeeNIRate(rates.employeeHigher);
+    } catch (const rt::RuntimeError& e) {
+        modMain::ReportError(e, QStringLiteral("31"));
+    }
+}
+
+double EngineCore::PercentageCharge() {
+    DeterminePercentageCharge();
+    return percentageCharge_;
+}
+
+void EngineCore::setPercentageCharge(double value) {
+    percentageCharge_ = value;
+}
+
+QString EngineCore::CalcTaxYear() {
+    QString label;
+    calc::BoxAndLeave(QStringLiteral("CalcTaxYear"), [&] {
+        const int32_t start = Vehicle().FromTaxYear();
+        const int32_t next = Vehicle().FromTaxYear() + 1;
+        label = rt::Format(start, QStringLiteral("00")) + QStringLiteral("/") +
+                rt::Format(next, QStringLiteral("00")).right(2);
+    });
+    return label;
+}
+
+void EngineCore::setResidualValue(int16_t year, double value) {
+    residualValue_.Set(year, value < 0 ? 0 : value);
+}
+
+double EngineCore::WDA(int16_t year) const {
+    return wda_.Get(AllowancePosition(year));
+}
+
+void EngineCore::setWDA(int16_t year, double value) {
+    wda_.Set(AllowancePosition(year), value);
+}
+
+double EngineCore::WDAResidual(int16_t year) const {
+    return wdaResidual_.Get(AllowancePosition(year));
+}
+
+void EngineCore::setWDAResidual(int16_t year, double value) {
+    wdaResidual_.Set(AllowancePosition(year), value);
+}
+
+double EngineCore::WDATax(int16_t year) {
+    year = AllowancePosition(year);
+    double tax = 0;
+    try {
+        tax = static_cast<double>(Customer().EmCorpTax()) / 100 * WDA(year);
+    } catch (const rt::RuntimeError& e) {
+        calc::ShowErrorBox(QStringLiteral("Error occurred at property WDATax- ") + QString::number(year) +
+                               QStringLiteral("\r\n") + e.Description(),
+                           e);
+    }
+    return tax;
+}

@@ -1,0 +1,285 @@
+// The car-benefit percentage of the selected tax year. The CO2 rows are the tests' own, so that each
+// band's rate tells which band was read; the mileage and engine-size percentages are the published
+// 2001/02 and 2002/03 scale rules.
+
+#include "tests/calc/EngineFixture.h"
+
+#include "runtime/db/Database.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace enginetest {
+namespace {
+
+// What a row sets on the car before the percentage is read.
+struct CarSpec {
+    QDate regDate = QDate(2005, 6, 1);
+    QString fuel = QStringLiteral("Petrol");
+    int co2 = 150;                     // as prepared for the table
+    std::optional<int> co2Actual = {}; // as entered; the prepared figure when not given
+    int16_t cc = 1600;
+    bool noApprovedCo2 = false;
+    bool noCC = false;
+    int32_t ageDays = 0;
+    int32_t businessMiles = 10000;
+};
+
+// Stored before each read, so that a year whose rules store nothing shows it.
+constexpr double kPrevious = 99;
+
+class BenefitPercentageTest : public EngineFixture {
+protected:
+    double PercentFor(int startYear, const CarSpec& spec) {
+        SelectTaxYear(startYear);
+        Car().setRegDate(spec.regDate);
+        Car().setFuel(spec.fuel);
+        Car().setCO2Emission(spec.co2);
+        Car().setCO2EmissionActual(spec.co2Actual.value_or(spec.co2));
+        Car().setCubicCapacity(spec.cc);
+        Car().setNoApprovedCo2(spec.noApprovedCo2);
+        Car().setNoCC(spec.noCC);
+        Car().setAgeDays(spec.ageDays);
+        Assumptions().setBusinessMiles(spec.businessMiles);
+        Engine().setPercentageCharge(kPrevious);
+        return Engine().PercentageCharge();
+    }
+};
+
+std::string Describe(int year, const CarSpec& s) {
+    return QStringLiteral(
+               "year %1, registered %2, %3, CO2 %4 (entered %5), %6 cc, no approved CO2 %7, no cc %8, "
+               "age %9 days, %10 business miles")
+        .arg(year)
+        .arg(s.regDate.toString(Qt::ISODate), s.fuel)
+        .arg(s.co2)
+        .arg(s.co2Actual.value_or(s.co2))
+        .arg(s.cc)
+        .arg(s.noApprovedCo2)
+        .arg(s.noCC)
+        .arg(s.ageDays)
+        .arg(s.businessMiles)
+        .toStdString();
+}
+
+struct Row {
+    int year;
+    CarSpec car;
+    double percent;
+};
+
+TEST_F(BenefitPercentageTest, TaxYear2001GoesByBusinessMilesAndAge) {
+    auto car = [](int32_t miles, int32_t ageDays) {
+        CarSpec s;
+        s.businessMiles = miles;
+        s.ageDays = ageDays;
+        return s;
+    };
+    const Row rows[] = {
+        {2001, car(2499, 0), 35},       {2001, car(2500, 0), 25},       {2001, car(10000, 0), 25},
+        {2001, car(17999, 0), 25},      {2001, car(18000, 0), 15},      {2001, car(2499, 1459), 35},
+        {2001, car(2499, 1460), 26.25}, {2001, car(2500, 1460), 18.75}, {2001, car(18000, 1460), 11.25},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(PercentFor(row.year, row.car), row.percent) << Describe(row.year, row.car);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+TEST_F(BenefitPercentageTest, CarsWithoutAUsableCo2FigureGoByEngineSize) {
+    SetBenefitBands(2005, {{100, 15, 18}, {150, 25, 28}});
+    SetBenefitBands(2010, {{100, 15, 18}, {150, 25, 28}});
+    SetBenefitBands(2015, {{50, 5, 8}, {150, 25, 28}});
+    SetBenefitBands(2016, {{0, 7, 9}, {150, 25, 28}});
+    auto car = [](QDate reg, const char* fuel, int16_t cc, bool noApproved, bool noCC, int co2 = 0) {
+        CarSpec s;
+        s.regDate = reg;
+        s.fuel = QString::fromLatin1(fuel);
+        s.cc = cc;
+        s.noApprovedCo2 = noApproved;
+        s.noCC = noCC;
+        s.co2 = co2;
+        return s;
+    };
+    const QDate old(1997, 12, 31);
+    const QDate recent(2005, 6, 1);
+    const Row rows[] = {
+        // Registered before 1998: the CO2 figure is ignored and any fuel goes by size.
+        {2005, car(old, "Petrol", 1400, false, false, 150), 18},
+        {2005, car(old, "Petrol", 1401, false, false, 150), 29},
+        {2005, car(old, "Diesel", 2000, false, false, 150), 29},
+        {2005, car(old, "Petrol", 2001, false, false, 150), 37},
+        {2005, car(old, "LPG", 0, false, false, 150), 37},
+        {2005, car(old, "Petrol", -1, false, false, 150), kPrevious},
+        // No approved CO2 figure.
+        {2005, car(recent, "Diesel", 1600, true, false), 32},
+        {2005, car(recent, "Diesel", 1400, true, false), 21},
+        {2005, car(recent, "Diesel", 2001, true, false), 37},
+        {2005, car(recent, "Petrol", 1600, true, false), 29},
+        {2005, car(recent, "Petrol", 1400, true, false), 18},
+        {2005, car(recent, "Diesel", 1600, true, true), 37},
+        {2005, car(recent, "LPG", 1600, true, false), kPrevious},
+        {2005, car(recent, "LPG", 0, true, false), 37},
+        {2005, car(recent, "Diesel", -5, true, false), kPrevious},
+        // A CO2 figure of 0 with an approved figure: nothing before 2015/16, then the table's rate for 0.
+        {2010, car(recent, "Petrol", 1600, false, false), kPrevious},
+        {2015, car(recent, "Petrol", 1600, false, false), 37},
+        {2016, car(recent, "Petrol", 1600, false, false), 7},
+        {2016, car(recent, "Diesel", 1600, false, false), 9},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(PercentFor(row.year, row.car), row.percent) << Describe(row.year, row.car);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+TEST_F(BenefitPercentageTest, Co2FigureIsMatchedAgainstTheYearsBands) {
+    // The 110 band carries the lowest rates of both columns, though it is not the lowest band.
+    SetBenefitBands(
+        2008, {{100, 15, 18}, {110, 12, 14}, {120, 16, 19}, {140, 18, 21}, {160, 20, 23}, {235, 35, 35}});
+    SetBenefitBands(2009, {{100, 15, 18}, {200, 30, 33}, {300, 40, 40}});
+    auto car = [](const char* fuel, int co2) {
+        CarSpec s;
+        s.fuel = QString::fromLatin1(fuel);
+        s.co2 = co2;
+        return s;
+    };
+    const Row rows[] = {
+        {2008, car("Petrol", 99), 12},
+        {2008, car("Diesel", 99), 14},
+        {2008, car("Petrol", 1), 12},
+        {2008, car("Petrol", 100), 15},
+        {2008, car("Petrol", 119), 12},
+        {2008, car("Petrol", 139), 16},
+        {2008, car("Petrol", 140), 18},
+        {2008, car("Diesel", 160), 23},
+        {2008, car("petrol", 140), 21},
+        {2008, car("LPG", 140), 21},
+        {2008, car("Petrol", 250), 35},
+        {2008, car("Petrol", 400), 35},
+        {2008, car("Petrol", -5), 37},
+        // The year's highest band is above 265, so it caps nothing below it.
+        {2009, car("Petrol", 266), 37},
+        {2009, car("Petrol", 265), 30},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(PercentFor(row.year, row.car), row.percent) << Describe(row.year, row.car);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+TEST_F(BenefitPercentageTest, EnteredFigureIsBandedFrom2013) {
+    SetBenefitBands(
+        2014, {{0, 1, 2}, {50, 5, 6}, {75, 9, 10}, {94, 13, 14}, {99, 14, 15}, {100, 15, 16}, {130, 19, 20}});
+    SetBenefitBands(2012, {{50, 5, 6}, {75, 9, 10}, {130, 19, 20}});
+    SetBenefitBands(2020, {{0, 2, 4},
+                           {51, 5, 7},
+                           {55, 8, 10},
+                           {60, 9, 11},
+                           {65, 10, 12},
+                           {70, 11, 13},
+                           {75, 12, 14},
+                           {80, 13, 15},
+                           {85, 14, 16},
+                           {90, 15, 17},
+                           {95, 16, 18},
+                           {100, 20, 22},
+                           {130, 25, 27}});
+    auto entered = [](int actual) {
+        CarSpec s;
+        s.co2 = 130;
+        s.co2Actual = actual;
+        return s;
+    };
+    const Row rows[] = {
+        // 2012/13: the prepared figure as it is.
+        {2012, entered(51), 19},
+        // 2013/14 to 2019/20.
+        {2014, entered(0), 5},
+        {2014, entered(50), 5},
+        {2014, entered(51), 9},
+        {2014, entered(75), 9},
+        {2014, entered(76), 13},
+        {2014, entered(94), 13},
+        {2014, entered(95), 14},
+        {2014, entered(99), 14},
+        {2014, entered(100), 19},
+        // From 2020/21.
+        {2020, entered(49), 2},
+        {2020, entered(50), 25},
+        {2020, entered(53), 5},
+        {2020, entered(55), 8},
+        {2020, entered(74), 11},
+        {2020, entered(99), 16},
+        {2020, entered(100), 25},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(PercentFor(row.year, row.car), row.percent) << Describe(row.year, row.car);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+TEST_F(BenefitPercentageTest, YearsPastTheTableAddAPointForEachYear) {
+    DeleteBenefitYearsFrom(2020);
+    SetBenefitBands(2019, {{50, 16, 20}, {130, 28, 32}});
+    CarSpec petrol;
+    petrol.co2 = 130;
+    EXPECT_EQ(PercentFor(2021, petrol), 30);
+    EXPECT_EQ(PercentFor(2020, petrol), 29);
+    EXPECT_EQ(PercentFor(2019, petrol), 28);
+    CarSpec noFigure;
+    noFigure.co2 = 0;
+    EXPECT_EQ(PercentFor(2021, noFigure), 39);
+    CarSpec tooHigh;
+    tooHigh.co2 = 300;
+    EXPECT_EQ(PercentFor(2021, tooHigh), 37); // settled before the table is read
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+TEST_F(BenefitPercentageTest, YearWithoutRowsBoxesAndLeavesThePercentage) {
+    SetBenefitBands(2003, {});
+    CarSpec car;
+    EXPECT_EQ(PercentFor(2003, car), kPrevious);
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt,
+              "Error occurred at property DeterminePercentageCharge- Invalid use of Null");
+    EXPECT_EQ(boxes.Calls[0].title, "94");
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Critical);
+
+    // The engine-size rules settle such a year before the table is read.
+    boxes.Calls.clear();
+    car.co2 = 0;
+    car.noApprovedCo2 = true;
+    car.fuel = QStringLiteral("Diesel");
+    EXPECT_EQ(PercentFor(2003, car), 32);
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST_F(BenefitPercentageTest, PercentageFollowsTheSelectedYearOnEveryRead) {
+    SetBenefitBands(2008, {{100, 15, 18}, {140, 18, 21}});
+    SetBenefitBands(2009, {{100, 16, 19}, {140, 20, 23}});
+    SetPeriod(QDate(2008, 4, 6), QDate(2010, 4, 5));
+    Car().setRegDate(QDate(2005, 6, 1));
+    Car().setFuel(QStringLiteral("Petrol"));
+    Car().setCO2Emission(140);
+    Car().setCO2EmissionActual(140);
+    EXPECT_EQ(Engine().PercentageCharge(), 18);
+    Car().setTaxYearSelector(2);
+    EXPECT_EQ(Engine().PercentageCharge(), 20);
+    Car().setFuel(QStringLiteral("Diesel"));
+    EXPECT_EQ(Engine().PercentageCharge(), 23);
+    // Past the period the last stored percentage stands.
+    Car().setTaxYearSelector(3);
+    EXPECT_EQ(Engine().PercentageCharge(), 23);
+}
+
+TEST_F(BenefitPercentageTest, ReadsReuseTheOpenDatabaseHandle) {
+    SelectTaxYear(2008);
+    Car().setRegDate(QDate(2005, 6, 1));
+    Car().setCO2Emission(140);
+    Engine().PercentageCharge();
+    const int derivations = rt::db::Database::KeyDerivationCount();
+    for (int i = 0; i < 20; ++i)
+        Engine().PercentageCharge();
+    EXPECT_EQ(rt::db::Database::KeyDerivationCount(), derivations);
+}
+
+} // namespace
+} // namespace enginetest

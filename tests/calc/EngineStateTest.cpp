@@ -1,0 +1,229 @@
+// The engine's own state: what a new engine holds, the per-year stores, the year label and the
+// National Insurance rates of each tax year.
+
+#include "tests/calc/EngineFixture.h"
+
+#include "core/Globals.h"
+#include "tests/support/RaisedError.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace enginetest {
+namespace {
+
+using EngineStateTest = EngineFixture;
+
+TEST_F(EngineStateTest, NewEngineStartsFromItsDocumentedValues) {
+    clsCalculations& engine = Engine();
+    EXPECT_EQ(engine.NegOperator(), "-");
+    EXPECT_EQ(engine.VATScaleChargeAnnual(), 0);
+    EXPECT_EQ(engine.ListPriceTotal(), 0);
+    EXPECT_EQ(engine.PurchaseCostTotal(), 0);
+    EXPECT_EQ(engine.CCEmployeeNI(), 0);
+    EXPECT_EQ(engine.COEmployeeNI(), 0);
+    EXPECT_EQ(engine.FinalYearValue(), 0);
+    EXPECT_EQ(engine.FinalYearValueCash(), 0);
+    for (int16_t year = 1; year <= gMaxTaxYearID; ++year) {
+        EXPECT_EQ(engine.DepreciationCost(year), 0) << "year " << year;
+        EXPECT_EQ(engine.ResidualValue(year), 0) << "year " << year;
+        EXPECT_EQ(engine.WDA(year), 0) << "year " << year;
+        EXPECT_EQ(engine.WDAResidual(year), 0) << "year " << year;
+    }
+    // Past the period no rule stores a percentage, so the starting one shows, and the rates are 0.
+    SelectPastThePeriod();
+    EXPECT_EQ(engine.PercentageCharge(), 25);
+    EXPECT_EQ(engine.EmployerNIRate(), 0);
+    EXPECT_EQ(engine.EmployeeNIRate(), 0);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+TEST_F(EngineStateTest, PerYearStoresHoldPositionsOneToTheTaxYearCountOnly) {
+    clsCalculations& engine = Engine();
+    const int16_t past = static_cast<int16_t>(gMaxTaxYearID + 1);
+    EXPECT_EQ(test_support::RaisedError([&] { engine.DepreciationCost(0); }), 9);
+    EXPECT_EQ(test_support::RaisedError([&] { engine.DepreciationCost(past); }), 9);
+    EXPECT_EQ(test_support::RaisedError([&] { engine.setDepreciationCost(past, 1); }), 9);
+    EXPECT_EQ(test_support::RaisedError([&] { engine.ResidualValue(0); }), 9);
+    EXPECT_EQ(test_support::RaisedError([&] { engine.setResidualValue(past, 1); }), 9);
+    EXPECT_EQ(test_support::RaisedError([&] { engine.WDA(past); }), 9);
+    EXPECT_EQ(test_support::RaisedError([&] { engine.WDA(-1); }), 9);
+    EXPECT_EQ(test_support::RaisedError([&] { engine.setWDAResidual(past, 1); }), 9);
+
+    engine.setDepreciationCost(gMaxTaxYearID, 812.5);
+    EXPECT_EQ(engine.DepreciationCost(gMaxTaxYearID), 812.5);
+
+    // The size is fixed when the engine is made.
+    ++gMaxTaxYearID;
+    EXPECT_EQ(test_support::RaisedError([&] { engine.DepreciationCost(past); }), 9);
+}
+
+TEST_F(EngineStateTest, ResidualValueNeverStoresANegativeValue) {
+    struct Row {
+        double stored;
+        double read;
+    };
+    const Row rows[] = {{-250.5, 0}, {0, 0}, {1200, 1200}, {0.01, 0.01}};
+    for (const Row& row : rows) {
+        Engine().setResidualValue(3, row.stored);
+        EXPECT_EQ(Engine().ResidualValue(3), row.read) << "stored " << row.stored;
+    }
+}
+
+TEST_F(EngineStateTest, AllowanceStoresTakePositionZeroAsTheFirstYear) {
+    clsCalculations& engine = Engine();
+    engine.setWDA(1, 1500);
+    EXPECT_EQ(engine.WDA(0), 1500);
+    engine.setWDAResidual(0, 8500);
+    EXPECT_EQ(engine.WDAResidual(1), 8500);
+    engine.setWDA(0, 700);
+    EXPECT_EQ(engine.WDA(1), 700);
+}
+
+TEST_F(EngineStateTest, WDATaxIsTheCorporationTaxShareOfTheAllowanceAtTheRateOfTheMoment) {
+    clsCalculations& engine = Engine();
+    engine.setWDA(2, 1500);
+    Customer().setEmCorpTax(30);
+    EXPECT_NEAR(engine.WDATax(2), 450, 1e-9);
+    Customer().setEmCorpTax(0);
+    EXPECT_EQ(engine.WDATax(2), 0);
+    Customer().setEmCorpTax(19);
+    EXPECT_NEAR(engine.WDATax(2), 285, 1e-9);
+    engine.setWDA(1, 1000);
+    EXPECT_NEAR(engine.WDATax(0), 190, 1e-9);
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST_F(EngineStateTest, WDATaxOutsideTheStoresShowsItsBoxWithTheIndexAndGivesZero) {
+    Customer().setEmCorpTax(30);
+    const int16_t past = static_cast<int16_t>(gMaxTaxYearID + 1);
+    EXPECT_EQ(Engine().WDATax(past), 0);
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("Error occurred at property WDATax- ") +
+                                         QString::number(past) +
+                                         QStringLiteral("\r\nSubscript out of range"));
+    EXPECT_EQ(boxes.Calls[0].title, "9");
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Critical);
+    EXPECT_EQ(boxes.Calls[0].buttons, rt::ui::Buttons::OKOnly);
+}
+
+TEST_F(EngineStateTest, SingleStoresKeepSinglePrecision) {
+    Engine().setCOCCompanyNet(0.1f);
+    EXPECT_EQ(Engine().COCCompanyNet(), 0.1f);
+    Engine().setCOEEmployeeNet(1234.5678f);
+    EXPECT_EQ(Engine().COEEmployeeNet(), 1234.5678f);
+}
+
+TEST_F(EngineStateTest, CostOfFinanceAndInterestOnSavingsAreAlwaysZero) {
+    clsCalculations& engine = Engine();
+    SelectTaxYear(2012);
+    engine.setListPriceTotal(20000);
+    Assumptions().setCCFinance(7.5f);
+    EXPECT_EQ(engine.CostOfFinanceComp(), 0);
+    EXPECT_EQ(engine.InterestOnSavingsComp(), 0);
+    EXPECT_EQ(engine.CostOfFinanceEmp(), 0);
+    EXPECT_EQ(engine.InterestOnSavingsEmp(), 0);
+}
+
+TEST_F(EngineStateTest, YearLabelFollowsTheSelectedYear) {
+    struct Row {
+        int startYear;
+        const char* label;
+    };
+    const Row rows[] = {
+        {2001, "2001/02"}, {2009, "2009/10"}, {2019, "2019/20"}, {2010, "2010/11"}, {2021, "2021/22"}};
+    for (const Row& row : rows) {
+        SelectTaxYear(row.startYear);
+        EXPECT_EQ(Engine().CalcTaxYear(), row.label) << "tax year starting " << row.startYear;
+    }
+    SelectPastThePeriod();
+    EXPECT_EQ(Engine().CalcTaxYear(), "00/01");
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST_F(EngineStateTest, YearLabelReadsTheSelectionAfresh) {
+    SetPeriod(QDate(2012, 4, 6), QDate(2015, 4, 5));
+    Car().setTaxYearSelector(3);
+    EXPECT_EQ(Engine().CalcTaxYear(), "2014/15");
+    Car().setTaxYearSelector(4);
+    EXPECT_EQ(Engine().CalcTaxYear(), "00/01");
+}
+
+TEST_F(EngineStateTest, WholePeriodLoopVisitsTheYearsOfThePeriodAndEndsOnTheFirst) {
+    SetPeriod(QDate(2012, 7, 1), QDate(2015, 4, 5));
+    std::vector<std::pair<int16_t, int32_t>> visited;
+    std::vector<int32_t> days;
+    Engine().ForEachTaxYear([&](int16_t position, int32_t startYear) {
+        visited.emplace_back(position, startYear);
+        days.push_back(Car().NumberDaysAvailable());
+    });
+    const std::vector<std::pair<int16_t, int32_t>> expected = {{1, 2012}, {2, 2013}, {3, 2014}};
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(days, (std::vector<int32_t>{279, 365, 365}));
+    // Position 1 is stored again; the car's figures stay those of the last position examined.
+    EXPECT_EQ(Car().TaxYearSelector(), 0);
+    EXPECT_EQ(Car().NumberDaysAvailable(), 0);
+    EXPECT_EQ(Engine().TotalNumberofDays(), 1009);
+}
+
+TEST_F(EngineStateTest, WholePeriodLoopEndingOnAnErrorLeavesTheFailingYearSelected) {
+    SetPeriod(QDate(2012, 4, 6), QDate(2015, 4, 5));
+    EXPECT_EQ(test_support::RaisedError([&] {
+                  Engine().ForEachTaxYear([&](int16_t position, int32_t) {
+                      if (position == 2)
+                          rt::Raise(rt::errDivisionByZero);
+                  });
+              }),
+              11);
+    EXPECT_EQ(Car().TaxYearSelector(), 1);
+}
+
+// Employer and employee rates by tax year and income-tax rate, from the rates table of each year
+// (2001/02 11.9 % and 10 %, 2002/03 11.8 % and 10 %, 2003/04 to 2010/11 12.8 % and 11 %, from
+// 2011/12 13.8 % and 12 %; at 40 % income tax the employee pays only the upper rate: 0, 1 % or 2 %).
+TEST_F(EngineStateTest, NationalInsuranceRatesByYearAndIncomeTax) {
+    struct Row {
+        int startYear;
+        float incomeTax;
+        double employer;
+        double employee;
+    };
+    const Row rows[] = {
+        {2001, 22, 0.119, 0.10}, {2001, 40, 0.119, 0},    {2002, 39.5f, 0.118, 0.10}, {2002, 40, 0.118, 0},
+        {2003, 22, 0.128, 0.11}, {2003, 40, 0.128, 0.01}, {2010, 39.5f, 0.128, 0.11}, {2010, 40, 0.128, 0.01},
+        {2011, 20, 0.138, 0.12}, {2011, 40, 0.138, 0.02}, {2011, 39.5f, 0.138, 0.12}, {2019, 45, 0.138, 0.02},
+        {2021, 0, 0.138, 0.12},
+    };
+    for (const Row& row : rows) {
+        SelectTaxYear(row.startYear);
+        Assumptions().setIncomeTax(row.incomeTax);
+        EXPECT_EQ(Engine().EmployerNIRate(), row.employer)
+            << "tax year " << row.startYear << ", income tax " << row.incomeTax;
+        EXPECT_EQ(Engine().EmployeeNIRate(), row.employee)
+            << "tax year " << row.startYear << ", income tax " << row.incomeTax;
+    }
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST_F(EngineStateTest, NationalInsuranceRatesStandPastThePeriod) {
+    SelectTaxYear(2011);
+    Assumptions().setIncomeTax(20);
+    EXPECT_EQ(Engine().EmployeeNIRate(), 0.12);
+    SelectPastThePeriod();
+    Assumptions().setIncomeTax(40);
+    EXPECT_EQ(Engine().EmployerNIRate(), 0.138);
+    EXPECT_EQ(Engine().EmployeeNIRate(), 0.12);
+}
+
+TEST_F(EngineStateTest, RatesFollowAChangeOfIncomeTaxWithoutARecalculation) {
+    SelectTaxYear(2005);
+    Assumptions().setIncomeTax(22);
+    EXPECT_EQ(Engine().EmployeeNIRate(), 0.11);
+    Assumptions().setIncomeTax(40);
+    EXPECT_EQ(Engine().EmployeeNIRate(), 0.01);
+}
+
+} // namespace
+} // namespace enginetest

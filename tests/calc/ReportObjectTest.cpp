@@ -1,0 +1,112 @@
+// The report object's rate factors and the workings it composes itself. Employer factors are one
+// plus the employer's National Insurance rate of the year; the worked examples are the report's own.
+
+#include "tests/calc/EngineFixture.h"
+
+#include "runtime/num/Currency.h"
+
+#include <QString>
+
+namespace enginetest {
+namespace {
+
+using ReportObjectTest = EngineFixture;
+
+TEST_F(ReportObjectTest, EmployerRateIsTheYearsFactorAfterCorporationTaxRelief) {
+    struct Row {
+        int16_t year;
+        float corpTax;
+        double rate;
+    };
+    const Row rows[] = {
+        {2000, 30, 0.7854}, {2001, 0, 1.119},   {2002, 0, 1.118},      {2003, 30, 0.7896},
+        {2010, 19, 0.9137}, {2011, 19, 0.9218}, {2019, 0, 1.138},      {2020, 0, 1.138},
+        {2021, 0, 1.138},   {2021, 19, 0.9218}, {2004, 33.3f, 0.7524},
+    };
+    for (const Row& row : rows) {
+        Customer().setEmCorpTax(row.corpTax);
+        EXPECT_DOUBLE_EQ(Report().EmployerRate(row.year), row.rate)
+            << "year " << row.year << ", corporation tax " << row.corpTax;
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+TEST_F(ReportObjectTest, EmployerRateOutsideItsYearsShowsTheInternalErrorAndGivesZero) {
+    Customer().setEmCorpTax(30);
+    for (const int16_t year : {int16_t{1999}, int16_t{2022}, int16_t{0}}) {
+        boxes.Calls.clear();
+        EXPECT_EQ(Report().EmployerRate(year), 0) << "year " << year;
+        ASSERT_EQ(boxes.Calls.size(), 1u) << "year " << year;
+        EXPECT_EQ(boxes.Calls[0].prompt,
+                  QStringLiteral("Invalid year for EmployerRate NI calculation (%1).\r\n"
+                                 "Calculations prior to this year will be unaffected.\r\n"
+                                 "Please report this error to support.")
+                      .arg(year));
+        EXPECT_EQ(boxes.Calls[0].title, "Internal Error");
+        EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Critical);
+        EXPECT_EQ(boxes.Calls[0].buttons, rt::ui::Buttons::OKOnly);
+    }
+}
+
+TEST_F(ReportObjectTest, EmployeeRateIsWhatAPoundOfGrossPayLeavesTheEmployee) {
+    struct Row {
+        float incomeTax;
+        QDate periodEnd;
+        double rate;
+    };
+    const Row rows[] = {
+        {20, QDate(2015, 4, 5), 0.7},  {22, QDate(2005, 4, 5), 0.68}, {39.5f, QDate(2015, 4, 5), 0.505},
+        {40, QDate(2011, 4, 5), 0.59}, {40, QDate(2011, 4, 6), 0.58}, {45, QDate(2020, 4, 5), 0.53},
+        {40, QDate(), 0.59},
+    };
+    for (const Row& row : rows) {
+        Assumptions().setIncomeTax(row.incomeTax);
+        Car().setCarAvailableTo(row.periodEnd);
+        EXPECT_DOUBLE_EQ(Report().EmployeeRate(), row.rate)
+            << "income tax " << row.incomeTax << ", period ending "
+            << row.periodEnd.toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST_F(ReportObjectTest, PricesAGallonComeFromThePricesALitre) {
+    Rates().setPetrol(1);
+    Rates().setDiesel(1.2f);
+    EXPECT_DOUBLE_EQ(Report().PerGallonPetrol(), 4.5461);
+    EXPECT_DOUBLE_EQ(Report().PerGallonDiesel(), static_cast<double>(1.2f) * 4.5461);
+    Rates().setPetrol(0.8f);
+    EXPECT_DOUBLE_EQ(Report().PerGallonPetrol(), static_cast<double>(0.8f) * 4.5461);
+}
+
+TEST_F(ReportObjectTest, PrivateFuelWorkingsShowTheCostAndItsVat) {
+    ASSERT_EQ(SelectTaxYear(2005), 2005);
+    ASSERT_EQ(Car().GetVatRate(), rt::Currency::FromDouble(0.175));
+    Engine().setPrivateMileageCost(235);
+    EXPECT_EQ(Report().CommCCEmployerPrivFuelVat(), "235.00 - VAT  35.00");
+    EXPECT_EQ(Report().CommCCEmployerPrivFuel(), "235");
+    Engine().setPrivateMileageCost(1234.567);
+    EXPECT_EQ(Report().CommCCEmployerPrivFuelVat(), "1234.57 - VAT  183.87");
+    EXPECT_EQ(Report().CommCCEmployerPrivFuel(), "1234.567");
+}
+
+TEST_F(ReportObjectTest, WorkingsTextsAreEmptyUntilWrittenAndKeepTheLastText) {
+    clsReport& report = Report();
+    EXPECT_TRUE(report.CommFuelBenefit().isEmpty());
+    EXPECT_TRUE(report.CommCCEmployerWDA().isEmpty());
+    EXPECT_TRUE(report.CommCOEmployerTaxRelief().isEmpty());
+    report.setCommCCEmployerWDA(QStringLiteral("first"));
+    report.setCommCCEmployerWDA(QStringLiteral("second"));
+    EXPECT_EQ(report.CommCCEmployerWDA(), "second");
+    EXPECT_EQ(report.OptEmployerDifference(), 0);
+    EXPECT_TRUE(report.FilePassword().isEmpty());
+}
+
+TEST_F(ReportObjectTest, ANewPlanObjectBringsAFreshReportObject) {
+    Report().setCommFuelBenefit(QStringLiteral("kept"));
+    Report().setOptCEmployeeVariance(12.5);
+    gPlanner = std::make_unique<clsTVN>();
+    EXPECT_TRUE(Report().CommFuelBenefit().isEmpty());
+    EXPECT_EQ(Report().OptCEmployeeVariance(), 0);
+}
+
+} // namespace
+} // namespace enginetest
