@@ -1,0 +1,199 @@
+#include "core/DatabaseFixes.h"
+
+#include "core/BenefitSeeding.h"
+#include "core/ColumnRetype.h"
+#include "core/StandardDAOFunctions.h"
+#include "runtime/db/Database.h"
+#include "runtime/error/RuntimeError.h"
+#include "runtime/ui/MessageBox.h"
+
+#include <QDate>
+
+#include <exception>
+#include <utility>
+
+namespace core {
+
+namespace {
+
+using rt::db::Database;
+using rt::db::RecordsetType;
+
+constexpr auto kDatePointMarker = "DatePointUpdate";
+
+void AddTaxYearRow(Database& db, int16_t n) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblTaxYears WHERE TaxYearID = ?"),
+                               RecordsetType::Dynaset, {n});
+    if (!rs->AtEOF())
+        return;
+    rs->AddNew();
+    rs->Fields(QStringLiteral("TaxYearID")).SetValue(n);
+    rs->Fields(QStringLiteral("TaxFromYear")).SetValue(QDate(2000 + n, 4, 6));
+    rs->Fields(QStringLiteral("TaxToYear")).SetValue(QDate(2001 + n, 4, 5));
+    rs->Fields(QStringLiteral("TaxYear")).SetValue(2000 + n);
+    rs->Update();
+}
+
+void AddTaxYearRows(Database& db, std::initializer_list<int16_t> numbers) {
+    for (int16_t n : numbers)
+        AddTaxYearRow(db, n);
+}
+
+void RemapDatePoint(Database& db, int16_t oldCode, int16_t newCode) {
+    db.Execute(QStringLiteral("UPDATE tblCustomerAssumptions SET caDatePoint = ? WHERE caDatePoint = ?"),
+               {newCode, oldCode});
+}
+
+void AddYesNoColumn(Database& db, const QString& column) {
+    StandardDAOFunctions::AddFieldWithDefault(db, QStringLiteral("tblCustomerAssumptions"), column,
+                                              rt::db::dbBoolean, QVariant(), true);
+}
+
+// Period-of-review codes of the first releases, moved to the encoding of first and last ticked
+// tax-year box. Every code goes through a value above 100 so that none is moved twice; 32 goes
+// straight to -1 first, so the 32 that 16 becomes stays.
+void RenumberDatePoints(Database& db) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Spare2 FROM tblSystem"));
+    rs->MoveFirst();
+    if (!rs->Fields(QStringLiteral("Spare2")).IsNull())
+        return;
+    static constexpr std::pair<int16_t, int16_t> kMoves[] = {{32, -1},  {1, 102},  {2, 104},  {4, 108},
+                                                             {7, 105},  {8, 116},  {14, 110}, {15, 109},
+                                                             {16, 132}, {28, 120}, {30, 118}, {31, 117}};
+    for (const auto& [from, to] : kMoves)
+        RemapDatePoint(db, from, to);
+    db.Execute(QStringLiteral("UPDATE tblCustomerAssumptions SET caDatePoint = caDatePoint - 100 WHERE "
+                              "caDatePoint > 100"));
+    rs->Edit();
+    rs->Fields(QStringLiteral("Spare2")).SetValue(QString::fromLatin1(kDatePointMarker));
+    rs->Update();
+}
+
+// The 2008 lower band: a 120 g/km row, and the 15% band moved to 135 g/km.
+void Add2008LowerBand(Database& db) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblPostBenefit WHERE YearID = 442"));
+    if (!rs->AtEOF())
+        return;
+    rs->AddNew();
+    rs->Fields(QStringLiteral("YearID")).SetValue(442);
+    rs->Fields(QStringLiteral("YearStart")).SetValue(2008);
+    rs->Fields(QStringLiteral("YearEnd")).SetValue(2009);
+    rs->Fields(QStringLiteral("Co2")).SetValue(120);
+    rs->Fields(QStringLiteral("TaxPetrol")).SetValue(10);
+    rs->Fields(QStringLiteral("TaxDiesel")).SetValue(13);
+    rs->Update();
+    auto band = db.OpenRecordset(QStringLiteral("SELECT * FROM tblPostBenefit WHERE YearID = 443"));
+    band->Edit(); // no current record when the 2008 table lacks it
+    band->Fields(QStringLiteral("Co2")).SetValue(135);
+    band->Update();
+}
+
+// The 2008 bands from 140 g/km up moved 5 g/km down; rows 464 to 474 are not 2008 bands.
+void Shift2008Bands(Database& db) {
+    auto probe = db.OpenRecordset(QStringLiteral("SELECT Co2 FROM tblPostBenefit WHERE YearID = 444"));
+    const rt::db::Field& co2 = probe->Fields(QStringLiteral("Co2")); // no current record without row 444
+    if (!co2.IsNull() && co2.AsLong() > 140) {
+        for (int16_t id = 444; id <= 477; ++id) {
+            auto rs = db.OpenRecordset(QStringLiteral("SELECT Co2 FROM tblPostBenefit WHERE YearID = ?"),
+                                       RecordsetType::Dynaset, {id});
+            if (rs->AtEOF())
+                continue;
+            rt::db::Field& f = rs->Fields(QStringLiteral("Co2"));
+            const QVariant lowered = f.IsNull() ? QVariant() : QVariant(f.AsLong() - 5);
+            rs->Edit();
+            f.SetValue(lowered);
+            rs->Update();
+            if (id == 463)
+                id = 474;
+        }
+    }
+    AddTaxYearRows(db, {10, 11});
+}
+
+void Fixes2008(Database& db) {
+    AddTaxYearRow(db, 12);
+    if (!StandardDAOFunctions::FieldExists(db, QStringLiteral("tblAccessories"),
+                                           QStringLiteral("DatePurchased")))
+        StandardDAOFunctions::AddField(db, QStringLiteral("tblAccessories"), QStringLiteral("DatePurchased"),
+                                       rt::db::dbDate, 8);
+    AddTaxYearRow(db, 13);
+    CopyBenefitYear(db, 2009, 0);
+    CopyBenefitYear(db, 2010, -5);
+    CopyBenefitYear(db, 2011, -5);
+    SeedBenefit2012(db);
+    static constexpr std::pair<int16_t, void (*)(Database&)> kYears[] = {
+        {14, SeedBenefit2013}, {15, SeedBenefit2014To2015}, {16, SeedBenefit2016}, {17, SeedBenefit2017},
+        {18, SeedBenefit2018}, {19, SeedBenefit2019},       {20, SeedBenefit2020}, {21, SeedBenefit2021}};
+    for (const auto& [taxYear, seed] : kYears) {
+        AddTaxYearRow(db, taxYear);
+        seed(db);
+    }
+    FixBenefit2013(db);
+
+    const auto rate = db.TableDefs(QStringLiteral("tblCustomer")).FieldByName(QStringLiteral("EmIncomeTax"));
+    if (!rate || rate->Type != rt::db::dbSingle) // RetypeColumn raises "item not found" for a missing column
+        RetypeColumn(db, QStringLiteral("tblCustomer"), QStringLiteral("EmIncomeTax"), rt::db::dbSingle);
+}
+
+struct DatedStep {
+    const char* date;
+    void (*run)(Database&);
+};
+
+// In date order. The step text of the failure box is the date of the step under way.
+constexpr DatedStep kSteps[] = {
+    {"14 April 2003", RenumberDatePoints},
+    {"24 April 2003",
+     [](Database& db) {
+         AddTaxYearRows(db, {6, 7});
+     }},
+    {"14 May 2003", [](Database& db) { CopyBenefitYear(db, 2005, -5); }},
+    {"18 August 2003", [](Database& db) { AddYesNoColumn(db, QStringLiteral("caResidualPolicy")); }},
+    {"10 June 2004", [](Database& db) { AddTaxYearRow(db, 8); }},
+    {"14 June 2004", [](Database& db) { CopyBenefitYear(db, 2006, 0); }},
+    {"1 April 2005",
+     [](Database& db) {
+         AddTaxYearRow(db, 9);
+         CopyBenefitYear(db, 2007, 0);
+         CopyBenefitYear(db, 2008, 0);
+     }},
+    {"29 March 2006", Add2008LowerBand},
+    {"02 April 2007", Shift2008Bands},
+    {"02 July 2008", Fixes2008},
+    {"01 April 2017", [](Database& db) { AddYesNoColumn(db, QStringLiteral("caNoApprovedCo2")); }},
+    {"01 April 2017", [](Database& db) { AddYesNoColumn(db, QStringLiteral("caNoCC")); }},
+};
+
+} // namespace
+
+void ShowFixesFailure(const rt::RuntimeError& error, const QString& stepText) {
+    rt::ui::MsgBox(QStringLiteral("Unable to update. ") + QString::number(error.Number()) +
+                       QStringLiteral(": ") + error.Description() + QStringLiteral(" - ") + stepText,
+                   rt::ui::Buttons::OKOnly, rt::ui::Icon::Critical, QStringLiteral("Torvane Error"));
+}
+
+bool RunDatedFixes(Database& db) {
+    QString stepText;
+    try {
+        for (const DatedStep& step : kSteps) {
+            stepText = QString::fromLatin1(step.date);
+            rt::db::Transaction transaction(db);
+            step.run(db);
+            transaction.Commit();
+        }
+        return true;
+    } catch (const rt::RuntimeError& e) {
+        ShowFixesFailure(e, stepText);
+    } catch (const std::exception& e) {
+        ShowFixesFailure(rt::RuntimeError(51, QString::fromLocal8Bit(e.what())), stepText);
+    }
+    return false;
+}
+
+int16_t MaxTaxYearID(Database& db) {
+    auto rs =
+        db.OpenRecordset(QStringLiteral("SELECT MAX(TaxYearID) FROM tblTaxYears"), RecordsetType::Snapshot);
+    return rs->FieldAt(0).AsInteger();
+}
+
+} // namespace core

@@ -1,0 +1,41 @@
+#pragma once
+
+// The dated fixes that bring a plan database of any earlier release forward to this one: tax
+// years up to 2021/22, the CO2 benefit table, the one-off renumbering of the period-of-review
+// codes, four added columns and EmIncomeTax as single precision.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace rt {
+class RuntimeError;
+}
+namespace rt::db {
+class Database;
+}
+
+namespace core {
+
+// Runs every dated step, in date order, on the open plan database; the plan object calls it at
+// each creation, right after opening its connection. No version number is kept: each step looks
+// at the database itself and does nothing when its change is there, so it is safe on every run.
+//
+// Each step is one transaction that re-checks its condition inside it, so a failure, or a second
+// copy of the program at the same step, leaves the whole step or none of it. On a failure the
+// step is rolled back, the "Unable to update." box shows (see ShowFixesFailure) with the step's
+// date, no later step runs and the answer is false; nothing is thrown. The next run tries again.
+//
+// It does not set gMaxTaxYearID: read MaxTaxYearID() once this returns, success or not, so the
+// per-year arrays match the tax years the database really holds.
+bool RunDatedFixes(rt::db::Database& db);
+
+// The box of a failed fix: "Unable to update. <number>: <description> - <step date>", critical
+// icon, title "Torvane Error". The step date is empty when the database could not be opened.
+void ShowFixesFailure(const rt::RuntimeError& error, const QString& stepText = QString());
+
+// The highest TaxYearID of tblTaxYears as a 16-bit number. Raises 94 when the table is empty and
+// 6 when the number does not fit.
+int16_t MaxTaxYearID(rt::db::Database& db);
+
+} // namespace core

@@ -1,0 +1,256 @@
+#include "core/DatabaseFixes.h"
+
+#include "runtime/db/Database.h"
+#include "runtime/error/RuntimeError.h"
+#include "runtime/ui/MessageBox.h"
+#include "tests/core/DbContent.h"
+#include "tests/support/PlanDbFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using test_support::Content;
+using test_support::Rows;
+
+class DatedFixesTest : public ::testing::Test {
+protected:
+    // Opened on first use, so that a test may first make an older file with the fixture.
+    rt::db::Database& Db() {
+        if (!db_)
+            db_ = file.Open();
+        return *db_;
+    }
+    QStringList Query(const QString& sql) { return Rows(Db(), sql); }
+    QString One(const QString& sql) {
+        const QStringList rows = Query(sql);
+        return rows.size() == 1 ? rows.front() : QStringLiteral("<%1 rows>").arg(rows.size());
+    }
+    bool Run() { return core::RunDatedFixes(Db()); }
+    QStringList Prompts() const {
+        QStringList out;
+        for (const auto& call : boxes.Calls)
+            out << call.prompt;
+        return out;
+    }
+
+    test_support::PlanDbFixture file;
+    rt::ui::RecordingMessageBoxService boxes;
+
+private:
+    std::unique_ptr<rt::db::Database> db_;
+};
+
+QStringList TaxYearRows(int from, int to) {
+    QStringList rows;
+    for (int n = from; n <= to; ++n)
+        rows << QStringLiteral("%1 %2-04-06 %3-04-05 %2").arg(n).arg(2000 + n).arg(2001 + n);
+    return rows;
+}
+
+const char* kTaxYears =
+    "SELECT printf('%d %s %s %d', TaxYearID, TaxFromYear, TaxToYear, TaxYear) FROM tblTaxYears "
+    "ORDER BY TaxYearID, rowid";
+
+TEST_F(DatedFixesTest, FreshDatabaseGainsTaxYearsTo2021AndASecondRunChangesNothing) {
+    ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
+    EXPECT_EQ(Query(kTaxYears), TaxYearRows(1, 21));
+    EXPECT_EQ(core::MaxTaxYearID(Db()), 21);
+    EXPECT_EQ(One("SELECT Spare2 FROM tblSystem"), "DatePointUpdate");
+    const QStringList first = Content(Db());
+
+    ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
+    EXPECT_EQ(Content(Db()), first);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
+}
+
+TEST_F(DatedFixesTest, TaxYearRowsAreOnlyEverAdded) {
+    Db().Execute("INSERT INTO tblTaxYears VALUES (7, '1999-01-01', '1999-12-31', 1999), (22, '2022-04-06', "
+                 "'2023-04-05', 2022), (23, '2023-04-06', '2024-04-05', 2023)");
+    ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
+    QStringList expected = TaxYearRows(1, 23);
+    expected[6] = "7 1999-01-01 1999-12-31 1999";
+    EXPECT_EQ(Query(kTaxYears), expected);
+    EXPECT_EQ(core::MaxTaxYearID(Db()), 23);
+}
+
+// Period-of-review codes of the first releases and the codes they carry afterwards. Codes not in the
+// renumbering keep their value; a stored value above 100 loses 100.
+TEST_F(DatedFixesTest, RenumbersPeriodCodesOnce) {
+    const struct {
+        int oldCode, newCode;
+    } rows[] = {{1, 2},   {2, 4},   {4, 8}, {7, 5}, {8, 16},  {14, 10}, {15, 9}, {16, 32}, {28, 20}, {30, 18},
+                {31, 17}, {32, -1}, {3, 3}, {6, 6}, {12, 12}, {24, 24}, {0, 0},  {-1, -1}, {150, 50}};
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        Db().Execute("INSERT INTO tblCustomerAssumptions (CuID, caDatePoint) VALUES (?, ?)",
+                     {i, rows[i].oldCode});
+
+    ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        EXPECT_EQ(
+            One(QStringLiteral("SELECT caDatePoint FROM tblCustomerAssumptions WHERE CuID = %1").arg(i)),
+            QString::number(rows[i].newCode))
+            << "old code " << rows[i].oldCode;
+
+    // Codes stored since are in the new encoding and stay as they are.
+    Db().Execute("UPDATE tblCustomerAssumptions SET caDatePoint = 2 WHERE CuID = 0");
+    const QStringList renumbered =
+        Query("SELECT CuID, caDatePoint FROM tblCustomerAssumptions ORDER BY CuID");
+    ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
+    EXPECT_EQ(Query("SELECT CuID, caDatePoint FROM tblCustomerAssumptions ORDER BY CuID"), renumbered);
+}
+
+TEST_F(DatedFixesTest, OlderFileGainsTheMissingColumnsOnceWithoutDefault) {
+    file.DropColumns("tblCustomerAssumptions", {"caResidualPolicy", "caNoApprovedCo2", "caNoCC"});
+    file.DropColumns("tblAccessories", {"DatePurchased"});
+    Db().Execute("INSERT INTO tblCustomerAssumptions (CuID, caDatePoint) VALUES (1, 6)");
+    Db().Execute("INSERT INTO tblAccessories (CuID, ListPrice) VALUES (1, 20000)");
+
+    ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
+    const auto expectColumn = [&](const char* table, const char* column, int type) {
+        const auto fields = Db().TableDefs(table).Fields();
+        ASSERT_FALSE(fields.empty());
+        const auto f =
+            std::find_if(fields.begin(), fields.end(), [&](const auto& d) { return d.Name == column; });
+        ASSERT_NE(f, fields.end()) << table << "." << column;
+        EXPECT_EQ(f->Type, type) << column;
+        EXPECT_FALSE(f->DefaultValue.has_value()) << column;
+        EXPECT_EQ(One(QStringLiteral("SELECT %1 IS NULL FROM %2").arg(column, table)), "1") << column;
+    };
+    expectColumn("tblCustomerAssumptions", "caResidualPolicy", rt::db::dbBoolean);
+    expectColumn("tblCustomerAssumptions", "caNoApprovedCo2", rt::db::dbBoolean);
+    expectColumn("tblCustomerAssumptions", "caNoCC", rt::db::dbBoolean);
+    expectColumn("tblAccessories", "DatePurchased", rt::db::dbDate);
+    EXPECT_EQ(Db().TableDefs("tblCustomerAssumptions").Fields().back().Name, "caNoCC");
+
+    const QStringList once = Content(Db());
+    ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
+    EXPECT_EQ(Content(Db()), once);
+}
+
+TEST_F(DatedFixesTest, EmIncomeTaxBecomesSingleKeepingRowsAndColumnOrder) {
+    // Older files held the rate as a double, in the same place (the table's last column).
+    file.DropColumns("tblCustomer", {"EmIncomeTax"});
+    Db().Execute("ALTER TABLE tblCustomer ADD COLUMN EmIncomeTax DOUBLE");
+    ASSERT_EQ(Db().TableDefs("tblCustomer").FieldByName("EmIncomeTax")->Type, rt::db::dbDouble);
+    Db().Execute("INSERT INTO tblCustomer (EmName, EmIncomeTax) VALUES ('A', 40), ('B', 22.5), ('C', NULL)");
+    const auto columnsOf = [&] {
+        QStringList names;
+        for (const auto& f : Db().TableDefs("tblCustomer").Fields())
+            names << f.Name;
+        return names;
+    };
+    const QStringList columns = columnsOf();
+    const QStringList rows = Query("SELECT rowid, * FROM tblCustomer ORDER BY rowid");
+
+    ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
+    EXPECT_EQ(Db().TableDefs("tblCustomer").FieldByName("EmIncomeTax")->Type, rt::db::dbSingle);
+    EXPECT_EQ(columnsOf(), columns);
+    EXPECT_EQ(Query("SELECT rowid, * FROM tblCustomer ORDER BY rowid"), rows);
+
+    const QStringList once = Content(Db());
+    ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
+    EXPECT_EQ(Content(Db()), once);
+}
+
+// 2008's row 444 already at 140 g/km or less: no band moves, the tax years of the step still come.
+TEST_F(DatedFixesTest, BandShiftOnlyWhenRow444IsAbove140) {
+    Db().Execute(
+        "INSERT INTO tblPostBenefit (YearID, YearStart, YearEnd, Co2, TaxPetrol, TaxDiesel) VALUES "
+        "(143, 2005, 2006, 140, 15, 18), (243, 2006, 2007, 140, 15, 18), (343, 2007, 2008, 140, 15, 18), "
+        "(443, 2008, 2009, 140, 15, 18), (444, 2008, 2009, 140, 16, 19), (445, 2008, 2009, 150, 17, 20)");
+    ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
+    EXPECT_EQ(
+        Query(
+            "SELECT YearID, Co2 FROM tblPostBenefit WHERE YearStart = 2008 AND YearID > 442 ORDER BY YearID"),
+        QStringList({"443|135", "444|140", "445|150"}));
+    EXPECT_EQ(One("SELECT Count(*) FROM tblTaxYears WHERE TaxYearID IN (10, 11)"), "2");
+}
+
+// A file lacking a row that a step needs: the box, the step undone, the steps before it kept and
+// none after it run.
+TEST_F(DatedFixesTest, MissingRowStopsTheListAtItsStep) {
+    const struct {
+        const char* damage;
+        const char* prompt;
+        const char* lastTaxYear;
+        const char* leftBehind; // a count that is 0 when the failing step and those after it left nothing
+    } rows[] = {
+        {"DELETE FROM tblSystem", "Unable to update. 3021: No current record. - 14 April 2003", "5",
+         "SELECT Count(*) FROM tblPostBenefit WHERE YearStart > 2004"},
+        {"DELETE FROM tblPostBenefit WHERE YearID = 43",
+         "Unable to update. 3021: No current record. - 29 March 2006", "9",
+         "SELECT Count(*) FROM tblPostBenefit WHERE YearID = 442"},
+        {"DELETE FROM tblPostBenefit WHERE YearID = 44",
+         "Unable to update. 3021: No current record. - 02 April 2007", "9",
+         "SELECT Count(*) FROM tblTaxYears WHERE TaxYearID = 10"},
+    };
+    for (const auto& r : rows) {
+        test_support::PlanDbFixture damaged;
+        rt::ui::RecordingMessageBoxService seen;
+        auto db = damaged.Open();
+        db->Execute(r.damage);
+
+        EXPECT_FALSE(core::RunDatedFixes(*db)) << r.damage;
+        ASSERT_EQ(seen.Calls.size(), 1u) << r.damage;
+        EXPECT_EQ(seen.Calls[0].prompt, QString(r.prompt)) << r.damage;
+        EXPECT_EQ(seen.Calls[0].title, "Torvane Error");
+        EXPECT_EQ(seen.Calls[0].icon, rt::ui::Icon::Critical);
+        EXPECT_EQ(seen.Calls[0].buttons, rt::ui::Buttons::OKOnly);
+        EXPECT_EQ(Rows(*db, "SELECT MAX(TaxYearID) FROM tblTaxYears"), QStringList{r.lastTaxYear})
+            << r.damage;
+        EXPECT_EQ(Rows(*db, r.leftBehind), QStringList{"0"}) << r.damage;
+    }
+}
+
+TEST_F(DatedFixesTest, FailedRenumberingLeavesCodesAndMarkerAsTheyWere) {
+    Db().Execute("INSERT INTO tblCustomerAssumptions (CuID, caDatePoint) VALUES (1, 2), (2, 7), (3, 15)");
+    Db().Execute("CREATE TRIGGER testFail BEFORE UPDATE OF caDatePoint ON tblCustomerAssumptions "
+                 "WHEN NEW.caDatePoint = 109 BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    const QStringList before = Content(Db());
+
+    EXPECT_FALSE(Run());
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_TRUE(boxes.Calls[0].prompt.endsWith(" - 14 April 2003")) << boxes.Calls[0].prompt.toStdString();
+    EXPECT_EQ(Content(Db()), before);
+
+    Db().Execute("DROP TRIGGER testFail");
+    ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
+    EXPECT_EQ(Query("SELECT caDatePoint FROM tblCustomerAssumptions ORDER BY CuID"),
+              QStringList({"4", "5", "9"}));
+    EXPECT_EQ(One("SELECT Spare2 FROM tblSystem"), "DatePointUpdate");
+}
+
+// A failure deep inside the 2008 step (after tax years 12 to 19 and the benefit years up to 2018 were
+// written) leaves the file exactly as a failure at the step's very first write does.
+TEST_F(DatedFixesTest, InterruptedStepLeavesTheDatabaseAsBeforeIt) {
+    Db().Execute("CREATE TRIGGER testFail BEFORE INSERT ON tblTaxYears WHEN NEW.TaxYearID = 12 "
+                 "BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    EXPECT_FALSE(Run());
+    const QStringList beforeStep = Content(Db());
+    EXPECT_EQ(core::MaxTaxYearID(Db()), 11);
+
+    Db().Execute("DROP TRIGGER testFail");
+    Db().Execute("CREATE TRIGGER testFail BEFORE INSERT ON tblPostBenefit WHEN NEW.YearStart = 2019 "
+                 "BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Content(Db()), beforeStep);
+    ASSERT_EQ(boxes.Calls.size(), 2u);
+    EXPECT_TRUE(boxes.Calls[1].prompt.contains("injected")) << boxes.Calls[1].prompt.toStdString();
+    EXPECT_TRUE(boxes.Calls[1].prompt.endsWith(" - 02 July 2008")) << boxes.Calls[1].prompt.toStdString();
+
+    Db().Execute("DROP TRIGGER testFail");
+    ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
+    EXPECT_EQ(core::MaxTaxYearID(Db()), 21);
+}
+
+TEST(ShowFixesFailure, UnopenedDatabaseEndsWithAnEmptyStepText) {
+    rt::ui::RecordingMessageBoxService boxes;
+    core::ShowFixesFailure(rt::RuntimeError(3024, "Could not find file."));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, "Unable to update. 3024: Could not find file. - ");
+}
+
+} // namespace
