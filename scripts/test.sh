@@ -5,9 +5,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 "$root/scripts/build.sh" "$root/build" -DTORVANE_WERROR=ON
-(cd "$root/build" && ctest --output-on-failure -j"$(nproc)")
+# Both runs go ahead whatever the first finds; the script fails if either had a failing test.
+status=0
+(cd "$root/build" && ctest --output-on-failure -j"$(nproc)") || status=1
 "$root/scripts/build.sh" "$root/build-san" -DTORVANE_WERROR=ON -DTORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$root/build-san" && ctest --output-on-failure -j"$(nproc)")
+(cd "$root/build-san" && ctest --output-on-failure -j"$(nproc)") || status=1
+exit $status
