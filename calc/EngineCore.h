@@ -121,8 +121,9 @@ public:
     int32_t BusinessMileageCostComp() const { return businessMileageCostComp_; }
     void setBusinessMileageCostComp(int32_t value) { businessMileageCostComp_ = value; }
 
-    double ERCCPrivateFuelBenefit() const { return erccPrivateFuelBenefit_; }
-    void setERCCPrivateFuelBenefit(double value) { erccPrivateFuelBenefit_ = value; }
+    // Kept for its place in the interface; nothing uses it, so it answers 0 whatever it was given.
+    double ERCCPrivateFuelBenefit() const { return 0; }
+    void setERCCPrivateFuelBenefit(double) {}
 
     // Mileage stores left by FindMileageCost.
     double PrivateMileageCost() const { return privateMileageCost_; }
@@ -209,7 +210,6 @@ private:
     double chServicePortion_ = 0;
     int32_t businessMileageCostEmp_ = 0;
     int32_t businessMileageCostComp_ = 0;
-    double erccPrivateFuelBenefit_ = 0;
     double privateMileageCost_ = 0;
     double rerccActualBusinessMileageCost_ = 0;
     double rerccActualBusinessMileageCostReim_ = 0;

@@ -1,8 +1,31 @@
 #pragma once
 
+// Fuel benefit and the VAT fuel scale charge of the company car, and the employer's Class 1A National
+// Insurance on the car and fuel benefits, for the tax year selected on the car.
+
+#include <cstdint>
+
 class clsCalculations;
 
 class FuelFigures {
+public:
+    // Annual fuel benefit charge in whole pounds when the employer pays private fuel (blnValue), else 0.
+    // Also leaves the year's whole-year VAT fuel scale amount in the engine, which VATScaleCharge spreads.
+    int32_t FuelBenefitCharge(bool blnValue);
+
+    // Employee's tax on the fuel benefit; writes CommFuelBenefit.
+    double FuelBenefit();
+
+    // The whole-year amount FuelBenefitCharge last left, spread over the selected year's days; 0 unless
+    // the employer is VAT registered.
+    double VATScaleCharge();
+
+    // VAT fuel scale charge of the employee's own car when the employer pays its private fuel.
+    double VATScaleChargeCO();
+
+    // Employer's Class 1A National Insurance on the car and fuel benefits; writes CommCCEmployerClass1A.
+    double Class1ANIC();
+
 protected:
     clsCalculations& E();
 };

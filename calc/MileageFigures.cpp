@@ -1,7 +1,260 @@
 #include "calc/MileageFigures.h"
 
 #include "calc/clsCalculations.h"
+#include "calc/clsReport.h"
+#include "model/clsCusAssumptions.h"
+#include "model/clsCustomer.h"
+#include "model/clsSystemAssumptions.h"
+#include "model/clsVehicle.h"
+#include "runtime/num/Currency.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Rounding.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kLitresPerGallon = 4.5461;
+
+// VAT is reclaimed on this part of the statutory rates only: the fuel in them.
+constexpr float kStatutoryFuelRate = 0.12f;
+
+const QString kActualCost = QStringLiteral("True");
+const QString kMileageRate = QStringLiteral("0");
+
+// "(5.000710 x (10000/40) x (365/365) = 1,250.18": price a gallon, miles over consumption, days.
+QString FuelCostWorking(double perGallon, int32_t miles, float mpg, int32_t days, double cost) {
+    return "(" + rt::Format(perGallon, "#0.000000") + " x (" + rt::Str(miles) + "/" + rt::Str(mpg) + ")" +
+           " x (" + rt::Str(days) + "/365) = " + rt::Format(cost, "##,#0.00");
+}
+
+} // namespace
 
 clsCalculations& MileageFigures::E() {
     return static_cast<clsCalculations&>(*this);
+}
+
+double MileageFigures::AdvisoryFuelRate() {
+    clsVehicle& car = E().Vehicle();
+    const int16_t cc = car.CubicCapacity();
+    if (cc < 0 || cc > 10000) {
+        return 0;
+    }
+    if (car.Fuel() == QLatin1String("Petrol")) {
+        return cc <= 1400 ? 0.11 : (cc <= 2000 ? 0.14 : 0.22);
+    }
+    if (car.Fuel() == QLatin1String("Diesel")) {
+        return cc <= 1600 ? 0.09 : (cc <= 2000 ? 0.11 : 0.13);
+    }
+    return 0;
+}
+
+double MileageFigures::DispensationRate() {
+    clsCusAssumptions& plan = E().CusAssumptions();
+    const bool dispensation = plan.ERCCDispensation();
+    const int32_t year = E().Vehicle().FromTaxYear();
+    // A dispensation only ever covered 2001/02.
+    if (dispensation && year == 2001) {
+        return plan.ERCCBusinessMileageRate();
+    }
+    return E().AdvisoryFuelRate();
+}
+
+double MileageFigures::FirstFuel() {
+    clsVehicle& car = E().Vehicle();
+    const int32_t d = car.NumberDaysAvailable();
+    car.MileageAllowanceFinder();
+    double result = 0;
+    calc::BoxAndLeave(QStringLiteral("FirstFuel"), [&] {
+        const double miles = d / 365.0 * E().CusAssumptions().BusinessMiles();
+        const double barrier = car.FuelMileageBarrier();
+        if (barrier == 4000 || barrier == 10000) {
+            const double lowerRate = car.Lower1FuelAllowance();
+            result = miles > barrier ? lowerRate * barrier : miles * lowerRate;
+        }
+    });
+    return result;
+}
+
+double MileageFigures::SecondFuel() {
+    clsVehicle& car = E().Vehicle();
+    car.MileageAllowanceFinder();
+    const int32_t d = car.NumberDaysAvailable();
+    double result = 0;
+    calc::BoxAndLeave(QStringLiteral("SecondFuel"), [&] {
+        const double miles = d / 365.0 * E().CusAssumptions().BusinessMiles();
+        const double barrier = car.FuelMileageBarrier();
+        if (barrier == 4000 || barrier == 10000) {
+            const double above = miles - barrier;
+            result = above > 0 ? above * car.Upper2FuelAllowance() : 0;
+        }
+    });
+    return result;
+}
+
+void MileageFigures::FindMileageCost() {
+    calc::BoxAndLeave(QStringLiteral("FindMileageCost"), [&] {
+        clsCalculations& e = E();
+        clsVehicle& car = e.Vehicle();
+        clsCusAssumptions& plan = e.CusAssumptions();
+        clsReport& report = e.Report();
+
+        const int32_t days = std::min(car.NumberDaysAvailable(), 365);
+        const double yearFraction = days / 365.0;
+        float pricePerLitre = 0;
+        if (car.Fuel() == QLatin1String("Petrol")) {
+            pricePerLitre = e.SysAssumptions().Petrol();
+        } else if (car.Fuel() == QLatin1String("Diesel")) {
+            pricePerLitre = e.SysAssumptions().Diesel();
+        }
+        const double perGallon = pricePerLitre * kLitresPerGallon;
+
+        e.setRERCCActualBusinessMileageCost(rt::CheckedDivide(plan.BusinessMiles(), car.MPG()) * perGallon *
+                                            yearFraction);
+        if (plan.ERCCBusinessActualCost() == kActualCost) {
+            e.setRERCCActualBusinessMileageCostReim(e.RERCCActualBusinessMileageCost());
+        }
+        e.setRERCCBusinessMileageRateReim(static_cast<double>(plan.ERCCBusinessMileageRate()) *
+                                          plan.BusinessMiles() * yearFraction);
+
+        report.setCommCCEmployeeBusActualCosts(e.RERCCActualBusinessMileageCost() > 0
+                                                   ? FuelCostWorking(perGallon, plan.BusinessMiles(),
+                                                                     car.MPG(), days,
+                                                                     e.RERCCActualBusinessMileageCost())
+                                                   : QString());
+
+        if (e.RERCCBusinessMileageRateReim() > 0) {
+            // Rates times 100 are pence, worked in single precision.
+            report.setCommCCEmployeeBusMileCosts(
+                "(" + rt::Format(plan.ERCCBusinessMileageRate() * 100, "#0.00p") + " x " +
+                rt::Str(plan.BusinessMiles()) + ") x (" + rt::Str(days) +
+                "/365) = " + rt::Format(e.RERCCBusinessMileageRateReim(), "##,#0.00"));
+            report.setCommCOEmployeeBusMileCosts(
+                "(" + rt::Format(plan.EROCBusinessMileageRate() * 100, "#0.00p") + " x " +
+                rt::Str(plan.BusinessMiles()) + ") x (" + rt::Str(days) + "/365)= " +
+                rt::Format(static_cast<double>(plan.EROCBusinessMileageRate()) * plan.BusinessMiles() *
+                               yearFraction,
+                           "##,#0.00"));
+        } else {
+            report.setCommCCEmployeeBusMileCosts(QString());
+            report.setCommCOEmployeeBusMileCosts(QString());
+        }
+
+        e.setREROCActualBusinessMileageCost(e.RERCCActualBusinessMileageCost());
+        if (plan.EROCBusinessActualCost() == kActualCost) {
+            e.setREROCActualBusinessMileageCostReim(e.REROCActualBusinessMileageCost());
+        }
+        e.setREROCBusinessStatMileageRateReim(static_cast<double>(plan.BusinessMiles()) *
+                                              plan.EROCBusinessMileageRate() * yearFraction);
+        if (plan.StatutoryRateApplied()) {
+            const double second = e.SecondFuel();
+            const double first = e.FirstFuel();
+            e.setREROCBusinessStatMileageRateReim(second + first);
+            // Each amount in the working is read afresh.
+            const QString firstText = rt::Format(e.FirstFuel(), "#0.00");
+            const QString secondText = rt::Str(e.SecondFuel());
+            const double firstAgain = e.FirstFuel();
+            const double total = firstAgain + e.SecondFuel();
+            report.setCommCOEmployeeBusMileCosts("AMAP rates -- " + firstText + " + " + secondText + " = " +
+                                                 rt::Format(total, "#0.00"));
+        }
+
+        e.setPrivateMileageCost(rt::CheckedDivide(plan.PrivateMiles(), car.MPG()) * perGallon * yearFraction);
+        report.setCommCCEmployeePrivateActual(
+            FuelCostWorking(perGallon, plan.PrivateMiles(), car.MPG(), days, e.PrivateMileageCost()));
+    });
+}
+
+double MileageFigures::BusinessCostEmployerCC() {
+    return BusinessCostEmployer(CarOption::CompanyCar);
+}
+
+double MileageFigures::BusinessCostEmployerCO() {
+    return BusinessCostEmployer(CarOption::OwnCar);
+}
+
+double MileageFigures::BusinessCostEmployer(CarOption option) {
+    const bool companyCar = option == CarOption::CompanyCar;
+    double result = 0;
+    calc::BoxAndLeave(
+        companyCar ? QStringLiteral("BusinessCostEmployerCC") : QStringLiteral("BusinessCostEmployerCO"),
+        [&] {
+            clsCalculations& e = E();
+            e.FindMileageCost();
+            clsCusAssumptions& plan = e.CusAssumptions();
+
+            // The VAT reclaimed on a mileage rate is on the lower of the rate paid and the tax-free rate.
+            const float employerRate =
+                companyCar ? plan.ERCCBusinessMileageRate() : plan.EROCBusinessMileageRate();
+            float reclaimRate = static_cast<float>(e.DispensationRate());
+            if (employerRate <= reclaimRate) {
+                reclaimRate = employerRate;
+            }
+            if (!companyCar && plan.StatutoryRateApplied()) {
+                reclaimRate = kStatutoryFuelRate;
+            }
+
+            const int32_t miles = plan.BusinessMiles();
+            const int32_t days = e.Vehicle().NumberDaysAvailable();
+            const rt::Currency vatRate = e.Vehicle().GetVatRate();
+            const double rate = vatRate.ToDouble();
+            const double r1 = (vatRate + rt::Currency::FromRaw(rt::Currency::kScale)).ToDouble();
+            const QString rateText = rt::Str(rate) + " / " + rt::Str(r1);
+
+            const QString& paidBy =
+                companyCar ? plan.ERCCBusinessActualCost() : plan.EROCBusinessActualCost();
+            double value = 0;
+            QString text;
+            if (paidBy == kActualCost) {
+                const double reimbursed = companyCar ? e.RERCCActualBusinessMileageCostReim()
+                                                     : e.REROCActualBusinessMileageCostReim();
+                value = reimbursed;
+                text = rt::Format(value, "#0.00");
+                if (e.Customer().VatRegistered()) {
+                    value = value - rate / r1 * reimbursed;
+                    text += companyCar ? " - (" + rt::Format(reimbursed, "#0.00") + " x " + rateText + ") "
+                                       : " VAT - " + rt::Format(rate / r1 * reimbursed, "#0.00");
+                }
+            } else if (paidBy == kMileageRate) {
+                value = companyCar ? e.RERCCBusinessMileageRateReim() : e.REROCBusinessStatMileageRateReim();
+                text = rt::Format(value, "#0.00");
+                if (e.Customer().VatRegistered()) {
+                    value =
+                        value - ((static_cast<double>(miles) * reclaimRate) * (rate / r1)) * (days / 365.0);
+                    const QString pence = rt::Format(reclaimRate * 100, "#0.00");
+                    text += companyCar
+                                ? " - (" + rt::Str(miles) + " x " + pence + " x " + rateText +
+                                      ") = " + rt::Format(value, "#0.00")
+                                : " - (" + rt::Str(miles) + " x " + pence + "p) x (" + rateText + ") " +
+                                      "x (" + rt::Str(days) + " / 365) = " + rt::Format(value, "##,#0.00");
+                }
+            }
+            result = value;
+            if (companyCar) {
+                e.Report().setCommCCEmployerBusFuel(text + "   (See Employee report for further breakdown)");
+            } else {
+                e.Report().setCommCOEmployerBusFuel(text);
+            }
+        });
+    return result;
+}
+
+double MileageFigures::BusinessCostEmployeeCO() {
+    clsCalculations& e = E();
+    e.FindMileageCost();
+    if (e.CusAssumptions().EROCBusinessActualCost() == kActualCost) {
+        return e.REROCActualBusinessMileageCostReim();
+    }
+    return e.REROCBusinessStatMileageRateReim();
+}
+
+double MileageFigures::BusinessFuelCCFullyear() {
+    clsCalculations& e = E();
+    clsVehicle& car = e.Vehicle();
+    (void)car.NumberDaysAvailable();
+    car.setTaxYearSelector(1);
+    e.FindMileageCost();
+    double total = 0;
+    e.ForEachTaxYear([&](int16_t, int32_t) { total += e.BusinessCostEmployerCO(); });
+    return total;
 }

@@ -1,0 +1,295 @@
+// Fuel benefit charge and the VAT fuel scale charge it leaves behind, the employee's tax on the fuel
+// benefit, the employer's Class 1A and the own car's VAT fuel scale charge.
+
+#include "tests/calc/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using enginetest::EngineFixture;
+
+class FuelFiguresTest : public EngineFixture {
+protected:
+    // A petrol or diesel car registered in 2003 with the whole tax year starting in `year` selected. Its
+    // CO2 figure (prepared and entered alike) sits in the one benefit band given to that year, so the
+    // benefit percentage there is `percentage`.
+    void CarInYear(int year, const QString& fuel, int16_t cc, int co2, int percentage = 25) {
+        SetBenefitBands(year, {{100, percentage, percentage}});
+        Car().setRegDate(QDate(2003, 1, 1));
+        Car().setFuel(fuel);
+        Car().setCubicCapacity(cc);
+        Car().setCO2Emission(co2);
+        Car().setCO2EmissionActual(co2);
+        ASSERT_EQ(SelectTaxYear(year), year);
+    }
+
+    // Leaves a known whole-year VAT amount in the engine.
+    void LeaveVatAmount(double amount) { Engine().setVATScaleCharge(amount); }
+};
+
+// HMRC car fuel benefit charge: flat amounts by fuel and engine size for 2001/02 and 2002/03, then the
+// car benefit percentage of a fixed sum (14400 to 2007/08, 16900 for 2008/09 and 2009/10, 18000, 18800,
+// 20200, 21100, 21700, 22100, 22200 to 2016/17, 22600 after). VAT fuel scale charges: HMRC's engine-size
+// tables to 2006/07, CO2 bands of 5 g/km from 2007/08 (the VAT itself to 2009/10, the scale charge times
+// 64/417 for 2010/11 and 1/6 after, rounded to pence).
+TEST_F(FuelFiguresTest, ChargeAndVatAmountByYear) {
+    struct Row {
+        int year;
+        const char* fuel;
+        int16_t cc;
+        int co2;
+        int percentage;
+        int32_t charge;
+        double vat;
+    };
+    const Row rows[] = {
+        {2001, "Petrol", 1400, 150, 0, 1930, 144.46},  {2001, "Petrol", 1401, 150, 0, 2460, 183.19},
+        {2001, "Petrol", 2000, 150, 0, 2460, 183.19},  {2001, "Petrol", 2001, 150, 0, 3620, 270.31},
+        {2001, "Petrol", 0, 150, 0, 1930, 144.46},     {2001, "Diesel", 2000, 150, 0, 2460, 134.04},
+        {2001, "Diesel", 2001, 150, 0, 3620, 170.53},  {2002, "Petrol", 1400, 150, 0, 2240, 144.46},
+        {2002, "Petrol", 1401, 150, 0, 2850, 183.19},  {2002, "Petrol", 2001, 150, 0, 4200, 270.31},
+        {2002, "Diesel", 2000, 150, 0, 2850, 134.04},  {2002, "Diesel", 2001, 150, 0, 4200, 170.53},
+        {2003, "Petrol", 1600, 150, 15, 2160, 183.19}, {2004, "Petrol", 1401, 150, 20, 2880, 175.00},
+        {2005, "Diesel", 2001, 150, 25, 3600, 178.72}, {2006, "Petrol", 2001, 150, 30, 4320, 303.09},
+        {2007, "Petrol", 1600, 99, 15, 2160, 108.72},  {2007, "Petrol", 1600, 137, 15, 2160, 108.72},
+        {2007, "Diesel", 1600, 145, 15, 2160, 116.17}, {2007, "Petrol", 1600, 265, 15, 2160, 253.94},
+        {2008, "Petrol", 1600, 99, 25, 4225, 72.39},   {2008, "Petrol", 1600, 137, 25, 4225, 108.26},
+        {2008, "Petrol", 1600, 240, 25, 4225, 252.39}, {2009, "Petrol", 1600, 137, 25, 4225, 98.48},
+        {2009, "Diesel", 3000, 265, 25, 4225, 230.22}, {2010, "Petrol", 1600, 130, 20, 3600, 130.46},
+        {2010, "Petrol", 1600, 99, 20, 3600, 87.48},   {2011, "Petrol", 1600, 160, 20, 3760, 230.83},
+        {2012, "Petrol", 1600, 160, 20, 4040, 245.00}, {2013, "Petrol", 1600, 160, 20, 4220, 247.50},
+        {2014, "Petrol", 1600, 160, 20, 4340, 230.17}, {2015, "Petrol", 1600, 160, 20, 4420, 196.50},
+        {2016, "Petrol", 1600, 265, 20, 4440, 272.17}, {2017, "Petrol", 1600, 150, 20, 4520, 187.67},
+        {2021, "Diesel", 1600, 150, 20, 4520, 187.67},
+    };
+    Assumptions().setBusinessMiles(10000);
+    for (const Row& row : rows) {
+        CarInYear(row.year, row.fuel, row.cc, row.co2, row.percentage);
+        LeaveVatAmount(-1);
+        const int32_t charge = Engine().FuelBenefitCharge(true);
+        EXPECT_EQ(charge, row.charge) << row.year << " " << row.fuel << " " << row.cc << " cc, CO2 "
+                                      << row.co2 << ", " << row.percentage << "%";
+        EXPECT_DOUBLE_EQ(Engine().VATScaleChargeAnnual(), row.vat)
+            << row.year << " " << row.fuel << " " << row.cc << " cc, CO2 " << row.co2;
+    }
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
+// When the employer pays no private fuel there is no charge and no VAT amount, except that from
+// 2009/10 a car without a CO2 figure is still given the engine-size amount.
+TEST_F(FuelFiguresTest, NoPrivateFuelPaid) {
+    struct Row {
+        int year;
+        int16_t cc;
+        int co2;
+        double vat;
+    };
+    const Row rows[] = {
+        {2005, 1600, 150, 0},    {2008, 1600, 0, 0},      {2009, 1600, 150, 0},    {2009, 1400, 0, 168.83},
+        {2009, 1600, 0, 234.17}, {2012, 2000, 0, 234.17}, {2015, 2001, 0, 328.17},
+    };
+    for (const Row& row : rows) {
+        CarInYear(row.year, "Petrol", row.cc, row.co2);
+        LeaveVatAmount(99.99);
+        EXPECT_EQ(Engine().FuelBenefitCharge(false), 0)
+            << row.year << ", " << row.cc << " cc, CO2 " << row.co2;
+        EXPECT_DOUBLE_EQ(Engine().VATScaleChargeAnnual(), row.vat)
+            << row.year << ", " << row.cc << " cc, CO2 " << row.co2;
+    }
+}
+
+// A fuel that is neither "Petrol" nor "Diesel" has the flat 4200 every year and keeps the VAT amount
+// of the call before, unless the car lacks a CO2 figure from 2009/10 on.
+TEST_F(FuelFiguresTest, OtherFuels) {
+    struct Row {
+        int year;
+        const char* fuel;
+        int co2;
+        double vat;
+    };
+    const Row rows[] = {
+        {2001, "LPG", 150, 55.55},     {2005, "LPG", 150, 55.55}, {2012, "LPG", 150, 55.55},
+        {2008, "LPG", 0, 55.55},       {2009, "LPG", 0, 234.17},  {2003, "petrol", 150, 55.55},
+        {2020, "Electric", 0, 234.17},
+    };
+    for (const Row& row : rows) {
+        CarInYear(row.year, row.fuel, 1600, row.co2);
+        LeaveVatAmount(55.55);
+        EXPECT_EQ(Engine().FuelBenefitCharge(true), 4200) << row.year << " " << row.fuel;
+        EXPECT_DOUBLE_EQ(Engine().VATScaleChargeAnnual(), row.vat)
+            << row.year << " " << row.fuel << ", CO2 " << row.co2;
+    }
+}
+
+// A car without a CO2 figure takes the first band of 2007/08 and 2008/09; from 2009/10 the
+// engine-size amount replaces the table's.
+TEST_F(FuelFiguresTest, NoCo2FigureWhilePaid) {
+    const struct {
+        int year;
+        double vat;
+    } rows[] = {{2007, 108.72}, {2008, 72.39}, {2009, 234.17}, {2014, 234.17}};
+    for (const auto& row : rows) {
+        CarInYear(row.year, "Petrol", 1600, 0);
+        Engine().FuelBenefitCharge(true);
+        EXPECT_DOUBLE_EQ(Engine().VATScaleChargeAnnual(), row.vat) << row.year;
+    }
+}
+
+// Past the end of the period (year 0) no rule of a year applies: the percentage of the year read before
+// stands, the sum is 22600 and the VAT amount comes from the last column; the 2009/10 rule for cars
+// without a CO2 figure does not reach it. A half pound of charge rounds to the even pound.
+TEST_F(FuelFiguresTest, PastThePeriodUsesTheLastColumnAndRoundsHalvesToEven) {
+    struct Row {
+        int32_t businessMiles; // sets the 2001/02 percentage of a car four years old
+        int co2;
+        int32_t charge;
+        double vat;
+    };
+    const Row rows[] = {
+        {1000, 150, 5932, 187.67},  // 26.25% of 22600 = 5932.5
+        {10000, 150, 4238, 187.67}, // 18.75% = 4237.5
+        {20000, 0, 2542, 93.83},    // 11.25% = 2542.5
+    };
+    for (const Row& row : rows) {
+        CarInYear(2001, "Petrol", 1600, row.co2);
+        Car().setAgeDays(1460);
+        Assumptions().setBusinessMiles(row.businessMiles);
+        Engine().PercentageCharge();
+        ASSERT_EQ(SelectPosition(2), 0);
+        EXPECT_EQ(Engine().FuelBenefitCharge(true), row.charge) << row.businessMiles << " business miles";
+        EXPECT_DOUBLE_EQ(Engine().VATScaleChargeAnnual(), row.vat) << "CO2 " << row.co2;
+    }
+}
+
+TEST_F(FuelFiguresTest, OverflowShowsTheBoxAndKeepsTheVatAmount) {
+    CarInYear(2007, "Petrol", 1600, 150);
+    Car().setCO2Emission(200000);
+    LeaveVatAmount(12.34);
+    Engine().FuelBenefitCharge(true);
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, "Error occurred at property FuelBenefitCharge- " +
+                                         rt::RuntimeError::StandardDescription(rt::errOverflow));
+    EXPECT_EQ(boxes.Calls[0].title, "6");
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Critical);
+    EXPECT_DOUBLE_EQ(Engine().VATScaleChargeAnnual(), 12.34);
+}
+
+// Tax on the fuel benefit: days / 365 x charge x income tax rate; the working is written whatever
+// the amount.
+TEST_F(FuelFiguresTest, FuelBenefitAndItsWorking) {
+    struct Row {
+        bool paid;
+        int days;
+        float incomeTax;
+        double benefit;
+        const char* working;
+    };
+    const Row rows[] = {
+        {false, 365, 40, 0, "0 x (365/365) x (40%) = 0.00"},
+        {true, 365, 40, 864, "2160 x (365/365) x (40%) = 864.00"},
+        {true, 200, 22, 260.3835616, "2160 x (200/365) x (22%) = 260.38"},
+        {true, 365, 22.5f, 486, "2160 x (365/365) x (22.5%) = 486.00"},
+    };
+    for (const Row& row : rows) {
+        CarInYear(2003, "Petrol", 1600, 150, 15);
+        SetPeriod(QDate(2003, 4, 6), QDate(2003, 4, 6).addDays(row.days - 1));
+        Assumptions().setERCCPrivateActualCost(row.paid);
+        Assumptions().setIncomeTax(row.incomeTax);
+        EXPECT_NEAR(Engine().FuelBenefit(), row.benefit, 1e-4)
+            << row.paid << ", " << row.days << " days, " << row.incomeTax << "%";
+        EXPECT_EQ(Report().CommFuelBenefit(), row.working);
+    }
+    // A 366-day year counts as 365.
+    Car().setNumberDaysAvailable(366);
+    EXPECT_NEAR(Engine().FuelBenefit(), 486, 1e-4);
+    EXPECT_EQ(Report().CommFuelBenefit(), "2160 x (365/365) x (22.5%) = 486.00");
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
+// The VAT a registered employer pays on the fuel scale charge, spread over the days available.
+TEST_F(FuelFiguresTest, VatScaleChargeSpreadsTheStoredAmount) {
+    CarInYear(2003, "Diesel", 2000, 150, 15);
+    SetPeriod(QDate(2003, 4, 6), QDate(2003, 4, 6).addDays(199));
+    Engine().FuelBenefitCharge(true);
+    ASSERT_DOUBLE_EQ(Engine().VATScaleChargeAnnual(), 134.04);
+
+    Customer().setVatRegistered(true);
+    EXPECT_NEAR(Engine().VATScaleCharge(), 73.44657534, 1e-8);
+    Customer().setVatRegistered(false);
+    EXPECT_EQ(Engine().VATScaleCharge(), 0);
+
+    // The figure runs nothing: selecting another year spreads the amount stored for this one.
+    Customer().setVatRegistered(true);
+    ASSERT_EQ(SelectTaxYear(2004), 2004);
+    EXPECT_DOUBLE_EQ(Engine().VATScaleCharge(), 134.04);
+}
+
+// The own car's VAT fuel scale charge: the 2001/02 amounts whatever the year, when the employer pays
+// the own car's private fuel.
+TEST_F(FuelFiguresTest, OwnCarVatScaleCharge) {
+    struct Row {
+        bool paid;
+        const char* fuel;
+        int16_t cc;
+        int days;
+        double charge;
+    };
+    const Row rows[] = {
+        {true, "Petrol", 1400, 365, 144.46},
+        {true, "Petrol", 1401, 365, 183.19},
+        {true, "Petrol", 2000, 365, 183.19},
+        {true, "Petrol", 2001, 365, 270.31},
+        {true, "Diesel", 2000, 365, 134.04},
+        {true, "Diesel", 2001, 365, 170.53},
+        {true, "LPG", 1600, 365, 0},
+        {false, "Petrol", 1600, 365, 0},
+        {true, "Diesel", 1600, 200, 73.44657534},
+    };
+    for (const Row& row : rows) {
+        CarInYear(2015, row.fuel, row.cc, 150);
+        SetPeriod(QDate(2015, 4, 6), QDate(2015, 4, 6).addDays(row.days - 1));
+        Assumptions().setEROCPrivateActualCost(row.paid);
+        EXPECT_NEAR(Engine().VATScaleChargeCO(), row.charge, 1e-8)
+            << row.paid << " " << row.fuel << " " << row.cc << " cc, " << row.days << " days";
+    }
+}
+
+// Class 1A on the car and fuel benefit charges at the employer's rate, spread over the days; it also
+// leaves the year's VAT amount for VATScaleCharge.
+TEST_F(FuelFiguresTest, Class1AAndItsWorking) {
+    struct Row {
+        int year;
+        bool fuelPaid;
+        double class1A;
+        const char* working;
+        double vatAmount;
+    };
+    const Row rows[] = {
+        {2003, false, 384, "(0.00 + 3,000.00) x 12.8% x (365/365) = 384.00", 0},
+        {2003, true, 660.48, "(2,160.00 + 3,000.00) x 12.8% x (365/365) = 660.48", 144.46},
+        {2001, true, 586.67, "(1,930.00 + 3,000.00) x 11.9% x (365/365) = 586.67", 144.46},
+    };
+    for (const Row& row : rows) {
+        // 15% of 20000: in 2001/02 through 18000 business miles, later through the benefit band.
+        CarInYear(row.year, "Petrol", 1400, 150, 15);
+        Assumptions().setBusinessMiles(20000);
+        Assumptions().setEmpContributionToCar(0);
+        Assumptions().setIncomeTax(22);
+        Assumptions().setERCCPrivateActualCost(row.fuelPaid);
+        Engine().setListPriceTotal(20000);
+        Customer().setVatRegistered(true);
+        EXPECT_NEAR(Engine().Class1ANIC(), row.class1A, 1e-9) << row.year << ", fuel paid " << row.fuelPaid;
+        EXPECT_EQ(Report().CommCCEmployerClass1A(), row.working);
+        EXPECT_DOUBLE_EQ(Engine().VATScaleCharge(), row.vatAmount)
+            << row.year << ", fuel paid " << row.fuelPaid;
+    }
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
+TEST_F(FuelFiguresTest, PrivateFuelBenefitStoreAlwaysAnswersZero) {
+    Engine().setERCCPrivateFuelBenefit(123.45);
+    EXPECT_EQ(Engine().ERCCPrivateFuelBenefit(), 0);
+}
+
+} // namespace

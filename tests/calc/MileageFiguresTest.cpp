@@ -1,0 +1,345 @@
+// Advisory and dispensation mileage rates, the statutory mileage allowance bands, and the business and
+// private mileage costs of the company car and of the cash option.
+
+#include "tests/calc/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using enginetest::EngineFixture;
+
+constexpr const char* kSeeEmployee = "   (See Employee report for further breakdown)";
+
+class MileageFiguresTest : public EngineFixture {
+protected:
+    // The worked example: a petrol car doing 40 mpg at 1.10 a litre (single precision), 10000 business
+    // and 5000 private miles, the whole tax year starting in `year`.
+    void WorkedExample(int year = 2003) {
+        Car().setFuel(QStringLiteral("Petrol"));
+        Car().setCubicCapacity(1200);
+        Car().setMPG(40);
+        Rates().setPetrol(1.10f);
+        Rates().setDiesel(0.90f);
+        Assumptions().setBusinessMiles(10000);
+        Assumptions().setPrivateMiles(5000);
+        Assumptions().setERCCBusinessActualCost(QStringLiteral("True"));
+        Assumptions().setEROCBusinessActualCost(QStringLiteral("True"));
+        Assumptions().setERCCBusinessMileageRate(0.40f);
+        Assumptions().setEROCBusinessMileageRate(0.40f);
+        Assumptions().setStatutoryRateApplied(false);
+        Assumptions().setERCCDispensation(false);
+        ASSERT_EQ(SelectTaxYear(year), year);
+    }
+
+    struct Stores {
+        double rerccActual, rerccActualReim, rerccRateReim, rerocActual, rerocActualReim, rerocStatReim,
+            privateCost;
+    };
+    Stores ReadStores() {
+        clsCalculations& e = Engine();
+        return {e.RERCCActualBusinessMileageCost(),
+                e.RERCCActualBusinessMileageCostReim(),
+                e.RERCCBusinessMileageRateReim(),
+                e.REROCActualBusinessMileageCost(),
+                e.REROCActualBusinessMileageCostReim(),
+                e.REROCBusinessStatMileageRateReim(),
+                e.PrivateMileageCost()};
+    }
+};
+
+// HMRC advisory fuel rates effective 1 March 2017, pounds a mile, by fuel and engine size.
+TEST_F(MileageFiguresTest, AdvisoryFuelRates) {
+    struct Row {
+        const char* fuel;
+        int16_t cc;
+        double rate;
+    };
+    const Row rows[] = {
+        {"Petrol", 0, 0.11},    {"Petrol", 1400, 0.11},  {"Petrol", 1401, 0.14}, {"Petrol", 2000, 0.14},
+        {"Petrol", 2001, 0.22}, {"Petrol", 10000, 0.22}, {"Petrol", 10001, 0},   {"Petrol", -1, 0},
+        {"Diesel", 1600, 0.09}, {"Diesel", 1601, 0.11},  {"Diesel", 2000, 0.11}, {"Diesel", 2001, 0.13},
+        {"Diesel", 10001, 0},   {"petrol", 1400, 0},     {"LPG", 1400, 0},
+    };
+    for (const Row& row : rows) {
+        Car().setFuel(row.fuel);
+        Car().setCubicCapacity(row.cc);
+        EXPECT_EQ(Engine().AdvisoryFuelRate(), row.rate) << row.fuel << " " << row.cc << " cc";
+    }
+}
+
+// A dispensation, offered for 2001/02 only, frees the whole rate paid; otherwise the advisory rate.
+TEST_F(MileageFiguresTest, DispensationCountsIn2001Only) {
+    struct Row {
+        int year;
+        bool dispensation;
+        double rate;
+    };
+    const Row rows[] = {
+        {2001, true, 0.4000000059604645},
+        {2002, true, 0.14},
+        {2001, false, 0.14},
+        {2015, false, 0.14},
+    };
+    for (const Row& row : rows) {
+        Car().setFuel(QStringLiteral("Petrol"));
+        Car().setCubicCapacity(1600);
+        Assumptions().setERCCBusinessMileageRate(0.40f);
+        Assumptions().setERCCDispensation(row.dispensation);
+        ASSERT_EQ(SelectTaxYear(row.year), row.year);
+        EXPECT_EQ(Engine().DispensationRate(), row.rate) << row.year << ", dispensation " << row.dispensation;
+    }
+}
+
+// HMRC approved mileage allowance payments split at the year's boundary (4000 miles in 2001/02, 10000
+// later), on the business miles of the days available. Rates are single precision, widened as they stand.
+TEST_F(MileageFiguresTest, StatutoryMileageBands) {
+    struct Row {
+        int year;
+        int days;
+        int32_t miles;
+        double first, second;
+    };
+    const double p40 = 0.4000000059604645;
+    const Row rows[] = {
+        {2001, 365, 12000, p40 * 4000, 8000 * 0.25},
+        {2002, 365, 12000, 4000.000059604645, 500},
+        {2002, 365, 9000, p40 * 9000, 0},
+        {2002, 365, 10000, p40 * 10000, 0},
+        {2002, 200, 12000, 200 / 365.0 * 12000 * p40, 0},
+        {2011, 365, 12000, 4499.99988079071, 500},
+    };
+    for (const Row& row : rows) {
+        Car().setCubicCapacity(1200);
+        Assumptions().setBusinessMiles(row.miles);
+        SetPeriod(QDate(row.year, 4, 6), QDate(row.year, 4, 6).addDays(row.days - 1));
+        EXPECT_DOUBLE_EQ(Engine().FirstFuel(), row.first)
+            << row.year << ", " << row.days << " days, " << row.miles;
+        EXPECT_DOUBLE_EQ(Engine().SecondFuel(), row.second)
+            << row.year << ", " << row.days << " days, " << row.miles;
+    }
+}
+
+TEST_F(MileageFiguresTest, WorkedExampleOfTheFuelCost) {
+    WorkedExample();
+    Engine().FindMileageCost();
+    const Stores s = ReadStores();
+    // About 1250.1775: the price held in single precision is 1.10000002384...
+    EXPECT_NEAR(s.rerccActual, 1250.1775270968676, 1e-9);
+    EXPECT_EQ(s.rerccActualReim, s.rerccActual);
+    EXPECT_EQ(s.rerocActual, s.rerccActual);
+    EXPECT_EQ(s.rerocActualReim, s.rerccActual);
+    EXPECT_NEAR(s.privateCost, 625.0887635484338, 1e-9);
+    EXPECT_DOUBLE_EQ(s.rerccRateReim, 4000.000059604645);
+    EXPECT_DOUBLE_EQ(s.rerocStatReim, 4000.000059604645);
+    EXPECT_EQ(Report().CommCCEmployeeBusActualCosts(), "(5.000710 x (10000/40) x (365/365) = 1,250.18");
+    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(5.000710 x (5000/40) x (365/365) = 625.09");
+    EXPECT_EQ(Report().CommCCEmployeeBusMileCosts(), "(40.00p x 10000) x (365/365) = 4,000.00");
+    EXPECT_EQ(Report().CommCOEmployeeBusMileCosts(), "(40.00p x 10000) x (365/365)= 4,000.00");
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
+// A 366-day year counts as 365.
+TEST_F(MileageFiguresTest, DaysAreCappedAtAYear) {
+    WorkedExample();
+    Engine().FindMileageCost();
+    const double wholeYear = Engine().PrivateMileageCost();
+    Car().setNumberDaysAvailable(366);
+    Engine().FindMileageCost();
+    EXPECT_EQ(Engine().PrivateMileageCost(), wholeYear);
+    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(5.000710 x (5000/40) x (365/365) = 625.09");
+}
+
+// The business-mileage texts by the rates paid and the statutory choice.
+TEST_F(MileageFiguresTest, BusinessMileageTexts) {
+    struct Row {
+        int year;
+        float erccRate, erocRate;
+        bool statutory;
+        int32_t miles;
+        const char* ccText;
+        const char* coText;
+    };
+    const Row rows[] = {
+        {2003, 0.45f, 0.25f, false, 10000, "(45.00p x 10000) x (365/365) = 4,500.00",
+         "(25.00p x 10000) x (365/365)= 2,500.00"},
+        {2003, 0, 0.40f, false, 10000, "", ""},
+        {2002, 0, 0.40f, true, 12000, "", "AMAP rates -- 4000.00 + 500 = 4500.00"},
+        {2002, 0.40f, 0.30f, true, 12000, "(40.00p x 12000) x (365/365) = 4,800.00",
+         "AMAP rates -- 4000.00 + 500 = 4500.00"},
+        {2002, 0.40f, 0.30f, true, 8000, "(40.00p x 8000) x (365/365) = 3,200.00",
+         "AMAP rates -- 3200.00 + 0 = 3200.00"},
+    };
+    for (const Row& row : rows) {
+        WorkedExample(row.year);
+        Assumptions().setERCCBusinessMileageRate(row.erccRate);
+        Assumptions().setEROCBusinessMileageRate(row.erocRate);
+        Assumptions().setStatutoryRateApplied(row.statutory);
+        Assumptions().setBusinessMiles(row.miles);
+        Engine().FindMileageCost();
+        EXPECT_EQ(Report().CommCCEmployeeBusMileCosts(), row.ccText) << row.year << ", " << row.erccRate;
+        EXPECT_EQ(Report().CommCOEmployeeBusMileCosts(), row.coText)
+            << row.year << ", " << row.erocRate << ", statutory " << row.statutory;
+    }
+}
+
+TEST_F(MileageFiguresTest, StatutoryRatesReplaceTheCashOptionPayment) {
+    WorkedExample(2002);
+    Assumptions().setBusinessMiles(12000);
+    Assumptions().setStatutoryRateApplied(true);
+    Engine().FindMileageCost();
+    EXPECT_DOUBLE_EQ(Engine().REROCBusinessStatMileageRateReim(), 4000.000059604645 + 500);
+}
+
+// Any fuel but "Petrol" and "Diesel" has no price: nothing to show for business miles, a working of
+// nothing for private miles.
+TEST_F(MileageFiguresTest, OtherFuelHasNoPrice) {
+    WorkedExample();
+    Car().setFuel(QStringLiteral("LPG"));
+    Engine().FindMileageCost();
+    EXPECT_EQ(Engine().RERCCActualBusinessMileageCost(), 0);
+    EXPECT_EQ(Engine().PrivateMileageCost(), 0);
+    EXPECT_EQ(Report().CommCCEmployeeBusActualCosts(), "");
+    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(0.000000 x (5000/40) x (365/365) = 0.00");
+}
+
+// The reimbursed actual costs are written only when their option is "True".
+TEST_F(MileageFiguresTest, ReimbursedActualCostsKeepAnEarlierRunsValue) {
+    WorkedExample();
+    Engine().FindMileageCost();
+    const double earlier = Engine().RERCCActualBusinessMileageCostReim();
+    Assumptions().setERCCBusinessActualCost(QStringLiteral("0"));
+    Assumptions().setEROCBusinessActualCost(QStringLiteral("False"));
+    Assumptions().setBusinessMiles(2000);
+    Engine().FindMileageCost();
+    EXPECT_LT(Engine().RERCCActualBusinessMileageCost(), earlier);
+    EXPECT_EQ(Engine().RERCCActualBusinessMileageCostReim(), earlier);
+    EXPECT_EQ(Engine().REROCActualBusinessMileageCostReim(), earlier);
+}
+
+TEST_F(MileageFiguresTest, NoConsumptionFiguresShowTheBoxAndKeepTheStores) {
+    WorkedExample();
+    Engine().FindMileageCost();
+    const Stores before = ReadStores();
+    const QString text = Report().CommCCEmployeeBusActualCosts();
+
+    Car().setMPG(0);
+    Assumptions().setBusinessMiles(20000);
+    Assumptions().setERCCBusinessMileageRate(0.25f);
+    Engine().FindMileageCost();
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, "Error occurred at property FindMileageCost- " +
+                                         rt::RuntimeError::StandardDescription(rt::errDivisionByZero));
+    EXPECT_EQ(boxes.Calls[0].title, "11");
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Critical);
+    const Stores after = ReadStores();
+    EXPECT_EQ(after.rerccActual, before.rerccActual);
+    EXPECT_EQ(after.rerccRateReim, before.rerccRateReim);
+    EXPECT_EQ(after.rerocStatReim, before.rerocStatReim);
+    EXPECT_EQ(after.privateCost, before.privateCost);
+    EXPECT_EQ(Report().CommCCEmployeeBusActualCosts(), text);
+}
+
+// The employer's business mileage cost net of the VAT it can reclaim: on the whole reimbursement of
+// actual fuel, or on the lower of the rate paid and the tax-free rate (here the advisory 0.11 of a
+// 1200 cc petrol car) when a mileage rate is paid.
+TEST_F(MileageFiguresTest, EmployerBusinessCostOfTheCompanyCar) {
+    struct Row {
+        int year;
+        bool vatRegistered;
+        const char* paidBy;
+        float rate;
+        double cost;
+        const char* working;
+    };
+    const Row rows[] = {
+        {2003, false, "True", 0.40f, 1250.1775270968676, "1250.18"},
+        {2003, true, "True", 0.40f, 1063.9808741249938, "1250.18 - (1250.18 x 0.175 / 1.175) "},
+        {2003, false, "0", 0.40f, 4000.000059604645, "4000.00"},
+        {2003, true, "0", 0.40f, 3836.170273258331, "4000.00 - (10000 x 11.00 x 0.175 / 1.175) = 3836.17"},
+        {2003, true, "0", 0.10f, 851.0638424690734, "1000.00 - (10000 x 10.00 x 0.175 / 1.175) = 851.06"},
+        {2009, true, "0", 0.40f, 3851.1457586386377, "4000.00 - (10000 x 11.00 x 0.1565 / 1.1565) = 3851.15"},
+        {2003, true, "None", 0.40f, 0, ""},
+        {2003, true, "False", 0.40f, 0, ""},
+    };
+    for (const Row& row : rows) {
+        WorkedExample(row.year);
+        Customer().setVatRegistered(row.vatRegistered);
+        Assumptions().setERCCBusinessActualCost(row.paidBy);
+        Assumptions().setERCCBusinessMileageRate(row.rate);
+        EXPECT_NEAR(Engine().BusinessCostEmployerCC(), row.cost, 1e-9)
+            << row.year << ", VAT registered " << row.vatRegistered << ", " << row.paidBy << ", " << row.rate;
+        EXPECT_EQ(Report().CommCCEmployerBusFuel(), QString(row.working) + kSeeEmployee);
+    }
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
+// The same for the cash option, where statutory rates reclaim VAT on their 12p fuel part.
+TEST_F(MileageFiguresTest, EmployerBusinessCostOfTheCashOption) {
+    struct Row {
+        bool vatRegistered;
+        const char* paidBy;
+        bool statutory;
+        double cost;
+        const char* working;
+    };
+    const Row rows[] = {
+        {true, "True", false, 1063.9808741249938, "1250.18 VAT - 186.20"},
+        {false, "True", false, 1250.1775270968676, "1250.18"},
+        {true, "0", false, 3836.170273258331,
+         "4000.00 - (10000 x 11.00p) x (0.175 / 1.175) x (365 / 365) = 3,836.17"},
+        {true, "0", true, 3821.276659344105,
+         "4000.00 - (10000 x 12.00p) x (0.175 / 1.175) x (365 / 365) = 3,821.28"},
+        {true, "None", false, 0, ""},
+    };
+    for (const Row& row : rows) {
+        WorkedExample(2003);
+        Customer().setVatRegistered(row.vatRegistered);
+        Assumptions().setEROCBusinessActualCost(row.paidBy);
+        Assumptions().setStatutoryRateApplied(row.statutory);
+        EXPECT_NEAR(Engine().BusinessCostEmployerCO(), row.cost, 1e-9)
+            << "VAT registered " << row.vatRegistered << ", " << row.paidBy << ", statutory "
+            << row.statutory;
+        EXPECT_EQ(Report().CommCOEmployerBusFuel(), row.working);
+    }
+}
+
+TEST_F(MileageFiguresTest, EmployeeBusinessPaymentOfTheCashOption) {
+    WorkedExample(2002);
+    EXPECT_NEAR(Engine().BusinessCostEmployeeCO(), 1250.1775270968676, 1e-9);
+    Assumptions().setEROCBusinessActualCost(QStringLiteral("0"));
+    Assumptions().setEROCBusinessMileageRate(0.30f);
+    EXPECT_DOUBLE_EQ(Engine().BusinessCostEmployeeCO(), 10000 * static_cast<double>(0.30f));
+    Assumptions().setStatutoryRateApplied(true);
+    EXPECT_DOUBLE_EQ(Engine().BusinessCostEmployeeCO(), 4000.000059604645);
+}
+
+// A VAT rate that cannot be worked out (a period ending the day before it starts, inside the reduced-rate
+// months) shows the figure's box; the figure gives 0 and leaves its text alone.
+TEST_F(MileageFiguresTest, EmployerBusinessCostFailsWithItsBox) {
+    WorkedExample();
+    Customer().setVatRegistered(true);
+    Assumptions().setERCCBusinessActualCost(QStringLiteral("0"));
+    Report().setCommCCEmployerBusFuel(QStringLiteral("earlier"));
+    SetPeriod(QDate(2009, 1, 1), QDate(2008, 12, 31));
+    ASSERT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
+    EXPECT_EQ(Engine().BusinessCostEmployerCC(), 0);
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, "Error occurred at property BusinessCostEmployerCC- " +
+                                         rt::RuntimeError::StandardDescription(rt::errOverflow));
+    EXPECT_EQ(boxes.Calls[0].title, "6");
+    EXPECT_EQ(Report().CommCCEmployerBusFuel(), "earlier");
+}
+
+// The cash option's employer cost summed over the years of the period; the selector ends on the first.
+TEST_F(MileageFiguresTest, WholePeriodBusinessFuelOfTheCashOption) {
+    WorkedExample(2003);
+    Assumptions().setEROCBusinessActualCost(QStringLiteral("0"));
+    SetPeriod(QDate(2003, 4, 6), QDate(2005, 10, 5));
+    SelectPosition(2);
+    const double total = Engine().BusinessFuelCCFullyear();
+    EXPECT_NEAR(total, 4000.000059604645 * 2 + 4000.000059604645 * 183 / 365, 1e-9);
+    EXPECT_EQ(Car().TaxYearSelector(), 0);
+}
+
+} // namespace
