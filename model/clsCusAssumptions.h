@@ -16,52 +16,52 @@ public:
     // connection; a database failure rises to the caller.
     clsCusAssumptions();
 
-    float CCFinance() const { return cCFinance_; }
-    void setCCFinance(float v) { cCFinance_ = v; }
-    float COFinance() const { return cOFinance_; }
-    void setCOFinance(float v) { cOFinance_ = v; }
-    bool CHSelected() const { return cHSelected_; }
-    void setCHSelected(bool v) { cHSelected_ = v; }
-    double CHMonthlyCharge() const { return cHMonthlyCharge_; }
-    void setCHMonthlyCharge(double v) { cHMonthlyCharge_ = v; }
-    double CHServiceCharge() const { return cHServiceCharge_; }
-    void setCHServiceCharge(double v) { cHServiceCharge_ = v; }
-    bool CHIncludeBreakDown() const { return cHIncludeBreakDown_; }
-    void setCHIncludeBreakDown(bool v) { cHIncludeBreakDown_ = v; }
-    bool CHIncludeRoadTax() const { return cHIncludeRoadTax_; }
-    void setCHIncludeRoadTax(bool v) { cHIncludeRoadTax_ = v; }
-    bool CHIncludeInsurance() const { return cHIncludeInsurance_; }
-    void setCHIncludeInsurance(bool v) { cHIncludeInsurance_ = v; }
-    bool CHPersonalUse() const { return cHPersonalUse_; }
-    void setCHPersonalUse(bool v) { cHPersonalUse_ = v; }
-    int32_t CHAnnualMileage() const { return cHAnnualMileage_; }
-    void setCHAnnualMileage(int32_t v) { cHAnnualMileage_ = v; }
-    double CHExcessFirstMiles() const { return cHExcessFirstMiles_; }
-    void setCHExcessFirstMiles(double v) { cHExcessFirstMiles_ = v; }
-    double CHExcessFirstPence() const { return cHExcessFirstPence_; }
-    void setCHExcessFirstPence(double v) { cHExcessFirstPence_ = v; }
-    double CHExcessSecondPence() const { return cHExcessSecondPence_; }
-    void setCHExcessSecondPence(double v) { cHExcessSecondPence_ = v; }
-    bool PCPSelected() const { return pCPSelected_; }
-    void setPCPSelected(bool v) { pCPSelected_ = v; }
-    double PCPMonthlyCharge() const { return pCPMonthlyCharge_; }
-    void setPCPMonthlyCharge(double v) { pCPMonthlyCharge_ = v; }
-    bool PCPIncludeInsurance() const { return pCPIncludeInsurance_; }
-    void setPCPIncludeInsurance(bool v) { pCPIncludeInsurance_ = v; }
-    bool PCPIncludeRoadTax() const { return pCPIncludeRoadTax_; }
-    void setPCPIncludeRoadTax(bool v) { pCPIncludeRoadTax_ = v; }
-    bool PCPService() const { return pCPService_; }
-    void setPCPService(bool v) { pCPService_ = v; }
-    bool PCPBreakD() const { return pCPBreakD_; }
-    void setPCPBreakD(bool v) { pCPBreakD_ = v; }
-    int32_t PCPAnnualMileage() const { return pCPAnnualMileage_; }
-    void setPCPAnnualMileage(int32_t v) { pCPAnnualMileage_ = v; }
-    double PCPExcessFirstMiles() const { return pCPExcessFirstMiles_; }
-    void setPCPExcessFirstMiles(double v) { pCPExcessFirstMiles_ = v; }
-    double PCPExcessFirstPence() const { return pCPExcessFirstPence_; }
-    void setPCPExcessFirstPence(double v) { pCPExcessFirstPence_ = v; }
-    double PCPExcessSecondPence() const { return pCPExcessSecondPence_; }
-    void setPCPExcessSecondPence(double v) { pCPExcessSecondPence_ = v; }
+    float CCFinance() const { return ccFinance_; }
+    void setCCFinance(float v) { ccFinance_ = v; }
+    float COFinance() const { return coFinance_; }
+    void setCOFinance(float v) { coFinance_ = v; }
+    bool CHSelected() const { return chSelected_; }
+    void setCHSelected(bool v) { chSelected_ = v; }
+    double CHMonthlyCharge() const { return chMonthlyCharge_; }
+    void setCHMonthlyCharge(double v) { chMonthlyCharge_ = v; }
+    double CHServiceCharge() const { return chServiceCharge_; }
+    void setCHServiceCharge(double v) { chServiceCharge_ = v; }
+    bool CHIncludeBreakDown() const { return chIncludeBreakDown_; }
+    void setCHIncludeBreakDown(bool v) { chIncludeBreakDown_ = v; }
+    bool CHIncludeRoadTax() const { return chIncludeRoadTax_; }
+    void setCHIncludeRoadTax(bool v) { chIncludeRoadTax_ = v; }
+    bool CHIncludeInsurance() const { return chIncludeInsurance_; }
+    void setCHIncludeInsurance(bool v) { chIncludeInsurance_ = v; }
+    bool CHPersonalUse() const { return chPersonalUse_; }
+    void setCHPersonalUse(bool v) { chPersonalUse_ = v; }
+    int32_t CHAnnualMileage() const { return chAnnualMileage_; }
+    void setCHAnnualMileage(int32_t v) { chAnnualMileage_ = v; }
+    double CHExcessFirstMiles() const { return chExcessFirstMiles_; }
+    void setCHExcessFirstMiles(double v) { chExcessFirstMiles_ = v; }
+    double CHExcessFirstPence() const { return chExcessFirstPence_; }
+    void setCHExcessFirstPence(double v) { chExcessFirstPence_ = v; }
+    double CHExcessSecondPence() const { return chExcessSecondPence_; }
+    void setCHExcessSecondPence(double v) { chExcessSecondPence_ = v; }
+    bool PCPSelected() const { return pcpSelected_; }
+    void setPCPSelected(bool v) { pcpSelected_ = v; }
+    double PCPMonthlyCharge() const { return pcpMonthlyCharge_; }
+    void setPCPMonthlyCharge(double v) { pcpMonthlyCharge_ = v; }
+    bool PCPIncludeInsurance() const { return pcpIncludeInsurance_; }
+    void setPCPIncludeInsurance(bool v) { pcpIncludeInsurance_ = v; }
+    bool PCPIncludeRoadTax() const { return pcpIncludeRoadTax_; }
+    void setPCPIncludeRoadTax(bool v) { pcpIncludeRoadTax_ = v; }
+    bool PCPService() const { return pcpService_; }
+    void setPCPService(bool v) { pcpService_ = v; }
+    bool PCPBreakD() const { return pcpBreakD_; }
+    void setPCPBreakD(bool v) { pcpBreakD_ = v; }
+    int32_t PCPAnnualMileage() const { return pcpAnnualMileage_; }
+    void setPCPAnnualMileage(int32_t v) { pcpAnnualMileage_ = v; }
+    double PCPExcessFirstMiles() const { return pcpExcessFirstMiles_; }
+    void setPCPExcessFirstMiles(double v) { pcpExcessFirstMiles_ = v; }
+    double PCPExcessFirstPence() const { return pcpExcessFirstPence_; }
+    void setPCPExcessFirstPence(double v) { pcpExcessFirstPence_ = v; }
+    double PCPExcessSecondPence() const { return pcpExcessSecondPence_; }
+    void setPCPExcessSecondPence(double v) { pcpExcessSecondPence_ = v; }
     double EmpContCapitalcosts() const { return empContCapitalcosts_; }
     void setEmpContCapitalcosts(double v) { empContCapitalcosts_ = v; }
     double EmpContributionToCar() const { return empContributionToCar_; }
@@ -78,26 +78,26 @@ public:
     void setEmpGrossOriginal(double v) { empGrossOriginal_ = v; }
     double EmpContAsSalary() const { return empContAsSalary_; }
     void setEmpContAsSalary(double v) { empContAsSalary_ = v; }
-    const QString& ERCCBusinessActualCost() const { return eRCCBusinessActualCost_; }
-    void setERCCBusinessActualCost(const QString& v) { eRCCBusinessActualCost_ = v; }
-    float ERCCBusinessMileageRate() const { return eRCCBusinessMileageRate_; }
-    void setERCCBusinessMileageRate(float v) { eRCCBusinessMileageRate_ = v; }
-    bool ERCCPrivateActualCost() const { return eRCCPrivateActualCost_; }
-    void setERCCPrivateActualCost(bool v) { eRCCPrivateActualCost_ = v; }
-    const QString& EROCBusinessActualCost() const { return eROCBusinessActualCost_; }
-    void setEROCBusinessActualCost(const QString& v) { eROCBusinessActualCost_ = v; }
-    float EROCBusinessMileageRate() const { return eROCBusinessMileageRate_; }
-    void setEROCBusinessMileageRate(float v) { eROCBusinessMileageRate_ = v; }
-    bool EROCPrivateActualCost() const { return eROCPrivateActualCost_; }
-    void setEROCPrivateActualCost(bool v) { eROCPrivateActualCost_ = v; }
+    const QString& ERCCBusinessActualCost() const { return erccBusinessActualCost_; }
+    void setERCCBusinessActualCost(const QString& v) { erccBusinessActualCost_ = v; }
+    float ERCCBusinessMileageRate() const { return erccBusinessMileageRate_; }
+    void setERCCBusinessMileageRate(float v) { erccBusinessMileageRate_ = v; }
+    bool ERCCPrivateActualCost() const { return erccPrivateActualCost_; }
+    void setERCCPrivateActualCost(bool v) { erccPrivateActualCost_ = v; }
+    const QString& EROCBusinessActualCost() const { return erocBusinessActualCost_; }
+    void setEROCBusinessActualCost(const QString& v) { erocBusinessActualCost_ = v; }
+    float EROCBusinessMileageRate() const { return erocBusinessMileageRate_; }
+    void setEROCBusinessMileageRate(float v) { erocBusinessMileageRate_ = v; }
+    bool EROCPrivateActualCost() const { return erocPrivateActualCost_; }
+    void setEROCPrivateActualCost(bool v) { erocPrivateActualCost_ = v; }
     const QString& Name() const { return name_; }
     void setName(const QString& v) { name_ = v; }
     int32_t BusinessMiles() const { return businessMiles_; }
     void setBusinessMiles(int32_t v) { businessMiles_ = v; }
     int32_t PrivateMiles() const { return privateMiles_; }
     void setPrivateMiles(int32_t v) { privateMiles_ = v; }
-    int32_t ID() const { return iD_; }
-    void setID(int32_t v) { iD_ = v; }
+    int32_t ID() const { return id_; }
+    void setID(int32_t v) { id_ = v; }
     float IncomeTax() const { return incomeTax_; }
     void setIncomeTax(float v) { incomeTax_ = v; }
     bool BusinessReimburse() const { return businessReimburse_; }
@@ -110,35 +110,35 @@ public:
     void setRatePrivateMileage(float v) { ratePrivateMileage_ = v; }
     bool StatutoryRateApplied() const { return statutoryRateApplied_; }
     void setStatutoryRateApplied(bool v) { statutoryRateApplied_ = v; }
-    bool ERCCDispensation() const { return eRCCDispensation_; }
-    void setERCCDispensation(bool v) { eRCCDispensation_ = v; }
-    bool ERCCAdvisory() const { return eRCCAdvisory_; }
-    void setERCCAdvisory(bool v) { eRCCAdvisory_ = v; }
+    bool ERCCDispensation() const { return erccDispensation_; }
+    void setERCCDispensation(bool v) { erccDispensation_ = v; }
+    bool ERCCAdvisory() const { return erccAdvisory_; }
+    void setERCCAdvisory(bool v) { erccAdvisory_ = v; }
 
 private:
-    float cCFinance_ = 0;
-    float cOFinance_ = 0;
-    bool cHSelected_ = false;
-    double cHMonthlyCharge_ = 0;
-    double cHServiceCharge_ = 0;
-    bool cHIncludeBreakDown_ = false;
-    bool cHIncludeRoadTax_ = false;
-    bool cHIncludeInsurance_ = false;
-    bool cHPersonalUse_ = false;
-    int32_t cHAnnualMileage_ = 0;
-    double cHExcessFirstMiles_ = 0;
-    double cHExcessFirstPence_ = 0;
-    double cHExcessSecondPence_ = 0;
-    bool pCPSelected_ = false;
-    double pCPMonthlyCharge_ = 0;
-    bool pCPIncludeInsurance_ = false;
-    bool pCPIncludeRoadTax_ = false;
-    bool pCPService_ = false;
-    bool pCPBreakD_ = false;
-    int32_t pCPAnnualMileage_ = 0;
-    double pCPExcessFirstMiles_ = 0;
-    double pCPExcessFirstPence_ = 0;
-    double pCPExcessSecondPence_ = 0;
+    float ccFinance_ = 0;
+    float coFinance_ = 0;
+    bool chSelected_ = false;
+    double chMonthlyCharge_ = 0;
+    double chServiceCharge_ = 0;
+    bool chIncludeBreakDown_ = false;
+    bool chIncludeRoadTax_ = false;
+    bool chIncludeInsurance_ = false;
+    bool chPersonalUse_ = false;
+    int32_t chAnnualMileage_ = 0;
+    double chExcessFirstMiles_ = 0;
+    double chExcessFirstPence_ = 0;
+    double chExcessSecondPence_ = 0;
+    bool pcpSelected_ = false;
+    double pcpMonthlyCharge_ = 0;
+    bool pcpIncludeInsurance_ = false;
+    bool pcpIncludeRoadTax_ = false;
+    bool pcpService_ = false;
+    bool pcpBreakD_ = false;
+    int32_t pcpAnnualMileage_ = 0;
+    double pcpExcessFirstMiles_ = 0;
+    double pcpExcessFirstPence_ = 0;
+    double pcpExcessSecondPence_ = 0;
     double empContCapitalcosts_ = 0;
     double empContributionToCar_ = 0;
     double empGrossAnnual_ = 0;
@@ -147,22 +147,22 @@ private:
     double empGrossOptionD_ = 0;
     double empGrossOriginal_ = 0;
     double empContAsSalary_ = 0;
-    QString eRCCBusinessActualCost_;
-    float eRCCBusinessMileageRate_ = 0;
-    bool eRCCPrivateActualCost_ = false;
-    QString eROCBusinessActualCost_;
-    float eROCBusinessMileageRate_ = 0;
-    bool eROCPrivateActualCost_ = false;
+    QString erccBusinessActualCost_;
+    float erccBusinessMileageRate_ = 0;
+    bool erccPrivateActualCost_ = false;
+    QString erocBusinessActualCost_;
+    float erocBusinessMileageRate_ = 0;
+    bool erocPrivateActualCost_ = false;
     QString name_;
     int32_t businessMiles_ = 0;
     int32_t privateMiles_ = 0;
-    int32_t iD_ = 0;
+    int32_t id_ = 0;
     float incomeTax_ = 0;
     bool businessReimburse_ = false;
     float rateBusMileage_ = 0;
     bool privateReimburse_ = false;
     float ratePrivateMileage_ = 0;
     bool statutoryRateApplied_ = false;
-    bool eRCCDispensation_ = false;
-    bool eRCCAdvisory_ = false;
+    bool erccDispensation_ = false;
+    bool erccAdvisory_ = false;
 };

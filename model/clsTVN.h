@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace rt::db {
@@ -67,6 +68,14 @@ public:
 private:
     // Nothing calls it.
     bool AskSaveData(const QString& text);
+
+    // One save in one transaction; location names the step under way when it fails.
+    bool RunSave(QString& location, const std::function<void(rt::db::Database&)>& work);
+    void WriteCustomerRow(rt::db::Database& db, bool wholePlan);
+    void WriteAssumptionsRow(rt::db::Database& db);
+    void WriteFirmRow(rt::db::Database& db);
+    void WriteRatesRow(rt::db::Database& db);
+    void WriteAccessoriesRow(rt::db::Database& db);
 
     std::unique_ptr<clsCustomer> customer_;
     std::unique_ptr<clsFirm> firm_;

@@ -1,0 +1,105 @@
+#include "model/clsTVN.h"
+
+#include "calc/clsCalculations.h"
+#include "core/DatabaseFixes.h"
+#include "core/DatabaseLocationPort.h"
+#include "core/Globals.h"
+#include "core/PlanDatabase.h"
+#include "model/clsCustomer.h"
+#include "model/clsFirm.h"
+#include "model/clsSystemAssumptions.h"
+#include "runtime/db/Database.h"
+#include "runtime/error/RuntimeError.h"
+#include "runtime/ui/MessageBox.h"
+
+#include <functional>
+
+std::unique_ptr<clsTVN> gPlanner;
+
+namespace {
+
+// Runs one step of construction. When it fails the user may locate another database, after which
+// the same step runs again; false when the user declines.
+bool BuildStep(const std::function<void()>& step) {
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const rt::RuntimeError& e) {
+            const auto answer = rt::ui::MsgBox(QStringLiteral("The database could not be found or is write "
+                                                              "protected.\r\nDo you wish to locate another "
+                                                              "database?"),
+                                               rt::ui::Buttons::YesNo, rt::ui::Icon::Exclamation,
+                                               QStringLiteral("Error - ") + QString::number(e.Number()));
+            if (answer != rt::ui::Answer::Yes)
+                return false;
+            if (auto* port = core::DatabaseLocation())
+                port->ShowModal();
+        }
+    }
+}
+
+} // namespace
+
+clsTVN::clsTVN() {
+    Fixes();
+    if (!BuildStep([this] { customer_ = std::make_unique<clsCustomer>(this); }))
+        return;
+    if (!BuildStep([this] { firm_ = std::make_unique<clsFirm>(); }))
+        return;
+    if (!BuildStep([this] { assumptions_ = std::make_unique<clsSystemAssumptions>(); }))
+        return;
+    BuildStep([this] { calculations_ = std::make_unique<clsCalculations>(*this); });
+}
+
+clsTVN::~clsTVN() {
+    // The engine refers to the plan, so it goes first; the connection last.
+    calculations_.reset();
+    assumptions_.reset();
+    firm_.reset();
+    customer_.reset();
+    if (PlanDatabase)
+        PlanDatabase->Close();
+    PlanDatabase.reset();
+}
+
+void clsTVN::Fixes() {
+    try {
+        PlanDatabase = core::OpenPlanDatabase();
+    } catch (const rt::RuntimeError& e) {
+        core::ShowFixesFailure(e);
+        return;
+    }
+    // A failed step has shown its own box; the arrays still take the tax years the table holds.
+    const bool fixed = core::RunDatedFixes(*PlanDatabase);
+    try {
+        gMaxTaxYearID = core::MaxTaxYearID(*PlanDatabase);
+    } catch (const rt::RuntimeError& e) {
+        if (fixed)
+            core::ShowFixesFailure(e, QStringLiteral("20 July 2005"));
+    }
+}
+
+clsSystemAssumptions& clsTVN::Assumptions() {
+    if (!assumptions_)
+        rt::Raise(rt::errObjectNotSet);
+    return *assumptions_;
+}
+
+clsCalculations& clsTVN::Calculations() {
+    if (!calculations_)
+        rt::Raise(rt::errObjectNotSet);
+    return *calculations_;
+}
+
+clsFirm& clsTVN::Firm() {
+    if (!firm_)
+        rt::Raise(rt::errObjectNotSet);
+    return *firm_;
+}
+
+clsCustomer& clsTVN::Customer() {
+    if (!customer_)
+        rt::Raise(rt::errObjectNotSet);
+    return *customer_;
+}

@@ -1,0 +1,335 @@
+// The plan object tree: construction order and its prompt, the per-year arrays, the plan reference,
+// the employer/employee defaults, the firm and system rates, and the car record's defaults.
+
+#include "tests/model/PlanFixture.h"
+
+#include "model/clsCustomer.h"
+#include "model/clsFirm.h"
+#include "model/clsSystemAssumptions.h"
+#include "runtime/error/RuntimeError.h"
+#include "tests/support/RaisedError.h"
+
+#include "calc/clsCalculations.h"
+
+#include <QFile>
+
+#include <optional>
+
+using namespace modeltest;
+
+using test_support::RaisedError;
+
+TEST_F(PlanFixture, EveryPerYearArrayHoldsTheTaxYearsOfTheTable) {
+    clsTVN& plan = NewPlanner();
+    ASSERT_EQ(gMaxTaxYearID, 21);
+    clsQuote& quote = plan.Customer().Quote();
+    EXPECT_EQ(quote.Assumption(1), 0);
+    quote.setAssumption(21, 7);
+    EXPECT_EQ(quote.Assumption(21), 7);
+    EXPECT_EQ(RaisedError([&] { quote.Assumption(0); }), 9);
+    EXPECT_EQ(RaisedError([&] { quote.setAssumption(22, 1); }), 9);
+    clsCalculations& engine = plan.Calculations();
+    EXPECT_EQ(engine.DepreciationCost(21), 0);
+    EXPECT_EQ(RaisedError([&] { engine.DepreciationCost(22); }), 9);
+    EXPECT_EQ(RaisedError([&] { engine.ResidualValue(0); }), 9);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+// Plan references: the employer's first two letters, the plan number and the day of the month (the
+// clock stands on the 13th), then made unique against the stored references.
+TEST_F(PlanFixture, GenerateReferenceBuildsAndDeclashes) {
+    struct Row {
+        QString employer;
+        int32_t id;
+        QString ref;
+        QStringList stored;
+        QString expected; // empty: raises
+    };
+    const QStringList ac13to19 = {"Ac5713", "Ac5714", "Ac5715", "Ac5716", "Ac5717", "Ac5718", "Ac5719"};
+    const Row rows[] = {
+        {"Acme Ltd", 57, "", {}, "Ac5713"},
+        {"A", 57, "", {}, "A5713"},
+        {"", 57, "", {}, "5713"},
+        {"Acme Ltd", 57, "", {"Ac5712"}, "Ac5713"},
+        {"Acme Ltd", 57, "", ac13to19, "Ac5710"},
+        {"Acme Ltd", 57, "", ac13to19 + QStringList{"Ac5710"}, "Ac571"},
+        {"Acme Ltd", 57, "", ac13to19 + QStringList{"Ac5710", "Ac571"}, "Ac52"},
+        {"", 0, "AcX", {"AcX"}, "AcX2"},
+        {"", 0, "AcX", {"AcX", "AcX2"}, "AcX3"},
+        {"Acme Ltd", 57, "Zed", {}, "Zed"},
+        {"", 0, "ac5713", {"Ac5713"}, "ac5713"},
+        // The changed reference is checked again from the first stored one: Ab9 -> A10 -> A1.
+        {"", 0, "Ab9", {"A10", "Ab9"}, "A1"},
+        // Too short for a two-character cut.
+        {"", 0, "9", {"9"}, ""},
+    };
+    clsTVN& plan = NewPlanner();
+    for (const Row& row : rows) {
+        auto db = Db();
+        db->Execute("DELETE FROM tblCustomer");
+        for (const QString& ref : row.stored)
+            db->Execute("INSERT INTO tblCustomer (cuRef) VALUES (?)", {ref});
+        clsCustomer& c = plan.Customer();
+        c.setCustomerName(row.employer);
+        c.setID(row.id);
+        c.setCustomerRef(row.ref);
+        const int error = RaisedError([&] { c.GenerateReference(); });
+        const auto inputs = QStringLiteral("employer '%1', id %2, ref '%3', stored {%4}")
+                                .arg(row.employer)
+                                .arg(row.id)
+                                .arg(row.ref, row.stored.join(','));
+        if (row.expected.isEmpty())
+            EXPECT_EQ(error, 5) << inputs.toStdString();
+        else
+            EXPECT_EQ(c.CustomerRef(), row.expected) << inputs.toStdString() << " error " << error;
+    }
+}
+
+TEST_F(PlanFixture, IncomeTaxDefaultFollowsTheDefaultsTable) {
+    struct Row {
+        const char* what;
+        const char* setup;
+        float expected;
+    };
+    const Row rows[] = {
+        {"no defaults table", "DROP TABLE tblEmployerEmployee", 0},
+        {"empty defaults table", "DELETE FROM tblEmployerEmployee", 20},
+        {"stored row",
+         "INSERT INTO tblEmployerEmployee VALUES (1, 40, 0, 0, 19, 25, 0, 1, 'Employer(1)', 'Employee(1)')",
+         40},
+    };
+    for (const Row& row : rows) {
+        gDatabasePath = CopyOfPlanDatabase(QStringLiteral("income%1.mdb").arg(row.expected));
+        Db()->Execute(row.setup);
+        clsTVN& plan = NewPlanner();
+        EXPECT_EQ(plan.Customer().Quote().Assumptions().IncomeTax(), row.expected) << row.what;
+    }
+}
+
+TEST_F(PlanFixture, TheFirstPlanObjectCreatesTheDefaultsTable) {
+    Db()->Execute("DROP TABLE tblEmployerEmployee");
+    clsTVN& first = NewPlanner();
+    EXPECT_TRUE(Db()->TableNames().contains("tblEmployerEmployee"));
+    EXPECT_EQ(first.Customer().CustomerName(), "Employer(1)");
+    EXPECT_EQ(first.Customer().EmployeeName(), "Employee");
+    EXPECT_TRUE(first.Customer().EmStraightLine());
+    EXPECT_EQ(first.Customer().Quote().Assumptions().IncomeTax(), 0);
+    clsTVN& second = NewPlanner();
+    EXPECT_EQ(second.Customer().Quote().Assumptions().IncomeTax(), 20);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+TEST_F(PlanFixture, SetAsDefaultStoresTheDefaultsRowForTheNextPlan) {
+    clsTVN& plan = NewPlanner();
+    FillPlan(plan);
+    clsCustomer& c = plan.Customer();
+    ASSERT_TRUE(c.SaveDefaultCustomerData());
+    ASSERT_TRUE(c.SaveDefaultCustomerData()); // overwrites the one row
+    EXPECT_EQ(c.CustomerName(), "Acme Ltd");
+    EXPECT_EQ(c.EmployeeName(), "Jo Bloggs");
+
+    auto db = Db();
+    auto count = db->OpenRecordset("SELECT COUNT(*) FROM tblEmployerEmployee");
+    EXPECT_EQ(count->FieldAt(0).AsLong(), 1);
+
+    clsTVN& next = NewPlanner();
+    clsCustomer& n = next.Customer();
+    EXPECT_EQ(n.CustomerName(), "Employer(1)");
+    EXPECT_EQ(n.EmployeeName(), "Employee(1)");
+    EXPECT_TRUE(n.VatRegistered());
+    EXPECT_TRUE(n.Disability());
+    EXPECT_EQ(n.EmCorpTax(), 19.5f);
+    EXPECT_EQ(n.EmDepreciation(), 25.0f);
+    EXPECT_FALSE(n.EmStraightLine());
+    EXPECT_TRUE(n.EmReducingBalance());
+    EXPECT_EQ(n.Quote().Assumptions().IncomeTax(), 40.0f);
+}
+
+TEST_F(PlanFixture, AFailedSetAsDefaultIsReportedAndAnsweredFalse) {
+    clsTVN& plan = NewPlanner();
+    Db()->Execute("DROP TABLE tblEmployerEmployee");
+    EXPECT_FALSE(plan.Customer().SaveDefaultCustomerData());
+    ASSERT_EQ(ErrorReports().size(), 1);
+    EXPECT_TRUE(ErrorReports()[0].contains("procedure/module (33)-")) << ErrorReports()[0].toStdString();
+}
+
+TEST_F(PlanFixture, AMissingRatesRowPromptsAndRerunsOnlyThatStep) {
+    auto db = Db();
+    db->Execute("UPDATE tblFirm SET fmName = 'Old Firm'");
+    db->Execute("DELETE FROM tblAssumptions");
+    const QString original = gDatabasePath;
+    const QString other = CopyOfPlanDatabase("other.mdb");
+    {
+        gDatabasePath = other;
+        auto o = Db();
+        o->Execute("UPDATE tblFirm SET fmName = 'New Firm'");
+        o->Execute("UPDATE tblAssumptions SET assPetrolPrice = 1.5");
+        gDatabasePath = original;
+    }
+    locationDialog.paths = {other};
+    boxes.Script(rt::ui::Answer::Yes);
+
+    clsTVN& plan = NewPlanner();
+    ASSERT_EQ(boxes.Calls.size(), 1u) << Prompts().join("\n").toStdString();
+    const auto& prompt = boxes.Calls[0];
+    EXPECT_EQ(prompt.prompt, "The database could not be found or is write protected.\r\n"
+                             "Do you wish to locate another database?");
+    EXPECT_EQ(prompt.title, "Error - 3021");
+    EXPECT_EQ(prompt.buttons, rt::ui::Buttons::YesNo);
+    EXPECT_EQ(prompt.icon, rt::ui::Icon::Exclamation);
+    EXPECT_EQ(locationDialog.shown, 1);
+    EXPECT_EQ(plan.Firm().FirmName(), "Old Firm"); // made before the failure, not again
+    EXPECT_EQ(plan.Assumptions().Petrol(), 1.5f);
+    EXPECT_EQ(plan.PlanDatabase->Path(), original);
+    EXPECT_NO_THROW(plan.Calculations());
+}
+
+TEST_F(PlanFixture, AnsweringNoLeavesTheLaterMembersEmpty) {
+    struct Row {
+        const char* what;
+        const char* setup;
+        bool customer, firm;
+    };
+    const Row rows[] = {
+        {"rates row missing", "DELETE FROM tblAssumptions", true, true},
+        {"empty name in the defaults row",
+         "INSERT INTO tblEmployerEmployee VALUES (1, 40, 0, 0, 19, 25, 0, 1, NULL, 'Employee(1)')", false,
+         false},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        gDatabasePath = CopyOfPlanDatabase(QStringLiteral("no%1.mdb").arg(n++));
+        Db()->Execute(row.setup);
+        boxes.Calls.clear();
+        boxes.Script(rt::ui::Answer::No);
+        clsTVN& plan = NewPlanner();
+        EXPECT_EQ(boxes.Calls.size(), 1u) << row.what;
+        EXPECT_EQ(locationDialog.shown, 0) << row.what;
+        EXPECT_TRUE(plan.PlanDatabase != nullptr) << row.what;
+        EXPECT_EQ(RaisedError([&] { plan.Customer(); }), row.customer ? 0 : 91) << row.what;
+        EXPECT_EQ(RaisedError([&] { plan.Firm(); }), row.firm ? 0 : 91) << row.what;
+        EXPECT_EQ(RaisedError([&] { plan.Assumptions(); }), 91) << row.what;
+        EXPECT_EQ(RaisedError([&] { plan.Calculations(); }), 91) << row.what;
+        gPlanner.reset(); // ends without trouble
+    }
+}
+
+TEST_F(PlanFixture, APlanObjectWithoutADatabaseEndsQuietly) {
+    gDatabasePath = dir.filePath("missing.mdb");
+    boxes.DefaultReply = rt::ui::Answer::No;
+    clsTVN& plan = NewPlanner();
+    EXPECT_EQ(plan.PlanDatabase, nullptr);
+    ASSERT_GE(boxes.Calls.size(), 2u);
+    EXPECT_TRUE(boxes.Calls[0].prompt.startsWith("Unable to update. "))
+        << boxes.Calls[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.Calls[0].prompt.endsWith(" - "));
+    EXPECT_EQ(boxes.Calls[0].title, "Torvane Error");
+    EXPECT_NO_THROW(gPlanner.reset());
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing.mdb")));
+}
+
+TEST_F(PlanFixture, FirmLoadsItsRowAndLogoDefaults) {
+    Db()->Execute(
+        "UPDATE tblFirm SET fmName = 'Orchard Advisers', fmAddress1 = '1 High St', fmTown = 'Leeds', "
+        "fmFax = NULL, fmWeb = '', fmContactName = 'NoTip', fmBusinessName = 'Orchard', "
+        "fmImagePath = 'logo.png', fmImageWidth = 5, fmImageHeight = 6");
+    clsFirm& firm = NewPlanner().Firm();
+    EXPECT_EQ(firm.FirmName(), "Orchard Advisers");
+    EXPECT_EQ(firm.Address1(), "1 High St");
+    EXPECT_EQ(firm.Town(), "Leeds");
+    EXPECT_EQ(firm.BusinessName(), "Orchard");
+    EXPECT_EQ(firm.Fax(), "");
+    EXPECT_EQ(firm.Web(), "");
+    EXPECT_EQ(firm.ContactName(), "NoTip");
+    EXPECT_EQ(firm.LogoPath(), "");
+    EXPECT_EQ(firm.LogoWidth(), 160);
+    EXPECT_EQ(firm.LogoHeight(), 110);
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
+TEST_F(PlanFixture, AMissingFirmRowIsReportedOnceAndTheFirmStaysEmpty) {
+    Db()->Execute("DELETE FROM tblFirm");
+    clsTVN& plan = NewPlanner();
+    ASSERT_EQ(ErrorReports().size(), 1) << Prompts().join("\n").toStdString();
+    EXPECT_TRUE(
+        ErrorReports()[0].startsWith("The following error has occurred in procedure/module (32)-3021 "))
+        << ErrorReports()[0].toStdString();
+    EXPECT_EQ(plan.Firm().FirmName(), "");
+    EXPECT_EQ(plan.Firm().ContactName(), "");
+    EXPECT_EQ(plan.Firm().LogoWidth(), 160);
+    EXPECT_EQ(plan.Firm().LogoHeight(), 110);
+    EXPECT_NO_THROW(plan.Assumptions()); // construction went on
+}
+
+TEST_F(PlanFixture, SystemRatesLoadTheirRowAndANullKeepsZero) {
+    Db()->Execute("UPDATE tblAssumptions SET assPetrolPrice = 1.25, assDieselPrice = 1.5, assVAT = NULL, "
+                  "assCapitalAllowances = 18, assExpensiveCar = 12000, assDepreciation = 30");
+    clsSystemAssumptions& rates = NewPlanner().Assumptions();
+    EXPECT_EQ(rates.Petrol(), 1.25f);
+    EXPECT_EQ(rates.Diesel(), 1.5f);
+    EXPECT_EQ(rates.VatRate(), 0.0f);
+    EXPECT_EQ(rates.CapitalAllowances(), 18.0f);
+    EXPECT_EQ(rates.ExpensiveCarLimit(), 12000.0);
+    EXPECT_EQ(rates.UADepreciation(), 0.0f);
+    EXPECT_FALSE(rates.UAStraightLine());
+    EXPECT_FALSE(rates.UAReducingBalance());
+}
+
+TEST_F(PlanFixture, ANewPlanStartsWithTheBuiltInAssumptions) {
+    clsCusAssumptions& a = NewPlanner().Customer().Quote().Assumptions();
+    EXPECT_EQ(a.ERCCBusinessActualCost(), "True");
+    EXPECT_EQ(a.EROCBusinessActualCost(), "True");
+    EXPECT_EQ(a.BusinessMiles(), 0);
+    EXPECT_EQ(a.EmpGrossAnnual(), 0);
+    EXPECT_FALSE(a.CHSelected());
+    EXPECT_FALSE(a.PCPBreakD());
+    EXPECT_EQ(a.Name(), "");
+}
+
+TEST_F(PlanFixture, ANewCarHasItsDefaults) {
+    gMaxTaxYearID = 21;
+    clsVehicle v;
+    EXPECT_EQ(v.CarAvailableFrom(), QDate(2001, 4, 6));
+    EXPECT_EQ(v.CarAvailableTo(), QDate(2022, 4, 5));
+    EXPECT_EQ(v.RegDate(), QDate(2001, 4, 5));
+    EXPECT_EQ(v.Fuel(), "Petrol");
+    EXPECT_EQ(v.Age(), "0");
+    EXPECT_TRUE(v.AutoCalcExistingCar());
+    EXPECT_TRUE(v.AutoCalcExistingCarWDV());
+    EXPECT_EQ(v.NetBookValueDate(), now.date());
+    EXPECT_EQ(v.DatePurchased(), QDate(1899, 12, 30));
+    EXPECT_EQ(v.TaxYearSelector(), 0);
+    EXPECT_EQ(v.DatePoint(), 0);
+    v.setEuroIV(false);
+    EXPECT_TRUE(v.EuroIV());
+
+    gMaxTaxYearID = 0;
+    EXPECT_EQ(RaisedError([] { clsVehicle none; }), 9);
+}
+
+// The CO2 Lets keep a whole number, halves going to the even neighbour; a text must be a number.
+TEST_F(PlanFixture, CO2FiguresAreKeptAsWholeNumbers) {
+    struct Row {
+        QVariant given;
+        int32_t expected;
+        int error;
+    };
+    const Row rows[] = {
+        {QVariant(142), 142, 0},   {QVariant("142"), 142, 0},   {QVariant(142.5), 142, 0},
+        {QVariant(143.5), 144, 0}, {QVariant("143.5"), 144, 0}, {QVariant(), 0, 0},
+        {QVariant("abc"), 99, 13}, {QVariant(""), 99, 13},      {QVariant(3e10), 99, 6},
+    };
+    gMaxTaxYearID = 21;
+    for (const Row& row : rows) {
+        clsVehicle v;
+        v.setCO2Emission(99);
+        v.setCO2EmissionActual(99);
+        const int e1 = RaisedError([&] { v.setCO2EmissionActual(row.given); });
+        const int e2 = RaisedError([&] { v.setCO2Emission(row.given); });
+        const std::string input = row.given.toString().toStdString();
+        EXPECT_EQ(e1, row.error) << input;
+        EXPECT_EQ(e2, row.error) << input;
+        EXPECT_EQ(v.CO2EmissionActual(), row.expected) << input;
+        EXPECT_EQ(v.CO2Emission(), row.expected) << input;
+    }
+}
