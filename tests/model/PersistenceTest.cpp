@@ -1,0 +1,681 @@
+// Saving, replicating, loading, validating and cleaning up plans in the plan database.
+
+#include "tests/model/PlanFixture.h"
+
+#include "model/clsCustomer.h"
+#include "model/clsFirm.h"
+#include "model/clsSystemAssumptions.h"
+#include "runtime/app/AppInfo.h"
+#include "runtime/app/Clock.h"
+#include "runtime/error/RuntimeError.h"
+
+#include "calc/clsCalculations.h"
+#include "calc/clsReport.h"
+
+#include <cmath>
+#include <map>
+
+using namespace modeltest;
+
+namespace {
+
+// Every row of the tables a save may touch, as text, to show that a failed save changed nothing.
+QStringList Dump(rt::db::Database& db) {
+    QStringList out;
+    for (const char* table :
+         {"tblCustomer", "tblCustomerAssumptions", "tblAccessories", "tblFirm", "tblAssumptions"}) {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table),
+                                   rt::db::RecordsetType::Snapshot);
+        for (; !rs->AtEOF(); rs->MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                cells << rs->FieldAt(i).Value().toString();
+            out << QString::fromLatin1(table) + ": " + cells.join('|');
+        }
+    }
+    return out;
+}
+
+int32_t Count(rt::db::Database& db, const QString& sql, const QVariantList& params = {}) {
+    return db.OpenRecordset(sql, rt::db::RecordsetType::Snapshot, params)->FieldAt(0).AsLong();
+}
+
+bool SameValue(const QVariant& stored, const QVariant& expected) {
+    if (expected.typeId() == QMetaType::Double || expected.typeId() == QMetaType::Float)
+        return std::fabs(stored.toDouble() - expected.toDouble()) < 1e-6;
+    if (expected.typeId() == QMetaType::QDate)
+        return stored.toString().left(10) == expected.toDate().toString(Qt::ISODate);
+    if (expected.typeId() == QMetaType::Bool)
+        return stored.toLongLong() == (expected.toBool() ? 1 : 0);
+    return stored.toString() == expected.toString();
+}
+
+} // namespace
+
+// Each saved column against the property it comes from (FillPlan's values).
+TEST_F(PlanFixture, SaveWritesEveryColumnOfThePlanTables) {
+    clsTVN& plan = NewPlanner();
+    FillPlan(plan);
+    ASSERT_TRUE(plan.SaveEntirePlan()) << Prompts().join("\n").toStdString();
+    const int32_t id = plan.Customer().ID();
+    ASSERT_GT(id, 0);
+    auto db = Db();
+    const double roadTax = plan.Customer().Quote().Vehicle().RoadTax();
+
+    struct Row {
+        const char* table;
+        const char* column;
+        QVariant expected;
+    };
+    const Row rows[] = {
+        {"tblCustomer", "CuCreated", now.date()},
+        {"tblCustomer", "CuModified", now.date()},
+        {"tblCustomer", "cuName", "Acme Ltd"},
+        {"tblCustomer", "EmName", "Jo Bloggs"},
+        {"tblCustomer", "cuRef", "Ac" + QString::number(id) + "13"},
+        {"tblCustomer", "cuVatRegistered", true},
+        {"tblCustomer", "CuDisability", true},
+        {"tblCustomer", "CuCorpTax", 19.5},
+        {"tblCustomer", "cuDepreciationRate", 25.0},
+        {"tblCustomer", "CuReducingBalance", true},
+        {"tblCustomer", "CuStraightLine", false},
+        {"tblCustomer", "EmIncomeTax", 40.0},
+        {"tblCustomerAssumptions", "CaManufacturer", "Make"},
+        {"tblCustomerAssumptions", "caVehicleModel", "Model 1.6 GL"},
+        {"tblCustomerAssumptions", "CaRegistrationNo", "AB12 CDE"},
+        {"tblCustomerAssumptions", "caVehicleMLP", 18750.0},
+        {"tblCustomerAssumptions", "caVehiclePurchasePrice", 17175.5},
+        {"tblCustomerAssumptions", "caRegistrationDate", QDate(2012, 3, 1)},
+        {"tblCustomerAssumptions", "caAge", "Under 4 Years"},
+        {"tblCustomerAssumptions", "caEngineSize", 1598},
+        {"tblCustomerAssumptions", "caTransmission", "Manual"},
+        {"tblCustomerAssumptions", "caFuelType", "Diesel"},
+        {"tblCustomerAssumptions", "caEuroIV", true},
+        {"tblCustomerAssumptions", "caMPG", 52.5},
+        {"tblCustomerAssumptions", "caNoApprovedCo2", true},
+        {"tblCustomerAssumptions", "caNoCC", true},
+        {"tblCustomerAssumptions", "caCO2", 129},
+        {"tblCustomerAssumptions", "caCapitalCosts", 1000.0},
+        {"tblCustomerAssumptions", "caAnnualCosts", 600.0},
+        {"tblCustomerAssumptions", "caGrossAnnual", 5000.0},
+        {"tblCustomerAssumptions", "caCCPrivateFuel", true},
+        {"tblCustomerAssumptions", "caCOPrivateFuel", true},
+        {"tblCustomerAssumptions", "caCCBusinessFuel", "0"},
+        {"tblCustomerAssumptions", "caCCMileageRate", 0.25},
+        {"tblCustomerAssumptions", "caCOMileageRate", static_cast<double>(0.45f)},
+        {"tblCustomerAssumptions", "caCOBusinessFuel", "None"},
+        {"tblCustomerAssumptions", "caBusinessMiles", 12000},
+        {"tblCustomerAssumptions", "caPrivateMiles", 8000},
+        {"tblCustomerAssumptions", "caRoadTax", roadTax},
+        {"tblCustomerAssumptions", "caAARAC", 95.0},
+        {"tblCustomerAssumptions", "caInsurance", 650.25},
+        {"tblCustomerAssumptions", "caMaintenance", 300.5},
+        {"tblCustomerAssumptions", "caAvailableFrom", QDate(2012, 4, 6)},
+        {"tblCustomerAssumptions", "caAvailableTo", QDate(2015, 4, 5)},
+        {"tblCustomerAssumptions", "caDatePoint", 9},
+        {"tblCustomerAssumptions", "caCCFinance", 5.5},
+        {"tblCustomerAssumptions", "caCOFinance", 7.25},
+        {"tblCustomerAssumptions", "caResidual", 4500.0},
+        {"tblCustomerAssumptions", "caFPCS", true},
+        {"tblCustomerAssumptions", "caCHSelected", true},
+        {"tblCustomerAssumptions", "caCHMonthlyCharge", 350.5},
+        {"tblCustomerAssumptions", "caCHInsIncluded", true},
+        {"tblCustomerAssumptions", "caCHRTIncluded", false},
+        {"tblCustomerAssumptions", "caCHBreakDIncluded", true},
+        {"tblCustomerAssumptions", "caCHServiceCharge", 25.75},
+        {"tblCustomerAssumptions", "caCHContractMileage", 20000},
+        {"tblCustomerAssumptions", "caCHExcessFirstMiles", 2500},
+        {"tblCustomerAssumptions", "caCHExcessFirstPence", 0.05},
+        {"tblCustomerAssumptions", "caCHExcessSecondPence", 0.08},
+        {"tblCustomerAssumptions", "caPCPSelected", true},
+        {"tblCustomerAssumptions", "caPCPMonthlyCharge", 299.99},
+        {"tblCustomerAssumptions", "caPCPInsIncluded", false},
+        {"tblCustomerAssumptions", "caPCPRTIncluded", true},
+        {"tblCustomerAssumptions", "caPCPBreakDIncluded", true},
+        {"tblCustomerAssumptions", "caPCPServiceIncluded", true},
+        {"tblCustomerAssumptions", "caPCPAnnualMileage", 15000},
+        {"tblCustomerAssumptions", "caPCPExcessFirstMiles", 1000},
+        {"tblCustomerAssumptions", "caPCPExcessFirstPence", 0.06},
+        {"tblCustomerAssumptions", "caPCPExcessSecondPence", 0.09},
+        {"tblCustomerAssumptions", "caUnusedSalary", 1200.0},
+        {"tblCustomerAssumptions", "caDispensation", true},
+        {"tblCustomerAssumptions", "caAdvisory", true},
+        {"tblCustomerAssumptions", "caResidualPolicy", true},
+        {"tblAccessories", "ListPrice", 18000.0},
+        {"tblAccessories", "PurchaseCost", 16500.5},
+        {"tblAccessories", "AccessoryAfter", 250.0},
+        {"tblAccessories", "AccessoryBefore", 500.0},
+        {"tblAccessories", "AccessoryAfterPP", 225.0},
+        {"tblAccessories", "AccessoryBeforePP", 450.0},
+        {"tblAccessories", "AccAfterPPVAT", -37.5},
+        {"tblAccessories", "ExistingCar", true},
+        {"tblAccessories", "NBV", 9000.0},
+        {"tblAccessories", "taxwdv", 8000.0},
+        {"tblAccessories", "ExistingCarDate", QDate(2012, 3, 20)},
+        {"tblAccessories", "AutoCalcNBV", false},
+        {"tblAccessories", "AutoCalcExistingWDV", false},
+        {"tblAccessories", "NBVEee", 8500.0},
+        {"tblAccessories", "DatePurchased", QDate(2012, 3, 15)},
+        {"tblFirm", "fmName", "Orchard Advisers"},
+        {"tblFirm", "fmBusinessName", "Orchard"},
+        {"tblFirm", "fmAddress1", "1 High St"},
+        {"tblFirm", "fmAddress2", "Floor 2"},
+        {"tblFirm", "fmAddress3", "Suite 3"},
+        {"tblFirm", "fmTown", "Leeds"},
+        {"tblFirm", "fmCounty", "West Yorkshire"},
+        {"tblFirm", "fmPostCode", "LS1 1AA"},
+        {"tblFirm", "fmTel", "0113 000000"},
+        {"tblFirm", "fmFax", "0113 000001"},
+        {"tblFirm", "fmEmail", "a@example.org"},
+        {"tblFirm", "fmWeb", "example.org"},
+        {"tblFirm", "fmContactName", "NoTip"},
+        {"tblAssumptions", "assPetrolPrice", 1.25},
+        {"tblAssumptions", "assDieselPrice", 1.375},
+        {"tblAssumptions", "assVAT", 20.0},
+        {"tblAssumptions", "assCapitalAllowances", 18.0},
+        {"tblAssumptions", "assExpensiveCar", 12000.0},
+    };
+    for (const Row& row : rows) {
+        const QString table = QString::fromLatin1(row.table);
+        const QString key = table == "tblFirm"          ? "fmID = 1"
+                            : table == "tblAssumptions" ? "assID = 1"
+                                                        : "CuID = ?";
+        const QVariantList params = key.endsWith('?') ? QVariantList{id} : QVariantList{};
+        const QVariantMap stored = RowOf(*db, "SELECT * FROM " + table + " WHERE " + key, params);
+        // Column names are compared without regard to case, as the database does.
+        QVariant value;
+        bool found = false;
+        for (auto it = stored.begin(); it != stored.end(); ++it) {
+            if (it.key().compare(QLatin1String(row.column), Qt::CaseInsensitive) == 0) {
+                value = it.value();
+                found = true;
+            }
+        }
+        ASSERT_TRUE(found) << row.table << "." << row.column;
+        const bool same = row.expected.isNull() ? value.isNull() : SameValue(value, row.expected);
+        EXPECT_TRUE(same) << row.table << "." << row.column << ": stored '" << value.toString().toStdString()
+                          << "', expected '" << row.expected.toString().toStdString() << "'";
+    }
+}
+
+TEST_F(PlanFixture, LoadReadsTheSavedPlanBack) {
+    clsTVN& plan = NewPlanner();
+    FillPlan(plan);
+    ASSERT_TRUE(plan.SaveEntirePlan());
+    const int32_t id = plan.Customer().ID();
+    const QString ref = plan.Customer().CustomerRef();
+
+    clsTVN& loaded = NewPlanner();
+    ASSERT_TRUE(loaded.LoadCustomer(id));
+    ASSERT_TRUE(loaded.LoadAccData(id));
+    clsCustomer& c = loaded.Customer();
+    EXPECT_EQ(c.ID(), id);
+    EXPECT_EQ(c.CustomerRef(), ref);
+    EXPECT_EQ(c.CustomerName(), "Acme Ltd");
+    EXPECT_EQ(c.EmployeeName(), "Jo Bloggs");
+    EXPECT_TRUE(c.VatRegistered());
+    EXPECT_TRUE(c.Disability());
+    EXPECT_EQ(c.EmCorpTax(), 19.5f);
+    EXPECT_EQ(c.EmDepreciation(), 25.0f);
+    EXPECT_TRUE(c.EmReducingBalance());
+    EXPECT_FALSE(c.EmStraightLine());
+    EXPECT_EQ(c.Quote().Assumptions().IncomeTax(), 40.0f);
+    clsVehicle& v = c.Quote().Vehicle();
+    EXPECT_EQ(v.ListPrice(), 18000);
+    EXPECT_EQ(v.PurchaseCost(), 16500.5);
+    EXPECT_EQ(v.AccessoryAfter(), 250);
+    EXPECT_EQ(v.AccessoryBefore(), 500);
+    EXPECT_EQ(v.AccessoryAfterPP(), 225);
+    EXPECT_EQ(v.AccessoryBeforePP(), 450);
+    EXPECT_EQ(v.AccAfterPPVAT(), -37.5);
+    EXPECT_TRUE(v.ExistingCar());
+    EXPECT_FALSE(v.AutoCalcExistingCar());
+    EXPECT_FALSE(v.AutoCalcExistingCarWDV());
+    EXPECT_EQ(v.DatePurchased(), QDate(2012, 3, 15));
+    EXPECT_EQ(v.NetBookValue(), 9000);
+    EXPECT_EQ(v.EmpNetbookvalue(), 8500);
+    EXPECT_EQ(v.TaxWrittenDownValue(), 8000);
+    EXPECT_EQ(v.NetBookValueDate(), QDate(2012, 3, 20));
+    EXPECT_TRUE(ErrorReports().isEmpty()) << ErrorReports().join("\n").toStdString();
+}
+
+TEST_F(PlanFixture, SavingTwiceKeepsOneRowPerTableAndNamesEmptyParties) {
+    clsTVN& plan = NewPlanner();
+    plan.Customer().setCustomerName("");
+    plan.Customer().setEmployeeName("");
+    gPlanSaved = false;
+    ASSERT_TRUE(plan.SaveEntirePlan());
+    const int32_t id = plan.Customer().ID();
+    EXPECT_FALSE(gPlanNotNew);
+    EXPECT_EQ(plan.Customer().CustomerRef(), QString::number(id) + "13"); // made before the name was replaced
+    EXPECT_EQ(plan.Customer().CustomerName(), "Employer(1)");
+    EXPECT_EQ(plan.Customer().EmployeeName(), "Employee(1)");
+    EXPECT_EQ(window.caption,
+              "Company Car Plan for Employer(1) & Employee(1)  Ref. " + QString::number(id) + "13");
+    EXPECT_EQ(window.employersName, "Employer(1)");
+    EXPECT_EQ(window.employeesName, "Employee(1)");
+    EXPECT_EQ(window.employersRef, plan.Customer().CustomerRef());
+
+    ASSERT_TRUE(plan.SaveEntirePlan());
+    EXPECT_EQ(plan.Customer().ID(), id);
+    auto db = Db();
+    for (const char* table : {"tblCustomer", "tblCustomerAssumptions", "tblAccessories"})
+        EXPECT_EQ(Count(*db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CuID = ?").arg(table), {id}), 1)
+            << table;
+    const QVariantMap row = RowOf(*db, "SELECT * FROM tblCustomer WHERE CuID = ?", {id});
+    EXPECT_EQ(row.value("cuName").toString(), "Employer(1)");
+    EXPECT_EQ(row.value("CuModified").toString().left(10), "2024-03-13");
+    EXPECT_TRUE(ErrorReports().isEmpty()) << ErrorReports().join("\n").toStdString();
+}
+
+TEST_F(PlanFixture, AnIncomeTaxOfZeroLeavesTheStoredRate) {
+    clsTVN& plan = NewPlanner();
+    plan.Customer().Quote().Assumptions().setIncomeTax(40);
+    ASSERT_TRUE(plan.SaveEntirePlan());
+    plan.Customer().Quote().Assumptions().setIncomeTax(0);
+    ASSERT_TRUE(plan.SaveEntirePlan());
+    auto db = Db();
+    EXPECT_EQ(RowOf(*db, "SELECT EmIncomeTax FROM tblCustomer WHERE CuID = ?", {plan.Customer().ID()})
+                  .value("EmIncomeTax")
+                  .toDouble(),
+              40.0);
+}
+
+// A write that fails half way through a save leaves the database as it was and the plan unsaved.
+TEST_F(PlanFixture, AFailedSaveRollsEverythingBack) {
+    struct Row {
+        const char* what;
+        const char* inject;
+        const char* location;
+    };
+    const Row rows[] = {
+        {"accessories row refused",
+         "CREATE TRIGGER refuse BEFORE INSERT ON tblAccessories BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         "(23)"},
+        {"rates row missing", "DELETE FROM tblAssumptions", "(24)"},
+        {"firm row missing", "DELETE FROM tblFirm", "(21)"},
+        {"assumptions row refused",
+         "CREATE TRIGGER refuse BEFORE INSERT ON tblCustomerAssumptions BEGIN SELECT RAISE(ABORT, 'x'); END",
+         "(22)"},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        gDatabasePath = CopyOfPlanDatabase(QStringLiteral("fail%1.mdb").arg(n++));
+        clsTVN& plan = NewPlanner();
+        FillPlan(plan);
+        Db()->Execute(row.inject);
+        const QStringList before = Dump(*Db());
+        boxes.Calls.clear();
+        gPlanSaved = false;
+        gPlanNotNew = true;
+        window.caption.clear();
+
+        EXPECT_FALSE(plan.SaveEntirePlan()) << row.what;
+        EXPECT_EQ(Dump(*Db()), before) << row.what;
+        EXPECT_FALSE(gPlanSaved) << row.what;
+        EXPECT_TRUE(gPlanNotNew) << row.what;
+        EXPECT_EQ(plan.Customer().ID(), 0) << row.what;
+        EXPECT_EQ(plan.Customer().CustomerRef(), "") << row.what;
+        EXPECT_EQ(window.caption, "") << row.what;
+        ASSERT_EQ(ErrorReports().size(), 1) << row.what;
+        EXPECT_TRUE(ErrorReports()[0].contains(row.location))
+            << row.what << ": " << ErrorReports()[0].toStdString();
+    }
+}
+
+TEST_F(PlanFixture, ReplicateGivesANewPlanAndLeavesTheOriginal) {
+    clsTVN& plan = NewPlanner();
+    FillPlan(plan);
+    ASSERT_TRUE(plan.SaveEntirePlan());
+    const int32_t original = plan.Customer().ID();
+    const QString originalRef = plan.Customer().CustomerRef();
+    const QStringList before = Dump(*Db());
+    saveDialog.onShow = [&] { plan.SaveEntirePlan(); };
+
+    ASSERT_TRUE(plan.ReplicateRecord());
+    const int32_t copy = plan.Customer().ID();
+    EXPECT_NE(copy, original);
+    EXPECT_NE(plan.Customer().CustomerRef(), originalRef);
+    EXPECT_EQ(saveDialog.captionWhenShown, "Replicate");
+    EXPECT_EQ(saveDialog.captions.back(), "Save");
+
+    auto db = Db();
+    for (const char* table : {"tblCustomerAssumptions", "tblAccessories"})
+        EXPECT_EQ(Count(*db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CuID = ?").arg(table), {copy}), 1)
+            << table;
+    // The original's rows are as they were.
+    const QStringList after = Dump(*db);
+    for (const QString& line : before) {
+        const bool shared = line.startsWith("tblFirm") || line.startsWith("tblAssumptions");
+        EXPECT_TRUE(shared || after.contains(line)) << line.toStdString();
+    }
+    const QVariantMap header = RowOf(*db, "SELECT * FROM tblCustomer WHERE CuID = ?", {copy});
+    EXPECT_EQ(header.value("cuRef").toString(), plan.Customer().CustomerRef());
+    EXPECT_FALSE(header.value("CuModified").isNull());
+}
+
+TEST_F(PlanFixture, AReplicaNeverSavedIsRemovedByCleanup) {
+    clsTVN& plan = NewPlanner();
+    ASSERT_TRUE(plan.SaveEntirePlan());
+    const int32_t original = plan.Customer().ID();
+    ASSERT_TRUE(plan.ReplicateRecord()); // the dialog closes without Save
+    const int32_t copy = plan.Customer().ID();
+    auto db = Db();
+    const QVariantMap header = RowOf(*db, "SELECT * FROM tblCustomer WHERE CuID = ?", {copy});
+    EXPECT_TRUE(header.value("CuModified").isNull());
+    EXPECT_TRUE(header.value("cuRef").isNull());
+    EXPECT_EQ(header.value("CuCreated").toString().left(10), "2024-03-13");
+
+    plan.Cleanup();
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer WHERE CuID = ?", {copy}), 0);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer WHERE CuID = ?", {original}), 1);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+// The new-plan dialog's header row counts as never saved until the plan is saved; a whole-plan save
+// marks its header saved even when it had to make the header itself, so the clean-up never takes a
+// saved plan's header from under its other rows.
+TEST_F(PlanFixture, OnlyAWholePlanSaveKeepsAPlanFromTheCleanup) {
+    struct Row {
+        const char* what;
+        bool header, whole;
+        bool kept;
+    };
+    const Row rows[] = {
+        {"header only", true, false, false},
+        {"header, then the whole plan", true, true, true},
+        {"the whole plan alone", false, true, true},
+    };
+    for (const Row& row : rows) {
+        clsTVN& plan = NewPlanner();
+        gPlanNotNew = true;
+        if (row.header) {
+            ASSERT_TRUE(plan.SaveCustomerData()) << row.what;
+            EXPECT_FALSE(gPlanNotNew) << row.what;
+        }
+        if (row.whole) {
+            ASSERT_TRUE(plan.SaveEntirePlan()) << row.what;
+        }
+        const int32_t id = plan.Customer().ID();
+        plan.Cleanup();
+        auto db = Db();
+        for (const char* table : {"tblCustomer", "tblCustomerAssumptions", "tblAccessories"}) {
+            const int32_t n =
+                Count(*db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CuID = ?").arg(table), {id});
+            EXPECT_EQ(n, row.kept ? 1 : 0) << row.what << ": " << table;
+        }
+    }
+}
+
+TEST_F(PlanFixture, CleanupDeletesEveryNeverSavedPlan) {
+    auto db = Db();
+    db->Execute(
+        "INSERT INTO tblCustomer (CuID, CuCreated, CuModified) VALUES (1, '2024-01-01', '2024-01-02')");
+    db->Execute("INSERT INTO tblCustomer (CuID, CuCreated) VALUES (2, '2024-01-01')");
+    db->Execute("INSERT INTO tblCustomer (CuID, CuCreated) VALUES (3, '2024-01-01')");
+    db->Execute("INSERT INTO tblCustomerAssumptions (CuID) VALUES (2)");
+    db->Execute("INSERT INTO tblCustomerAssumptions (CuID) VALUES (1)");
+    NewPlanner().Cleanup();
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer"), 1);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomerAssumptions WHERE CuID = 1"), 1);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomerAssumptions WHERE CuID = 2"), 0);
+    NewPlanner().Cleanup(); // nothing left to do
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer"), 1);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+TEST_F(PlanFixture, LoadCustomerReportsTheStepThatFailed) {
+    auto db = Db();
+    db->Execute(
+        "INSERT INTO tblCustomer (CuID, CuCreated, cuName, EmName, cuRef) VALUES (7, '2024-01-01', NULL, "
+        "'Jo', 'X1')");
+    clsTVN& plan = NewPlanner();
+    EXPECT_FALSE(plan.LoadCustomer(7));
+    ASSERT_EQ(ErrorReports().size(), 1);
+    EXPECT_TRUE(
+        ErrorReports()[0].startsWith("The following error has occurred in procedure/module (27 Line7)-94 "))
+        << ErrorReports()[0].toStdString();
+
+    boxes.Calls.clear();
+    EXPECT_FALSE(plan.LoadCustomer(99));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, "Customer ID (99) is not present in the database");
+    EXPECT_EQ(boxes.Calls[0].title, "Internal Error");
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Critical);
+}
+
+// The two depreciation columns: False alone picks the other method, both False straight line,
+// both True (or Null) leave the flags as they were.
+TEST_F(PlanFixture, LoadCustomerReadsTheDepreciationMethod) {
+    struct Row {
+        const char* straight;
+        const char* reducing;
+        bool wasStraight;
+        bool expectStraight, expectReducing;
+    };
+    const Row rows[] = {
+        {"0", "1", true, false, true}, {"1", "0", false, true, false}, {"0", "0", false, true, false},
+        {"1", "1", true, true, false}, {"1", "1", false, false, true}, {"NULL", "NULL", false, false, true},
+    };
+    clsTVN& plan = NewPlanner();
+    auto db = Db();
+    for (const Row& row : rows) {
+        db->Execute("DELETE FROM tblCustomer");
+        db->Execute(QStringLiteral(
+                        "INSERT INTO tblCustomer (CuID, CuCreated, cuName, EmName, cuRef, cuVatRegistered, "
+                        "CuDisability, CuCorpTax, cuDepreciationRate, CuStraightLine, CuReducingBalance, "
+                        "EmIncomeTax) VALUES (5, '2024-03-13', 'A', 'B', 'C', 0, 0, 19, 25, %1, %2, 20)")
+                        .arg(row.straight, row.reducing));
+        clsCustomer& c = plan.Customer();
+        c.setEmStraightLine(row.wasStraight);
+        c.setEmReducingBalance(!row.wasStraight);
+        EXPECT_TRUE(plan.LoadCustomer(5));
+        EXPECT_EQ(c.EmStraightLine(), row.expectStraight) << row.straight << "/" << row.reducing;
+        EXPECT_EQ(c.EmReducingBalance(), row.expectReducing) << row.straight << "/" << row.reducing;
+    }
+}
+
+// A plan created on 1 March counts as not new only from the midnight that ends that day.
+TEST_F(PlanFixture, LoadCustomerMarksPlansFromEarlierDays) {
+    struct Row {
+        QDateTime now;
+        bool expected;
+    };
+    const Row rows[] = {
+        {QDateTime(QDate(2024, 3, 1), QTime(23, 0)), false},
+        {QDateTime(QDate(2024, 3, 2), QTime(0, 0)), false},
+        {QDateTime(QDate(2024, 3, 2), QTime(0, 1)), true},
+    };
+    Db()->Execute(
+        "INSERT INTO tblCustomer (CuID, CuCreated, cuName, EmName, cuRef, cuVatRegistered, CuDisability, "
+        "CuCorpTax, cuDepreciationRate, EmIncomeTax) VALUES (5, '2024-03-01', 'A', 'B', 'C', 0, 0, 19, 25, "
+        "20)");
+    clsTVN& plan = NewPlanner();
+    for (const Row& row : rows) {
+        rt::SetClockForTests(row.now);
+        gPlanNotNew = false;
+        EXPECT_TRUE(plan.LoadCustomer(5));
+        EXPECT_EQ(gPlanNotNew, row.expected) << row.now.toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST_F(PlanFixture, LoadAccDataFillsGapsOfOlderRows) {
+    auto db = Db();
+    db->Execute(
+        "INSERT INTO tblAccessories (CuID, ListPrice, PurchaseCost, AccessoryAfter, AccessoryBefore, "
+        "AccessoryAfterPP, AccessoryBeforePP, AccAfterPPVAT, ExistingCar, AutoCalcNBV, AutoCalcExistingWDV) "
+        "VALUES (4, 1, 2, 3, 4, 5, 6, 7, 0, 1, 1)");
+    clsTVN& plan = NewPlanner();
+    clsVehicle& v = plan.Customer().Quote().Vehicle();
+    v.setCarAvailableFrom(QDate(2012, 4, 6));
+    v.setEmpNetbookvalue(99);
+    ASSERT_TRUE(plan.LoadAccData(4));
+    EXPECT_EQ(v.ListPrice(), 1);
+    EXPECT_EQ(v.AccAfterPPVAT(), 7);
+    EXPECT_EQ(v.DatePurchased(), QDate(1899, 12, 30));
+    EXPECT_EQ(v.NetBookValue(), 0);
+    EXPECT_EQ(v.EmpNetbookvalue(), 0);
+    EXPECT_EQ(v.TaxWrittenDownValue(), 0);
+    EXPECT_EQ(v.NetBookValueDate(), QDate(2012, 4, 6));
+
+    v.setListPrice(55);
+    ASSERT_TRUE(plan.LoadAccData(8)); // no row: the car stays as it is
+    EXPECT_EQ(v.ListPrice(), 55);
+
+    db->Execute("UPDATE tblAccessories SET ListPrice = NULL");
+    EXPECT_FALSE(plan.LoadAccData(4));
+    ASSERT_EQ(ErrorReports().size(), 1);
+    EXPECT_TRUE(ErrorReports()[0].contains("(18)-94")) << ErrorReports()[0].toStdString();
+}
+
+TEST_F(PlanFixture, LoadCustomerAssumptionBuildsASetFromItsRow) {
+    auto db = Db();
+    db->Execute("INSERT INTO tblCustomerAssumptions (caID, CuID, caName) VALUES (11, 1, NULL)");
+    db->Execute("INSERT INTO tblCustomerAssumptions (caID, CuID, caName) VALUES (12, 1, 'Option B')");
+    clsTVN& plan = NewPlanner();
+    auto unnamed = plan.LoadCustomerAssumption(11);
+    ASSERT_TRUE(unnamed);
+    EXPECT_EQ(unnamed->ID(), 11);
+    EXPECT_EQ(unnamed->Name(), "");
+    EXPECT_EQ(plan.LoadCustomerAssumption(12)->Name(), "Option B");
+    EXPECT_FALSE(plan.LoadCustomerAssumption(13));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, "Customer assumption ID (13) is not present in database");
+    EXPECT_EQ(boxes.Calls[0].title, "Internal Error");
+}
+
+// The checks before a report, in their order of precedence: the period first, then a pre-existing
+// car bought before registration, then the capital contribution, then missing figures.
+TEST_F(PlanFixture, DataValidationsRefusesOrStartsTheReport) {
+    struct Row {
+        const char* what;
+        std::function<void(clsVehicle&, clsCusAssumptions&, FakePlanWindow&)> change;
+        int16_t request;
+        QString title; // empty: no box
+        QString report;
+    };
+    const QString incomplete = "Incomplete Entry";
+    const Row rows[] = {
+        {"complete plan, full report", [](auto&, auto&, auto&) {}, rrEmployeeReport, "",
+         "EmployeeReport(False)"},
+        {"complete plan, quick report", [](auto&, auto&, auto&) {}, rrEmployeeQuickReport, "",
+         "EmployeeQuickReport(False)"},
+        {"period of exactly eight years",
+         [](clsVehicle& v, auto&, auto&) {
+             v.setCarAvailableFrom(QDate(2001, 4, 6));
+             v.setCarAvailableTo(QDate(2009, 4, 5));
+         },
+         rrEmployeeReport, "", "EmployeeReport(False)"},
+        {"nine calendar years apart",
+         [](clsVehicle& v, auto&, auto&) {
+             v.setCarAvailableFrom(QDate(2001, 4, 6));
+             v.setCarAvailableTo(QDate(2010, 4, 5));
+         },
+         rrEmployeeReport, "Period Review", ""},
+        {"almost nine years within eight calendar years",
+         [](clsVehicle& v, auto&, auto&) {
+             v.setCarAvailableFrom(QDate(2001, 1, 1));
+             v.setCarAvailableTo(QDate(2009, 12, 31));
+         },
+         rrEmployeeReport, "", "EmployeeReport(False)"},
+        {"long period with everything missing",
+         [](clsVehicle& v, clsCusAssumptions& a, FakePlanWindow& w) {
+             v.setCarAvailableFrom(QDate(2001, 4, 6));
+             v.setCarAvailableTo(QDate(2010, 4, 5));
+             v.setMPG(0);
+             a.setEmpContCapitalcosts(6000);
+             w.cubicCapacityText.clear();
+         },
+         rrEmployeeReport, "Period Review", ""},
+        {"no fuel consumption", [](clsVehicle& v, auto&, auto&) { v.setMPG(0); }, rrEmployeeReport,
+         incomplete, ""},
+        {"no list price, no contribution", [](clsVehicle& v, auto&, auto&) { v.setListPrice(0); },
+         rrEmployeeReport, incomplete, ""},
+        {"no purchase cost, no contribution", [](clsVehicle& v, auto&, auto&) { v.setPurchaseCost(0); },
+         rrEmployeeReport, incomplete, ""},
+        {"no list price with a contribution",
+         [](clsVehicle& v, clsCusAssumptions& a, auto&) {
+             v.setListPrice(0);
+             a.setEmpContCapitalcosts(1000);
+         },
+         rrEmployeeReport, "", "EmployeeReport(False)"},
+        {"engine-size box empty", [](auto&, auto&, FakePlanWindow& w) { w.cubicCapacityText.clear(); },
+         rrEmployeeReport, incomplete, ""},
+        {"contribution of exactly 5000",
+         [](auto&, clsCusAssumptions& a, auto&) { a.setEmpContCapitalcosts(5000); }, rrEmployeeReport, "",
+         "EmployeeReport(False)"},
+        {"contribution of 5000.01",
+         [](auto&, clsCusAssumptions& a, auto&) { a.setEmpContCapitalcosts(5000.01); }, rrEmployeeReport,
+         "Maximum exceeded", ""},
+        {"no fuel consumption and 6000",
+         [](clsVehicle& v, clsCusAssumptions& a, auto&) {
+             v.setMPG(0);
+             a.setEmpContCapitalcosts(6000);
+         },
+         rrEmployeeReport, "Maximum exceeded", ""},
+        {"bought before registration",
+         [](clsVehicle& v, auto&, auto&) {
+             v.setExistingCar(true);
+             v.setNetBookValueDate(QDate(2012, 2, 29));
+         },
+         rrEmployeeReport, "Warning", ""},
+        {"bought before registration, no consumption, 6000",
+         [](clsVehicle& v, clsCusAssumptions& a, auto&) {
+             v.setExistingCar(true);
+             v.setNetBookValueDate(QDate(2012, 2, 29));
+             v.setMPG(0);
+             a.setEmpContCapitalcosts(6000);
+         },
+         rrEmployeeReport, "Warning", ""},
+        {"bought on the registration day",
+         [](clsVehicle& v, auto&, auto&) {
+             v.setExistingCar(true);
+             v.setNetBookValueDate(QDate(2012, 3, 1));
+         },
+         rrEmployeeReport, "", "EmployeeReport(False)"},
+    };
+    const std::map<QString, std::pair<QString, rt::ui::Icon>> messages = {
+        {"Period Review",
+         {"The period review is restricted to 8 years in order to maintain the report's format.",
+          rt::ui::Icon::Information}},
+        {"Incomplete Entry",
+         {"Please complete all mandatory fields one or more mandatory fields contain a zero",
+          rt::ui::Icon::Critical}},
+        {"Maximum exceeded",
+         {"The maximum allowed for Contribution to capital costs is £5,000 please amend",
+          rt::ui::Icon::Information}},
+        {"Warning",
+         {"The Pre-existing car purchase date must fall between the registration date and the start of the "
+          "selected "
+          "period of review.",
+          rt::ui::Icon::Exclamation}},
+    };
+    clsTVN& plan = NewPlanner();
+    for (const Row& row : rows) {
+        FillPlan(plan);
+        clsVehicle& v = plan.Customer().Quote().Vehicle();
+        clsCusAssumptions& a = plan.Customer().Quote().Assumptions();
+        v.setExistingCar(false);
+        a.setEmpContCapitalcosts(0);
+        window = FakePlanWindow();
+        row.change(v, a, window);
+        boxes.Calls.clear();
+        reports.calls.clear();
+
+        plan.DataValidations(row.request);
+
+        if (row.title.isEmpty()) {
+            EXPECT_TRUE(boxes.Calls.empty()) << row.what << ": " << Prompts().join("\n").toStdString();
+        } else {
+            ASSERT_EQ(boxes.Calls.size(), 1u) << row.what;
+            EXPECT_EQ(boxes.Calls[0].title, row.title) << row.what;
+            EXPECT_EQ(boxes.Calls[0].prompt, messages.at(row.title).first) << row.what;
+            EXPECT_EQ(boxes.Calls[0].icon, messages.at(row.title).second) << row.what;
+        }
+        EXPECT_EQ(reports.calls.empty() ? QString() : reports.calls[0], row.report) << row.what;
+        const bool tooHigh = row.title == "Maximum exceeded";
+        EXPECT_EQ(window.tab, tooHigh ? 3 : 0) << row.what;
+        EXPECT_EQ(window.capitalCostFocused, tooHigh) << row.what;
+    }
+    EXPECT_EQ(plan.Calculations().Report().ReportFilePath(), rt::AppPath());
+}
