@@ -1,7 +1,366 @@
 #include "calc/EmployeeFigures.h"
 
 #include "calc/clsCalculations.h"
+#include "calc/clsReport.h"
+#include "model/clsCusAssumptions.h"
+#include "model/clsVehicle.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Beyond this the capital contribution is not deductible.
+constexpr double kDeductibleContributionLimit = 5000;
+
+// The approved amount a business mile in the cash option from 2002/03 on; it was left at 40p when the
+// statutory first band rose to 45p.
+constexpr double kApprovedRatePerMile = 0.40;
+
+// A value held at single precision; one beyond its range overflows.
+float Single(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        rt::Raise(rt::errOverflow);
+    return static_cast<float>(value);
+}
+
+QString Money(double value) {
+    return rt::Format(value, QStringLiteral("##,#0.00"));
+}
+
+QString Pence(float ratePerMile) {
+    return rt::Format(static_cast<double>(ratePerMile) * 100, QStringLiteral("#0.00p"));
+}
+
+// "12.8" for a rate of 0.128.
+QString Percent(double fraction) {
+    return rt::Str(fraction * 100);
+}
+
+// What an employer or employee pays on the cash the company-car option pays out: the unused allowance
+// paid as salary, and business miles paid at r above the free rate s. rateText is the rate as the
+// workings show it, in percent.
+struct CashCharge {
+    double amount = 0;
+    QString working;
+};
+
+CashCharge ChargeOnCompanyCarCash(const calc::CompanyCarCash& c, double fraction, const QString& rateText,
+                                  const QString& mileageWorking) {
+    CashCharge charge;
+    if (c.r > 0)
+        charge.working = mileageWorking;
+    if (c.r > 0 && c.u > 0)
+        charge.working += QStringLiteral(" + ");
+    if (c.u > 0) {
+        charge.amount = fraction * c.u;
+        charge.working += "(" + Money(c.u) + " x " + rateText + "%)";
+    }
+    // A rate below the free rate lowers the charge; it is not limited at 0.
+    if (c.r > 0)
+        charge.amount += (static_cast<double>(c.r) - static_cast<double>(c.s)) * c.m * fraction * c.d / 365;
+    rt::CheckedResult(charge.amount);
+    return charge;
+}
+
+// "(((40.00p - 14.00p) x 10000) x 12.8%) x (365/365) "
+QString NIMileageWorking(const calc::CompanyCarCash& c, double niRate) {
+    return "(((" + Pence(c.r) + " - " + Pence(c.s) + ") x " + rt::Str(c.m) + ") x " + Percent(niRate) +
+           "%) x (" + rt::Str(c.d) + "/365) ";
+}
+
+} // namespace
 
 clsCalculations& EmployeeFigures::E() {
     return static_cast<clsCalculations&>(*this);
+}
+
+int32_t EmployeeFigures::DaysInYear() {
+    return std::min(E().Vehicle().NumberDaysAvailable(), int32_t{365});
+}
+
+std::optional<calc::CompanyCarCash> EmployeeFigures::ReadCompanyCarCash() {
+    calc::CompanyCarCash c;
+    c.d = DaysInYear();
+    c.m = E().CusAssumptions().BusinessMiles();
+    if (c.m < 1)
+        return std::nullopt;
+    c.r = E().CusAssumptions().ERCCBusinessMileageRate();
+    c.s = Single(E().DispensationRate());
+    c.u = E().TCUnusedSalary();
+    return c;
+}
+
+double EmployeeFigures::YearShare(const QString& member, double (clsCusAssumptions::*annual)() const) {
+    double result = 0;
+    calc::BoxAndLeave(member, [&] {
+        const int32_t d = DaysInYear();
+        result = rt::CheckedResult(static_cast<double>(d) / 365 * (E().CusAssumptions().*annual)());
+    });
+    return result;
+}
+
+// --- contributions and cash alternative ---------------------------------------------------------
+
+double EmployeeFigures::DeductibleEmpContributions() {
+    double result = 0;
+    calc::BoxAndLeave(QStringLiteral("DeductibleEmpContributions"), [&] {
+        const double contribution = E().CusAssumptions().EmpContCapitalcosts();
+        result = contribution > kDeductibleContributionLimit ? kDeductibleContributionLimit : contribution;
+    });
+    return result;
+}
+
+double EmployeeFigures::TCEmpContCapitalCosts() {
+    double result = 0;
+    QString text = QStringLiteral(" ");
+    double d = 0;
+    int32_t T = 0;
+    double contribution = 0;
+    bool contributed = false;
+    calc::ResumeSteps step(QStringLiteral("TCEmpContCapitalCosts"));
+    step([&] {
+        d = DaysInYear();
+        T = E().TotalNumberofDays();
+    });
+    step([&] {
+        contribution = E().CusAssumptions().EmpContCapitalcosts();
+        contributed = contribution > 0;
+    });
+    if (!contributed) {
+        result = 0;
+        text.clear();
+    } else {
+        // Not limited to the deductible amount: the whole contribution is spread.
+        step([&] { result = rt::CheckedDivide(d * contribution, T); });
+        step([&] {
+            text = rt::Str(contribution) + " x (" + rt::Str(d) + "/" + rt::Str(T) + ") = " + Money(result);
+        });
+    }
+    step([&] { E().Report().setCommCCEmployeeCapCosts(text); });
+    return result;
+}
+
+double EmployeeFigures::AdjustedEmpAnnualCosts() {
+    return YearShare(QStringLiteral("AdjustedEmpAnnualCosts"), &clsCusAssumptions::EmpContributionToCar);
+}
+
+double EmployeeFigures::TCGrossAnnual() {
+    return YearShare(QStringLiteral("TCGrossAnnual"), &clsCusAssumptions::EmpGrossAnnual);
+}
+
+double EmployeeFigures::TCUnusedSalary() {
+    return YearShare(QStringLiteral("TCUnusedSalary"), &clsCusAssumptions::EmpContAsSalary);
+}
+
+// --- car benefit --------------------------------------------------------------------------------
+
+double EmployeeFigures::CarBenefit() {
+    double result = 0;
+    calc::BoxAndLeave(QStringLiteral("CarBenefit"), [&] {
+        const int32_t d = DaysInYear();
+        const double p = E().PercentageCharge();
+        const double L = E().ListPriceTotal();
+        // A contribution above the charge makes it negative; it is not limited at 0.
+        const double charge = rt::CheckedResult(p / 100 * L - E().CusAssumptions().EmpContributionToCar());
+        E().setCarBenefitCharge(charge);
+        const double t = E().CusAssumptions().IncomeTax();
+        result = rt::CheckedResult(static_cast<double>(d) / 365 * (t / 100 * charge));
+    });
+    return result;
+}
+
+double EmployeeFigures::CarBenefitChargeDays() {
+    double result = 0;
+    calc::BoxAndLeave(QStringLiteral("CarBenefitChargeDays"), [&] {
+        CarBenefit();
+        const int32_t d = E().Vehicle().NumberDaysAvailable();
+        result = rt::CheckedResult(static_cast<double>(d) / 365 * E().CarBenefitCharge());
+    });
+    return result;
+}
+
+// --- employee PAYE and National Insurance -------------------------------------------------------
+
+double EmployeeFigures::CCEmployeePAYE() {
+    clsCusAssumptions& plan = E().CusAssumptions();
+    // Before the handler: a failure here goes to the caller.
+    const float t = plan.IncomeTax();
+    double result = 0;
+    calc::BoxAndLeave(QStringLiteral("CCEmployeePAYE"), [&] {
+        CashCharge tax;
+        CashCharge ni;
+        if (const auto cash = ReadCompanyCarCash()) {
+            const double n = E().EmployeeNIRate();
+            const QString taxMileage = "(" + Pence(cash->r) + " - " + Pence(cash->s) + ") x " +
+                                       rt::Str(cash->m) + " x " + rt::Str(t) + "% x (" + rt::Str(cash->d) +
+                                       "/365) ";
+            tax = ChargeOnCompanyCarCash(*cash, static_cast<double>(t) / 100, rt::Str(t), taxMileage);
+            ni = ChargeOnCompanyCarCash(*cash, n, Percent(n), NIMileageWorking(*cash, n));
+        }
+        clsReport& report = E().Report();
+        if (tax.amount > 0) {
+            result = tax.amount;
+            report.setCommCCEmployeePAYE(tax.working + " = " + Money(tax.amount));
+        } else {
+            result = 0;
+            report.setCommCCEmployeePAYE(QString());
+        }
+        if (ni.amount > 0) {
+            E().setCCEmployeeNI(ni.amount);
+            report.setCommCCEmployeeNI(ni.working + " = " + Money(ni.amount));
+        } else {
+            E().setCCEmployeeNI(0);
+            report.setCommCCEmployeeNI(QString());
+        }
+    });
+    return result;
+}
+
+double EmployeeFigures::COEmployeePAYE() {
+    clsCalculations& engine = E();
+    clsCusAssumptions& plan = engine.CusAssumptions();
+    // Before the handler: a failure here goes to the caller.
+    engine.Vehicle().MileageAllowanceFinder();
+    const double F1 = engine.FirstFuel();
+    const double F2 = engine.SecondFuel();
+    double result = 0;
+    calc::BoxAndLeave(QStringLiteral("COEmployeePAYE"), [&] {
+        const float t = plan.IncomeTax();
+        const double taxRate = static_cast<double>(t) / 100;
+        // So that the private mileage cost read below belongs to the selected year.
+        engine.FindMileageCost();
+        double q = 0;
+        float x = 0; // mileage difference: statutory allowance less what the employer reimburses
+        if (plan.EROCPrivateActualCost())
+            q = engine.PrivateMileageCost();
+
+        const double g = engine.TCGrossAnnual();
+        const double n = engine.EmployeeNIRate();
+        const double P = rt::CheckedResult(taxRate * (g + q));
+        const double N = rt::CheckedResult((g + q) * n);
+        engine.setCOEmployeeNI(N);
+
+        clsReport& report = engine.Report();
+        const QString plainNI = "(" + rt::Format(q, QStringLiteral("##,#00.00")) + " + " +
+                                rt::Format(g, QStringLiteral("##,#00.00")) + ") x " + Percent(n) +
+                                "% = " + Money(N);
+        report.setCommCOEmployeeNI(plainNI);
+        report.setCommCOEmployeePAYE("(" + rt::Format(q, QStringLiteral("##,#00.00")) + " + " +
+                                     rt::Format(g, QStringLiteral("#0.00")) + ")" + " x " + rt::Str(t) +
+                                     "% = " + Money(P));
+
+        double a = 0; // the National Insurance difference
+        if (!plan.StatutoryRateApplied()) {
+            const double b = engine.BusinessCostEmployeeCO();
+            if (b > 0) {
+                const int32_t m = plan.BusinessMiles();
+                // The National Insurance approved amount stayed at 40p a mile after 2001/02.
+                a = engine.Vehicle().FromTaxYear() == 2001 ? F1 + F2 - b : m * kApprovedRatePerMile - b;
+                x = Single(F1 + F2 - b);
+                report.setCommCOEmployeePAYE(QString());
+                report.setCommCOEmployeeNI(QString());
+            }
+        }
+
+        result = P;
+        engine.setFSummaryCOPAYE(taxRate * q);
+        engine.setFSummaryCONI(n * q);
+
+        if (x > 0) {
+            // The employer pays less than the statutory allowance: the employee gets relief.
+            const float R = Single(taxRate * x);
+            result = P - R;
+            const QString sign = P > R ? QString() : QStringLiteral("-");
+            report.setCommCOEmployeeNI(plainNI);
+            report.setCommCOEmployeePAYE("Reimburse PAYE on low Business mileage rate >>  " + sign +
+                                         rt::Format(x, QStringLiteral("#0.00")) + " x " + rt::Str(t) + "% " +
+                                         " - (" + rt::Format(q, QStringLiteral("#0.00")) + " + " +
+                                         rt::Format(g, QStringLiteral("#0.00")) + ")" + " x " + rt::Str(t) +
+                                         "% = " + "-" + Money(std::fabs(P - R)));
+        }
+        if (x < 0) {
+            // The employer pays more than the allowance: the excess is taxed, and above the approved
+            // amount bears National Insurance (a below 0 lowers it).
+            x = -x;
+            a = -a;
+            result = P + taxRate * x;
+            engine.setCOEmployeeNI(rt::CheckedResult(N + n * a));
+            report.setCommCOEmployeeNI("((" + Money(q) + " + " + rt::Str(g) + ")" + " x " + Percent(n) +
+                                       "%)" + " + " + Money(a) + " x " + Percent(n) +
+                                       "% = " + Money(engine.COEmployeeNI()));
+            report.setCommCOEmployeePAYE(
+                "Tax on high Business mileage rate >> ((" + rt::Format(q, QStringLiteral("#0.00")) + " + " +
+                rt::Format(g, QStringLiteral("#0.00")) + ")" + " x " + rt::Str(t) + "%)" + " + " +
+                rt::Format(x, QStringLiteral("#0.00")) + " x " + rt::Str(t) + "% = " + Money(result));
+        }
+    });
+    return result;
+}
+
+// --- employer Class 1 National Insurance --------------------------------------------------------
+
+double EmployeeFigures::CCEmployerNI() {
+    double result = 0;
+    calc::BoxAndLeave(QStringLiteral("CCEmployerNI"), [&] {
+        CashCharge ni;
+        if (const auto cash = ReadCompanyCarCash()) {
+            const double e = E().EmployerNIRate();
+            ni = ChargeOnCompanyCarCash(*cash, e, Percent(e), NIMileageWorking(*cash, e));
+        }
+        if (ni.amount > 0) {
+            result = ni.amount;
+            E().Report().setCommCCEmployerNI(ni.working + " = " + Money(ni.amount));
+        } else {
+            result = 0;
+            E().Report().setCommCCEmployerNI(ni.working + " = 0");
+        }
+    });
+    return result;
+}
+
+double EmployeeFigures::COEmployerNI() {
+    float result = 0;
+    calc::BoxAndLeave(QStringLiteral("COEmployerNI"), [&] {
+        clsCalculations& engine = E();
+        clsCusAssumptions& plan = engine.CusAssumptions();
+        engine.Vehicle().MileageAllowanceFinder();
+        const double F1 = engine.FirstFuel();
+        const double F2 = engine.SecondFuel();
+        engine.FindMileageCost();
+        float q = 0;
+        if (plan.EROCPrivateActualCost())
+            q = Single(engine.PrivateMileageCost());
+
+        const double g = engine.TCGrossAnnual();
+        const double e = engine.EmployerNIRate();
+        float N = Single((g + q) * e);
+
+        // What the employer pays for business miles above the approved amount. The payment is a
+        // whole-year amount; in 2001/02 the approved amount is the selected year's allowance.
+        float D = 0;
+        if (!plan.StatutoryRateApplied() && engine.BusinessCostEmployerCO() > 0) {
+            const int32_t m = plan.BusinessMiles();
+            const float approved =
+                Single(engine.Vehicle().FromTaxYear() == 2001 ? F1 + F2 : m * kApprovedRatePerMile);
+            const float paid = Single(m * static_cast<double>(plan.EROCBusinessMileageRate()));
+            D = Single(static_cast<double>(approved) - static_cast<double>(paid));
+        }
+
+        const QString cash = rt::Format(q, QStringLiteral("#0.00")) + " + " +
+                             rt::Format(g, QStringLiteral("#0.00")) + " x " + Percent(e) + "%";
+        if (D >= 0) {
+            engine.Report().setCommCOEmployerNI(cash + " = " + Money(N));
+        } else {
+            D = -D;
+            N = Single(N + e * D);
+            engine.Report().setCommCOEmployerNI("(" + cash + ") + " + Money(D) + " x " + Percent(e) +
+                                                "% = " + Money(N));
+        }
+        result = N;
+    });
+    return result;
 }

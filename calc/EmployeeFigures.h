@@ -1,8 +1,70 @@
 #pragma once
 
+// The employee's money flows for the tax year selected on the car: contributions and the cash
+// alternative, the car benefit, the employee's PAYE and National Insurance of both options, and the
+// employer's Class 1 National Insurance of both options.
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
 class clsCalculations;
+class clsCusAssumptions;
+
+namespace calc {
+
+// What the company-car option pays out in cash for the selected year: d days, m business miles paid at
+// r a mile against the free rate s, and the unused allowance u paid as salary.
+struct CompanyCarCash {
+    int32_t d = 0;
+    int32_t m = 0;
+    float r = 0;
+    float s = 0;
+    double u = 0;
+};
+
+} // namespace calc
 
 class EmployeeFigures {
+public:
+    // The capital contribution, at most 5000.
+    double DeductibleEmpContributions();
+    // The capital contribution spread over the period by days; writes CommCCEmployeeCapCosts. A failing
+    // step shows its box and the next step still runs, so the text is always written.
+    double TCEmpContCapitalCosts();
+    // The year's share of the annual running-cost contribution, cash alternative and unused allowance.
+    double AdjustedEmpAnnualCosts();
+    double TCGrossAnnual();
+    double TCUnusedSalary();
+
+    // Income tax on the car benefit; leaves the year's annual charge in CarBenefitCharge.
+    double CarBenefit();
+    // That annual charge spread over the selected year.
+    double CarBenefitChargeDays();
+
+    // Employee's tax on the unused allowance and on a business mileage rate above the free rate; leaves
+    // the National Insurance in CCEmployeeNI. Writes CommCCEmployeePAYE and CommCCEmployeeNI.
+    double CCEmployeePAYE();
+    // Employee's tax on the cash alternative and employer-paid private fuel, corrected by what the
+    // employer pays for business miles against the statutory allowance; leaves COEmployeeNI and the two
+    // private-fuel summaries. Writes CommCOEmployeePAYE and CommCOEmployeeNI.
+    double COEmployeePAYE();
+
+    // Employer's Class 1 National Insurance of the company car (writes CommCCEmployerNI) and of the cash
+    // option (single precision; writes CommCOEmployerNI).
+    double CCEmployerNI();
+    double COEmployerNI();
+
 protected:
     clsCalculations& E();
+
+private:
+    // Nothing when there are no business miles: then no charge arises, not even on the salary.
+    std::optional<calc::CompanyCarCash> ReadCompanyCarCash();
+
+    // Days of the selected year within the period, never more than a whole year.
+    int32_t DaysInYear();
+    // d / 365 of one of the plan's annual amounts, under the member's box.
+    double YearShare(const QString& member, double (clsCusAssumptions::*annual)() const);
 };
