@@ -82,8 +82,29 @@ double clsReport::EmployeeRate() {
     return FourDecimals(1 - (static_cast<double>(plan.IncomeTax()) / 100 + niPart));
 }
 
+QString clsReport::CommCarBenefit() {
+    const double benefit = engine_.CarBenefit();
+    const double percent = engine_.PercentageCharge();
+    const double listPrice = engine_.ListPriceTotal();
+    const double contribution = engine_.CusAssumptions().EmpContributionToCar();
+    const int32_t days = engine_.Vehicle().NumberDaysAvailable();
+    const float incomeTax = engine_.CusAssumptions().IncomeTax();
+    return QStringLiteral("((") + rt::Str(percent) + QStringLiteral("% x ") + rt::Str(listPrice) +
+           QStringLiteral(") - ") + rt::Str(contribution) + QStringLiteral(")  x (") + rt::Str(days) +
+           QStringLiteral("/365)) x ") + rt::Str(incomeTax) + QStringLiteral("% = ") +
+           rt::Format(benefit, QStringLiteral("#,0.00"));
+}
+
 QString clsReport::CommCCEmployerPrivFuel() {
     return rt::Str(engine_.PrivateMileageCost());
+}
+
+QString clsReport::CommCCEmployerAnnualCosts() {
+    const VatShare vat = SelectedYearVat(engine_.Vehicle());
+    const QString gross = rt::Format(engine_.AdjustedEmpAnnualCosts(), QStringLiteral("#0.00"));
+    const double vatPart = engine_.AdjustedEmpAnnualCosts() -
+                           rt::CheckedDivide(engine_.AdjustedEmpAnnualCosts(), vat.onePlusRate);
+    return gross + QStringLiteral(" - Less VAT ") + rt::Format(vatPart, QStringLiteral("#0.00"));
 }
 
 QString clsReport::CommCCEmployerPrivFuelVat() {

@@ -88,6 +88,32 @@ TEST_F(ReportObjectTest, PrivateFuelWorkingsShowTheCostAndItsVat) {
     EXPECT_EQ(Report().CommCCEmployerPrivFuel(), "1234.567");
 }
 
+TEST_F(ReportObjectTest, AnnualCostsWorkingsShowTheContributionLessItsVat) {
+    ASSERT_EQ(SelectTaxYear(2005), 2005);
+    ASSERT_EQ(Car().GetVatRate(), rt::Currency::FromDouble(0.175));
+    Assumptions().setEmpContributionToCar(117.5);
+    EXPECT_EQ(Report().CommCCEmployerAnnualCosts(), "117.50 - Less VAT 17.50");
+}
+
+TEST_F(ReportObjectTest, CarBenefitWorkingsShowEachInputAsPlainNumberText) {
+    SetBenefitBands(2008, {{100, 15, 18}, {200, 30, 33}});
+    ASSERT_EQ(SelectTaxYear(2008), 2008);
+    Car().setRegDate(QDate(2006, 1, 1));
+    Car().setFuel(QStringLiteral("Petrol"));
+    Car().setCO2Emission(120);
+    Car().setCO2EmissionActual(120);
+    Engine().setListPriceTotal(20000);
+    Assumptions().setEmpContributionToCar(0);
+    Assumptions().setIncomeTax(40);
+    EXPECT_EQ(Report().CommCarBenefit(), "((15% x 20000) - 0)  x (365/365)) x 40% = 1,200.00");
+
+    Engine().setListPriceTotal(18995.5);
+    Assumptions().setEmpContributionToCar(250.25);
+    Assumptions().setIncomeTax(22);
+    EXPECT_EQ(Report().CommCarBenefit(), "((15% x 18995.5) - 250.25)  x (365/365)) x 22% = 571.80");
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
 TEST_F(ReportObjectTest, WorkingsTextsAreEmptyUntilWrittenAndKeepTheLastText) {
     clsReport& report = Report();
     EXPECT_TRUE(report.CommFuelBenefit().isEmpty());
