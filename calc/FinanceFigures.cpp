@@ -1,7 +1,286 @@
 #include "calc/FinanceFigures.h"
 
 #include "calc/clsCalculations.h"
+#include "calc/clsReport.h"
+#include "model/clsCusAssumptions.h"
+#include "model/clsCustomer.h"
+#include "model/clsVehicle.h"
+#include "runtime/num/Currency.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Parse.h"
+#include "runtime/num/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Monthly charges run by days at this many days a month.
+constexpr double kDaysPerMonth = 30.41667;
+
+double Months(int32_t days) {
+    return static_cast<double>(days) / kDaysPerMonth;
+}
+
+// Over the whole period of T days, of a mileage a year.
+double PeriodMiles(int32_t T, int32_t milesAYear) {
+    return static_cast<double>(T) / 365 * milesAYear;
+}
+
+// A value held at single precision; one beyond its range overflows.
+float Single(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        rt::Raise(rt::errOverflow);
+    return static_cast<float>(value);
+}
+
+QString Pounds(double value) {
+    return rt::Format(value, QStringLiteral("#0.00"));
+}
+
+// The split of the excess charge between finance and service is kept to five decimals.
+double FiveDecimals(double fraction) {
+    return rt::ParseNumber(rt::Format(fraction, QStringLiteral("0.#0000")));
+}
+
+// "3600.00 - 536.17 = 3063.83"
+QString NetOfVatWorking(double gross, double vat, double net) {
+    return Pounds(gross) + QStringLiteral(" - ") + Pounds(vat) + QStringLiteral(" = ") + Pounds(net);
+}
+
+} // namespace
+
+namespace calc {
+
+double VatRate::Share() const {
+    return rt::CheckedDivide(rate, onePlusRate);
+}
+
+VatRate SelectedYearVatRate(clsVehicle& car) {
+    const rt::Currency r = car.GetVatRate();
+    return {r.ToDouble(), (r + rt::Currency::FromRaw(rt::Currency::kScale)).ToDouble()};
+}
+
+} // namespace calc
 
 clsCalculations& FinanceFigures::E() {
     return static_cast<clsCalculations&>(*this);
+}
+
+// --- finance costs ------------------------------------------------------------------------------
+
+float FinanceFigures::FinanceCost(const QString& member, const std::function<float()>& ratePercent,
+                                  const std::function<double()>& capital,
+                                  void (clsReport::*setWorking)(const QString&)) {
+    float result = 0;
+    calc::BoxAndLeave(member, [&] {
+        clsCalculations& e = E();
+        const int32_t d = std::min(e.Vehicle().NumberDaysAvailable(), int32_t{365});
+        const float rate = ratePercent();
+        if (!(rate > 0)) {
+            result = 0;
+            (e.Report().*setWorking)(QString());
+            return;
+        }
+        const double amount = capital();
+        result = Single(static_cast<double>(rate) / 100 * amount * (static_cast<double>(d) / 365));
+        (e.Report().*setWorking)(QStringLiteral("(") + rt::Str(amount) + QStringLiteral(" x ") +
+                                 rt::Str(rate) + QStringLiteral("%) x (") + rt::Str(d) +
+                                 QStringLiteral("/365)"));
+    });
+    return result;
+}
+
+float FinanceFigures::CCFinanceCost() {
+    return FinanceCost(
+        QStringLiteral("CCFinanceCost"), [this] { return E().CusAssumptions().CCFinance(); },
+        [this] { return E().PurchaseCostTotal(); }, &clsReport::setCommCCEmployerFin);
+}
+
+float FinanceFigures::COFinanceCost() {
+    return FinanceCost(
+        QStringLiteral("COFinanceCost"), [this] { return E().CusAssumptions().COFinance(); },
+        [this] {
+            clsVehicle& car = E().Vehicle();
+            return rt::CheckedResult(car.AccessoryBeforePP() + car.AccessoryAfterPP() + car.PurchaseCost());
+        },
+        &clsReport::setCommCOEmployeeFin);
+}
+
+// --- contract hire ------------------------------------------------------------------------------
+
+double FinanceFigures::ContractHire() {
+    clsCalculations& e = E();
+    clsCusAssumptions& plan = e.CusAssumptions();
+    if (!plan.CHSelected()) {
+        e.Report().setCommCCEmployerCH(QString());
+        return 0;
+    }
+    plan.setCHPersonalUse(plan.PrivateMiles() > 0);
+    const double c = rt::CheckedResult(Months(e.Vehicle().NumberDaysAvailable()) * plan.CHMonthlyCharge());
+    if (!e.Customer().VatRegistered()) {
+        e.Report().setCommCCEmployerCH(QString());
+        return c;
+    }
+    const double vat = c * calc::SelectedYearVatRate(e.Vehicle()).Share();
+    // Private use halves the VAT the employer may reclaim on the rental.
+    if (plan.CHPersonalUse()) {
+        const double net = c - vat / 2;
+        e.Report().setCommCCEmployerCH(Pounds(c) + QStringLiteral(" - (") + Pounds(vat) +
+                                       QStringLiteral(" / 2) = ") + Pounds(net));
+        return net;
+    }
+    const double net = c - vat;
+    e.Report().setCommCCEmployerCH(NetOfVatWorking(c, vat, net));
+    return net;
+}
+
+double FinanceFigures::CHServiceCharge() {
+    clsCalculations& e = E();
+    const double monthly = e.CusAssumptions().CHServiceCharge();
+    if (!(monthly > 0)) {
+        e.Report().setCommCCEmployerCHService(QString());
+        return 0;
+    }
+    const double s = rt::CheckedResult(Months(e.Vehicle().NumberDaysAvailable()) * monthly);
+    if (!e.Customer().VatRegistered()) {
+        e.Report().setCommCCEmployerCHService(QString());
+        return s;
+    }
+    // The service is wholly business: its VAT is reclaimed in full even under private use.
+    const double vat = s * calc::SelectedYearVatRate(e.Vehicle()).Share();
+    const double net = s - vat;
+    e.Report().setCommCCEmployerCHService(NetOfVatWorking(s, vat, net));
+    return net;
+}
+
+double FinanceFigures::PeriodDrivenMiles(int32_t T) {
+    const clsCusAssumptions& plan = E().CusAssumptions();
+    const int32_t miles = rt::CheckedInt32(static_cast<long long>(plan.BusinessMiles()) +
+                                           static_cast<long long>(plan.PrivateMiles()));
+    return PeriodMiles(T, miles);
+}
+
+double FinanceFigures::CHExcessCharge() {
+    clsCalculations& e = E();
+    clsCusAssumptions& plan = e.CusAssumptions();
+    const auto noCharge = [&e] {
+        e.Report().setCommCCEmployerCHExcess(QString());
+        e.setCHFinancePortion(0);
+        e.setCHServicePortion(0);
+        return 0.0;
+    };
+
+    const int32_t T = e.TotalNumberofDays();
+    const double allowed = PeriodMiles(T, plan.CHAnnualMileage());
+    const double driven = PeriodDrivenMiles(T);
+    if (!(allowed > 0))
+        return noCharge();
+    const double X = driven - allowed;
+
+    double f = 0;
+    double g = 0;
+    const double M = plan.CHMonthlyCharge();
+    if (M > 0) {
+        const double S = plan.CHServiceCharge();
+        f = FiveDecimals(rt::CheckedDivide(M, M + S));
+        g = FiveDecimals(rt::CheckedDivide(S, M + S));
+    }
+
+    const double F1 = plan.CHExcessFirstMiles();
+    double C = 0;
+    if (!(X > 0))
+        C = 0;
+    else if (X < F1)
+        C = plan.CHExcessFirstPence() * X;
+    else
+        C = plan.CHExcessSecondPence() * (X - F1) + plan.CHExcessFirstPence() * F1;
+    if (!(rt::CheckedResult(C) > 0))
+        return noCharge();
+
+    double finance = C * f;
+    double service = C * g;
+    QString financeText;
+    QString serviceText;
+    if (e.Customer().VatRegistered()) {
+        const double v = calc::SelectedYearVatRate(e.Vehicle()).Share();
+        if (plan.CHPersonalUse()) {
+            financeText = Pounds(finance) + QStringLiteral(" - ") + Pounds(finance * v / 2);
+            finance = finance - (finance * v) / 2;
+        } else {
+            financeText = Pounds(finance) + QStringLiteral(" - ") + Pounds(finance * v);
+            finance = finance - finance * v;
+        }
+        serviceText = Pounds(service) + QStringLiteral(" - ") + Pounds(service * v);
+        service = service - service * v;
+    }
+
+    const int32_t d = e.Vehicle().NumberDaysAvailable();
+    e.setCHFinancePortion(rt::CheckedDivide(finance, T) * d);
+    e.setCHServicePortion(rt::CheckedDivide(service, T) * d);
+    const double figure = rt::CheckedDivide(finance + service, T) * d;
+    e.Report().setCommCCEmployerCHExcess(QStringLiteral("(") + financeText + QStringLiteral("  +  ") +
+                                         serviceText + QStringLiteral(") / ") + rt::Str(T) +
+                                         QStringLiteral(") x ") + rt::Str(d) + QStringLiteral(" = ") +
+                                         rt::Format(figure, QStringLiteral("##,#0.00")));
+    return figure;
+}
+
+// --- personal contract purchase -----------------------------------------------------------------
+
+double FinanceFigures::PersonalContractHire() {
+    clsCalculations& e = E();
+    const clsCusAssumptions& plan = e.CusAssumptions();
+    if (!plan.PCPSelected()) {
+        e.Report().setCommCOEmployeePCH(QString());
+        return 0;
+    }
+    const double months = Months(e.Vehicle().NumberDaysAvailable());
+    const double figure = rt::CheckedResult(months * plan.PCPMonthlyCharge());
+    e.Report().setCommCOEmployeePCH(rt::Str(plan.PCPMonthlyCharge()) + QStringLiteral(" x ") +
+                                    rt::Format(months, QStringLiteral("#0.00")) + QStringLiteral(" = ") +
+                                    rt::Format(figure, QStringLiteral("#,##0.00")));
+    return figure;
+}
+
+double FinanceFigures::PCPExcessCharge() {
+    clsCalculations& e = E();
+    const clsCusAssumptions& plan = e.CusAssumptions();
+    if (!plan.PCPSelected()) {
+        e.Report().setCommCOEmployeePCHExcess(QString());
+        return 0;
+    }
+    const int32_t T = e.TotalNumberofDays();
+    const double allowed = PeriodMiles(T, plan.PCPAnnualMileage());
+    const double X = PeriodDrivenMiles(T) - allowed;
+    if (!(X > 0)) {
+        e.Report().setCommCOEmployeePCHExcess(QString());
+        return 0;
+    }
+
+    const double F1 = plan.PCPExcessFirstMiles();
+    const double first = plan.PCPExcessFirstPence();
+    const bool firstBandOnly = X < F1;
+    double charge = 0;
+    QString working;
+    if (firstBandOnly) {
+        charge = first * X;
+        working =
+            QStringLiteral("((") + rt::Str(X) + QStringLiteral(" x ") + rt::Str(first) + QStringLiteral(")");
+    } else {
+        const double second = plan.PCPExcessSecondPence();
+        charge = first * F1 + second * (X - F1);
+        working = QStringLiteral("((") + rt::Str(X - F1) + QStringLiteral(" x ") + rt::Str(second) +
+                  QStringLiteral(" + ") + rt::Str(F1) + QStringLiteral(" x ") + rt::Str(first) +
+                  QStringLiteral(")");
+    }
+    const int32_t d = e.Vehicle().NumberDaysAvailable();
+    const double figure = rt::CheckedResult(rt::CheckedDivide(charge, T) * d);
+    working += QStringLiteral(" / ") + rt::Str(T) + QStringLiteral(") x ") + rt::Str(d);
+    // A charge wholly in the first band is shown without its result.
+    if (!firstBandOnly)
+        working += QStringLiteral(" = ") + rt::Format(figure, QStringLiteral("#,##0.00"));
+    e.Report().setCommCOEmployeePCHExcess(working);
+    return figure;
 }

@@ -1,7 +1,215 @@
 #include "calc/ReliefFigures.h"
 
 #include "calc/clsCalculations.h"
+#include "calc/clsReport.h"
+#include "model/clsCusAssumptions.h"
+#include "model/clsCustomer.h"
+#include "model/clsVehicle.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Parse.h"
+#include "runtime/num/Rounding.h"
+
+#include <optional>
+
+namespace {
+
+// Hire of a car first registered and first made available from this date qualifies in full when its
+// emissions are low enough.
+const QDate kLowEmissionCarsFrom(2002, 4, 17);
+constexpr int32_t kLowEmissionMaxCo2 = 120;
+// From 2009/10 the rental is restricted for cars above this.
+constexpr int32_t kFullReliefMaxCo2 = 160;
+constexpr double kRestrictedHireRatio = 0.85;
+constexpr double kHireRelievedPrice = 12000;
+
+QString Pounds(double value) {
+    return rt::Format(value, QStringLiteral("#0.00"));
+}
+
+double FourDecimals(double value) {
+    return rt::ParseNumber(rt::Format(value, QStringLiteral("0.#000")));
+}
+
+// The year's private mileage cost the employer pays, less the VAT it reclaims when registered (vat).
+double PrivateFuel(clsCalculations& e, const std::optional<calc::VatRate>& vat) {
+    const double cost = e.PrivateMileageCost();
+    return vat ? cost - vat->Share() * cost : cost;
+}
+
+// The lines of a relief working, each ending in a line feed, and its closing lines.
+class ReliefWorking {
+public:
+    void Line(const QString& label, double amount) { text_ += label + Pounds(amount) + QLatin1Char('\n'); }
+    void Line(const QString& line) { text_ += line + QLatin1Char('\n'); }
+
+    QString Closed(double total, float corpTax, double relief) const {
+        return text_ + QStringLiteral("___________________\n") + QStringLiteral("Total   ") + Pounds(total) +
+               QLatin1Char('\n') + QStringLiteral("Apply Employers Tax at ") + rt::Str(corpTax) +
+               QStringLiteral("%  ") + Pounds(total) + QLatin1Char('\n') + QStringLiteral("= ") +
+               rt::Format(relief, QStringLiteral("##,#0.00"));
+    }
+
+private:
+    QString text_;
+};
+
+double Relief(float corpTax, double total) {
+    return rt::CheckedResult(static_cast<double>(corpTax) / 100 * total);
+}
+
+} // namespace
+
+namespace calc {
+
+double HireRatio(int32_t year, double listPrice, const QDate& regDate, const QDate& availableFrom,
+                 int32_t co2) {
+    if (year >= 2009)
+        return co2 >= 1 && co2 <= kFullReliefMaxCo2 ? 1 : kRestrictedHireRatio;
+    if (listPrice <= kHireRelievedPrice)
+        return 1;
+    const bool lowEmissionCar = regDate.isValid() && availableFrom.isValid() &&
+                                regDate >= kLowEmissionCarsFrom && availableFrom >= kLowEmissionCarsFrom &&
+                                co2 >= 1 && co2 <= kLowEmissionMaxCo2;
+    if (lowEmissionCar)
+        return 1;
+    return (kHireRelievedPrice + (listPrice - kHireRelievedPrice) / 2) / listPrice;
+}
+
+} // namespace calc
 
 clsCalculations& ReliefFigures::E() {
     return static_cast<clsCalculations&>(*this);
+}
+
+double ReliefFigures::BusinessTaxReliefCC() {
+    double relief = 0;
+    calc::BoxAndLeave(QStringLiteral("BusinessTaxReliefCC"), [&] {
+        clsCalculations& e = E();
+        clsVehicle& car = e.Vehicle();
+        ReliefWorking working;
+
+        // Class 1A first: it leaves the year's VAT fuel scale charge that VATScaleCharge spreads.
+        double total = e.Class1ANIC();
+        total += e.CCEmployerNI();
+        total += e.VATScaleCharge();
+        working.Line(QStringLiteral("Employer NI   "), e.CCEmployerNI());
+        working.Line(QStringLiteral("Class 1A NIC   "), e.Class1ANIC());
+        working.Line(QStringLiteral("VAT Scale charge   "), e.VATScaleCharge());
+
+        const bool registered = e.Customer().VatRegistered();
+        std::optional<calc::VatRate> vat;
+        if (registered)
+            vat = calc::SelectedYearVatRate(car);
+        // The employee's contribution to running costs includes VAT a registered employer has to pay over.
+        const auto contribution = [&] {
+            const double paid = e.AdjustedEmpAnnualCosts();
+            return vat ? rt::CheckedDivide(paid, vat->onePlusRate) : paid;
+        };
+        total -= contribution();
+        total += e.ErMaintenance();
+        total += e.ErAARAC();
+        if (e.AdjustedEmpAnnualCosts() > 0)
+            working.Line(QStringLiteral("Contrib. to Annual Running costs  -"), contribution());
+        const double unused = e.TCUnusedSalary();
+        if (unused > 0) {
+            total += unused;
+            working.Line(QStringLiteral("Car allowance Unused   "), unused);
+        }
+        // Runs the year's mileage costs, so the private mileage cost below is this year's.
+        const double businessFuel = e.BusinessCostEmployerCC();
+        total += businessFuel;
+        working.Line(QStringLiteral("Business Fuel   "), businessFuel);
+        if (e.CusAssumptions().ERCCPrivateActualCost()) {
+            const double privateFuel = PrivateFuel(e, vat);
+            total += privateFuel;
+            working.Line(registered ? QStringLiteral("Private Mileage Less VAT   ")
+                                    : QStringLiteral("Private Mileage Inc. VAT   "),
+                         privateFuel);
+        }
+        const struct {
+            const char* label;
+            double (clsCalculations::*cost)();
+        } shownCosts[] = {{"Insurance   ", &clsCalculations::ErCarInsurance},
+                          {"Road Tax   ", &clsCalculations::ErRoadTax},
+                          {"Servicing & Repairs   ", &clsCalculations::ErMaintenance},
+                          {"Breakdown Insurance   ", &clsCalculations::ErAARAC}};
+        for (const auto& shown : shownCosts) {
+            const double cost = (e.*shown.cost)();
+            if (cost > 0)
+                working.Line(QString::fromLatin1(shown.label), cost);
+        }
+
+        total += e.ErCarInsurance();
+        total += e.ErRoadTax();
+        const float finance = e.CCFinanceCost();
+        total += static_cast<double>(finance);
+        if (finance > 0)
+            working.Line(QStringLiteral("Finance   "), static_cast<double>(finance));
+
+        const int32_t year = car.FromTaxYear();
+        const double ratio = calc::HireRatio(year, e.ListPriceTotal(), car.RegDate(), car.CarAvailableFrom(),
+                                             car.CO2Emission());
+        const double rental = e.ContractHire();
+        const double hire = ratio * rental;
+        total += hire;
+        if (hire > 0)
+            working.Line(QStringLiteral("CH Finance ") + Pounds(ratio * 100) + QStringLiteral("% of ") +
+                         Pounds(rental) + QStringLiteral(" = ") +
+                         rt::Format(hire, QStringLiteral("##,#0.00")));
+
+        const double service = e.CHServiceCharge();
+        total += service;
+        if (service > 0)
+            working.Line(QStringLiteral("CH Service Charge   "), service);
+
+        // Leaves this year's split of the charge in the two portions read next.
+        if (e.CHExcessCharge() > 0) {
+            const double qualifying =
+                e.CHServicePortion() + FourDecimals(ratio) * FourDecimals(e.CHFinancePortion());
+            total += qualifying;
+            working.Line(QStringLiteral("Qualifying Excess Mileage charge   "), qualifying);
+        }
+
+        const float corpTax = e.Customer().EmCorpTax();
+        relief = Relief(corpTax, total);
+        e.Report().setCommCCEmployerTaxRelief(working.Closed(total, corpTax, relief));
+    });
+    return relief;
+}
+
+double ReliefFigures::BusinessTaxReliefCO() {
+    double relief = 0;
+    calc::BoxAndLeave(QStringLiteral("BusinessTaxReliefCO"), [&] {
+        clsCalculations& e = E();
+        ReliefWorking working;
+
+        // Runs the year's mileage costs, so the private mileage cost below is this year's.
+        double total = e.COEmployerNI();
+        working.Line(QStringLiteral("Employer NI   "), e.COEmployerNI());
+        if (e.Customer().VatRegistered()) {
+            const double scale = e.VATScaleCharge();
+            total += scale;
+            working.Line(QStringLiteral("VAT Scale charge   "), scale);
+        }
+        const double gross = e.TCGrossAnnual();
+        total += gross;
+        working.Line(QStringLiteral("Gross Cash Alternative   "), gross);
+        const double businessFuel = e.BusinessCostEmployerCO();
+        total += businessFuel;
+        working.Line(QStringLiteral("Business Fuel   "), businessFuel);
+
+        std::optional<calc::VatRate> vat;
+        if (e.Customer().VatRegistered())
+            vat = calc::SelectedYearVatRate(e.Vehicle());
+        if (e.CusAssumptions().EROCPrivateActualCost()) {
+            const double privateFuel = PrivateFuel(e, vat);
+            total += privateFuel;
+            working.Line(QStringLiteral("Private Fuel   "), privateFuel);
+        }
+
+        const float corpTax = e.Customer().EmCorpTax();
+        relief = Relief(corpTax, total);
+        e.Report().setCommCOEmployerTaxRelief(working.Closed(total, corpTax, relief));
+    });
+    return relief;
 }

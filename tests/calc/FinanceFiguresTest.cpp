@@ -1,0 +1,364 @@
+// Finance costs of the company car and the own car, the company car's contract hire (rental, service
+// charge, excess-mileage charge and its portions) and the own car's personal contract purchase.
+
+#include "tests/calc/EngineFixture.h"
+
+#include "tests/support/RaisedError.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+using enginetest::EngineFixture;
+
+class FinanceFiguresTest : public EngineFixture {
+protected:
+    // Three whole tax years from 2005/06 (1095 days, VAT 17.5 %), the first selected (365 days); a
+    // contract of 300 a month with 60 service, 10000 miles a year allowed, the first 5000 excess miles
+    // of the contract at 8p and the rest at 12p; 8000 business and 4000 private miles a year.
+    void ThreeYearHire() {
+        SetPeriod(QDate(2005, 4, 6), QDate(2008, 4, 5));
+        ASSERT_EQ(Engine().TotalNumberofDays(), 1095);
+        ASSERT_EQ(Car().NumberDaysAvailable(), 365);
+        clsCusAssumptions& plan = Assumptions();
+        plan.setCHSelected(true);
+        plan.setCHMonthlyCharge(300);
+        plan.setCHServiceCharge(60);
+        plan.setCHAnnualMileage(10000);
+        plan.setCHExcessFirstMiles(5000);
+        plan.setCHExcessFirstPence(0.08);
+        plan.setCHExcessSecondPence(0.12);
+        plan.setPCPSelected(true);
+        plan.setPCPMonthlyCharge(250);
+        plan.setPCPAnnualMileage(10000);
+        plan.setPCPExcessFirstMiles(5000);
+        plan.setPCPExcessFirstPence(0.08);
+        plan.setPCPExcessSecondPence(0.12);
+        plan.setBusinessMiles(8000);
+        plan.setPrivateMiles(4000);
+    }
+};
+
+// A rate a year on the capital, over the year's days out of 365 (never more than 365), returned in
+// single precision: 5.5 % of 7000 over 200 days is 210.95890410958904 worked in double.
+TEST_F(FinanceFiguresTest, FinanceCostOfEitherCar) {
+    struct Row {
+        float rate;
+        double capital;
+        int32_t days;
+        float cost;
+        const char* working;
+    };
+    const Row rows[] = {
+        {6, 8000, 365, 480, "(8000 x 6%) x (365/365)"},
+        {6, 8000, 0, 0, "(8000 x 6%) x (0/365)"},
+        {6, 8000, 366, 480, "(8000 x 6%) x (365/365)"},
+        {4, 7000, 365, 280, "(7000 x 4%) x (365/365)"},
+        {5.5f, 7000, 200, 210.95891f, "(7000 x 5.5%) x (200/365)"},
+        {6, 12345.67, 100, static_cast<float>(0.06 * 12345.67 * (100.0 / 365)),
+         "(12345.67 x 6%) x (100/365)"},
+        {0, 8000, 365, 0, ""},
+        {-2, 8000, 365, 0, ""},
+    };
+    for (const Row& row : rows) {
+        Car().setNumberDaysAvailable(row.days);
+        Assumptions().setCCFinance(row.rate);
+        Assumptions().setCOFinance(row.rate);
+        Engine().setPurchaseCostTotal(row.capital);
+        Car().setPurchaseCost(row.capital);
+        Report().setCommCCEmployerFin("stale");
+        Report().setCommCOEmployeeFin("stale");
+
+        EXPECT_EQ(Engine().CCFinanceCost(), row.cost)
+            << row.rate << "% of " << row.capital << ", " << row.days;
+        EXPECT_EQ(Report().CommCCEmployerFin(), row.working) << row.rate << "% of " << row.capital;
+        EXPECT_EQ(Engine().COFinanceCost(), row.cost)
+            << row.rate << "% of " << row.capital << ", " << row.days;
+        EXPECT_EQ(Report().CommCOEmployeeFin(), row.working) << row.rate << "% of " << row.capital;
+    }
+    EXPECT_EQ(static_cast<float>(0.055 * 7000 * (200.0 / 365)), 210.95891f);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
+}
+
+TEST_F(FinanceFiguresTest, AccessoriesEnterOnlyTheOwnCarsCapital) {
+    Car().setNumberDaysAvailable(365);
+    Car().setPurchaseCost(7000);
+    Car().setAccessoryBeforePP(500);
+    Car().setAccessoryAfterPP(250);
+    Engine().setPurchaseCostTotal(7000);
+    Assumptions().setCCFinance(4);
+    Assumptions().setCOFinance(4);
+
+    EXPECT_EQ(Engine().COFinanceCost(), 310);
+    EXPECT_EQ(Report().CommCOEmployeeFin(), "(7750 x 4%) x (365/365)");
+    EXPECT_EQ(Engine().CCFinanceCost(), 280);
+    EXPECT_EQ(Report().CommCCEmployerFin(), "(7000 x 4%) x (365/365)");
+}
+
+// A cost beyond single precision overflows: one box titled 6, 0 returned, the working left as it was.
+TEST_F(FinanceFiguresTest, FinanceCostOverflowShowsTheBoxAndGivesNothing) {
+    Car().setNumberDaysAvailable(365);
+    Assumptions().setCCFinance(6);
+    Assumptions().setCOFinance(6);
+    Engine().setPurchaseCostTotal(1e300);
+    Car().setPurchaseCost(1e300);
+    Report().setCommCCEmployerFin("before");
+    Report().setCommCOEmployeeFin("before");
+
+    EXPECT_EQ(Engine().CCFinanceCost(), 0);
+    EXPECT_EQ(Engine().COFinanceCost(), 0);
+    EXPECT_EQ(Report().CommCCEmployerFin(), "before");
+    EXPECT_EQ(Report().CommCOEmployeeFin(), "before");
+    ASSERT_EQ(boxes.Calls.size(), 2u);
+    EXPECT_EQ(boxes.Calls[0].prompt, "Error occurred at property CCFinanceCost- Overflow");
+    EXPECT_EQ(boxes.Calls[1].prompt, "Error occurred at property COFinanceCost- Overflow");
+    for (const auto& call : boxes.Calls) {
+        EXPECT_EQ(call.title, "6");
+        EXPECT_EQ(call.icon, rt::ui::Icon::Critical);
+        EXPECT_EQ(call.buttons, rt::ui::Buttons::OKOnly);
+    }
+}
+
+// 300 a month over 365 days is 3599.9996; a registered employer reclaims r / (1 + r) of it, half of
+// that while the car is also in private use. The personal-use flag follows the private miles.
+TEST_F(FinanceFiguresTest, ContractHireRental) {
+    struct Row {
+        bool registered;
+        int32_t privateMiles;
+        double figure;
+        const char* working;
+        bool personalUse;
+    };
+    const Row rows[] = {
+        {false, 4000, 3599.9996054795, "", true},
+        {false, 0, 3599.9996054795, "", false},
+        {true, 0, 3063.8294514719, "3600.00 - 536.17 = 3063.83", false},
+        {true, 4000, 3331.9145284757, "3600.00 - (536.17 / 2) = 3331.91", true},
+    };
+    ThreeYearHire();
+    for (const Row& row : rows) {
+        Customer().setVatRegistered(row.registered);
+        Assumptions().setPrivateMiles(row.privateMiles);
+        Assumptions().setCHPersonalUse(!row.personalUse);
+        Report().setCommCCEmployerCH("stale");
+
+        EXPECT_NEAR(Engine().ContractHire(), row.figure, 1e-9)
+            << "registered " << row.registered << ", private miles " << row.privateMiles;
+        EXPECT_EQ(Report().CommCCEmployerCH(), row.working) << "registered " << row.registered;
+        EXPECT_EQ(Assumptions().CHPersonalUse(), row.personalUse) << "private miles " << row.privateMiles;
+    }
+}
+
+TEST_F(FinanceFiguresTest, ContractHireNotChosenLeavesThePersonalUseFlag) {
+    ThreeYearHire();
+    Assumptions().setCHSelected(false);
+    Assumptions().setBusinessMiles(12000);
+    Assumptions().setPrivateMiles(0);
+    Assumptions().setCHPersonalUse(true);
+    Report().setCommCCEmployerCH("stale");
+
+    EXPECT_EQ(Engine().ContractHire(), 0);
+    EXPECT_EQ(Report().CommCCEmployerCH(), "");
+    EXPECT_TRUE(Assumptions().CHPersonalUse());
+    // The service and excess charges do not ask whether contract hire is chosen.
+    EXPECT_NEAR(Engine().CHServiceCharge(), 719.9999210959, 1e-9);
+    EXPECT_NEAR(Engine().CHExcessCharge(), 173.3333333333, 1e-9);
+}
+
+// The service charge has the whole VAT taken off, private use or not.
+TEST_F(FinanceFiguresTest, ContractHireServiceCharge) {
+    struct Row {
+        double monthly;
+        bool registered;
+        bool personalUse;
+        double figure;
+        const char* working;
+    };
+    const Row rows[] = {
+        {60, false, false, 719.9999210959, ""},
+        {60, true, false, 612.7658902944, "720.00 - 107.23 = 612.77"},
+        {60, true, true, 612.7658902944, "720.00 - 107.23 = 612.77"},
+        {0, true, false, 0, ""},
+        {-10, true, false, 0, ""},
+    };
+    ThreeYearHire();
+    for (const Row& row : rows) {
+        Assumptions().setCHServiceCharge(row.monthly);
+        Customer().setVatRegistered(row.registered);
+        Assumptions().setCHPersonalUse(row.personalUse);
+        Report().setCommCCEmployerCHService("stale");
+
+        EXPECT_NEAR(Engine().CHServiceCharge(), row.figure, 1e-9)
+            << row.monthly << " a month, registered " << row.registered << ", personal use "
+            << row.personalUse;
+        EXPECT_EQ(Report().CommCCEmployerCHService(), row.working) << row.monthly << " a month";
+    }
+}
+
+// 6000 excess miles over the contract cost 5000 x 8p + 1000 x 12p = 520, split 0.83333 / 0.16667
+// between finance (433.3316) and service (86.6684), less VAT when registered (half of it on the finance
+// part under private use), a third of it falling in the year selected.
+TEST_F(FinanceFiguresTest, ContractHireExcessMileage) {
+    struct Row {
+        bool registered;
+        bool personalUse;
+        double figure;
+        double financePortion;
+        double servicePortion;
+        const char* working;
+    };
+    const Row rows[] = {
+        {false, false, 173.3333333333, 144.4438666667, 28.8894666667, "(  +  ) / 1095) x 365 = 173.33"},
+        {false, true, 173.3333333333, 144.4438666667, 28.8894666667, "(  +  ) / 1095) x 365 = 173.33"},
+        {true, false, 147.5177304965, 122.9309503546, 24.5867801418,
+         "(433.33 - 64.54  +  86.67 - 12.91) / 1095) x 365 = 147.52"},
+        {true, true, 158.2741886525, 133.6874085106, 24.5867801418,
+         "(433.33 - 32.27  +  86.67 - 12.91) / 1095) x 365 = 158.27"},
+    };
+    ThreeYearHire();
+    for (const Row& row : rows) {
+        Customer().setVatRegistered(row.registered);
+        Assumptions().setCHPersonalUse(row.personalUse);
+
+        EXPECT_NEAR(Engine().CHExcessCharge(), row.figure, 1e-9)
+            << "registered " << row.registered << ", personal use " << row.personalUse;
+        EXPECT_NEAR(Engine().CHFinancePortion(), row.financePortion, 1e-9) << "registered " << row.registered;
+        EXPECT_NEAR(Engine().CHServicePortion(), row.servicePortion, 1e-9) << "registered " << row.registered;
+        EXPECT_EQ(Report().CommCCEmployerCHExcess(), row.working) << "registered " << row.registered;
+    }
+}
+
+// The split fractions are kept to five decimals; with no finance charge there is no split at all, and
+// an excess then costs nothing though the working is still written.
+TEST_F(FinanceFiguresTest, ExcessMileageSplit) {
+    ThreeYearHire();
+    Assumptions().setCHMonthlyCharge(100);
+    Assumptions().setCHServiceCharge(50);
+    EXPECT_NEAR(Engine().CHExcessCharge(), 520 * (0.66667 + 0.33333) / 3, 1e-9);
+    EXPECT_NEAR(Engine().CHFinancePortion(), 520 * 0.66667 / 1095 * 365, 1e-9);
+    EXPECT_NEAR(Engine().CHServicePortion(), 520 * 0.33333 / 1095 * 365, 1e-9);
+
+    Assumptions().setCHMonthlyCharge(0);
+    Customer().setVatRegistered(true);
+    EXPECT_EQ(Engine().CHExcessCharge(), 0);
+    EXPECT_EQ(Engine().CHFinancePortion(), 0);
+    EXPECT_EQ(Engine().CHServicePortion(), 0);
+    EXPECT_EQ(Report().CommCCEmployerCHExcess(), "(0.00 - 0.00  +  0.00 - 0.00) / 1095) x 365 = 0.00");
+}
+
+// No excess, or no contract mileage, clears the figure, its working and both portions.
+TEST_F(FinanceFiguresTest, NoExcessMileageClearsThePortions) {
+    struct Row {
+        int32_t contractMiles;
+        int32_t businessMiles;
+        const char* what;
+    };
+    const Row rows[] = {
+        {10000, 6000, "driven equal to the contract mileage"},
+        {10000, 2000, "driven below the contract mileage"},
+        {0, 8000, "no contract mileage"},
+    };
+    ThreeYearHire();
+    for (const Row& row : rows) {
+        Assumptions().setCHAnnualMileage(row.contractMiles);
+        Assumptions().setBusinessMiles(row.businessMiles);
+        Engine().setCHFinancePortion(1);
+        Engine().setCHServicePortion(1);
+        Report().setCommCCEmployerCHExcess("stale");
+
+        EXPECT_EQ(Engine().CHExcessCharge(), 0) << row.what;
+        EXPECT_EQ(Engine().CHFinancePortion(), 0) << row.what;
+        EXPECT_EQ(Engine().CHServicePortion(), 0) << row.what;
+        EXPECT_EQ(Report().CommCCEmployerCHExcess(), "") << row.what;
+    }
+}
+
+// With no private miles the rental clears the personal-use flag, so the excess charge that follows takes
+// the whole VAT off its finance part.
+TEST_F(FinanceFiguresTest, RentalDecidesTheExcessChargesVatRelief) {
+    ThreeYearHire();
+    Customer().setVatRegistered(true);
+    Assumptions().setBusinessMiles(12000);
+    Assumptions().setPrivateMiles(0);
+    Assumptions().setCHPersonalUse(true);
+
+    Engine().ContractHire();
+    EXPECT_NEAR(Engine().CHExcessCharge(), 147.5177304965, 1e-9);
+}
+
+// The mileage sum overflows as a whole number: the error goes to the caller, with no box, and the
+// working and portions keep what they held.
+TEST_F(FinanceFiguresTest, MileageOverflowRisesToTheCaller) {
+    ThreeYearHire();
+    Assumptions().setBusinessMiles(std::numeric_limits<int32_t>::max());
+    Assumptions().setPrivateMiles(1);
+    Engine().setCHFinancePortion(7);
+    Report().setCommCCEmployerCHExcess("before");
+    Report().setCommCOEmployeePCHExcess("before");
+
+    EXPECT_EQ(test_support::RaisedError([&] { Engine().CHExcessCharge(); }), 6);
+    EXPECT_EQ(test_support::RaisedError([&] { Engine().PCPExcessCharge(); }), 6);
+    EXPECT_EQ(Engine().CHFinancePortion(), 7);
+    EXPECT_EQ(Report().CommCCEmployerCHExcess(), "before");
+    EXPECT_EQ(Report().CommCOEmployeePCHExcess(), "before");
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+// The employee's charge carries no VAT relief: 250 a month over 365 days.
+TEST_F(FinanceFiguresTest, PersonalContractPurchaseCharge) {
+    ThreeYearHire();
+    Customer().setVatRegistered(true);
+    EXPECT_NEAR(Engine().PersonalContractHire(), 2999.9996712329, 1e-9);
+    EXPECT_EQ(Report().CommCOEmployeePCH(), "250 x 12.00 = 3,000.00");
+
+    Assumptions().setPCPSelected(false);
+    EXPECT_EQ(Engine().PersonalContractHire(), 0);
+    EXPECT_EQ(Report().CommCOEmployeePCH(), "");
+}
+
+// Over the contract: 6000 excess miles (5000 at 8p, 1000 at 12p) or 3000 (all at 8p), a third of the
+// charge falling in the year; no excess and no contract purchase give nothing.
+TEST_F(FinanceFiguresTest, PersonalContractPurchaseExcessMileage) {
+    struct Row {
+        bool chosen;
+        int32_t businessMiles;
+        double figure;
+        const char* working;
+    };
+    const Row rows[] = {
+        {true, 8000, 173.3333333333, "((1000 x 0.12 + 5000 x 0.08) / 1095) x 365 = 173.33"},
+        {true, 7000, 80, "((3000 x 0.08) / 1095) x 365"},
+        {true, 6000, 0, ""},
+        {true, 5000, 0, ""},
+        {false, 8000, 0, ""},
+    };
+    ThreeYearHire();
+    Customer().setVatRegistered(true);
+    for (const Row& row : rows) {
+        Assumptions().setPCPSelected(row.chosen);
+        Assumptions().setBusinessMiles(row.businessMiles);
+        Report().setCommCOEmployeePCHExcess("stale");
+
+        EXPECT_NEAR(Engine().PCPExcessCharge(), row.figure, 1e-9)
+            << "chosen " << row.chosen << ", business miles " << row.businessMiles;
+        EXPECT_EQ(Report().CommCOEmployeePCHExcess(), row.working) << "business miles " << row.businessMiles;
+    }
+}
+
+// Each figure belongs to the year selected when it is read: a part year of the period gets its days.
+TEST_F(FinanceFiguresTest, PartYearOfThePeriod) {
+    SetPeriod(QDate(2005, 10, 1), QDate(2007, 9, 30));
+    Assumptions().setCHSelected(true);
+    Assumptions().setCHMonthlyCharge(300);
+    ASSERT_EQ(SelectPosition(1), 2005);
+    const int32_t days = Car().NumberDaysAvailable();
+    ASSERT_LT(days, 365);
+    EXPECT_NEAR(Engine().ContractHire(), days / 30.41667 * 300, 1e-9);
+    ASSERT_EQ(SelectPosition(2), 2006);
+    EXPECT_NEAR(Engine().ContractHire(), 365 / 30.41667 * 300, 1e-9);
+}
+
+} // namespace

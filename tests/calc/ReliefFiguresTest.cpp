@@ -1,0 +1,292 @@
+// The employer's corporation-tax relief on the year's costs of the company car and of the cash option,
+// with its workings, and the deductible share of a contract-hire rental.
+
+#include "tests/calc/EngineFixture.h"
+
+#include "runtime/num/Format.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using enginetest::EngineFixture;
+
+class ReliefFiguresTest : public EngineFixture {
+protected:
+    // A petrol car with no list price, no business miles and no private fuel paid, so that the National
+    // Insurance, Class 1A and VAT fuel scale terms are nothing; 1400 cc without a registration date pays
+    // 120 road tax.
+    void QuietCar() {
+        Car().setFuel("Petrol");
+        Car().setMPG(40);
+        Car().setCubicCapacity(1400);
+        Engine().setListPriceTotal(0);
+        Customer().setEmCorpTax(30);
+    }
+
+    // The car's own running costs and finance in 2005/06, no contract hire.
+    void OwnedCarIn2005() {
+        ASSERT_EQ(SelectTaxYear(2005), 2005);
+        QuietCar();
+        Car().setMaintenance(200);
+        Car().setAARAC(100);
+        Car().setCarInsurance(400);
+        Assumptions().setEmpContAsSalary(300);
+        Assumptions().setCCFinance(6);
+        Engine().setPurchaseCostTotal(8000);
+    }
+
+    // The first of three years from 2005/06 under contract hire at 300 a month with 60 service, 6000
+    // miles over the contract's allowance, all private; road tax in the package.
+    void HiredCarIn2005() {
+        SetPeriod(QDate(2005, 4, 6), QDate(2008, 4, 5));
+        QuietCar();
+        Car().setMaintenance(200);
+        Car().setAARAC(100);
+        Car().setCarInsurance(400);
+        clsCusAssumptions& plan = Assumptions();
+        plan.setCHSelected(true);
+        plan.setCHMonthlyCharge(300);
+        plan.setCHServiceCharge(60);
+        plan.setCHIncludeRoadTax(true);
+        plan.setCHAnnualMileage(10000);
+        plan.setCHExcessFirstMiles(5000);
+        plan.setCHExcessFirstPence(0.08);
+        plan.setCHExcessSecondPence(0.12);
+        // Business miles would bring in the employer's business fuel.
+        plan.setBusinessMiles(0);
+        plan.setPrivateMiles(12000);
+    }
+};
+
+// Before 2009/10: the rental on the first 12000 of list price and half of the rest (HMRC's leased car
+// restriction), in full for a car registered and made available from 17/04/2002 emitting 1 to 120 g/km;
+// from 2009/10: 85 % for a car above 160 g/km or without a CO2 figure.
+TEST(HireRatioTest, ByYearListPriceAndEmissions) {
+    const QDate old(2001, 6, 1);
+    const QDate may2003(2003, 5, 1);
+    const QDate cutOff(2002, 4, 17);
+    struct Row {
+        int32_t year;
+        double listPrice;
+        QDate registered;
+        QDate available;
+        int32_t co2;
+        double ratio;
+    };
+    const Row rows[] = {
+        {2008, 20000, old, may2003, 110, 0.8},
+        {2008, 12000, old, may2003, 200, 1},
+        {2008, 12000.01, old, may2003, 200, (12000 + 0.005) / 12000.01},
+        {2008, 24000, old, may2003, 200, 0.75},
+        {2008, 20000, may2003, may2003, 110, 1},
+        {2008, 20000, cutOff, cutOff, 120, 1},
+        {2008, 20000, cutOff, cutOff, 121, 0.8},
+        {2008, 20000, cutOff, cutOff, 0, 0.8},
+        {2008, 20000, cutOff.addDays(-1), may2003, 100, 0.8},
+        {2008, 20000, may2003, cutOff.addDays(-1), 100, 0.8},
+        {2008, 20000, QDate(), QDate(), 100, 0.8},
+        {2002, 20000, may2003, may2003, 100, 1},
+        {0, 20000, old, may2003, 100, 0.8},
+        {0, 8000, old, may2003, 300, 1},
+        {2009, 50000, old, old, 160, 1},
+        {2009, 10000, old, old, 161, 0.85},
+        {2009, 10000, old, old, 0, 0.85},
+        {2009, 10000, old, old, 1, 1},
+        {2015, 10000, may2003, may2003, 200, 0.85},
+    };
+    for (const Row& row : rows)
+        EXPECT_DOUBLE_EQ(calc::HireRatio(row.year, row.listPrice, row.registered, row.available, row.co2),
+                         row.ratio)
+            << row.year << ", list price " << row.listPrice << ", registered "
+            << row.registered.toString("dd/MM/yyyy").toStdString() << ", available "
+            << row.available.toString("dd/MM/yyyy").toStdString() << ", CO2 " << row.co2;
+}
+
+// Running costs, unused allowance and finance of an owned car, employer not registered for VAT: the VAT
+// fuel scale line still shows, the costs show when above 0, a contribution shows as a deduction.
+TEST_F(ReliefFiguresTest, CompanyCarWorkings) {
+    OwnedCarIn2005();
+    EXPECT_NEAR(Engine().BusinessTaxReliefCC(), 480, 1e-9);
+    EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(), "Employer NI   0.00\n"
+                                                                "Class 1A NIC   0.00\n"
+                                                                "VAT Scale charge   0.00\n"
+                                                                "Car allowance Unused   300.00\n"
+                                                                "Business Fuel   0.00\n"
+                                                                "Insurance   400.00\n"
+                                                                "Road Tax   120.00\n"
+                                                                "Servicing & Repairs   200.00\n"
+                                                                "Breakdown Insurance   100.00\n"
+                                                                "Finance   480.00\n"
+                                                                "___________________\n"
+                                                                "Total   1600.00\n"
+                                                                "Apply Employers Tax at 30%  1600.00\n"
+                                                                "= 480.00");
+
+    // A contribution of 250 a year comes off the total and, exceeding a car benefit of nothing, makes
+    // Class 1A negative: (0 - 250) x 12.8 %.
+    Assumptions().setEmpContributionToCar(250);
+    Customer().setEmCorpTax(19.9f);
+    const double total = -32 + 1600 - 250;
+    EXPECT_NEAR(Engine().BusinessTaxReliefCC(), static_cast<double>(19.9f) / 100 * total, 1e-9);
+    EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(), "Employer NI   0.00\n"
+                                                                "Class 1A NIC   -32.00\n"
+                                                                "VAT Scale charge   0.00\n"
+                                                                "Contrib. to Annual Running costs  -250.00\n"
+                                                                "Car allowance Unused   300.00\n"
+                                                                "Business Fuel   0.00\n"
+                                                                "Insurance   400.00\n"
+                                                                "Road Tax   120.00\n"
+                                                                "Servicing & Repairs   200.00\n"
+                                                                "Breakdown Insurance   100.00\n"
+                                                                "Finance   480.00\n"
+                                                                "___________________\n"
+                                                                "Total   1318.00\n"
+                                                                "Apply Employers Tax at 19.9%  1318.00\n"
+                                                                "= 262.28");
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
+}
+
+// Costs that are nothing are neither shown nor, with a corporation-tax rate of 0, relieved; the
+// closing lines are always there.
+TEST_F(ReliefFiguresTest, NoCostsAndNoTaxRate) {
+    ASSERT_EQ(SelectTaxYear(2005), 2005);
+    QuietCar();
+    Assumptions().setCHIncludeRoadTax(true);
+    Customer().setEmCorpTax(0);
+    EXPECT_EQ(Engine().BusinessTaxReliefCC(), 0);
+    EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(), "Employer NI   0.00\n"
+                                                                "Class 1A NIC   0.00\n"
+                                                                "VAT Scale charge   0.00\n"
+                                                                "Business Fuel   0.00\n"
+                                                                "___________________\n"
+                                                                "Total   0.00\n"
+                                                                "Apply Employers Tax at 0%  0.00\n"
+                                                                "= 0.00");
+}
+
+// Registered employer, hired car in private use: breakdown cover net of VAT, maintenance in the
+// service charge, road tax in the package; the rental in full (list price within 12000), the service
+// charge, and the excess charge's service part plus the ratio's share of its finance part.
+TEST_F(ReliefFiguresTest, CompanyCarUnderContractHire) {
+    HiredCarIn2005();
+    Customer().setVatRegistered(true);
+    Customer().setEmCorpTax(19.9f);
+    const double total = 85.11 + 400 + 3331.914528475703 + 612.7658902943822 + 158.27418014184397;
+    EXPECT_NEAR(Engine().BusinessTaxReliefCC(), static_cast<double>(19.9f) / 100 * total, 1e-6);
+    EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(), "Employer NI   0.00\n"
+                                                                "Class 1A NIC   0.00\n"
+                                                                "VAT Scale charge   0.00\n"
+                                                                "Business Fuel   0.00\n"
+                                                                "Insurance   400.00\n"
+                                                                "Breakdown Insurance   85.11\n"
+                                                                "CH Finance 100.00% of 3331.91 = 3,331.91\n"
+                                                                "CH Service Charge   612.77\n"
+                                                                "Qualifying Excess Mileage charge   158.27\n"
+                                                                "___________________\n"
+                                                                "Total   4588.06\n"
+                                                                "Apply Employers Tax at 19.9%  4588.06\n"
+                                                                "= 913.02");
+    // The relief ran the excess charge for this year: its portions are this year's.
+    EXPECT_NEAR(Engine().CHFinancePortion(), 133.6874085106, 1e-9);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
+}
+
+// A dear car hired in 2008/09 has 80 % of its rental relieved, and the same share of the finance part of
+// the excess charge (taken to four decimals).
+TEST_F(ReliefFiguresTest, RestrictedRental) {
+    HiredCarIn2005();
+    SetPeriod(QDate(2008, 4, 6), QDate(2011, 4, 5));
+    Engine().setListPriceTotal(20000);
+    Engine().BusinessTaxReliefCC();
+    const QStringList lines = Report().CommCCEmployerTaxRelief().split('\n');
+    EXPECT_TRUE(lines.contains("CH Finance 80.00% of 3600.00 = 2,880.00")) << lines.join('\n').toStdString();
+    const double qualifying = 28.8894666667 + 0.8 * 144.4439;
+    EXPECT_TRUE(lines.contains("Qualifying Excess Mileage charge   " + rt::Format(qualifying, "#0.00")))
+        << lines.join('\n').toStdString();
+}
+
+// A year without excess mileage adds nothing for it, whatever an earlier year left in the portions.
+TEST_F(ReliefFiguresTest, NoExcessIgnoresStalePortions) {
+    HiredCarIn2005();
+    Assumptions().setPrivateMiles(10000);
+    Engine().setCHFinancePortion(999);
+    Engine().setCHServicePortion(999);
+    Engine().BusinessTaxReliefCC();
+    EXPECT_FALSE(Report().CommCCEmployerTaxRelief().contains("Qualifying Excess"));
+    EXPECT_EQ(Engine().CHFinancePortion(), 0);
+}
+
+// A failure in a term without a handler of its own: the relief's box, 0, and the working left as it was.
+TEST_F(ReliefFiguresTest, FailingTermShowsTheBoxAndKeepsTheWorking) {
+    OwnedCarIn2005();
+    Car().setCO2EmissionActual(40000); // beyond the road tax rules
+    Report().setCommCCEmployerTaxRelief("before");
+    EXPECT_EQ(Engine().BusinessTaxReliefCC(), 0);
+    EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(), "before");
+    ASSERT_FALSE(boxes.Calls.empty());
+    EXPECT_EQ(boxes.Calls.back().prompt, "Error occurred at property BusinessTaxReliefCC- Overflow");
+    EXPECT_EQ(boxes.Calls.back().title, "6");
+    EXPECT_EQ(boxes.Calls.back().icon, rt::ui::Icon::Critical);
+}
+
+// Cash option: the employer's National Insurance on the cash alternative (5000 x 12.8 %), the cash
+// itself and the business fuel; registered, the VAT fuel scale charge the last fuel benefit run left.
+TEST_F(ReliefFiguresTest, CashOptionWorkings) {
+    ASSERT_EQ(SelectTaxYear(2005), 2005);
+    QuietCar();
+    Assumptions().setEmpGrossAnnual(5000);
+    EXPECT_NEAR(Engine().BusinessTaxReliefCO(), 1692, 1e-6);
+    EXPECT_EQ(Report().CommCOEmployerTaxRelief().toStdString(), "Employer NI   640.00\n"
+                                                                "Gross Cash Alternative   5000.00\n"
+                                                                "Business Fuel   0.00\n"
+                                                                "___________________\n"
+                                                                "Total   5640.00\n"
+                                                                "Apply Employers Tax at 30%  5640.00\n"
+                                                                "= 1,692.00");
+
+    Customer().setVatRegistered(true);
+    Engine().setVATScaleCharge(146.70);
+    EXPECT_NEAR(Engine().BusinessTaxReliefCO(), 0.3 * (5640 + 146.70), 1e-6);
+    EXPECT_EQ(Report().CommCOEmployerTaxRelief().toStdString(), "Employer NI   640.00\n"
+                                                                "VAT Scale charge   146.70\n"
+                                                                "Gross Cash Alternative   5000.00\n"
+                                                                "Business Fuel   0.00\n"
+                                                                "___________________\n"
+                                                                "Total   5786.70\n"
+                                                                "Apply Employers Tax at 30%  5786.70\n"
+                                                                "= 1,736.01");
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
+}
+
+// Private fuel the employer pays for: the year's private mileage cost, less its VAT when registered.
+TEST_F(ReliefFiguresTest, PrivateFuelOfEitherOption) {
+    ASSERT_EQ(SelectTaxYear(2005), 2005);
+    QuietCar();
+    Rates().setPetrol(1);
+    Assumptions().setPrivateMiles(4000);
+    Assumptions().setERCCPrivateActualCost(true);
+    Assumptions().setEROCPrivateActualCost(true);
+    const double cost = 4000.0 / 40 * 1 * 4.5461;
+    const double lessVat = cost - 0.175 / 1.175 * cost;
+
+    Engine().BusinessTaxReliefCC();
+    EXPECT_NEAR(Engine().PrivateMileageCost(), cost, 1e-9);
+    EXPECT_TRUE(Report().CommCCEmployerTaxRelief().contains("\nPrivate Mileage Inc. VAT   454.61\n"))
+        << Report().CommCCEmployerTaxRelief().toStdString();
+    Engine().BusinessTaxReliefCO();
+    EXPECT_TRUE(Report().CommCOEmployerTaxRelief().contains("\nPrivate Fuel   454.61\n"))
+        << Report().CommCOEmployerTaxRelief().toStdString();
+
+    Customer().setVatRegistered(true);
+    Engine().BusinessTaxReliefCC();
+    EXPECT_TRUE(Report().CommCCEmployerTaxRelief().contains("\nPrivate Mileage Less VAT   " +
+                                                            rt::Format(lessVat, "#0.00") + "\n"))
+        << Report().CommCCEmployerTaxRelief().toStdString();
+    Engine().BusinessTaxReliefCO();
+    EXPECT_TRUE(Report().CommCOEmployerTaxRelief().contains("\nPrivate Fuel   " +
+                                                            rt::Format(lessVat, "#0.00") + "\n"))
+        << Report().CommCOEmployerTaxRelief().toStdString();
+}
+
+} // namespace
