@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package Torvane needs to build, run and test. Safe to run again.
 set -euo pipefail
-pkgs=(g++ cmake ninja-build pkg-config git qt6-base-dev libsqlcipher-dev sqlcipher libxlsxwriter-dev
+pkgs=(g++ cmake ninja-build pkg-config git qt6-base-dev qt6-base-private-dev libsqlcipher-dev sqlcipher libxlsxwriter-dev
       libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl locales xvfb)
 missing=()
 for p in "${pkgs[@]}"; do

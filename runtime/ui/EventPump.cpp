@@ -1,5 +1,6 @@
 #include "runtime/ui/EventPump.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -17,8 +18,13 @@ void DoEvents() {
         Pump()();
         return;
     }
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Input held back by the pass is delivered only on the dispatcher's next wake-up; without one it
+        // would wait for the user's next input.
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->wakeUp();
+    }
 }
 
 void SetEventPump(std::function<void()> pump) {
