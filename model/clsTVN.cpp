@@ -4,6 +4,7 @@
 #include "core/DatabaseFixes.h"
 #include "core/DatabaseLocationPort.h"
 #include "core/Globals.h"
+#include "core/modMain.h"
 #include "core/PlanDatabase.h"
 #include "model/clsCustomer.h"
 #include "model/clsFirm.h"
@@ -15,6 +16,11 @@
 #include <functional>
 
 std::unique_ptr<clsTVN> gPlanner;
+
+namespace {
+// Abort in the error reporter drops the plan object before the program ends.
+const bool abortDiscardsThePlan = (modMain::SetDiscardPlanAction([] { gPlanner.reset(); }), true);
+} // namespace
 
 namespace {
 

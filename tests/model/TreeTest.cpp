@@ -6,6 +6,8 @@
 #include "model/clsCustomer.h"
 #include "model/clsFirm.h"
 #include "model/clsSystemAssumptions.h"
+#include "core/modMain.h"
+#include "runtime/app/AppInfo.h"
 #include "runtime/error/RuntimeError.h"
 #include "tests/support/RaisedError.h"
 
@@ -332,4 +334,14 @@ TEST_F(PlanFixture, CO2FiguresAreKeptAsWholeNumbers) {
         EXPECT_EQ(v.CO2EmissionActual(), row.expected) << input;
         EXPECT_EQ(v.CO2Emission(), row.expected) << input;
     }
+}
+
+TEST_F(PlanFixture, AbortInTheErrorReporterDropsThePlanObjectBeforeTheEnd) {
+    NewPlanner();
+    bool planGoneAtEnd = false;
+    const auto endBefore = rt::SetEndProgramAction([&] { planGoneAtEnd = (gPlanner == nullptr); });
+    boxes.Script(rt::ui::Answer::Abort);
+    modMain::ReportError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("12"));
+    rt::SetEndProgramAction(endBefore);
+    EXPECT_TRUE(planGoneAtEnd);
 }

@@ -1,2 +1,2 @@
-#Saving, replicating, loading, validating and cleaning up plans.
-target_sources(model_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} / PersistenceTest.cpp)
+# Saving, replicating, loading, validating and cleaning up plans.
+target_sources(model_tests PRIVATE PersistenceTest.cpp)
