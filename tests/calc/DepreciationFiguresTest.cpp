@@ -1,0 +1,261 @@
+// Depreciation year by year by straight line, reducing balance and residual policy, and the residual-value
+// pass that the plan window runs after its edits.
+
+#include "tests/calc/DepreciationFixture.h"
+
+#include "runtime/ui/EventPump.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace enginetest {
+namespace {
+
+struct Year {
+    double depreciation;
+    double residual;
+    const char* working;
+};
+
+class DepreciationFiguresTest : public DepreciationFixture {
+protected:
+    // Runs the company car's figures for the period's first years in order, as the residual-value pass
+    // does, and reads each year's entries and working right after it.
+    std::vector<Year> RunYears(int16_t years, double contributions = 0, double adjusted = 0) {
+        Engine().setLastYear(PeriodYears());
+        std::vector<Year> got;
+        for (int16_t k = 1; k <= years; ++k) {
+            Car().setTaxYearSelector(k);
+            Engine().FindDepreciation(0, contributions, adjusted);
+            got.push_back({Engine().DepreciationCost(k), Engine().ResidualValue(k), nullptr});
+            workings_.push_back(Report().CommCOEmployeeDepre());
+        }
+        return got;
+    }
+    QStringList workings_;
+};
+
+// Figures worked by hand: the straight-line life is 100 / rate x 365 days rounded half to even
+// (25 % -> 1460, 30 % -> 1217, 40 % -> 912); the first year writes off price / life x days to five
+// decimals, later years price x rate x days / 365. Reducing balance takes the rate of what is left.
+// Under the residual policy each year writes off its share of the price less the expected value (the share
+// of a 182/365/182-day period is held as 25, 50 and 25 %), and the last year holds the expected value.
+TEST_F(DepreciationFiguresTest, YearByYearFiguresAndWorkings) {
+    enum Kind { Straight, Reducing, Policy };
+    struct Case {
+        const char* what;
+        QDate from;
+        QDate to;
+        float rate;
+        Kind kind;
+        double expected; // expected residual value
+        double contributions;
+        std::vector<Year> years;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"straight line, four whole years", QDate(2005, 4, 6), QDate(2009, 4, 5), 25, Straight, 0, 0,
+         {{5000,       15000,       "20000.00 - 15000.00 = 5000.00"},
+          {5000,       10000,       "15000.00 - 10000.00 = 5000.00"},
+          {5000,       5000,        "10000.00 - 5000.00 = 5000.00"},
+          {5000,       0,           "5000.00 - 0.00 = 5000.00"}}},
+        {"straight line, 180 days in the first year", QDate(2005, 10, 8), QDate(2009, 4, 5), 25, Straight, 0, 0,
+         {{2465.75342, 17534.24658, "20000.00 - 17534.25 = 2465.75"},
+          {5000,       12534.24658, "17534.25 - 12534.25 = 5000.00"}}},
+        {"straight line at 30 %: a life of 1217 days", QDate(2005, 4, 6), QDate(2007, 4, 5), 30, Straight, 0, 0,
+         {{5998.35661, 14001.64339, "20000.00 - 14001.64 = 5998.36"}}},
+        {"straight line at 40 %: a life of 912 days", QDate(2005, 4, 6), QDate(2007, 4, 5), 40, Straight, 0, 0,
+         {{8004.38596, 11995.61404, "20000.00 - 11995.61 = 8004.39"}}},
+        {"reducing balance", QDate(2005, 4, 6), QDate(2007, 4, 5), 25, Reducing, 0, 0,
+         {{5000,       15000,       "20000.00 - 15000.00 = 5000.00"},
+          {3750,       11250,       "15000.00 - 11250.00 = 3750.00"}}},
+        {"reducing balance, contributions above the price", QDate(2005, 4, 6), QDate(2007, 4, 5), 25, Reducing, 0,
+         25000,
+         {{-5000,      0,           "-5000.00 - 0.00 = -5000.00"},
+          {0,          0,           ""}}},
+        {"residual policy over three years", QDate(2005, 10, 6), QDate(2007, 10, 4), 25, Policy, 8000, 0,
+         {{3000,       12000,       "12000.00 x 0.25 = 3000.00"},
+          {6000,       9000,        "9000.00 x 0.50 = 6000.00"},
+          {3000,       8000,        "8000.00 x 0.25 = 3000.00"}}},
+        {"residual policy over one year, expected value half to even", QDate(2005, 4, 6), QDate(2006, 4, 5), 25,
+         Policy, 8000.5, 0,
+         {{12000,      8000,        "8000.00 x 1.00 = 12000.00"}}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        NewCar(20000, c.from, c.to, c.rate, c.kind == Reducing);
+        Car().setResidualPolicy(c.kind == Policy);
+        Car().setExpectedResidualValue(c.expected);
+        workings_.clear();
+        const std::vector<Year> got = RunYears(static_cast<int16_t>(c.years.size()), c.contributions);
+        for (std::size_t i = 0; i < c.years.size(); ++i) {
+            const Year& want = c.years[i];
+            const auto row = [&] {
+                return std::string(c.what) + ", year " + std::to_string(i + 1) + ", rate " +
+                       std::to_string(c.rate) + ", contributions " + std::to_string(c.contributions);
+            };
+            EXPECT_NEAR(got[i].depreciation, want.depreciation, 1e-9) << row();
+            EXPECT_NEAR(got[i].residual, want.residual, 1e-9) << row();
+            EXPECT_EQ(workings_[static_cast<int>(i)], want.working) << row();
+        }
+        EXPECT_EQ(Engine().FinalYearValue(), static_cast<double>(c.years.size())) << c.what;
+        EXPECT_EQ(Engine().FinalYearValueCash(), c.years.back().residual) << c.what;
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+TEST_F(DepreciationFiguresTest, PassFillsThePeriodSelectsTheFirstYearAndShowsTheFinalValue) {
+    NewCar(20000, QDate(2005, 10, 6), QDate(2007, 10, 4), 25);
+    Car().setResidualPolicy(true);
+    Car().setExpectedResidualValue(8000);
+    Engine().setPolicyValueReached(3);
+    Engine().setResidualValue(10, 123); // past the period: a pass with a rate leaves it be
+    rt::ui::CountingEventPump pump;
+
+    Engine().ResidualDate();
+
+    EXPECT_EQ(Engine().LastYear(), 3);
+    EXPECT_EQ(Engine().PolicyValueReached(), 0);
+    EXPECT_EQ(Engine().DepreciationCost(1), 3000);
+    EXPECT_EQ(Engine().DepreciationCost(2), 6000);
+    EXPECT_EQ(Engine().DepreciationCost(3), 3000);
+    EXPECT_EQ(Engine().ResidualValue(2), 9000);
+    EXPECT_EQ(Engine().ResidualValue(10), 123);
+    EXPECT_EQ(Engine().FinalYearValue(), 3);
+    EXPECT_EQ(Engine().FinalYearValueCash(), 8000);
+    EXPECT_EQ(Report().CommCOEmployeeDepre(), "8000.00 x 0.25 = 3000.00");
+    EXPECT_EQ(Car().TaxYearSelector(), 0) << "the first year is selected again";
+    EXPECT_EQ(label.Captions, QStringList{"£8,000.00"});
+    EXPECT_EQ(pump.Count(), gMaxTaxYearID) << "events run once for each position of the table";
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+// With no rate, or one below 1 %, the pass leaves every entry at 0 and no working; the period's years are
+// still computed first, so the final values are theirs.
+TEST_F(DepreciationFiguresTest, PassWithoutARateClearsEveryEntry) {
+    struct Case {
+        float rate;
+        double finalYear;
+    };
+    for (const Case c : {Case{0, 0}, Case{0.5f, 2}}) {
+        NewCar(20000, QDate(2005, 4, 6), QDate(2007, 4, 5), c.rate);
+        Engine().setFinalYearValue(0);
+        for (int16_t year = 1; year <= gMaxTaxYearID; ++year) {
+            Engine().setDepreciationCost(year, 7);
+            Engine().setResidualValue(year, 9);
+        }
+        Report().setCommCOEmployeeDepre("old");
+        label.Captions.clear();
+
+        Engine().ResidualDate();
+
+        for (int16_t year = 1; year <= gMaxTaxYearID; ++year) {
+            EXPECT_EQ(Engine().DepreciationCost(year), 0) << "rate " << c.rate << ", year " << year;
+            EXPECT_EQ(Engine().ResidualValue(year), 0) << "rate " << c.rate << ", year " << year;
+        }
+        EXPECT_EQ(Report().CommCOEmployeeDepre(), "") << "rate " << c.rate;
+        EXPECT_EQ(Engine().FinalYearValue(), c.finalYear) << "rate " << c.rate;
+        EXPECT_EQ(label.Captions, QStringList{"£0.00"}) << "rate " << c.rate;
+    }
+}
+
+TEST_F(DepreciationFiguresTest, WithoutAPurchasePriceOnlyTheDaysUsedUpMove) {
+    NewCar(0, QDate(2005, 4, 6), QDate(2007, 4, 5), 25);
+    Engine().setDepreciationCost(1, 7);
+    Engine().setResidualValue(1, 9);
+    Engine().setFinalYearValue(5);
+    Engine().setFinalYearValueCash(11);
+    Report().setCommCOEmployeeDepre("old");
+    Car().setTaxYearSelector(1);
+
+    Engine().FindDepreciation(0);
+
+    EXPECT_EQ(Engine().DepreciationCost(1), 7);
+    EXPECT_EQ(Engine().ResidualValue(1), 9);
+    EXPECT_EQ(Engine().FinalYearValue(), 5);
+    EXPECT_EQ(Engine().FinalYearValueCash(), 11);
+    EXPECT_EQ(Report().CommCOEmployeeDepre(), "old");
+    EXPECT_EQ(Engine().PreExistingDays(), 365);
+}
+
+// A car the employer bought 730 days before the period, at an entered book value of 30000: its straight-
+// line life of 1460 days has 730 left, so the third year writes off nothing and shows no working.
+TEST_F(DepreciationFiguresTest, PreExistingCarUsesUpItsStraightLineLife) {
+    NewCar(20000, QDate(2005, 4, 6), QDate(2009, 4, 5), 25);
+    Car().setExistingCar(true);
+    Car().setAutoCalcExistingCar(false);
+    Car().setNetBookValue(30000);
+    Car().setNetBookValueDate(QDate(2003, 4, 7));
+
+    Engine().ResidualDate();
+
+    EXPECT_EQ(Engine().DepreciationCost(1), 5000);
+    EXPECT_EQ(Engine().ResidualValue(1), 25000);
+    EXPECT_EQ(Engine().DepreciationCost(2), 5000);
+    EXPECT_EQ(Engine().ResidualValue(2), 20000);
+    EXPECT_EQ(Engine().DepreciationCost(3), 0);
+    EXPECT_EQ(Engine().ResidualValue(3), 20000);
+    EXPECT_EQ(Engine().DepreciationCost(4), 0);
+    EXPECT_EQ(Report().CommCOEmployeeDepre(), "");
+    EXPECT_EQ(Engine().PreExistingDays(), 730 + 4 * 365);
+    EXPECT_EQ(label.Captions, QStringList{"£20,000.00"});
+}
+
+TEST_F(DepreciationFiguresTest, FailingYearShowsItsBoxAndThePassGoesOn) {
+    // A rate so high that the straight-line life rounds to no days at all.
+    NewCar(20000, QDate(2005, 4, 6), QDate(2006, 4, 5), 1e6f);
+
+    Engine().ResidualDate();
+
+    ASSERT_EQ(boxes.Calls.size(), 1u) << Prompts().join("\n").toStdString();
+    EXPECT_EQ(boxes.Calls[0].prompt, "Error occurred at property FindDepreciation- Division by zero");
+    EXPECT_EQ(boxes.Calls[0].title, "11");
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Critical);
+    EXPECT_EQ(boxes.Calls[0].buttons, rt::ui::Buttons::OKOnly);
+    EXPECT_EQ(Engine().PreExistingDays(), 0) << "the failed year adds no days";
+    EXPECT_EQ(Car().TaxYearSelector(), 0);
+    EXPECT_EQ(label.Captions, QStringList{"£0.00"});
+}
+
+TEST_F(DepreciationFiguresTest, FailingPassStopsBeforeTheSelectorAndTheLabel) {
+    // Bought, available and given back on one day: the part of its life before the period is 0 / 0.
+    NewCar(20000, QDate(2005, 6, 1), QDate(2005, 6, 1), 25);
+    Car().setExistingCar(true);
+    Car().setResidualPolicy(true);
+    Car().setExpectedResidualValue(8000);
+    Car().setNetBookValueDate(QDate(2005, 6, 1));
+
+    Engine().ResidualDate();
+
+    EXPECT_EQ(Prompts(), QStringList{"Error occurred at property ResidualDate- Overflow"});
+    EXPECT_EQ(boxes.Calls[0].title, "6");
+    EXPECT_EQ(Engine().LastYear(), 1);
+    EXPECT_EQ(Car().TaxYearSelector(), gMaxTaxYearID - 1) << "left on the last position counted";
+    EXPECT_TRUE(label.Captions.isEmpty());
+}
+
+TEST_F(DepreciationFiguresTest, PeriodWithoutATaxYearShowsNothingLeft) {
+    NewCar(20000, QDate(2000, 1, 1), QDate(2000, 12, 31), 25);
+    Engine().setResidualValue(1, 5000);
+    Car().setTaxYearSelector(4);
+
+    Engine().ResidualDate();
+
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+    EXPECT_EQ(Engine().LastYear(), 0);
+    EXPECT_EQ(Car().TaxYearSelector(), 0);
+    EXPECT_EQ(label.Captions, QStringList{"£0.00"});
+}
+
+TEST_F(DepreciationFiguresTest, PassWithoutAWindowStillComputes) {
+    calc::SetResidualLabelPort(nullptr);
+    NewCar(20000, QDate(2005, 4, 6), QDate(2006, 4, 5), 25);
+    Engine().ResidualDate();
+    EXPECT_EQ(Engine().ResidualValue(1), 15000);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+} // namespace
+} // namespace enginetest
