@@ -34,6 +34,8 @@ inline constexpr char SplashActivate[] = "29";
 inline constexpr char OpenPlanner[] = "30";
 inline constexpr char CalculateNI[] = "31";
 inline constexpr char LoadUserDetails[] = "32";
+// Saving the employer/employee defaults had no code of its own; its failures are now reported.
+inline constexpr char SaveDefaultCustomerData[] = "33";
 inline constexpr char OpenFilesSelectionMade[] = "34";
 inline constexpr char LoadPlan[] = "36";
 

@@ -1,5 +1,6 @@
 #include "model/clsCustomer.h"
 
+#include "core/ErrorLocation.h"
 #include "core/PlanDatabase.h"
 #include "core/modMain.h"
 #include "runtime/app/Clock.h"
@@ -12,8 +13,6 @@ namespace {
 
 const QString kDefaultsTable = QStringLiteral("tblEmployerEmployee");
 const QString kDefaultsQuery = QStringLiteral("SELECT * FROM tblEmployerEmployee ");
-// Where a failed "Set as default" is reported.
-const QString kSaveDefaultsLocation = QStringLiteral("33");
 
 } // namespace
 
@@ -129,7 +128,7 @@ bool clsCustomer::SaveDefaultCustomerData() {
         rs->Update();
         rs->Close();
     } catch (const rt::RuntimeError& e) {
-        modMain::ReportError(e, kSaveDefaultsLocation);
+        modMain::ReportError(e, QString::fromLatin1(ErrorLocation::SaveDefaultCustomerData));
         return false;
     }
     return true;
