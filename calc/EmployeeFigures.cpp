@@ -20,12 +20,6 @@ constexpr double kDeductibleContributionLimit = 5000;
 // statutory first band rose to 45p.
 constexpr double kApprovedRatePerMile = 0.40;
 
-// A value held at single precision; one beyond its range overflows.
-float Single(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
-        rt::Raise(rt::errOverflow);
-    return static_cast<float>(value);
-}
 
 QString Money(double value) {
     return rt::Format(value, QStringLiteral("##,#0.00"));
@@ -89,7 +83,7 @@ std::optional<calc::CompanyCarCash> EmployeeFigures::ReadCompanyCarCash() {
     if (c.m < 1)
         return std::nullopt;
     c.r = E().CusAssumptions().ERCCBusinessMileageRate();
-    c.s = Single(E().DispensationRate());
+    c.s = rt::CSng(E().DispensationRate());
     c.u = E().TCUnusedSalary();
     return c;
 }
@@ -260,7 +254,7 @@ double EmployeeFigures::COEmployeePAYE() {
                 const int32_t m = plan.BusinessMiles();
                 // The National Insurance approved amount stayed at 40p a mile after 2001/02.
                 a = engine.Vehicle().FromTaxYear() == 2001 ? F1 + F2 - b : m * kApprovedRatePerMile - b;
-                x = Single(F1 + F2 - b);
+                x = rt::CSng(F1 + F2 - b);
                 report.setCommCOEmployeePAYE(QString());
                 report.setCommCOEmployeeNI(QString());
             }
@@ -272,7 +266,7 @@ double EmployeeFigures::COEmployeePAYE() {
 
         if (x > 0) {
             // The employer pays less than the statutory allowance: the employee gets relief.
-            const float R = Single(taxRate * x);
+            const float R = rt::CSng(taxRate * x);
             result = P - R;
             const QString sign = P > R ? QString() : QStringLiteral("-");
             report.setCommCOEmployeeNI(plainNI);
@@ -333,11 +327,11 @@ double EmployeeFigures::COEmployerNI() {
         engine.FindMileageCost();
         float q = 0;
         if (plan.EROCPrivateActualCost())
-            q = Single(engine.PrivateMileageCost());
+            q = rt::CSng(engine.PrivateMileageCost());
 
         const double g = engine.TCGrossAnnual();
         const double e = engine.EmployerNIRate();
-        float N = Single((g + q) * e);
+        float N = rt::CSng((g + q) * e);
 
         // What the employer pays for business miles above the approved amount. The payment is a
         // whole-year amount; in 2001/02 the approved amount is the selected year's allowance.
@@ -345,9 +339,9 @@ double EmployeeFigures::COEmployerNI() {
         if (!plan.StatutoryRateApplied() && engine.BusinessCostEmployerCO() > 0) {
             const int32_t m = plan.BusinessMiles();
             const float approved =
-                Single(engine.Vehicle().FromTaxYear() == 2001 ? F1 + F2 : m * kApprovedRatePerMile);
-            const float paid = Single(m * static_cast<double>(plan.EROCBusinessMileageRate()));
-            D = Single(static_cast<double>(approved) - static_cast<double>(paid));
+                rt::CSng(engine.Vehicle().FromTaxYear() == 2001 ? F1 + F2 : m * kApprovedRatePerMile);
+            const float paid = rt::CSng(m * static_cast<double>(plan.EROCBusinessMileageRate()));
+            D = rt::CSng(static_cast<double>(approved) - static_cast<double>(paid));
         }
 
         const QString cash = rt::Format(q, QStringLiteral("#0.00")) + " + " +
@@ -356,7 +350,7 @@ double EmployeeFigures::COEmployerNI() {
             engine.Report().setCommCOEmployerNI(cash + " = " + Money(N));
         } else {
             D = -D;
-            N = Single(N + e * D);
+            N = rt::CSng(N + e * D);
             engine.Report().setCommCOEmployerNI("(" + cash + ") + " + Money(D) + " x " + Percent(e) +
                                                 "% = " + Money(N));
         }

@@ -28,12 +28,6 @@ double PeriodMiles(int32_t T, int32_t milesAYear) {
     return static_cast<double>(T) / 365 * milesAYear;
 }
 
-// A value held at single precision; one beyond its range overflows.
-float Single(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
-        rt::Raise(rt::errOverflow);
-    return static_cast<float>(value);
-}
 
 QString Pounds(double value) {
     return rt::Format(value, QStringLiteral("#0.00"));
@@ -51,18 +45,6 @@ QString NetOfVatWorking(double gross, double vat, double net) {
 
 } // namespace
 
-namespace calc {
-
-double VatRate::Share() const {
-    return rt::CheckedDivide(rate, onePlusRate);
-}
-
-VatRate SelectedYearVatRate(clsVehicle& car) {
-    const rt::Currency r = car.GetVatRate();
-    return {r.ToDouble(), (r + rt::Currency::FromRaw(rt::Currency::kScale)).ToDouble()};
-}
-
-} // namespace calc
 
 clsCalculations& FinanceFigures::E() {
     return static_cast<clsCalculations&>(*this);
@@ -84,7 +66,7 @@ float FinanceFigures::FinanceCost(const QString& member, const std::function<flo
             return;
         }
         const double amount = capital();
-        result = Single(static_cast<double>(rate) / 100 * amount * (static_cast<double>(d) / 365));
+        result = rt::CSng(static_cast<double>(rate) / 100 * amount * (static_cast<double>(d) / 365));
         (e.Report().*setWorking)(QStringLiteral("(") + rt::Str(amount) + QStringLiteral(" x ") +
                                  rt::Str(rate) + QStringLiteral("%) x (") + rt::Str(d) +
                                  QStringLiteral("/365)"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/VatRate.h"
+
 // What financing the car costs in the tax year selected on it: the finance cost of the company car and
 // of the employee's own car, the company car's contract hire (rental, service charge and excess-mileage
 // charge, each less the VAT the employer reclaims) and the own car's personal contract purchase.
@@ -13,18 +15,6 @@ class clsCalculations;
 class clsVehicle;
 class clsReport;
 
-namespace calc {
-
-// The VAT rate r of the selected year and 1 + r, both formed on the car's fixed-point rate.
-struct VatRate {
-    double rate = 0;
-    double onePlusRate = 1;
-    // The part of an amount including VAT that is VAT: r / (1 + r).
-    double Share() const;
-};
-VatRate SelectedYearVatRate(clsVehicle& car);
-
-} // namespace calc
 
 class FinanceFigures {
 public:

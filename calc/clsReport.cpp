@@ -1,5 +1,6 @@
 #include "calc/clsReport.h"
 
+#include "calc/VatRate.h"
 #include "calc/clsCalculations.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
@@ -36,17 +37,6 @@ double EmployerFactor(int16_t year) {
     if (year >= 2011 && year <= 2021)
         return 1.138;
     return 0;
-}
-
-// The VAT rate of the selected year and one plus it, from the car's fixed-point rate.
-struct VatShare {
-    double rate;
-    double onePlusRate;
-};
-
-VatShare SelectedYearVat(clsVehicle& car) {
-    const rt::Currency vat = car.GetVatRate();
-    return {vat.ToDouble(), (rt::Currency::FromDouble(1) + vat).ToDouble()};
 }
 
 } // namespace
@@ -100,7 +90,7 @@ QString clsReport::CommCCEmployerPrivFuel() {
 }
 
 QString clsReport::CommCCEmployerAnnualCosts() {
-    const VatShare vat = SelectedYearVat(engine_.Vehicle());
+    const calc::VatRate vat = calc::SelectedYearVatRate(engine_.Vehicle());
     const QString gross = rt::Format(engine_.AdjustedEmpAnnualCosts(), QStringLiteral("#0.00"));
     const double vatPart = engine_.AdjustedEmpAnnualCosts() -
                            rt::CheckedDivide(engine_.AdjustedEmpAnnualCosts(), vat.onePlusRate);
@@ -108,8 +98,8 @@ QString clsReport::CommCCEmployerAnnualCosts() {
 }
 
 QString clsReport::CommCCEmployerPrivFuelVat() {
-    const VatShare vat = SelectedYearVat(engine_.Vehicle());
+    const calc::VatRate vat = calc::SelectedYearVatRate(engine_.Vehicle());
     const QString cost = rt::Format(engine_.PrivateMileageCost(), QStringLiteral("#0.00"));
-    const double vatPart = rt::CheckedDivide(vat.rate, vat.onePlusRate) * engine_.PrivateMileageCost();
+    const double vatPart = vat.Share() * engine_.PrivateMileageCost();
     return cost + QStringLiteral(" - VAT  ") + rt::Format(vatPart, QStringLiteral("#0.00"));
 }

@@ -9,4 +9,6 @@ target_sources(torvane_calc PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EngineErrors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clsReport.h
   ${CMAKE_CURRENT_LIST_DIR}/clsReport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VatRate.h
+  ${CMAKE_CURRENT_LIST_DIR}/VatRate.cpp
 )

@@ -56,6 +56,12 @@ int32_t CheckedInt32(long long value) {
     return static_cast<int32_t>(value);
 }
 
+float CSng(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        Raise(errOverflow);
+    return static_cast<float>(value);
+}
+
 double CheckedResult(double value) {
     if (!std::isfinite(value))
         Raise(errOverflow);

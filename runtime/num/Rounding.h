@@ -16,6 +16,9 @@ double CheckedDivide(double a, double b);
 int16_t CheckedInt16(long long value);
 int32_t CheckedInt32(long long value);
 
+// A value held at single precision; one beyond its range (or inf/NaN) raises 6.
+float CSng(double value);
+
 // Raises 6 when an arithmetic result left the finite range (inf or NaN); returns the value otherwise.
 double CheckedResult(double value);
 

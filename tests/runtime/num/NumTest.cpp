@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <optional>
 
@@ -78,6 +80,9 @@ TEST(Rounding, CheckedArithmeticRaisesInsteadOfInfOrNaN) {
     EXPECT_EQ(rt::CheckedInt16(-32768), -32768);
     EXPECT_EQ(ErrorOf([] { rt::CheckedInt16(32768); }), rt::errOverflow);
     EXPECT_EQ(ErrorOf([] { rt::CheckedInt32(1LL << 31); }), rt::errOverflow);
+    EXPECT_EQ(rt::CSng(19.9), 19.9f);
+    EXPECT_EQ(ErrorOf([] { rt::CSng(1e40); }), rt::errOverflow);
+    EXPECT_EQ(ErrorOf([] { rt::CSng(std::nan("")); }), rt::errOverflow);
 }
 
 TEST(Currency, HoldsFourDecimalsAndRoundsHalfToEven) {
