@@ -21,19 +21,6 @@ using rt::db::RecordsetType;
 
 constexpr auto kDatePointMarker = "DatePointUpdate";
 
-void AddTaxYearRow(Database& db, int16_t n) {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblTaxYears WHERE TaxYearID = ?"),
-                               RecordsetType::Dynaset, {n});
-    if (!rs->AtEOF())
-        return;
-    rs->AddNew();
-    rs->Fields(QStringLiteral("TaxYearID")).SetValue(n);
-    rs->Fields(QStringLiteral("TaxFromYear")).SetValue(QDate(2000 + n, 4, 6));
-    rs->Fields(QStringLiteral("TaxToYear")).SetValue(QDate(2001 + n, 4, 5));
-    rs->Fields(QStringLiteral("TaxYear")).SetValue(2000 + n);
-    rs->Update();
-}
-
 void AddTaxYearRows(Database& db, std::initializer_list<int16_t> numbers) {
     for (int16_t n : numbers)
         AddTaxYearRow(db, n);
@@ -165,6 +152,19 @@ constexpr DatedStep kSteps[] = {
 };
 
 } // namespace
+
+void AddTaxYearRow(rt::db::Database& db, int16_t n) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblTaxYears WHERE TaxYearID = ?"),
+                               RecordsetType::Dynaset, {n});
+    if (!rs->AtEOF())
+        return;
+    rs->AddNew();
+    rs->Fields(QStringLiteral("TaxYearID")).SetValue(n);
+    rs->Fields(QStringLiteral("TaxFromYear")).SetValue(QDate(2000 + n, 4, 6));
+    rs->Fields(QStringLiteral("TaxToYear")).SetValue(QDate(2001 + n, 4, 5));
+    rs->Fields(QStringLiteral("TaxYear")).SetValue(2000 + n);
+    rs->Update();
+}
 
 void ShowFixesFailure(const rt::RuntimeError& error, const QString& stepText) {
     rt::ui::MsgBox(QStringLiteral("Unable to update. ") + QString::number(error.Number()) +

@@ -38,4 +38,7 @@ void ShowFixesFailure(const rt::RuntimeError& error, const QString& stepText = Q
 // 6 when the number does not fit.
 int16_t MaxTaxYearID(rt::db::Database& db);
 
+// Adds tax year n (6 April 2000+n to 5 April 2001+n) unless the table already has it.
+void AddTaxYearRow(rt::db::Database& db, int16_t n);
+
 } // namespace core

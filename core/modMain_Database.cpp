@@ -1,5 +1,6 @@
 #include "core/modMainDatabase.h"
 
+#include "core/DatabaseFixes.h"
 #include "core/DatabaseLocationPort.h"
 #include "core/ErrorLocation.h"
 #include "core/Globals.h"
@@ -194,16 +195,8 @@ void CreateTaxYearsTable() {
             fields[3].Name = QStringLiteral("TaxYear");
             fields[3].Type = rt::db::dbLong;
             db->CreateTableDef(QStringLiteral("tblTaxYears"), fields);
-            auto rs = db->OpenRecordset(QStringLiteral("tblTaxYears"));
-            for (int n = 1; n <= 5; ++n) {
-                rs->AddNew();
-                rs->Fields(QStringLiteral("TaxYearID")).SetValue(n);
-                rs->Fields(QStringLiteral("TaxFromYear")).SetValue(QDate(2000 + n, 4, 6));
-                rs->Fields(QStringLiteral("TaxToYear")).SetValue(QDate(2001 + n, 4, 5));
-                rs->Fields(QStringLiteral("TaxYear")).SetValue(2000 + n);
-                rs->Update();
-            }
-            rs->Close();
+            for (int16_t n = 1; n <= 5; ++n)
+                core::AddTaxYearRow(*db, n);
             tx.Commit();
         }
         db->Close();
