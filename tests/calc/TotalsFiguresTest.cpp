@@ -1,0 +1,339 @@
+// Whole-period totals: the tax-year loop each runs, every term taken at pence, the numbered-step box of
+// the employee's company-car total, the employer's per-year store, the depreciation and allowance passes
+// and the window events the employer's company-car total lets run.
+
+#include "tests/calc/EngineFixture.h"
+
+#include "core/Globals.h"
+#include "runtime/ui/EventPump.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <cfloat>
+#include <functional>
+
+namespace enginetest {
+
+// Reads and writes the employer's per-year store, which only EmployerTotalCC uses.
+struct TotalsProbe {
+    static double YearTotal(clsCalculations& engine, int16_t year) {
+        return static_cast<TotalsFigures&>(engine).YearTotal(year);
+    }
+    static void setYearTotal(clsCalculations& engine, int16_t year, double value) {
+        static_cast<TotalsFigures&>(engine).setYearTotal(year, value);
+    }
+};
+
+} // namespace enginetest
+
+namespace {
+
+using enginetest::EngineFixture;
+using enginetest::TotalsProbe;
+
+struct Total {
+    const char* name;
+    double (TotalsFigures::*member)();
+};
+
+const Total kTotals[] = {
+    {"EmployeeTotalCC", &TotalsFigures::EmployeeTotalCC},
+    {"EmployeeTotalCO", &TotalsFigures::EmployeeTotalCO},
+    {"EmployerTotalCC", &TotalsFigures::EmployerTotalCC},
+    {"EmployerTotalCO", &TotalsFigures::EmployerTotalCO},
+};
+
+class TotalsFiguresTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        // A petrol car without road tax from 2009/10 (99 g/km), and no income tax: the figures the tests
+        // do not look at stay 0.
+        Car().setFuel(QStringLiteral("Petrol"));
+        Car().setMPG(40);
+        Car().setRegDate(QDate(2008, 4, 6));
+        Car().setCO2Emission(99);
+        Car().setCO2EmissionActual(99);
+        Assumptions().setIncomeTax(0);
+    }
+
+    // A car the employer bought for 20000 and depreciates by a quarter a year, straight line.
+    void BoughtCar() {
+        Engine().setPurchaseCostTotal(20000);
+        Engine().setListPriceTotal(20000);
+        Car().setPurchaseCost(20000);
+        Car().setListPrice(20000);
+        Customer().setEmDepreciation(25);
+        Customer().setEmStraightLine(true);
+        Customer().setEmCorpTax(28);
+    }
+
+    void ClearYearStores() {
+        for (int16_t year = 1; year <= gMaxTaxYearID; ++year) {
+            Engine().setDepreciationCost(year, 0);
+            Engine().setWDA(year, 0);
+        }
+    }
+
+    // A period of review of whole tax years, the first starting in April of firstYear.
+    void Years(int firstYear, int count) {
+        SetPeriod(QDate(firstYear, 4, 6), QDate(firstYear + count, 4, 5));
+    }
+
+    double Run(const Total& total) { return (Engine().*total.member)(); }
+
+    double YearTotal(int16_t year) { return TotalsProbe::YearTotal(Engine(), year); }
+};
+
+// Every total examines each index of the tax-year table, adds only those in the period and leaves the
+// first year selected, with the car's days still those of the last index examined.
+TEST_F(TotalsFiguresTest, OneYearPlanAddsOnlyItsYearAndLeavesTheFirstSelected) {
+    ASSERT_GE(gMaxTaxYearID, 3);
+    // Only the unused allowance paid as salary with the car and the cash alternative, 1000 each a year:
+    // the employer pays both and the employee gets both. The cash carries National Insurance at the
+    // 2009/10 rates, 11% for the employee and 12.8% for the employer. The car is hired and on contract
+    // purchase, so that no depreciation pass selects a year after the loop.
+    Assumptions().setEmpContAsSalary(1000);
+    Assumptions().setEmpGrossAnnual(1000);
+    Assumptions().setCHSelected(true);
+    Assumptions().setPCPSelected(true);
+    struct Row {
+        Total total;
+        double expected;
+    };
+    const Row rows[] = {
+        {kTotals[0], -1000},
+        {kTotals[1], -1000 + 110},
+        {kTotals[2], 1000},
+        {kTotals[3], 1000 + 128},
+    };
+    for (const Row& row : rows) {
+        Years(2009, 1);
+        ASSERT_EQ(Car().NumberDaysAvailable(), 365);
+        EXPECT_DOUBLE_EQ(Run(row.total), row.expected) << row.total.name;
+        EXPECT_EQ(Car().TaxYearSelector(), 0) << row.total.name << ": the first year is stored as 0";
+        EXPECT_EQ(Car().NumberDaysAvailable(), 0) << row.total.name << ": days of the last index examined";
+    }
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
+// A term is taken at pence before it is added: 0.004 a year adds nothing over any number of years,
+// where the unrounded sum would reach a penny.
+TEST_F(TotalsFiguresTest, EachTermIsTakenAtPence) {
+    struct Row {
+        Total total;
+        double contribution;
+        double cash;
+        double expected;
+    };
+    const Row rows[] = {
+        {kTotals[0], 0.004, 0, 0},     {kTotals[0], 0.005, 0, 0.03}, {kTotals[1], 0, 0.004, 0},
+        {kTotals[1], 0, 0.005, -0.03}, {kTotals[2], 0.004, 0, 0},    {kTotals[2], 0.005, 0, -0.03},
+        {kTotals[3], 0, 0.004, 0},     {kTotals[3], 0, 0.005, 0.03},
+    };
+    for (const Row& row : rows) {
+        Years(2009, 3);
+        Assumptions().setEmpContributionToCar(row.contribution);
+        Assumptions().setEmpGrossAnnual(row.cash);
+        EXPECT_DOUBLE_EQ(Run(row.total), row.expected)
+            << row.total.name << ": contribution " << row.contribution << ", cash " << row.cash;
+    }
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
+// "True" exactly, and nothing else, means the employer reimburses the actual cost of business miles.
+TEST_F(TotalsFiguresTest, OnlyTheExactTextTrueCountsAsActualCost) {
+    Years(2009, 1);
+    Assumptions().setBusinessMiles(10000);
+    Assumptions().setERCCBusinessActualCost(QStringLiteral("True"));
+    const double withTrue = Engine().EmployeeTotalCC();
+    Assumptions().setERCCBusinessActualCost(QStringLiteral("true"));
+    const double withLowerCase = Engine().EmployeeTotalCC();
+    Assumptions().setERCCBusinessActualCost(QStringLiteral("0"));
+    const double withRate = Engine().EmployeeTotalCC();
+    EXPECT_EQ(withLowerCase, withRate);
+    EXPECT_NE(withTrue, withRate);
+}
+
+// A step of EmployeeTotalCC that fails shows a box naming the step and the capital contribution of the
+// moment; the total leaves that term out and goes on. Here a list price near the largest number makes
+// each year's car benefit 1e308, so adding the second year's overflows.
+TEST_F(TotalsFiguresTest, EmployeeCompanyCarTotalNamesTheFailingStepAndCarriesOn) {
+    Years(2009, 3);
+    Assumptions().setIncomeTax(1000);
+    const double percentage = Engine().PercentageCharge();
+    ASSERT_GT(percentage, 0);
+    Engine().setListPriceTotal(1e307 / (percentage / 100));
+
+    const double total = Engine().EmployeeTotalCC();
+
+    const QString prompt = QStringLiteral("Error occurred at property EmployeeTotalCC - Line(7) Value 0");
+    ASSERT_EQ(boxes.Calls.size(), 2u) << Prompts().join('\n').toStdString();
+    for (const auto& call : boxes.Calls) {
+        EXPECT_EQ(call.prompt, prompt);
+        EXPECT_EQ(call.title, QStringLiteral("6"));
+        EXPECT_EQ(call.icon, rt::ui::Icon::Critical);
+        EXPECT_EQ(call.buttons, rt::ui::Buttons::OKOnly);
+    }
+    EXPECT_DOUBLE_EQ(total, 1e308) << "the first year's car benefit, the total completed";
+    EXPECT_EQ(Car().TaxYearSelector(), 0);
+}
+
+// The box shows the capital contribution worked out afresh for the year that failed.
+TEST_F(TotalsFiguresTest, EmployeeCompanyCarTotalBoxShowsTheYearsCapitalContribution) {
+    Years(2009, 2);
+    Assumptions().setIncomeTax(1000);
+    Assumptions().setEmpContCapitalcosts(1460);
+    const double percentage = Engine().PercentageCharge();
+    Engine().setListPriceTotal(1e307 / (percentage / 100));
+
+    Engine().EmployeeTotalCC();
+
+    ASSERT_EQ(boxes.Calls.size(), 1u) << Prompts().join('\n').toStdString();
+    EXPECT_EQ(boxes.Calls[0].prompt,
+              QStringLiteral("Error occurred at property EmployeeTotalCC - Line(7) Value 730"));
+    EXPECT_EQ(Report().CommCCEmployeeCapCosts(), QStringLiteral("1460 x (365/730) = 730.00"));
+}
+
+// The employer's company-car total builds each counted year in its own store and clears the others;
+// a year's figure is what the total adds for it.
+TEST_F(TotalsFiguresTest, EmployerYearStoreHoldsTheCountedYearsOnly) {
+    ASSERT_GE(gMaxTaxYearID, 5);
+    for (int16_t year = 1; year <= gMaxTaxYearID; ++year)
+        TotalsProbe::setYearTotal(Engine(), year, 99);
+    Years(2009, 3);
+    Assumptions().setCHSelected(true); // no depreciation or allowances: the total is the years' sum
+    Assumptions().setEmpContAsSalary(1000);
+
+    const double total = Engine().EmployerTotalCC();
+
+    for (int16_t year = 1; year <= 3; ++year)
+        EXPECT_EQ(YearTotal(year), 1000) << "year " << year;
+    for (int16_t year = 4; year <= gMaxTaxYearID; ++year)
+        EXPECT_EQ(YearTotal(year), 0) << "year " << year;
+    EXPECT_EQ(total, 3000);
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
+// Depreciation and allowances run for the counted years, one pass after the other, unless the car is
+// hired; the own car is depreciated unless it is on contract purchase.
+TEST_F(TotalsFiguresTest, DepreciationPassesRunUnlessTheCarIsHiredOrOnContractPurchase) {
+    struct Row {
+        Total total;
+        bool hired;
+        bool contractPurchase;
+        bool depreciated;
+        bool allowances;
+    };
+    const Row rows[] = {
+        {kTotals[2], false, false, true, true},   {kTotals[2], true, false, false, false},
+        {kTotals[2], false, true, true, true},    {kTotals[1], false, false, true, false},
+        {kTotals[1], false, true, false, false},  {kTotals[1], true, false, true, false},
+        {kTotals[0], false, false, false, false}, {kTotals[3], false, false, false, false},
+    };
+    for (const Row& row : rows) {
+        ClearYearStores();
+        Years(2009, 3);
+        BoughtCar();
+        Engine().setLastYear(3);
+        Assumptions().setCHSelected(row.hired);
+        Assumptions().setPCPSelected(row.contractPurchase);
+
+        Run(row.total);
+
+        for (int16_t year = 1; year <= 3; ++year)
+            EXPECT_EQ(Engine().DepreciationCost(year) > 0, row.depreciated)
+                << row.total.name << " hired " << row.hired << " contract purchase " << row.contractPurchase
+                << ", year " << year;
+        EXPECT_EQ(Engine().WDA(1) != 0, row.allowances)
+            << row.total.name << " hired " << row.hired << " contract purchase " << row.contractPurchase;
+        EXPECT_EQ(Engine().DepreciationCost(4), 0) << row.total.name << ": only the counted years";
+    }
+}
+
+// The employer's company-car total adds the depreciation of the years, subtracts the tax relieved by
+// allowances and adds the tax on a balancing charge. The 99 g/km car bought for 20000 and written off
+// by 5000 a year gets a 100% first-year allowance (cars of 110 g/km or less from April 2008): 20000 at
+// 28% relieves 5600 in the first year; the residual 5000 is a balancing charge in the last, 1400.
+TEST_F(TotalsFiguresTest, EmployerCompanyCarTotalAddsDepreciationLessAllowances) {
+    Years(2009, 3);
+    BoughtCar();
+    Engine().setLastYear(3);
+    Assumptions().setCHSelected(true);
+    const double hired = Engine().EmployerTotalCC();
+    Assumptions().setCHSelected(false);
+    const double owned = Engine().EmployerTotalCC();
+
+    EXPECT_NEAR(owned - hired, 3 * 5000 - 5600 + 1400, 1e-6);
+    EXPECT_EQ(Engine().NegOperator(), QStringLiteral("+"));
+}
+
+// Window events run once in each counted year of the employer's company-car total, and in no other
+// total.
+TEST_F(TotalsFiguresTest, EventsRunOncePerCountedYearOfTheEmployerCompanyCarTotal) {
+    struct Row {
+        Total total;
+        int passes;
+    };
+    const Row rows[] = {{kTotals[0], 0}, {kTotals[1], 0}, {kTotals[2], 3}, {kTotals[3], 0}};
+    for (const Row& row : rows) {
+        Years(2009, 3);
+        Assumptions().setCHSelected(true);
+        rt::ui::CountingEventPump pump;
+        Run(row.total);
+        EXPECT_EQ(pump.Count(), row.passes) << row.total.name;
+    }
+}
+
+// A window that takes key presses as the user's commands.
+class CommandWindow : public QWindow {
+public:
+    std::function<void()> onCommand;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { onCommand(); }
+};
+
+// While the employer's company-car total lets events run, timers fire but a key the user presses waits
+// until the total has finished.
+TEST_F(TotalsFiguresTest, UserCommandArrivingDuringTheTotalRunsAfterIt) {
+    Years(2009, 3);
+    Assumptions().setCHSelected(true);
+    CommandWindow window;
+    window.resize(100, 100);
+    window.show();
+    QCoreApplication::processEvents();
+
+    bool totalRunning = false;
+    int timerRuns = 0;
+    int commandsDuringTotal = 0;
+    int commands = 0;
+    window.onCommand = [&] {
+        ++commands;
+        if (totalRunning)
+            ++commandsDuringTotal;
+    };
+    QTimer::singleShot(0, [&] {
+        ++timerRuns;
+        // The user presses a key while the total is under way.
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            &window, QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    });
+
+    totalRunning = true;
+    Engine().EmployerTotalCC();
+    totalRunning = false;
+
+    EXPECT_EQ(timerRuns, 1) << "the timer runs within the total";
+    EXPECT_EQ(commands, 0) << "the key waits for the total";
+    QCoreApplication::processEvents(); // back in the window's event loop
+    EXPECT_EQ(commands, 1) << "the key runs once the total is done";
+    EXPECT_EQ(commandsDuringTotal, 0);
+}
+
+} // namespace
