@@ -1,6 +1,7 @@
 #include "calc/TotalsFigures.h"
 
 #include "calc/EngineErrors.h"
+#include "calc/VatRate.h"
 #include "calc/clsCalculations.h"
 #include "core/Globals.h"
 #include "model/clsCusAssumptions.h"
@@ -117,7 +118,6 @@ double TotalsFigures::EmployeeTotalCC() {
     step([&] { e.Vehicle().setTaxYearSelector(1); });
     line = 16;
     step([&] { result = Pence(total.Sum()); });
-    line = 17;
     return result;
 }
 
