@@ -33,7 +33,7 @@ double FourDecimals(double value) {
 // The year's private mileage cost the employer pays, less the VAT it reclaims when registered (vat).
 double PrivateFuel(clsCalculations& e, const std::optional<calc::VatRate>& vat) {
     const double cost = e.PrivateMileageCost();
-    return vat ? cost - vat->Share() * cost : cost;
+    return vat ? vat->NetOf(cost) : cost;
 }
 
 // The lines of a relief working, each ending in a line feed, and its closing lines.

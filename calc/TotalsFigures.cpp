@@ -32,11 +32,6 @@ private:
     double sum_ = 0;
 };
 
-// An amount including VAT, less the VAT in it.
-double NetOfVat(double amount, const calc::VatRate& vat) {
-    return amount - vat.Share() * amount;
-}
-
 bool IsTrueText(const QString& text) {
     return text == QLatin1String("True");
 }
@@ -201,9 +196,9 @@ double TotalsFigures::EmployerTotalCC() {
                 const calc::VatRate rate = calc::SelectedYearVatRate(e.Vehicle());
                 add(e.ErMaintenance());
                 add(e.ErAARAC());
-                subtract(Pence(NetOfVat(e.AdjustedEmpAnnualCosts(), rate)));
+                subtract(Pence(rate.NetOf(e.AdjustedEmpAnnualCosts())));
                 if (plan.ERCCPrivateActualCost())
-                    add(NetOfVat(e.PrivateMileageCost(), rate));
+                    add(rate.NetOf(e.PrivateMileageCost()));
             } else {
                 add(e.ErMaintenance());
                 add(e.ErAARAC());
@@ -275,7 +270,7 @@ double TotalsFigures::EmployerTotalCO() {
                 // last run left.
                 if (plan.EROCPrivateActualCost()) {
                     total.Add(e.VATScaleCharge());
-                    total.Add(NetOfVat(e.PrivateMileageCost(), rate));
+                    total.Add(rate.NetOf(e.PrivateMileageCost()));
                 }
             } else if (plan.EROCPrivateActualCost()) {
                 total.Add(e.PrivateMileageCost());

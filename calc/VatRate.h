@@ -10,6 +10,8 @@ struct VatRate {
     double onePlusRate = 1;
     // The part of an amount including VAT that is VAT: r / (1 + r).
     double Share() const;
+    // An amount including VAT, less the VAT in it.
+    double NetOf(double amount) const { return amount - Share() * amount; }
 };
 VatRate SelectedYearVatRate(clsVehicle& car);
 
