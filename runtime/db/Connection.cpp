@@ -10,6 +10,24 @@ void RaiseDb(int number, const QString& description) {
     throw rt::RuntimeError(number, description);
 }
 
+namespace {
+
+// Statements kept per connection; the engine's lookups use a few dozen texts.
+constexpr size_t kKeptStatements = 64;
+
+// Statements whose results are fixed when they are compiled (most pragmas bake the table layout in)
+// are compiled afresh for every use; the schema cookie pragma reads the file when it runs.
+bool Reusable(const QString& sql) {
+    static const QString schemaVersion = QStringLiteral("PRAGMA schema_version");
+    return !sql.startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive) || sql == schemaVersion;
+}
+
+} // namespace
+
+PreparedStatement::~PreparedStatement() {
+    sqlite3_finalize(stmt);
+}
+
 Connection::Connection(sqlite3* handle, const QString& path, dev_t device, ino_t inode)
     : handle_(handle), path_(path), device_(device), inode_(inode) {}
 
@@ -24,11 +42,128 @@ sqlite3* Connection::Handle() const {
 }
 
 void Connection::CloseNow() {
+    {
+        std::lock_guard hold(holdMutex_);
+        LetGoOfReadLocked();
+        sqlite3_finalize(hold_);
+        hold_ = nullptr;
+    }
+    std::lock_guard lock(cacheMutex_);
+    DropKeptLocked();
     if (handle_) {
-        // Every statement of this layer is finalised before its call returns, so this really closes.
+        // Statements in use are finalised as their users finish; close_v2 closes the file then.
         sqlite3_close_v2(handle_);
         handle_ = nullptr;
     }
+}
+
+void Connection::DropKeptLocked() {
+    kept_.clear();
+    plans_.clear();
+    ++generation_;
+}
+
+std::unique_ptr<PreparedStatement> Connection::TakeStatement(const QString& sql) {
+    std::lock_guard lock(cacheMutex_);
+    const auto it = kept_.find(sql);
+    if (it == kept_.end())
+        return nullptr;
+    std::unique_ptr<PreparedStatement> p = std::move(it->second);
+    kept_.erase(it);
+    p->lastUse = ++useClock_;
+    return p;
+}
+
+void Connection::GiveBack(std::unique_ptr<PreparedStatement> p) {
+    sqlite3_reset(p->stmt);
+    sqlite3_clear_bindings(p->stmt);
+    std::lock_guard lock(cacheMutex_);
+    // Compiled under a schema since replaced, closed, a copy of one already kept, or not for reuse.
+    if (!handle_ || p->generation != generation_ || !Reusable(p->sql) || kept_.count(p->sql))
+        return;
+    if (kept_.size() >= kKeptStatements) {
+        auto oldest = kept_.begin();
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if (it->second->lastUse < oldest->second->lastUse)
+                oldest = it;
+        }
+        kept_.erase(oldest);
+    }
+    const QString key = p->sql;
+    kept_.emplace(key, std::move(p));
+}
+
+quint64 Connection::Generation() {
+    std::lock_guard lock(cacheMutex_);
+    return generation_;
+}
+
+void Connection::SeeSchemaCookie(int cookie) {
+    std::lock_guard lock(cacheMutex_);
+    if (schemaCookie_ && *schemaCookie_ == cookie)
+        return;
+    if (schemaCookie_)
+        DropKeptLocked();
+    schemaCookie_ = cookie;
+}
+
+void Connection::ForgetSchema() {
+    std::lock_guard lock(cacheMutex_);
+    DropKeptLocked();
+    schemaCookie_.reset();
+}
+
+void Connection::EnterReadScope() {
+    std::lock_guard lock(holdMutex_);
+    ++readScopes_;
+}
+
+void Connection::LeaveReadScope() {
+    std::lock_guard lock(holdMutex_);
+    if (--readScopes_ == 0)
+        LetGoOfReadLocked();
+}
+
+void Connection::HoldRead() {
+    std::lock_guard lock(holdMutex_);
+    if (readScopes_ == 0 || holding_)
+        return;
+    sqlite3* handle = Handle();
+    if (!hold_ && sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &hold_, nullptr) != SQLITE_OK)
+        RaiseLast(sqlite3_extended_errcode(handle));
+    if (sqlite3_step(hold_) == SQLITE_ROW) {
+        holding_ = true;
+        return;
+    }
+    const int rc = sqlite3_extended_errcode(handle);
+    sqlite3_reset(hold_);
+    RaiseLast(rc);
+}
+
+void Connection::LetGoOfRead() {
+    std::lock_guard lock(holdMutex_);
+    LetGoOfReadLocked();
+}
+
+void Connection::LetGoOfReadLocked() {
+    if (holding_)
+        sqlite3_reset(hold_);
+    holding_ = false;
+}
+
+std::optional<OpenPlan> Connection::FindPlan(const QString& key) {
+    std::lock_guard lock(cacheMutex_);
+    const auto it = plans_.find(key);
+    if (it == plans_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void Connection::KeepPlan(const QString& key, const OpenPlan& plan) {
+    std::lock_guard lock(cacheMutex_);
+    if (plans_.size() >= kKeptStatements)
+        plans_.clear();
+    plans_[key] = plan;
 }
 
 void Connection::RaiseLast(int rc, const QString& context) const {
@@ -56,46 +191,58 @@ void Connection::RaiseLast(int rc, const QString& context) const {
 }
 
 void Connection::Exec(const char* sql) {
+    LetGoOfRead();
     const int rc = sqlite3_exec(Handle(), sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         RaiseLast(rc);
 }
 
-bool Statement::TryPrepare(Connection& conn, const QString& sql, sqlite3_stmt** out) {
+std::unique_ptr<PreparedStatement> Statement::Compile(Connection& conn, const QString& sql) {
+    sqlite3* handle = conn.Handle();
+    const quint64 generation = conn.Generation();
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
-    *out = nullptr;
-    if (sqlite3_prepare_v2(conn.Handle(), text.constData(), int(text.size()), out, &tail) != SQLITE_OK) {
-        sqlite3_finalize(*out);
-        *out = nullptr;
-        return false;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return nullptr;
     }
+    auto p = std::make_unique<PreparedStatement>(raw, sql, generation);
     // One statement per call: anything after it but blanks and semicolons is refused.
-    for (const char* p = tail; p && *p; ++p) {
-        if (*p != ';' && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') {
-            sqlite3_finalize(*out);
-            *out = nullptr;
-            return false;
-        }
+    for (const char* c = tail; c && *c; ++c) {
+        if (*c != ';' && *c != ' ' && *c != '\t' && *c != '\r' && *c != '\n')
+            return nullptr;
     }
-    return *out != nullptr;
+    return raw ? std::move(p) : nullptr;
 }
 
-Statement::Statement(Connection& conn, const QString& sql) : conn_(conn) {
-    if (!TryPrepare(conn, sql, &stmt_)) {
+std::unique_ptr<Statement> Statement::TryPrepare(Connection& conn, const QString& sql) {
+    std::unique_ptr<PreparedStatement> p = conn.TakeStatement(sql);
+    if (!p)
+        p = Compile(conn, sql);
+    if (!p)
+        return nullptr;
+    return std::unique_ptr<Statement>(new Statement(conn, std::move(p)));
+}
+
+Statement::Statement(Connection& conn, std::unique_ptr<PreparedStatement> p)
+    : conn_(conn), p_(std::move(p)) {}
+
+Statement::Statement(Connection& conn, const QString& sql) : conn_(conn), p_(conn.TakeStatement(sql)) {
+    if (!p_)
+        p_ = Compile(conn, sql);
+    if (!p_) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(conn.Handle()));
         RaiseDb(errDbSqlError, QStringLiteral("Invalid SQL statement: %1").arg(message));
     }
 }
 
-Statement::Statement(Connection& conn, sqlite3_stmt* prepared) : conn_(conn), stmt_(prepared) {}
-
 Statement::~Statement() {
-    sqlite3_finalize(stmt_);
+    conn_.GiveBack(std::move(p_));
 }
 
 void Statement::Bind(const QVariantList& params) {
-    const int expected = sqlite3_bind_parameter_count(stmt_);
+    const int expected = sqlite3_bind_parameter_count(p_->stmt);
     if (expected != params.size())
         RaiseDb(errDbSqlError, QStringLiteral("Parameter count mismatch: expected %1, given %2.")
                                    .arg(expected)
@@ -104,7 +251,7 @@ void Statement::Bind(const QVariantList& params) {
         const QVariant v = ToBindable(params[i]);
         int rc = SQLITE_OK;
         if (v.isNull()) {
-            rc = sqlite3_bind_null(stmt_, i + 1);
+            rc = sqlite3_bind_null(p_->stmt, i + 1);
         } else {
             switch (v.typeId()) {
             case QMetaType::Int:
@@ -116,26 +263,26 @@ void Statement::Bind(const QVariantList& params) {
             case QMetaType::Char:
             case QMetaType::SChar:
             case QMetaType::UChar:
-                rc = sqlite3_bind_int64(stmt_, i + 1, v.toLongLong());
+                rc = sqlite3_bind_int64(p_->stmt, i + 1, v.toLongLong());
                 break;
             case QMetaType::ULongLong:
             case QMetaType::ULong:
                 if (v.toULongLong() > quint64(INT64_MAX))
                     rt::Raise(rt::errOverflow);
-                rc = sqlite3_bind_int64(stmt_, i + 1, v.toLongLong());
+                rc = sqlite3_bind_int64(p_->stmt, i + 1, v.toLongLong());
                 break;
             case QMetaType::Double:
             case QMetaType::Float:
-                rc = sqlite3_bind_double(stmt_, i + 1, v.toDouble());
+                rc = sqlite3_bind_double(p_->stmt, i + 1, v.toDouble());
                 break;
             case QMetaType::QByteArray: {
                 const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(stmt_, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_blob(p_->stmt, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
                 break;
             }
             default: {
                 const QByteArray s = v.toString().toUtf8();
-                rc = sqlite3_bind_text(stmt_, i + 1, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(p_->stmt, i + 1, s.constData(), int(s.size()), SQLITE_TRANSIENT);
             }
             }
         }
@@ -145,7 +292,9 @@ void Statement::Bind(const QVariantList& params) {
 }
 
 bool Statement::Step() {
-    const int rc = sqlite3_step(stmt_);
+    if (!sqlite3_stmt_readonly(p_->stmt))
+        conn_.LetGoOfRead();
+    const int rc = sqlite3_step(p_->stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -154,24 +303,33 @@ bool Statement::Step() {
 }
 
 int Statement::ColumnCount() const {
-    return sqlite3_column_count(stmt_);
+    return sqlite3_column_count(p_->stmt);
 }
 
 QVariant Statement::Column(int i) const {
-    switch (sqlite3_column_type(stmt_, i)) {
+    switch (sqlite3_column_type(p_->stmt, i)) {
     case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(stmt_, i)));
+        return QVariant(qint64(sqlite3_column_int64(p_->stmt, i)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt_, i));
+        return QVariant(sqlite3_column_double(p_->stmt, i));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
-                                          sqlite3_column_bytes(stmt_, i)));
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(p_->stmt, i)),
+                                          sqlite3_column_bytes(p_->stmt, i)));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)),
-                                   sqlite3_column_bytes(stmt_, i)));
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(p_->stmt, i)),
+                                   sqlite3_column_bytes(p_->stmt, i)));
     default:
         return QVariant();
     }
+}
+
+ReadSnapshot::ReadSnapshot(Connection& conn) {
+    conn.HoldRead();
+    st_ = std::make_unique<Statement>(conn, QStringLiteral("PRAGMA schema_version"));
+    // Left on its row until released: the read transaction stays open meanwhile.
+    if (st_->Step())
+        cookie_ = sqlite3_column_int(st_->Raw(), 0);
+    conn.SeeSchemaCookie(cookie_);
 }
 
 QString QuoteIdent(const QString& name) {

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -26,6 +27,9 @@ std::atomic<int> gKeyDerivations{0};
 struct Registry {
     std::mutex mutex;
     std::map<std::pair<QString, QByteArray>, std::shared_ptr<Connection>> open;
+    // The normal path each path text given to Open resolved to, so that a later open of the same
+    // text and file skips resolving it again.
+    std::map<QString, QString> resolved;
 };
 
 Registry& TheRegistry() {
@@ -50,6 +54,14 @@ bool FileIdentity(const QString& path, dev_t* device, ino_t* inode) {
     *device = st.st_dev;
     *inode = st.st_ino;
     return true;
+}
+
+// A plain data change; anything else (DDL, transaction control) may change the schema the layer
+// has learnt.
+bool ChangesDataOnly(const QString& sql) {
+    static const QRegularExpression dataChange(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return dataChange.match(sql).hasMatch();
 }
 
 bool HasPlainHeader(const QString& path) {
@@ -115,32 +127,50 @@ Database::~Database() {
 }
 
 std::unique_ptr<Database> Database::Open(const QString& path, const QString& password) {
-    const QFileInfo fi(path);
-    if (path.isEmpty() || !fi.exists() || !fi.isFile())
-        RaiseDb(errDbFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
-    if (fi.size() == 0)
-        RaiseDb(errDbUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
-    const QString normal = NormalPath(path);
-    dev_t device = 0;
-    ino_t inode = 0;
-    FileIdentity(normal, &device, &inode);
-
+    const QByteArray digest = PasswordDigest(password);
     Registry& reg = TheRegistry();
-    std::lock_guard lock(reg.mutex);
-    const auto key = std::make_pair(normal, PasswordDigest(password));
-    auto it = reg.open.find(key);
-    if (it != reg.open.end() && !(it->second->IsOpen() && it->second->SameFile(device, inode))) {
-        // The file was replaced behind the handle's back: the old handle reads another file.
-        it->second->CloseNow();
-        reg.open.erase(it);
-        it = reg.open.end();
-    }
     std::shared_ptr<Connection> conn;
-    if (it != reg.open.end()) {
-        conn = it->second;
-    } else {
-        conn = OpenHandle(normal, password, false);
-        reg.open.emplace(key, conn);
+
+    // A path text opened before, still naming the very file its handle reads: one stat and no more.
+    struct stat st {};
+    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size > 0) {
+        std::lock_guard lock(reg.mutex);
+        const auto known = reg.resolved.find(path);
+        if (known != reg.resolved.end()) {
+            const auto it = reg.open.find(std::make_pair(known->second, digest));
+            if (it != reg.open.end() && it->second->IsOpen() && it->second->SameFile(st.st_dev, st.st_ino))
+                conn = it->second;
+        }
+    }
+
+    if (!conn) {
+        const QFileInfo fi(path);
+        if (path.isEmpty() || !fi.exists() || !fi.isFile())
+            RaiseDb(errDbFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+        if (fi.size() == 0)
+            RaiseDb(errDbUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+        const QString normal = NormalPath(path);
+        dev_t device = 0;
+        ino_t inode = 0;
+        FileIdentity(normal, &device, &inode);
+
+        std::lock_guard lock(reg.mutex);
+        const auto key = std::make_pair(normal, digest);
+        auto it = reg.open.find(key);
+        if (it != reg.open.end() && !(it->second->IsOpen() && it->second->SameFile(device, inode))) {
+            // The file was replaced behind the handle's back: the old handle reads another file.
+            it->second->CloseNow();
+            reg.open.erase(it);
+            it = reg.open.end();
+        }
+        if (it != reg.open.end()) {
+            conn = it->second;
+        } else {
+            conn = OpenHandle(normal, password, false);
+            reg.open.emplace(key, conn);
+        }
+        reg.resolved[path] = normal;
     }
     std::unique_ptr<Database> db(new Database());
     db->d->conn = std::move(conn);
@@ -176,6 +206,8 @@ void Database::ReleaseFile(const QString& path) {
             ++it;
         }
     }
+    for (auto it = reg.resolved.begin(); it != reg.resolved.end();)
+        it = it->second == normal ? reg.resolved.erase(it) : std::next(it);
 }
 
 int Database::KeyDerivationCount() {
@@ -207,6 +239,8 @@ int Database::Execute(const QString& sql, const QVariantList& params) {
     if (st.ColumnCount() > 0)
         RaiseDb(errDbSelectExecuted, QStringLiteral("Cannot execute a select query."));
     st.Bind(params);
+    if (!ChangesDataOnly(sql))
+        c.ForgetSchema();
     while (st.Step()) {
     }
     return sqlite3_changes(c.Handle());
@@ -215,6 +249,8 @@ int Database::Execute(const QString& sql, const QVariantList& params) {
 void Database::ExecuteScript(const QString& sql) {
     Connection& c = d->C();
     const QByteArray text = sql.toUtf8();
+    c.ForgetSchema();
+    c.LetGoOfRead();
     const int rc = sqlite3_exec(c.Handle(), text.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         c.RaiseLast(rc);
@@ -300,6 +336,8 @@ void Database::Rollback() {
     --c.transDepth;
     if (d->ownTrans > 0)
         --d->ownTrans;
+    // Undone DDL brings an older schema cookie back.
+    c.ForgetSchema();
     if (c.transDepth == 0) {
         // An I/O failure may have rolled the transaction back already.
         if (!sqlite3_get_autocommit(c.Handle()))
@@ -309,6 +347,14 @@ void Database::Rollback() {
         c.Exec(("ROLLBACK TO " + sp).constData());
         c.Exec(("RELEASE " + sp).constData());
     }
+}
+
+ReadScope::ReadScope(Database& db) : conn_(db.d->conn) {
+    db.d->C().EnterReadScope();
+}
+
+ReadScope::~ReadScope() {
+    conn_->LeaveReadScope();
 }
 
 Transaction::Transaction(Database& db) : db_(db) {

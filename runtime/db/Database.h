@@ -200,9 +200,26 @@ public:
     sqlite3* Handle() const;
 
 private:
+    friend class ReadScope;
     Database();
     struct Impl;
     std::unique_ptr<Impl> d;
+};
+
+// Keeps one read transaction open on the file's shared handle while it lives, so that a run of reads
+// (a whole-period total reads the same lookup tables thousands of times) takes the file lock once
+// instead of once per read. A write through the handle first lets the read go and then behaves as
+// outside a scope. Meanwhile another program can read the file but waits (up to the busy timeout) to
+// commit a write: keep a scope to one calculation. Scopes nest.
+class ReadScope {
+public:
+    explicit ReadScope(Database& db);
+    ~ReadScope();
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+
+private:
+    std::shared_ptr<Connection> conn_;
 };
 
 // Scoped transaction: commits only when told, rolls back when it leaves scope otherwise.

@@ -12,15 +12,6 @@ namespace rt::db {
 
 namespace {
 
-struct Column {
-    QString name;
-    int type = dbText;
-    int size = 0;
-    bool declared = false;
-    bool autoNumber = false;
-    QString origin; // column of the base table, empty when the column cannot be written
-};
-
 struct Row {
     qint64 rowid = 0;
     bool hasRowid = false;
@@ -75,7 +66,7 @@ struct Recordset::Impl {
     std::shared_ptr<Connection> conn;
     QString table; // base table for writes; empty when read only
     bool forwardOnly = false;
-    std::vector<Column> cols;
+    std::vector<ResultColumn> cols;
     std::vector<Row> rows;
     std::ptrdiff_t pos = 0;
     Mode mode = Mode::None;
@@ -131,7 +122,7 @@ struct Recordset::Impl {
     }
     Row ReadRow(qint64 rowid, const Row* previous) {
         QStringList exprs{QStringLiteral("rowid")};
-        for (const Column& col : cols)
+        for (const ResultColumn& col : cols)
             exprs << (col.origin.isEmpty() ? QStringLiteral("NULL") : QuoteIdent(col.origin));
         Statement st(C(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                               .arg(exprs.join(QStringLiteral(", ")), QuoteIdent(table)));
@@ -161,49 +152,47 @@ struct Recordset::Impl {
 Recordset::Recordset() : d(std::make_unique<Impl>()) {}
 Recordset::~Recordset() = default;
 
-std::unique_ptr<Recordset> Database::OpenRecordset(const QString& tableOrSql, RecordsetType type,
-                                                   const QVariantList& params) {
-    Connection& c = d->C();
-    std::unique_ptr<Recordset> rs(new Recordset());
-    Recordset::Impl& r = *rs->d;
-    r.conn = d->conn;
-    r.forwardOnly = type == RecordsetType::ForwardOnly;
-    const bool writable = type != RecordsetType::Snapshot && type != RecordsetType::ForwardOnly;
+namespace {
 
-    static const QRegularExpression blank(QStringLiteral("\\s"));
+// How a table name or SQL text opens: a table name reads every row with its rowid; a single-table
+// query is made updatable by carrying each row's rowid along with it.
+OpenPlan PlanOpen(Connection& c, const QString& text, bool byName, bool writable,
+                  std::unique_ptr<Statement>& st) {
     static const QRegularExpression plainSelect(QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b)"),
                                                 QRegularExpression::CaseInsensitiveOption);
-    const QString text = tableOrSql.trimmed();
-    QString base;
-    std::unique_ptr<Statement> st;
-    if (!text.contains(blank)) {
-        base = FindTable(c, text);
-        if (base.isEmpty() || !params.isEmpty())
+    OpenPlan plan;
+    if (byName) {
+        plan.base = FindTable(c, text);
+        if (plan.base.isEmpty())
             RaiseDb(errDbSqlError, QStringLiteral("Cannot find the input table or query '%1'.").arg(text));
-        st = std::make_unique<Statement>(c, QStringLiteral("SELECT rowid, * FROM %1").arg(QuoteIdent(base)));
-    } else {
-        // A single-table query is made updatable by carrying each row's rowid along with it.
-        if (writable && plainSelect.match(text).hasMatch()) {
-            QString withRowid = text;
-            withRowid.replace(plainSelect, QStringLiteral("SELECT rowid, "));
-            sqlite3_stmt* raw = nullptr;
-            if (Statement::TryPrepare(c, withRowid, &raw)) {
-                auto candidate = std::make_unique<Statement>(c, raw);
-                if (const char* t = sqlite3_column_table_name(raw, 0)) {
-                    base = QString::fromUtf8(t);
-                    st = std::move(candidate);
-                }
+        plan.sql = QStringLiteral("SELECT rowid, * FROM %1").arg(QuoteIdent(plan.base));
+        st = std::make_unique<Statement>(c, plan.sql);
+        return plan;
+    }
+    if (writable && plainSelect.match(text).hasMatch()) {
+        QString withRowid = text;
+        withRowid.replace(plainSelect, QStringLiteral("SELECT rowid, "));
+        if (auto candidate = Statement::TryPrepare(c, withRowid)) {
+            if (const char* t = sqlite3_column_table_name(candidate->Raw(), 0)) {
+                plan.base = QString::fromUtf8(t);
+                plan.sql = withRowid;
+                st = std::move(candidate);
+                return plan;
             }
         }
-        if (!st)
-            st = std::make_unique<Statement>(c, text);
     }
-    st->Bind(params);
+    plan.sql = text;
+    st = std::make_unique<Statement>(c, plan.sql);
+    return plan;
+}
 
-    sqlite3_stmt* raw = st->Raw();
-    const int first = base.isEmpty() ? 0 : 1;
-    for (int i = first; i < st->ColumnCount(); ++i) {
-        Column col;
+// The result columns as the statement declares them; read after its first step, when a statement
+// compiled under an older schema has been compiled again.
+std::vector<ResultColumn> DeclaredColumns(Connection& c, sqlite3_stmt* raw, int first, const QString& base) {
+    std::vector<ResultColumn> cols;
+    const int count = sqlite3_column_count(raw);
+    for (int i = first; i < count; ++i) {
+        ResultColumn col;
         col.name = QString::fromUtf8(sqlite3_column_name(raw, i));
         if (const char* decl = sqlite3_column_decltype(raw, i)) {
             col.type = TypeFromDeclared(QString::fromUtf8(decl), &col.size);
@@ -218,9 +207,60 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& tableOrSql, Re
             if (tableName == base)
                 col.origin = originName;
         }
-        r.cols.push_back(col);
+        cols.push_back(col);
     }
-    while (st->Step()) {
+    return cols;
+}
+
+} // namespace
+
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& tableOrSql, RecordsetType type,
+                                                   const QVariantList& params) {
+    Connection& c = d->C();
+    std::unique_ptr<Recordset> rs(new Recordset());
+    Recordset::Impl& r = *rs->d;
+    r.conn = d->conn;
+    r.forwardOnly = type == RecordsetType::ForwardOnly;
+    const bool writable = type != RecordsetType::Snapshot && type != RecordsetType::ForwardOnly;
+
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    const QString text = tableOrSql.trimmed();
+    const bool byName = !text.contains(blank);
+    if (byName && !params.isEmpty())
+        RaiseDb(errDbSqlError, QStringLiteral("Cannot find the input table or query '%1'.").arg(text));
+
+    // The lookups, the query and the schema they were planned under all read in one transaction.
+    ReadSnapshot snapshot(c);
+    const QString planKey = QLatin1Char(byName ? 'T' : writable ? 'W' : 'R') + text;
+    std::unique_ptr<Statement> st;
+    OpenPlan plan;
+    if (std::optional<OpenPlan> kept = c.FindPlan(planKey)) {
+        plan = std::move(*kept);
+        st = std::make_unique<Statement>(c, plan.sql);
+    } else {
+        plan = PlanOpen(c, text, byName, writable, st);
+        c.KeepPlan(planKey, plan);
+    }
+    QString base = plan.base;
+    sqlite3_stmt* raw = st->Raw();
+    const bool readOnly = sqlite3_stmt_readonly(raw) != 0;
+    if (!readOnly)
+        snapshot.Release();
+    st->Bind(params);
+
+    const int first = base.isEmpty() ? 0 : 1;
+    bool more = st->Step();
+    PreparedStatement& prepared = st->Prepared();
+    const bool columnsKnown = readOnly && prepared.columnsCookie == snapshot.Cookie() &&
+                              int(prepared.columns.size()) == st->ColumnCount() - first;
+    if (!columnsKnown) {
+        prepared.columns = DeclaredColumns(c, raw, first, base);
+        prepared.columnsCookie.reset();
+        if (readOnly)
+            prepared.columnsCookie = snapshot.Cookie();
+    }
+    r.cols = prepared.columns;
+    for (; more; more = st->Step()) {
         Row row;
         if (first == 1) {
             const QVariant id = st->Column(0);
@@ -231,9 +271,11 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& tableOrSql, Re
             row.values.push_back(st->Column(i));
         r.rows.push_back(std::move(row));
     }
+    st.reset();
+    snapshot.Release();
     // Computed columns take their type from what they hold.
     for (size_t i = 0; i < r.cols.size(); ++i) {
-        Column& col = r.cols[i];
+        ResultColumn& col = r.cols[i];
         if (!col.declared) {
             for (const Row& row : r.rows) {
                 const QVariant& v = row.values[i];
@@ -251,7 +293,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& tableOrSql, Re
     if (!writable)
         base.clear();
     r.table = base;
-    for (const Column& col : r.cols) {
+    for (const ResultColumn& col : r.cols) {
         Field f;
         f.name_ = col.name;
         f.type_ = col.type;
@@ -325,7 +367,7 @@ void Recordset::AddNew() {
     for (const ColumnInfo& ci : TableColumns(c, d->table))
         info[ci.name] = ci;
     for (size_t i = 0; i < d->cols.size(); ++i) {
-        const Column& col = d->cols[i];
+        const ResultColumn& col = d->cols[i];
         QVariant v;
         if (!col.origin.isEmpty()) {
             const ColumnInfo& ci = info[col.origin];

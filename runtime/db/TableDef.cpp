@@ -90,8 +90,9 @@ void TableDef::AppendField(const FieldDef& f) {
                 QStringLiteral("An AutoNumber field cannot be added to an existing table."));
     if (FieldByName(f.Name))
         RaiseDb(errDbFieldExists, QStringLiteral("Cannot define field '%1' more than once.").arg(f.Name));
-    Statement st(Conn(conn_),
-                 QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteIdent(name_), ColumnSql(f)));
+    Connection& c = Conn(conn_);
+    Statement st(c, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteIdent(name_), ColumnSql(f)));
+    c.ForgetSchema();
     st.Step();
 }
 
