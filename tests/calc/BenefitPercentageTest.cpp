@@ -31,17 +31,17 @@ constexpr double kPrevious = 99;
 
 class BenefitPercentageTest : public EngineFixture {
 protected:
-    double PercentFor(int startYear, const CarSpec& spec) {
+    double PercentFor(int startYear, const CarSpec& given) {
         SelectTaxYear(startYear);
-        Car().setRegDate(spec.regDate);
-        Car().setFuel(spec.fuel);
-        Car().setCO2Emission(spec.co2);
-        Car().setCO2EmissionActual(spec.co2Actual.value_or(spec.co2));
-        Car().setCubicCapacity(spec.cc);
-        Car().setNoApprovedCo2(spec.noApprovedCo2);
-        Car().setNoCC(spec.noCC);
-        Car().setAgeDays(spec.ageDays);
-        Assumptions().setBusinessMiles(spec.businessMiles);
+        Car().setRegDate(given.regDate);
+        Car().setFuel(given.fuel);
+        Car().setCO2Emission(given.co2);
+        Car().setCO2EmissionActual(given.co2Actual.value_or(given.co2));
+        Car().setCubicCapacity(given.cc);
+        Car().setNoApprovedCo2(given.noApprovedCo2);
+        Car().setNoCC(given.noCC);
+        Car().setAgeDays(given.ageDays);
+        Assumptions().setBusinessMiles(given.businessMiles);
         Engine().setPercentageCharge(kPrevious);
         return Engine().PercentageCharge();
     }
