@@ -4,13 +4,18 @@
 #include "calc/VatRate.h"
 #include "calc/clsCalculations.h"
 #include "core/Globals.h"
+#include "core/PlanDatabase.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
 #include "model/clsVehicle.h"
+#include "runtime/db/Database.h"
+#include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/EventPump.h"
+
+#include <optional>
 
 namespace {
 
@@ -36,6 +41,17 @@ bool IsTrueText(const QString& text) {
     return text == QLatin1String("True");
 }
 
+// A total reads the same lookup tables thousands of times: the pass takes the plan file's read lock
+// once. Without a file the figures report the failure themselves.
+std::optional<rt::db::ReadScope> OneReadLockForThePass() {
+    try {
+        const auto db = core::OpenPlanDatabase();
+        return std::optional<rt::db::ReadScope>(std::in_place, *db);
+    } catch (const rt::RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 clsCalculations& TotalsFigures::E() {
@@ -52,6 +68,7 @@ void TotalsFigures::setYearTotal(int16_t year, double value) {
 
 double TotalsFigures::EmployeeTotalCC() {
     clsCalculations& e = E();
+    const auto readLock = OneReadLockForThePass();
     Tally total;
     double result = 0;
     // The number of the step under way, which the error box names.
@@ -118,6 +135,7 @@ double TotalsFigures::EmployeeTotalCC() {
 
 double TotalsFigures::EmployeeTotalCO() {
     clsCalculations& e = E();
+    const auto readLock = OneReadLockForThePass();
     double result = 0;
     calc::BoxAndLeave(QStringLiteral("EmployeeTotalCO"), [&] {
         clsCusAssumptions& plan = e.CusAssumptions();
@@ -165,6 +183,7 @@ double TotalsFigures::EmployeeTotalCO() {
 
 double TotalsFigures::EmployerTotalCC() {
     clsCalculations& e = E();
+    const auto readLock = OneReadLockForThePass();
     for (int16_t i = 1; i <= gMaxTaxYearID; ++i)
         setYearTotal(i, 0);
 
@@ -256,6 +275,7 @@ double TotalsFigures::EmployerTotalCC() {
 
 double TotalsFigures::EmployerTotalCO() {
     clsCalculations& e = E();
+    const auto readLock = OneReadLockForThePass();
     double result = 0;
     calc::BoxAndLeave(QStringLiteral("EmployerTotalCO"), [&] {
         clsCusAssumptions& plan = e.CusAssumptions();

@@ -175,6 +175,9 @@ void ShowFixesFailure(const rt::RuntimeError& error, const QString& stepText) {
 bool RunDatedFixes(Database& db) {
     QString stepText;
     try {
+        // Every figure read looks the benefit table up by year and CO2; older files lack the index.
+        db.Execute(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS idxPostBenefitYearCo2 ON tblPostBenefit (YearStart, Co2)"));
         for (const DatedStep& step : kSteps) {
             stepText = QString::fromLatin1(step.date);
             rt::db::Transaction transaction(db);

@@ -212,6 +212,7 @@ CREATE TABLE tblPostBenefit (
   TaxPetrol LONG,
   TaxDiesel LONG
 );
+CREATE INDEX idxPostBenefitYearCo2 ON tblPostBenefit (YearStart, Co2);
 -- 2002/03: 15 % up to 165 g/km, one point more for every 5 g/km, at most 35 %;
 -- diesel three points more, at most 35 %.
 INSERT INTO tblPostBenefit (YearID, YearStart, YearEnd, Co2, TaxPetrol, TaxDiesel) VALUES
