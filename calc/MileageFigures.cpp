@@ -1,5 +1,6 @@
 #include "calc/MileageFigures.h"
 
+#include "calc/VatRate.h"
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
 #include "model/clsCusAssumptions.h"
@@ -196,9 +197,9 @@ double MileageFigures::BusinessCostEmployer(CarOption option) {
 
             const int32_t miles = plan.BusinessMiles();
             const int32_t days = e.Vehicle().NumberDaysAvailable();
-            const rt::Currency vatRate = e.Vehicle().GetVatRate();
-            const double rate = vatRate.ToDouble();
-            const double r1 = (vatRate + rt::Currency::FromRaw(rt::Currency::kScale)).ToDouble();
+            const calc::VatRate vat = calc::SelectedYearVatRate(e.Vehicle());
+            const double rate = vat.rate;
+            const double r1 = vat.onePlusRate;
             const QString rateText = rt::Str(rate) + " / " + rt::Str(r1);
 
             const QString& paidBy =
