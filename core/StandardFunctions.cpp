@@ -1,6 +1,7 @@
 #include "core/StandardFunctions.h"
 
 #include "runtime/date/Dates.h"
+#include "runtime/num/NumberTypes.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
@@ -12,21 +13,11 @@ namespace StandardFunctions {
 rt::Currency ToCurrency(const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return {};
-    switch (value.typeId()) {
-    case QMetaType::Bool:
+    if (value.typeId() == QMetaType::Bool)
         return rt::Currency::FromRaw(value.toBool() ? -rt::Currency::kScale : 0);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (rt::IsNumberType(value))
         return rt::Currency::FromDouble(value.toDouble());
-    default:
-        return rt::Currency::FromDouble(rt::Val(value.toString()));
-    }
+    return rt::Currency::FromDouble(rt::Val(value.toString()));
 }
 
 int16_t TaxYearOfDate(const QString& DateText) {

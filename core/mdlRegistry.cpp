@@ -1,24 +1,8 @@
 #include "core/mdlRegistry.h"
 
-namespace mdlRegistry {
+#include "runtime/num/NumberTypes.h"
 
-namespace {
-bool IsWholeNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
+namespace mdlRegistry {
 
 QVariant ReadRegistryValue(Hive hive, const QString& keyPath, const QString& valueName) {
     QVariant value;
@@ -57,7 +41,7 @@ int32_t WriteValueToKey(const RegistryKey& key, const QString& valueName, int va
     } else if (valueType == REG_DWORD) {
         bool ok = false;
         const qlonglong n = value.toLongLong(&ok);
-        if (!ok && !IsWholeNumber(value))
+        if (!ok && !rt::IsWholeNumberType(value))
             return ERROR_UNSUPPORTED_TYPE;
         stored = static_cast<int>(static_cast<int32_t>(n));
     } else {

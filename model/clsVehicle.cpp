@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "runtime/app/Clock.h"
 #include "runtime/error/RuntimeError.h"
+#include "runtime/num/NumberTypes.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 
@@ -18,19 +19,10 @@ int32_t WholeCO2(const QVariant& v) {
         return rt::CLng(rt::ParseNumber(v.toString()));
     case QMetaType::Bool:
         return v.toBool() ? -1 : 0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return rt::CLng(v.toDouble());
     default:
-        rt::Raise(rt::errTypeMismatch);
+        if (!rt::IsNumberType(v))
+            rt::Raise(rt::errTypeMismatch);
+        return rt::CLng(v.toDouble());
     }
 }
 

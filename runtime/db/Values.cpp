@@ -4,6 +4,7 @@
 
 #include "runtime/date/Dates.h"
 #include "runtime/error/RuntimeError.h"
+#include "runtime/num/NumberTypes.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -15,24 +16,6 @@
 namespace rt::db {
 
 namespace {
-
-bool IsNumeric(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 std::optional<double> NumberFromText(const QString& text) {
     bool ok = false;
@@ -48,7 +31,7 @@ double NumberOf(const QVariant& v) {
         rt::Raise(rt::errInvalidUseOfNull);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? -1.0 : 0.0;
-    if (IsNumeric(v))
+    if (rt::IsNumberType(v))
         return v.toDouble();
     if (v.typeId() == QMetaType::QDateTime)
         return rt::ToSerial(v.toDateTime());
@@ -113,16 +96,16 @@ QVariant FromStorage(const QVariant& raw, int type) {
         }
         return raw;
     case dbSingle:
-        return IsNumeric(raw) ? QVariant(float(raw.toDouble())) : raw;
+        return rt::IsNumberType(raw) ? QVariant(float(raw.toDouble())) : raw;
     case dbDouble:
-        return IsNumeric(raw) ? QVariant(raw.toDouble()) : raw;
+        return rt::IsNumberType(raw) ? QVariant(raw.toDouble()) : raw;
     case dbDate:
         if (raw.typeId() == QMetaType::QString) {
             if (auto dt = ParseDateText(raw.toString()))
                 return QVariant(*dt);
             return raw;
         }
-        if (IsNumeric(raw))
+        if (rt::IsNumberType(raw))
             return QVariant(rt::FromSerial(raw.toDouble()));
         return raw;
     case dbText:

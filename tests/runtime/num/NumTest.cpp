@@ -1,6 +1,7 @@
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Currency.h"
 #include "runtime/num/Format.h"
+#include "runtime/num/NumberTypes.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 
@@ -237,3 +238,20 @@ TEST(Parse, WholeTextAndLeadingNumber) {
 }
 
 } // namespace
+
+TEST(NumberTypes, WholeNumbersNumbersAndTheRest) {
+    struct Row {
+        QVariant value;
+        bool whole, number;
+    };
+    const Row rows[] = {
+        {QVariant(int16_t(3)), true, true},   {QVariant(qlonglong(1) << 40), true, true},
+        {QVariant(2.5), false, true},         {QVariant(2.5f), false, true},
+        {QVariant(QStringLiteral("12")), false, false}, {QVariant(true), false, false},
+        {QVariant(), false, false},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(rt::IsWholeNumberType(r.value), r.whole) << r.value.typeName();
+        EXPECT_EQ(rt::IsNumberType(r.value), r.number) << r.value.typeName();
+    }
+}
