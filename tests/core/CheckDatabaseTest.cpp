@@ -55,6 +55,14 @@ QVariant RegistryDbPath() {
 // The program folder is the plan fixture's folder, so the default path names Databases/tvn.mdb there.
 class CheckDatabase : public ::testing::Test {
 protected:
+    // A file of the right name that is no database at all.
+    QString BrokenFile() {
+        const QString path = plan.Folder() + QStringLiteral("/broken.mdb");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'z'));
+        return path;
+    }
     void SetUp() override {
         savedPath = gDatabasePath;
         rt::SetAppPathForTests(plan.Folder());
@@ -225,11 +233,7 @@ TEST_F(CheckDatabase, FileChosenForAMissingOneIsUpgradedInTheSameRun) {
 }
 
 TEST_F(CheckDatabase, FileThatWillNotOpenAsksAgainUntilOneOpens) {
-    const QString broken = plan.Folder() + QStringLiteral("/broken.mdb");
-    QFile f(broken);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(2048, 'z'));
-    f.close();
+    const QString broken = BrokenFile();
     gDatabasePath = broken;
     dialog.Choices = {broken, plan.Path()};
 
@@ -248,11 +252,7 @@ TEST_F(CheckDatabase, FileThatWillNotOpenAsksAgainUntilOneOpens) {
 
 TEST_F(CheckDatabase, CancellingAfterAFailedOpenEndsTheProgramWithoutWriting) {
     plan.DropTable(QStringLiteral("tblTaxYears"));
-    const QString broken = plan.Folder() + QStringLiteral("/broken.mdb");
-    QFile f(broken);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(2048, 'z'));
-    f.close();
+    const QString broken = BrokenFile();
     gDatabasePath = broken;
     const QVariant registryBefore = RegistryDbPath();
     dialog.Choices = {std::nullopt};
