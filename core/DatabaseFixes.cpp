@@ -31,6 +31,13 @@ void RemapDatePoint(Database& db, int16_t oldCode, int16_t newCode) {
                {newCode, oldCode});
 }
 
+// Every figure read looks the benefit table up by year and CO2; older files lack the index. Made in the
+// first step that needs the table, so that a file without it stops at that step.
+void IndexBenefitTable(Database& db) {
+    db.Execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idxPostBenefitYearCo2 ON tblPostBenefit (YearStart, Co2)"));
+}
+
 void AddYesNoColumn(Database& db, const QString& column) {
     StandardDAOFunctions::AddFieldWithDefault(db, QStringLiteral("tblCustomerAssumptions"), column,
                                               rt::db::dbBoolean, QVariant(), true);
@@ -134,7 +141,11 @@ constexpr DatedStep kSteps[] = {
      [](Database& db) {
          AddTaxYearRows(db, {6, 7});
      }},
-    {"14 May 2003", [](Database& db) { CopyBenefitYear(db, 2005, -5); }},
+    {"14 May 2003",
+     [](Database& db) {
+         CopyBenefitYear(db, 2005, -5);
+         IndexBenefitTable(db);
+     }},
     {"18 August 2003", [](Database& db) { AddYesNoColumn(db, QStringLiteral("caResidualPolicy")); }},
     {"10 June 2004", [](Database& db) { AddTaxYearRow(db, 8); }},
     {"14 June 2004", [](Database& db) { CopyBenefitYear(db, 2006, 0); }},
@@ -175,9 +186,6 @@ void ShowFixesFailure(const rt::RuntimeError& error, const QString& stepText) {
 bool RunDatedFixes(Database& db) {
     QString stepText;
     try {
-        // Every figure read looks the benefit table up by year and CO2; older files lack the index.
-        db.Execute(QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS idxPostBenefitYearCo2 ON tblPostBenefit (YearStart, Co2)"));
         for (const DatedStep& step : kSteps) {
             stepText = QString::fromLatin1(step.date);
             rt::db::Transaction transaction(db);

@@ -170,12 +170,16 @@ void CheckDatabase() {
 
 void UpgradeAccessoriesTable() {
     auto db = core::OpenPlanDatabase();
+    // Columns and their values together: a failure between them would leave rows that never get their
+    // values, as the next start finds the columns present.
+    rt::db::Transaction tx(*db);
     rt::db::TableDef accessories = db->TableDefs(QStringLiteral("tblAccessories"));
     const QStringList appended = AppendMissingColumns(accessories, kAccessoryColumns);
     // Rows written before the automatic values existed are computed from now on.
     if (appended.contains(QStringLiteral("AutoCalcNBV")))
         db->Execute(QStringLiteral("UPDATE tblAccessories SET AutoCalcNBV = ?, AutoCalcExistingWDV = ?"),
                     {true, true});
+    tx.Commit();
     db->Close();
 }
 

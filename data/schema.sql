@@ -1,7 +1,7 @@
 -- A new plan database (tvn.mdb): every table with its current columns, and the rows a new file needs.
 -- Column types are declared by their data-access names (YESNO, SHORT, LONG, SINGLE, DOUBLE, DATETIME,
--- TEXT(n), MEMO, LONGBINARY) so that the program can ask a column's type; an AutoNumber key is an
--- INTEGER PRIMARY KEY AUTOINCREMENT. Dates are ISO-8601 text, yes/no values 1 and 0.
+-- TEXT(n), LONGTEXT for memo, LONGBINARY) so that the program can ask a column's type; an AutoNumber
+-- key is an INTEGER PRIMARY KEY AUTOINCREMENT. Dates are ISO-8601 text, yes/no values 1 and 0.
 -- The columns at the end of tblCustomerAssumptions and tblAccessories are those that start-up adds to
 -- files of earlier releases, in the order in which it adds them.
 

@@ -4,8 +4,8 @@
 #include "core/DatabaseFixes.h"
 #include "core/DatabaseLocationPort.h"
 #include "core/Globals.h"
-#include "core/modMain.h"
 #include "core/PlanDatabase.h"
+#include "core/modMain.h"
 #include "model/clsCustomer.h"
 #include "model/clsFirm.h"
 #include "model/clsSystemAssumptions.h"
@@ -25,7 +25,8 @@ const bool abortDiscardsThePlan = (modMain::SetDiscardPlanAction([] { gPlanner.r
 namespace {
 
 // Runs one step of construction. When it fails the user may locate another database, after which
-// the same step runs again; false when the user declines.
+// the same step runs again; false when the user declines, or when no location dialog can be shown, so
+// that the step is never run again unchanged without someone choosing a database.
 bool BuildStep(const std::function<void()>& step) {
     for (;;) {
         try {
@@ -37,10 +38,10 @@ bool BuildStep(const std::function<void()>& step) {
                                                               "database?"),
                                                rt::ui::Buttons::YesNo, rt::ui::Icon::Exclamation,
                                                QStringLiteral("Error - ") + QString::number(e.Number()));
-            if (answer != rt::ui::Answer::Yes)
+            core::DatabaseLocationPort* port = core::DatabaseLocation();
+            if (answer != rt::ui::Answer::Yes || !port)
                 return false;
-            if (auto* port = core::DatabaseLocation())
-                port->ShowModal();
+            port->ShowModal();
         }
     }
 }

@@ -69,10 +69,11 @@ private:
     // Nothing calls it.
     bool AskSaveData(const QString& text);
 
-    // One save in one transaction; location names the step under way when it fails.
-    bool RunSave(QString& location, const std::function<void(rt::db::Database&)>& work);
+    // One save in one transaction, after prepare; location names the step under way when it fails.
+    bool RunSave(QString& location, const std::function<void(rt::db::Database&)>& work,
+                 const std::function<void()>& prepare = {});
     void WriteCustomerRow(rt::db::Database& db, bool wholePlan);
-    void WriteAssumptionsRow(rt::db::Database& db);
+    void WriteAssumptionsRow(rt::db::Database& db, double roadTax);
     void WriteFirmRow(rt::db::Database& db);
     void WriteRatesRow(rt::db::Database& db);
     void WriteAccessoriesRow(rt::db::Database& db);

@@ -51,14 +51,18 @@ std::unique_ptr<Recordset> OpenSharedRow(Database& db, const QString& sql) {
 
 // Runs one save as a single transaction on the plan's connection. On failure everything is rolled
 // back, the plan keeps its number and reference, and the failure is reported once at the location
-// of the step that failed.
-bool clsTVN::RunSave(QString& location, const std::function<void(Database&)>& work) {
+// of the step that failed. Whatever may read or show a box runs in prepare, before the transaction:
+// the file is write-locked while it is open, and no other workstation can save while a box waits.
+bool clsTVN::RunSave(QString& location, const std::function<void(Database&)>& work,
+                     const std::function<void()>& prepare) {
     const int32_t oldId = customer_ ? customer_->ID() : 0;
     const QString oldRef = customer_ ? customer_->CustomerRef() : QString();
     const bool oldNotNew = gPlanNotNew;
     try {
         if (!PlanDatabase)
             rt::Raise(rt::errObjectNotSet);
+        if (prepare)
+            prepare();
         rt::db::Transaction transaction(*PlanDatabase);
         work(*PlanDatabase);
         transaction.Commit();
@@ -96,19 +100,26 @@ bool clsTVN::saveaccessoriesData() {
 }
 
 bool clsTVN::SaveEntirePlan() {
-    QString location;
-    const bool saved = RunSave(location, [this, &location](Database& db) {
-        location = Loc(ErrorLocation::SaveCustomerData);
-        WriteCustomerRow(db, true);
-        location = Loc(ErrorLocation::SaveEntirePlan);
-        WriteAssumptionsRow(db);
-        location = Loc(ErrorLocation::SaveUserDetails);
-        WriteFirmRow(db);
-        location = Loc(ErrorLocation::SaveUserAssumptions);
-        WriteRatesRow(db);
-        location = Loc(ErrorLocation::SaveAccessoriesData);
-        WriteAccessoriesRow(db);
-    });
+    // Until the first row is written (no connection, the write lock refused) the failure is the save's own.
+    QString location = Loc(ErrorLocation::SaveEntirePlan);
+    // The duty of the year selected on the car reads the tax-year table and may show a box.
+    double roadTax = 0;
+    const auto prepare = [this, &roadTax] { roadTax = Customer().Quote().Vehicle().RoadTax(); };
+    const bool saved = RunSave(
+        location,
+        [this, &location, &roadTax](Database& db) {
+            location = Loc(ErrorLocation::SaveCustomerData);
+            WriteCustomerRow(db, true);
+            location = Loc(ErrorLocation::SaveEntirePlan);
+            WriteAssumptionsRow(db, roadTax);
+            location = Loc(ErrorLocation::SaveUserDetails);
+            WriteFirmRow(db);
+            location = Loc(ErrorLocation::SaveUserAssumptions);
+            WriteRatesRow(db);
+            location = Loc(ErrorLocation::SaveAccessoriesData);
+            WriteAccessoriesRow(db);
+        },
+        prepare);
     if (!saved) {
         gPlanSaved = false;
         return false;
@@ -185,7 +196,7 @@ void clsTVN::WriteCustomerRow(Database& db, bool wholePlan) {
     rs->Close();
 }
 
-void clsTVN::WriteAssumptionsRow(Database& db) {
+void clsTVN::WriteAssumptionsRow(Database& db, double roadTax) {
     clsCustomer& c = Customer();
     clsVehicle& v = c.Quote().Vehicle();
     clsCusAssumptions& a = c.Quote().Assumptions();
@@ -219,7 +230,7 @@ void clsTVN::WriteAssumptionsRow(Database& db) {
     set("caCOBusinessFuel", a.EROCBusinessActualCost());
     set("caBusinessMiles", a.BusinessMiles());
     set("caPrivateMiles", a.PrivateMiles());
-    set("caRoadTax", v.RoadTax());
+    set("caRoadTax", roadTax);
     set("caAARAC", v.AARAC());
     set("caInsurance", v.CarInsurance());
     set("caMaintenance", v.Maintenance());

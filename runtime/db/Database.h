@@ -62,7 +62,7 @@ enum FieldType : int {
     dbDate = 8,        // DATETIME (ISO-8601 text)
     dbText = 10,       // TEXT(size)
     dbLongBinary = 11, // LONGBINARY (pictures)
-    dbMemo = 12,       // MEMO
+    dbMemo = 12,       // LONGTEXT (MEMO in older files)
 };
 
 QString DeclaredTypeName(int fieldType); // "YESNO", "LONG", ...; raises 3219 for an unknown code

@@ -19,7 +19,9 @@ QString DeclaredTypeName(int fieldType) {
     case dbText:
         return QStringLiteral("TEXT");
     case dbMemo:
-        return QStringLiteral("MEMO");
+        // SQLite gives "MEMO" numeric affinity, which would store the text "0123" as 123; a name
+        // containing TEXT keeps text as written and still reads back as memo.
+        return QStringLiteral("LONGTEXT");
     default:
         RaiseDb(errDbOperationInvalid, QStringLiteral("Invalid field data type %1.").arg(fieldType));
     }

@@ -8,13 +8,13 @@ namespace rt::ui {
 
 namespace {
 
-// Without a window system (the update checker, a console run) a box goes to the log and the default
-// button answers.
+// Without a window system (the update checker, a console run) a box goes to the log. Nobody can answer,
+// so it takes the passive choice: a "try again?" never loops and a "go ahead?" never goes ahead.
 class LogMessageBoxService : public MessageBoxService {
 public:
     Answer Show(const MessageBoxRequest& request) override {
         qWarning().noquote() << request.title << ":" << request.prompt;
-        return DefaultAnswer(request);
+        return PassiveAnswer(request.buttons);
     }
     void Beep() override {}
 };
@@ -53,6 +53,22 @@ Answer DefaultAnswer(const MessageBoxRequest& request) {
     const std::vector<Answer> answers = AnswersOf(request.buttons);
     const int index = request.defaultButton - 1;
     return index >= 0 && index < static_cast<int>(answers.size()) ? answers[index] : answers.front();
+}
+
+Answer PassiveAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::OKOnly:
+        return Answer::OK;
+    case Buttons::AbortRetryIgnore:
+        return Answer::Ignore;
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::OKCancel:
+    case Buttons::YesNoCancel:
+    case Buttons::RetryCancel:
+        return Answer::Cancel;
+    }
+    return Answer::Cancel;
 }
 
 void SetMessageBoxService(MessageBoxService* service) {

@@ -24,9 +24,12 @@ struct MessageBoxRequest {
 std::vector<Answer> AnswersOf(Buttons buttons);
 // The answer of the default button (the first one when defaultButton is out of range).
 Answer DefaultAnswer(const MessageBoxRequest& request);
+// The answer that commits to nothing: No, Cancel or Ignore, whichever the box has (Cancel before No);
+// OK for a box with OK alone.
+Answer PassiveAnswer(Buttons buttons);
 
 // Shows boxes and beeps. The Qt implementation lives in torvane_runtime_widgets; without one installed,
-// boxes go to the log and answer with their default button.
+// boxes go to the log and answer with the passive choice, as nobody is there to choose.
 class MessageBoxService {
 public:
     virtual ~MessageBoxService() = default;

@@ -168,6 +168,30 @@ TEST_F(CheckDatabase, AccessoryRowsGetAutomaticValuesOnlyWhenAutoCalcNBVIsNew) {
     }
 }
 
+// Columns and values go in together: a failure while the rows take their values leaves the table as it
+// was, so that the next start adds the columns again and the rows get their values then.
+TEST_F(CheckDatabase, FailedAccessoryUpgradeLeavesTheTableForTheNextStart) {
+    PlanDbFixture older;
+    older.Open()->Execute(QStringLiteral("INSERT INTO tblAccessories (CuID) VALUES (1), (2)"));
+    older.DropColumns(QStringLiteral("tblAccessories"), {"AutoCalcNBV", "NBVEee", "AutoCalcExistingWDV"});
+    const QStringList before = ColumnsOf(*older.Open(), QStringLiteral("tblAccessories"));
+    older.Open()->Execute(QStringLiteral("CREATE TRIGGER testFail BEFORE UPDATE ON tblAccessories "
+                                         "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    gDatabasePath = older.Path();
+
+    modMain::CheckDatabase();
+    EXPECT_EQ(ReportedLocation(), QStringLiteral("3 Line8"));
+    EXPECT_EQ(ColumnsOf(*older.Open(), QStringLiteral("tblAccessories")), before);
+
+    older.Open()->Execute(QStringLiteral("DROP TRIGGER testFail"));
+    modMain::CheckDatabase();
+    auto rs = older.Open()->OpenRecordset(QStringLiteral("tblAccessories"));
+    for (; !rs->AtEOF(); rs->MoveNext()) {
+        EXPECT_TRUE(rs->Fields("AutoCalcNBV").AsBool());
+        EXPECT_TRUE(rs->Fields("AutoCalcExistingWDV").AsBool());
+    }
+}
+
 TEST_F(CheckDatabase, MissingTaxYearTableIsCreatedWithTheFirstFiveYears) {
     plan.DropTable(QStringLiteral("tblTaxYears"));
     modMain::CheckDatabase();

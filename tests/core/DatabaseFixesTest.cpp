@@ -180,6 +180,9 @@ TEST_F(DatedFixesTest, MissingRowStopsTheListAtItsStep) {
     } rows[] = {
         {"DELETE FROM tblSystem", "Unable to update. 3021: No current record. - 14 April 2003", "5",
          "SELECT Count(*) FROM tblPostBenefit WHERE YearStart > 2004"},
+        {"DROP TABLE tblPostBenefit",
+         "Unable to update. 3129: Invalid SQL statement: no such table: tblPostBenefit - 14 May 2003", "7",
+         "SELECT Count(*) FROM sqlite_master WHERE name = 'idxPostBenefitYearCo2'"},
         {"DELETE FROM tblPostBenefit WHERE YearID = 43",
          "Unable to update. 3021: No current record. - 29 March 2006", "9",
          "SELECT Count(*) FROM tblPostBenefit WHERE YearID = 442"},
@@ -195,7 +198,8 @@ TEST_F(DatedFixesTest, MissingRowStopsTheListAtItsStep) {
 
         EXPECT_FALSE(core::RunDatedFixes(*db)) << r.damage;
         ASSERT_EQ(seen.Calls.size(), 1u) << r.damage;
-        EXPECT_EQ(seen.Calls[0].prompt, QString(r.prompt)) << r.damage;
+        EXPECT_EQ(seen.Calls[0].prompt, QString(r.prompt))
+            << r.damage << ": " << seen.Calls[0].prompt.toStdString();
         EXPECT_EQ(seen.Calls[0].title, "Torvane Error");
         EXPECT_EQ(seen.Calls[0].icon, rt::ui::Icon::Critical);
         EXPECT_EQ(seen.Calls[0].buttons, rt::ui::Buttons::OKOnly);

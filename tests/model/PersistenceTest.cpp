@@ -12,7 +12,10 @@
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
 
+#include <sqlite3.h>
+
 #include <cmath>
+#include <functional>
 #include <map>
 
 using namespace modeltest;
@@ -281,14 +284,20 @@ TEST_F(PlanFixture, AnIncomeTaxOfZeroLeavesTheStoredRate) {
               40.0);
 }
 
-// A write that fails half way through a save leaves the database as it was and the plan unsaved.
+// A write that fails half way through a save leaves the database as it was and the plan unsaved; the
+// failure is reported at the step that failed, or as the save's own before its first write.
 TEST_F(PlanFixture, AFailedSaveRollsEverythingBack) {
     struct Row {
         const char* what;
         const char* inject;
         const char* location;
+        std::function<void(clsTVN&)> breakPlan = {};
     };
     const Row rows[] = {
+        {"header row refused",
+         "CREATE TRIGGER refuse BEFORE INSERT ON tblCustomer BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         "(26)"},
+        {"no connection", nullptr, "(22)-91 ", [](clsTVN& plan) { plan.PlanDatabase.reset(); }},
         {"accessories row refused",
          "CREATE TRIGGER refuse BEFORE INSERT ON tblAccessories BEGIN SELECT RAISE(ABORT, 'refused'); END",
          "(23)"},
@@ -303,7 +312,10 @@ TEST_F(PlanFixture, AFailedSaveRollsEverythingBack) {
         gDatabasePath = CopyOfPlanDatabase(QStringLiteral("fail%1.mdb").arg(n++));
         clsTVN& plan = NewPlanner();
         FillPlan(plan);
-        Db()->Execute(row.inject);
+        if (row.inject)
+            Db()->Execute(row.inject);
+        if (row.breakPlan)
+            row.breakPlan(plan);
         const QStringList before = Dump(*Db());
         boxes.Calls.clear();
         gPlanSaved = false;
@@ -352,6 +364,68 @@ TEST_F(PlanFixture, ReplicateGivesANewPlanAndLeavesTheOriginal) {
     const QVariantMap header = RowOf(*db, "SELECT * FROM tblCustomer WHERE CuID = ?", {copy});
     EXPECT_EQ(header.value("cuRef").toString(), plan.Customer().CustomerRef());
     EXPECT_FALSE(header.value("CuModified").isNull());
+}
+
+// A header row that cannot be added: the replicate and the header save each report it at their own
+// location, the plan keeps its number and reference, and nothing is written or shown.
+TEST_F(PlanFixture, AFailedHeaderWriteKeepsThePlanAsItWas) {
+    struct Row {
+        const char* what;
+        bool (clsTVN::*method)();
+        const char* location;
+    };
+    const Row rows[] = {
+        {"replicate", &clsTVN::ReplicateRecord, "procedure/module (25)-"},
+        {"header save of a new plan", &clsTVN::SaveCustomerData, "procedure/module (26)-"},
+    };
+    for (const Row& row : rows) {
+        clsTVN& plan = NewPlanner();
+        FillPlan(plan);
+        if (row.method == &clsTVN::ReplicateRecord) {
+            ASSERT_TRUE(plan.SaveEntirePlan()) << row.what;
+        }
+        const int32_t id = plan.Customer().ID();
+        const QString ref = plan.Customer().CustomerRef();
+        Db()->Execute(
+            "CREATE TRIGGER refuse BEFORE INSERT ON tblCustomer BEGIN SELECT RAISE(ABORT, 'x'); END");
+        const QStringList before = Dump(*Db());
+        boxes.Calls.clear();
+        saveDialog.captions.clear();
+
+        EXPECT_FALSE((plan.*row.method)()) << row.what;
+        EXPECT_EQ(plan.Customer().ID(), id) << row.what;
+        EXPECT_EQ(plan.Customer().CustomerRef(), ref) << row.what;
+        EXPECT_EQ(Dump(*Db()), before) << row.what;
+        EXPECT_TRUE(saveDialog.captions.empty()) << row.what << ": the plan-name dialog stays closed";
+        ASSERT_EQ(ErrorReports().size(), 1) << row.what;
+        EXPECT_TRUE(ErrorReports()[0].contains(row.location))
+            << row.what << ": " << ErrorReports()[0].toStdString();
+        Db()->Execute("DROP TRIGGER refuse");
+    }
+}
+
+// The road tax of the selected year is worked out before the save takes the write lock: a box it shows
+// never waits while other workstations cannot write.
+TEST_F(PlanFixture, NoBoxWaitsWhileTheSaveHoldsTheWriteLock) {
+    struct LockProbe : rt::ui::MessageBoxService {
+        std::vector<bool> locked;
+        rt::ui::Answer Show(const rt::ui::MessageBoxRequest&) override {
+            locked.push_back(gPlanner && gPlanner->PlanDatabase &&
+                             sqlite3_get_autocommit(gPlanner->PlanDatabase->Handle()) == 0);
+            return rt::ui::Answer::OK;
+        }
+        void Beep() override {}
+    } probe;
+    clsTVN& plan = NewPlanner();
+    FillPlan(plan);
+    Db()->Execute("DROP TABLE tblTaxYears"); // the year selection fails and says so
+    rt::ui::SetMessageBoxService(&probe);
+    const bool saved = plan.SaveEntirePlan();
+    rt::ui::SetMessageBoxService(&boxes);
+    EXPECT_TRUE(saved);
+    ASSERT_FALSE(probe.locked.empty()) << "the year selection shows its box";
+    for (bool locked : probe.locked)
+        EXPECT_FALSE(locked);
 }
 
 TEST_F(PlanFixture, AReplicaNeverSavedIsRemovedByCleanup) {
@@ -422,6 +496,42 @@ TEST_F(PlanFixture, CleanupDeletesEveryNeverSavedPlan) {
     NewPlanner().Cleanup(); // nothing left to do
     EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer"), 1);
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+// Each never-saved plan goes in one step with its first assumptions row; a plan that another
+// workstation saved after the list was read keeps both its rows; a failure ends the clean-up with its
+// box, leaving the plans done before it deleted and the failing plan whole.
+TEST_F(PlanFixture, CleanupTakesEachPlanWhole) {
+    auto db = Db();
+    db->Execute("INSERT INTO tblCustomer (CuID, CuCreated) VALUES (1, '2024-01-01'), (2, '2024-01-01'), "
+                "(3, '2024-01-01'), (4, '2024-01-01'), (5, '2024-01-01')");
+    db->Execute("INSERT INTO tblCustomerAssumptions (caID, CuID, caName) VALUES (10, 1, 'first'), "
+                "(11, 1, 'second'), (12, 1, 'third'), (20, 2, 'a'), (30, 3, 'b'), (40, 4, 'c')");
+    // Plan 2 is saved elsewhere while plan 1 is being cleared; clearing plan 3 fails.
+    db->Execute("CREATE TRIGGER elsewhere AFTER DELETE ON tblCustomer WHEN OLD.CuID = 1 "
+                "BEGIN UPDATE tblCustomer SET CuModified = '2024-03-13' WHERE CuID = 2; END");
+    db->Execute("CREATE TRIGGER refuse BEFORE DELETE ON tblCustomer WHEN OLD.CuID = 3 "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    NewPlanner().Cleanup();
+
+    const QStringList rows{"2", "3", "4", "5"};
+    QStringList headers;
+    for (auto rs = db->OpenRecordset("SELECT CuID FROM tblCustomer ORDER BY CuID"); !rs->AtEOF();
+         rs->MoveNext())
+        headers << rs->Fields("CuID").AsString();
+    EXPECT_EQ(headers, rows);
+    QStringList assumptions;
+    for (auto rs = db->OpenRecordset("SELECT caName FROM tblCustomerAssumptions ORDER BY caID"); !rs->AtEOF();
+         rs->MoveNext())
+        assumptions << rs->Fields("caName").AsString();
+    EXPECT_EQ(assumptions, QStringList({"second", "third", "a", "b", "c"}))
+        << "only the first row of plan 1 goes with it";
+    ASSERT_EQ(boxes.Calls.size(), 1u) << Prompts().join("\n").toStdString();
+    EXPECT_TRUE(boxes.Calls[0].prompt.startsWith("An Error has occurred while clearing up record id 3\r"))
+        << boxes.Calls[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.Calls[0].prompt.endsWith(" refused")) << boxes.Calls[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.Calls[0].title.startsWith("Please quote Error No. "));
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Critical);
 }
 
 TEST_F(PlanFixture, LoadCustomerReportsTheStepThatFailed) {

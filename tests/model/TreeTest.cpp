@@ -3,10 +3,10 @@
 
 #include "tests/model/PlanFixture.h"
 
+#include "core/modMain.h"
 #include "model/clsCustomer.h"
 #include "model/clsFirm.h"
 #include "model/clsSystemAssumptions.h"
-#include "core/modMain.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/error/RuntimeError.h"
 #include "tests/support/RaisedError.h"
@@ -184,6 +184,25 @@ TEST_F(PlanFixture, AMissingRatesRowPromptsAndRerunsOnlyThatStep) {
     EXPECT_EQ(plan.Assumptions().Petrol(), 1.5f);
     EXPECT_EQ(plan.PlanDatabase->Path(), original);
     EXPECT_NO_THROW(plan.Calculations());
+}
+
+// A failing step is only run again after someone has been shown the location dialog: with no dialog to
+// show, or nobody to answer the prompt, construction stops at the step instead of looping.
+TEST_F(PlanFixture, AFailingStepIsNotRetriedWithoutSomeoneToChooseADatabase) {
+    Db()->Execute("DELETE FROM tblAssumptions");
+    core::SetDatabaseLocationPort(nullptr);
+    boxes.DefaultReply = rt::ui::Answer::Yes;
+    clsTVN& plan = NewPlanner();
+    EXPECT_EQ(boxes.Calls.size(), 1u) << Prompts().join("\n").toStdString();
+    EXPECT_EQ(RaisedError([&] { plan.Assumptions(); }), 91);
+
+    core::SetDatabaseLocationPort(&locationDialog);
+    rt::ui::SetMessageBoxService(nullptr); // no window system: the prompt goes to the log
+    clsTVN& unattended = NewPlanner();
+    rt::ui::SetMessageBoxService(&boxes);
+    EXPECT_EQ(locationDialog.shown, 0);
+    EXPECT_EQ(RaisedError([&] { unattended.Assumptions(); }), 91);
+    EXPECT_NO_THROW(unattended.Firm());
 }
 
 TEST_F(PlanFixture, AnsweringNoLeavesTheLaterMembersEmpty) {

@@ -223,6 +223,32 @@ TEST_F(RecordsetTest, TableDefinitionsKeepTypesSizesAndDefaults) {
               errDbDuplicateKey);
 }
 
+// Text and memo columns keep what was written, digits and all, whether the table was made with them or
+// they were appended later; a memo column still reads back as memo.
+TEST_F(RecordsetTest, TextAndMemoColumnsKeepNumberLikeTextAsWritten) {
+    TableDef t = db->TableDefs("tblPeople");
+    t.AppendField(Def("Later", dbMemo));
+    t.AppendField(Def("LaterText", dbText));
+    EXPECT_EQ(t.FieldByName("Later")->Type, dbMemo);
+    EXPECT_EQ(db->OpenRecordset("SELECT Later FROM tblPeople")->Fields("Later").Type(), dbMemo);
+    db->ExecuteScript("CREATE TABLE tblOlder (Notes MEMO)"); // as files of earlier releases declare it
+    EXPECT_EQ(db->TableDefs("tblOlder").FieldByName("Notes")->Type, dbMemo);
+
+    const QStringList texts{"0123", "1e3", "007.50", " 42", "-0", "12345678901234567890"};
+    for (const char* column : {"Name", "Notes", "Later", "LaterText"}) {
+        for (const QString& text : texts) {
+            if (QString(column) == "Name" && text.size() > 10)
+                continue; // Name is ten characters wide
+            auto rs = db->OpenRecordset("tblPeople");
+            rs->Edit();
+            rs->Fields(column).SetValue(text);
+            rs->Update();
+            auto back = db->OpenRecordset("tblPeople", RecordsetType::Snapshot);
+            EXPECT_EQ(back->Fields(column).Value(), QVariant(text)) << column << " " << text.toStdString();
+        }
+    }
+}
+
 TEST_F(RecordsetTest, TransactionsCommitOnlyWhenTold) {
     {
         Transaction tx(*db);

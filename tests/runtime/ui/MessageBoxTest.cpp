@@ -37,6 +37,26 @@ TEST(MessageBox, DefaultButtonGivesTheAnswerOfThatButton) {
     }
 }
 
+// With no window system nobody can answer: whatever the default button, a box takes the choice that
+// commits to nothing, so a "try again?" cannot loop and a "go ahead?" does not go ahead.
+TEST(MessageBox, WithoutAServiceABoxTakesThePassiveChoice) {
+    SetMessageBoxService(nullptr);
+    struct Row {
+        Buttons buttons;
+        Answer expected;
+    };
+    const Row rows[] = {
+        {Buttons::OKOnly, Answer::OK},          {Buttons::OKCancel, Answer::Cancel},
+        {Buttons::YesNo, Answer::No},           {Buttons::YesNoCancel, Answer::Cancel},
+        {Buttons::RetryCancel, Answer::Cancel}, {Buttons::AbortRetryIgnore, Answer::Ignore},
+    };
+    for (const Row& r : rows)
+        for (int defaultButton = 1; defaultButton <= 3; ++defaultButton)
+            EXPECT_EQ(MsgBox(QStringLiteral("Go on?"), r.buttons, Icon::Question, QString(), defaultButton),
+                      r.expected)
+                << "buttons " << static_cast<int>(r.buttons) << ", default " << defaultButton;
+}
+
 TEST(MessageBox, RecordingFakeRecordsAndAnswersFromItsScript) {
     RecordingMessageBoxService boxes;
     boxes.Script(Answer::No);
