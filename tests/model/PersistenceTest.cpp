@@ -53,6 +53,14 @@ bool SameValue(const QVariant& stored, const QVariant& expected) {
     return stored.toString() == expected.toString();
 }
 
+clsVehicle& Car(clsTVN& plan) {
+    return plan.Customer().Quote().Vehicle();
+}
+
+clsCusAssumptions& Ass(clsTVN& plan) {
+    return plan.Customer().Quote().Assumptions();
+}
+
 } // namespace
 
 // Each saved column against the property it comes from (FillPlan's values).
@@ -198,6 +206,93 @@ TEST_F(PlanFixture, SaveWritesEveryColumnOfThePlanTables) {
         const bool same = row.expected.isNull() ? value.isNull() : SameValue(value, row.expected);
         EXPECT_TRUE(same) << row.table << "." << row.column << ": stored '" << value.toString().toStdString()
                           << "', expected '" << row.expected.toString().toStdString() << "'";
+    }
+}
+
+// Every yes/no column gets its own code of five bits, one bit a save: any two columns differ in at least
+// one save, and none holds the same value in all five, so two columns swapped, or a column fixed at one
+// value, give a wrong value somewhere. The header and accessories flags are loaded back as well.
+TEST_F(PlanFixture, EveryYesNoColumnSavesAndLoadsItsOwnValue) {
+    using Set = void (*)(clsTVN&, bool);
+    using Get = bool (*)(clsTVN&);
+    struct Row {
+        const char* table;
+        const char* column;
+        Set set;
+        Get loaded = nullptr; // null: the plan model does not read it back
+    };
+    const Row rows[] = {
+        {"tblCustomer", "cuVatRegistered", [](clsTVN& p, bool v) { p.Customer().setVatRegistered(v); },
+         [](clsTVN& p) { return p.Customer().VatRegistered(); }},
+        {"tblCustomer", "CuDisability", [](clsTVN& p, bool v) { p.Customer().setDisability(v); },
+         [](clsTVN& p) { return p.Customer().Disability(); }},
+        {"tblCustomer", "CuReducingBalance", [](clsTVN& p, bool v) { p.Customer().setEmReducingBalance(v); }},
+        {"tblCustomer", "CuStraightLine", [](clsTVN& p, bool v) { p.Customer().setEmStraightLine(v); }},
+        {"tblCustomerAssumptions", "caEuroIV", [](clsTVN& p, bool v) { Car(p).setEuroIV(v); }},
+        {"tblCustomerAssumptions", "caNoApprovedCo2", [](clsTVN& p, bool v) { Car(p).setNoApprovedCo2(v); }},
+        {"tblCustomerAssumptions", "caNoCC", [](clsTVN& p, bool v) { Car(p).setNoCC(v); }},
+        {"tblCustomerAssumptions", "caCCPrivateFuel",
+         [](clsTVN& p, bool v) { Ass(p).setERCCPrivateActualCost(v); }},
+        {"tblCustomerAssumptions", "caCOPrivateFuel",
+         [](clsTVN& p, bool v) { Ass(p).setEROCPrivateActualCost(v); }},
+        {"tblCustomerAssumptions", "caFPCS", [](clsTVN& p, bool v) { Ass(p).setStatutoryRateApplied(v); }},
+        {"tblCustomerAssumptions", "caCHSelected", [](clsTVN& p, bool v) { Ass(p).setCHSelected(v); }},
+        {"tblCustomerAssumptions", "caCHInsIncluded",
+         [](clsTVN& p, bool v) { Ass(p).setCHIncludeInsurance(v); }},
+        {"tblCustomerAssumptions", "caCHRTIncluded",
+         [](clsTVN& p, bool v) { Ass(p).setCHIncludeRoadTax(v); }},
+        {"tblCustomerAssumptions", "caCHBreakDIncluded",
+         [](clsTVN& p, bool v) { Ass(p).setCHIncludeBreakDown(v); }},
+        {"tblCustomerAssumptions", "caPCPSelected", [](clsTVN& p, bool v) { Ass(p).setPCPSelected(v); }},
+        {"tblCustomerAssumptions", "caPCPInsIncluded",
+         [](clsTVN& p, bool v) { Ass(p).setPCPIncludeInsurance(v); }},
+        {"tblCustomerAssumptions", "caPCPRTIncluded",
+         [](clsTVN& p, bool v) { Ass(p).setPCPIncludeRoadTax(v); }},
+        {"tblCustomerAssumptions", "caPCPBreakDIncluded", [](clsTVN& p, bool v) { Ass(p).setPCPBreakD(v); }},
+        {"tblCustomerAssumptions", "caPCPServiceIncluded",
+         [](clsTVN& p, bool v) { Ass(p).setPCPService(v); }},
+        {"tblCustomerAssumptions", "caDispensation",
+         [](clsTVN& p, bool v) { Ass(p).setERCCDispensation(v); }},
+        {"tblCustomerAssumptions", "caAdvisory", [](clsTVN& p, bool v) { Ass(p).setERCCAdvisory(v); }},
+        {"tblCustomerAssumptions", "caResidualPolicy",
+         [](clsTVN& p, bool v) { Car(p).setResidualPolicy(v); }},
+        {"tblAccessories", "ExistingCar", [](clsTVN& p, bool v) { Car(p).setExistingCar(v); },
+         [](clsTVN& p) { return Car(p).ExistingCar(); }},
+        {"tblAccessories", "AutoCalcNBV", [](clsTVN& p, bool v) { Car(p).setAutoCalcExistingCar(v); },
+         [](clsTVN& p) { return Car(p).AutoCalcExistingCar(); }},
+        {"tblAccessories", "AutoCalcExistingWDV",
+         [](clsTVN& p, bool v) { Car(p).setAutoCalcExistingCarWDV(v); },
+         [](clsTVN& p) { return Car(p).AutoCalcExistingCarWDV(); }},
+    };
+    static_assert(std::size(rows) < 31, "five bits give 30 codes with both values");
+    for (int bit = 0; bit < 5; ++bit) {
+        const auto value = [bit](std::size_t row) { return (((row + 1) >> bit) & 1) != 0; };
+        clsTVN& plan = NewPlanner();
+        FillPlan(plan);
+        for (std::size_t i = 0; i < std::size(rows); ++i)
+            rows[i].set(plan, value(i));
+        ASSERT_TRUE(plan.SaveEntirePlan()) << Prompts().join("\n").toStdString();
+        const int32_t id = plan.Customer().ID();
+
+        auto db = Db();
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            const QVariantMap stored = RowOf(
+                *db, QStringLiteral("SELECT %1 FROM %2 WHERE CuID = ?").arg(rows[i].column, rows[i].table),
+                {id});
+            // The car's Euro IV flag reads True whatever was stored in it.
+            const bool expected = value(i) || QLatin1String(rows[i].column) == QLatin1String("caEuroIV");
+            EXPECT_EQ(stored.value(rows[i].column).toLongLong(), expected ? 1 : 0)
+                << rows[i].table << "." << rows[i].column << ", save " << bit;
+        }
+        clsTVN& loaded = NewPlanner();
+        ASSERT_TRUE(loaded.LoadCustomer(id));
+        ASSERT_TRUE(loaded.LoadAccData(id));
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            if (rows[i].loaded) {
+                EXPECT_EQ(rows[i].loaded(loaded), value(i))
+                    << "loaded " << rows[i].column << ", save " << bit;
+            }
+        }
     }
 }
 
