@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -49,42 +53,30 @@ protected:
     rt::ui::RecordingMessageBoxService boxes;
 };
 
-// A fresh file holds 2002/03 to 2004/05 (HMRC's graduated tables: 15 % at 165, 155 and 145 g/km). The
-// years 2005 to 2011 are copies of 2004/05 moved down 5 g/km a year from 2005 and from 2010, with the
-// 2008/09 lower band at 120 and 135 g/km; 2012 to 2021 are the published tables of those years.
-TEST_F(BenefitTableTest, FreshDatabaseHoldsEveryYearsBands) {
+// The reviewed benefit table beside this file: one line a row, "YearStart|YearEnd|Co2|TaxPetrol|
+// TaxDiesel|YearID", ordered by year, CO2 and YearID; lines starting "#" say where each year comes from.
+QStringList ReferenceTable() {
+    QFile file(QFileInfo(test_support::SchemaPath()).absolutePath() +
+               QStringLiteral("/../tests/core/benefit_table.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
+    QStringList rows;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+        if (!line.trimmed().isEmpty() && !line.startsWith(u'#'))
+            rows << line.trimmed();
+    return rows;
+}
+
+// A new file after the dated fixes holds the whole reviewed table: every year, every band, and nothing
+// else.
+TEST_F(BenefitTableTest, FreshDatabaseHoldsTheReviewedTable) {
     ASSERT_TRUE(core::RunDatedFixes(*db));
-    ExpectSpots(*db,
-                {
-                    {2004, 145, "43|15|18"},   {2005, 140, "143|15|18"},  {2005, 240, "163|35|35"},
-                    {2007, 140, "343|15|18"},  {2008, 120, "442|10|13"},  {2008, 125, "440|15|18"},
-                    {2008, 130, "441|15|18"},  {2008, 135, "443|15|18"},  {2008, 140, "444|16|19"},
-                    {2008, 235, "463|35|35"},  {2008, 240, ""},           {2009, 120, "542|10|13"},
-                    {2009, 125, "540|15|18"},  {2009, 135, "543|15|18"},  {2010, 50, "1002|5|5"},
-                    {2010, 75, "636|5|8"},     {2010, 94, "1003|10|13"},  {2010, 99, "637|10|13"},
-                    {2010, 115, "641|10|13"},  {2010, 120, "642|10|13"},  {2010, 125, "640|15|18"},
-                    {2010, 130, "643|15|18"},  {2010, 135, "644|16|19"},  {2011, 50, "1004|5|5"},
-                    {2011, 120, "742|10|13"},  {2011, 125, "743|15|18"},  {2011, 130, "744|16|19"},
-                    {2011, 225, "763|35|35"},  {2012, 0, "799|0|0"},      {2012, 94, "1007|10|13"},
-                    {2012, 99, "801|10|13"},   {2012, 100, "802|11|14"},  {2012, 205, "823|32|35"},
-                    {2012, 215, "825|34|35"},  {2012, 240, "830|35|35"},  {2013, 50, "1008|5|5"},
-                    {2013, 94, "902|10|13"},   {2013, 99, "904|11|14"},   {2013, 200, "925|32|35"},
-                    {2013, 215, "928|35|35"},  {2014, 94, "936|11|14"},   {2014, 195, "958|32|35"},
-                    {2014, 240, "967|35|35"},  {2015, 0, "968|5|8"},      {2015, 195, "992|34|37"},
-                    {2015, 240, "1001|37|37"}, {2016, 100, "1016|17|20"}, {2016, 190, "1034|35|37"},
-                    {2016, 240, "1044|37|37"}, {2017, 175, "1065|34|37"}, {2017, 240, "1078|37|37"},
-                    {2018, 51, "1078|16|19"},  {2018, 165, "1094|34|37"}, {2018, 230, "1107|37|37"},
-                    {2019, 160, "1124|36|37"}, {2019, 165, "1125|37|37"}, {2020, 0, "1139|2|5"},
-                    {2020, 55, "1141|16|19"},  {2020, 145, "1159|34|37"}, {2021, 0, "1175|2|2"},
-                    {2021, 155, "1197|36|36"}, {2021, 160, "1198|37|37"}, {2021, 230, "1212|37|37"},
-                },
-                "fresh");
-    const std::pair<int, int> counts[] = {{2002, 21}, {2004, 21}, {2005, 21}, {2007, 21}, {2008, 24},
-                                          {2009, 24}, {2010, 31}, {2011, 30}, {2012, 34}, {2013, 35},
-                                          {2014, 35}, {2015, 35}, {2016, 34}, {2017, 34}, {2018, 31},
-                                          {2019, 31}, {2020, 38}, {2021, 38}, {2022, 0}};
-    for (const auto& [year, rows] : counts)
-        EXPECT_EQ(YearRows(*db, year), rows) << year;
+    const QStringList actual = Rows(*db, "SELECT YearStart, YearEnd, Co2, TaxPetrol, TaxDiesel, YearID "
+                                         "FROM tblPostBenefit ORDER BY YearStart, Co2, YearID");
+    const QStringList expected = ReferenceTable();
+    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i)
+        EXPECT_EQ(actual.value(i), expected.value(i))
+            << "row " << i + 1 << ": database '" << actual.value(i).toStdString() << "', reference '"
+            << expected.value(i).toStdString() << "'";
 }
 
 // What a later run does with rows added, changed or removed by other means, and with tables that
