@@ -8,6 +8,10 @@
 
 #include <memory>
 
+namespace rt {
+class RuntimeError;
+}
+
 namespace core {
 
 // The password a new plan database is keyed with, and the setting's default.
@@ -23,5 +27,18 @@ QString DefaultDatabasePath();
 // Opens the plan database at gDatabasePath with the password, shared, read-write. Every connection
 // of the program goes through here; a second open of the same file reuses the open handle.
 std::unique_ptr<rt::db::Database> OpenPlanDatabase();
+
+// A plan database file that fails SQLite's quick check.
+inline constexpr int errCorruptDatabase = 3078;
+
+// Opens the plan database at path with the password and runs SQLite's quick check on it before
+// anything is written. A damaged file raises errCorruptDatabase ("This is either an incorrect
+// database or the database file is corrupt") with its handle closed; a file that will not open
+// raises as OpenPlanDatabase does. The start-up check and the location dialog both use it.
+std::unique_ptr<rt::db::Database> OpenCheckedPlanDatabase(const QString& path);
+
+// The box of a file that failed the check: "Error - 3078  This is either an incorrect database or
+// the database file is corrupt", critical icon, title "Warning".
+void ShowCorruptDatabase(const rt::RuntimeError& error);
 
 } // namespace core

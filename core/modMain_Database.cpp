@@ -134,13 +134,17 @@ void CheckDatabase() {
         std::unique_ptr<rt::db::Database> db;
         while (!db) {
             try {
-                db = core::OpenPlanDatabase();
-            } catch (const rt::RuntimeError&) {
-                rt::ui::MsgBox(QStringLiteral("The tvn.mdb file could not be accessed at; ") + gDatabasePath +
-                                   QStringLiteral(".\r\nPlease check that the file is not write protected or "
-                                                  "missing."),
-                               rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
-                               QStringLiteral("Data Location"));
+                // A damaged file is refused here, before the upgrades below or any save write to it.
+                db = core::OpenCheckedPlanDatabase(gDatabasePath);
+            } catch (const rt::RuntimeError& e) {
+                if (e.Number() == core::errCorruptDatabase)
+                    core::ShowCorruptDatabase(e);
+                else
+                    rt::ui::MsgBox(
+                        QStringLiteral("The tvn.mdb file could not be accessed at; ") + gDatabasePath +
+                            QStringLiteral(".\r\nPlease check that the file is not write protected "
+                                           "or missing."),
+                        rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, QStringLiteral("Data Location"));
                 // Without a usable database the program cannot go on; cancelling ends it rather than
                 // asking again for ever.
                 if (!AskForLocation()) {

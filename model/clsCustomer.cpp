@@ -7,9 +7,24 @@
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
 #include <vector>
 
 namespace {
+
+// Where each character of text starts, as a reader counts characters (an emoji, or a letter with its
+// accents, is one), and the text's end last. A reference cut between two code units would not read
+// back as it was stored.
+std::vector<qsizetype> CharacterStarts(const QString& text) {
+    std::vector<qsizetype> starts{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        starts.push_back(at);
+    return starts;
+}
 
 const QString kDefaultsTable = QStringLiteral("tblEmployerEmployee");
 const QString kDefaultsQuery = QStringLiteral("SELECT * FROM tblEmployerEmployee ");
@@ -74,9 +89,10 @@ void clsCustomer::GenerateReference() {
     auto rs = db->OpenRecordset(QStringLiteral("SELECT CuRef FROM tblCustomer ORDER BY tblCustomer.CuRef "),
                                 rt::db::RecordsetType::Snapshot);
     if (customerRef_.isEmpty()) {
-        // Two letters of the employer, the plan number and the day of the month.
-        customerRef_ =
-            customerName_.left(2) + QString::number(id_) + rt::Today().toString(QStringLiteral("dd"));
+        // Two characters of the employer, the plan number and the day of the month.
+        const std::vector<qsizetype> starts = CharacterStarts(customerName_);
+        customerRef_ = customerName_.left(starts[std::min<std::size_t>(2, starts.size() - 1)]) +
+                       QString::number(id_) + rt::Today().toString(QStringLiteral("dd"));
     }
     std::vector<QString> stored;
     for (; !rs->AtEOF(); rs->MoveNext()) {
@@ -96,9 +112,11 @@ void clsCustomer::GenerateReference() {
             const int next = last.digitValue() + 1;
             if (next > 9)
                 cut = 2;
-            if (customerRef_.size() < cut)
+            const std::vector<qsizetype> starts = CharacterStarts(customerRef_);
+            const auto characters = static_cast<int>(starts.size()) - 1;
+            if (characters < cut)
                 rt::Raise(5, QStringLiteral("Invalid procedure call or argument"));
-            customerRef_ = customerRef_.left(customerRef_.size() - cut) + QString::number(next);
+            customerRef_ = customerRef_.left(starts[characters - cut]) + QString::number(next);
         } else {
             customerRef_ += u'2';
         }

@@ -289,6 +289,38 @@ TEST_F(CheckDatabase, CancellingAfterAFailedOpenEndsTheProgramWithoutWriting) {
     EXPECT_FALSE(plan.Open()->TableExists(QStringLiteral("tblTaxYears")));
 }
 
+// A file with a damaged page is refused at the open with the corrupt-database box and nothing is
+// written to it (here the missing tax-year table would be created); the location dialog follows.
+TEST_F(CheckDatabase, DamagedFileIsRefusedWithTheCorruptBoxAndNotWritten) {
+    for (const bool chooseAnother : {false, true}) {
+        boxes.Calls.clear();
+        dialog.PathsShown.clear();
+        programEnds = 0;
+        PlanDbFixture damaged;
+        damaged.DropTable(QStringLiteral("tblTaxYears"));
+        damaged.DamageOneDataPage();
+        QFile file(damaged.Path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        gDatabasePath = damaged.Path();
+        dialog.Choices = {chooseAnother ? std::optional<QString>(plan.Path()) : std::nullopt};
+
+        modMain::CheckDatabase();
+
+        ASSERT_EQ(boxes.Calls.size(), 1u) << "another chosen " << chooseAnother;
+        EXPECT_EQ(boxes.Calls[0].prompt,
+                  "Error - 3078  This is either an incorrect database or the database file is corrupt");
+        EXPECT_EQ(boxes.Calls[0].icon, Icon::Critical);
+        EXPECT_EQ(boxes.Calls[0].title, "Warning");
+        EXPECT_EQ(dialog.PathsShown, QStringList{damaged.Path()});
+        EXPECT_EQ(programEnds, chooseAnother ? 0 : 1);
+        EXPECT_EQ(gDatabasePath, chooseAnother ? plan.Path() : damaged.Path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << "another chosen " << chooseAnother;
+    }
+}
+
 // Failures after the open are reported with the step under way, and the later steps are skipped.
 TEST_F(CheckDatabase, FailuresAreReportedWithTheirStep) {
     struct Case {

@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/settings/Settings.h"
+#include "runtime/ui/MessageBox.h"
 #include "tests/support/PlanDbFixture.h"
 #include "tests/support/RaisedError.h"
 
@@ -88,6 +89,44 @@ TEST_F(PlanDatabase, DeliveredBenefitRowsFollowThePublishedTables) {
     EXPECT_EQ(
         db->OpenRecordset(QStringLiteral("SELECT Count(*) AS n FROM tblPostBenefit"))->Fields("n").AsLong(),
         63);
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A damaged page goes unnoticed by an open that reads only the schema; the checked open reads every
+// page, refuses the file without writing to it, and keeps no handle on it that a later open could reuse.
+TEST_F(PlanDatabase, CheckedOpenRefusesADamagedFileAndWritesNothing) {
+    gDatabasePath = plan.Path();
+    EXPECT_TRUE(core::OpenCheckedPlanDatabase(plan.Path())->TableExists(QStringLiteral("tblCustomer")));
+
+    plan.DamageOneDataPage();
+    const QByteArray before = FileBytes(plan.Path());
+    EXPECT_TRUE(
+        Database::Open(plan.Path(), core::DatabasePassword())->TableExists(QStringLiteral("tblCustomer")));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        try {
+            core::OpenCheckedPlanDatabase(plan.Path());
+            ADD_FAILURE() << "attempt " << attempt << ": the damaged file was accepted";
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), core::errCorruptDatabase) << "attempt " << attempt;
+            EXPECT_EQ(e.Description(),
+                      "This is either an incorrect database or the database file is corrupt");
+        }
+    }
+    EXPECT_EQ(FileBytes(plan.Path()), before);
+
+    rt::ui::RecordingMessageBoxService boxes;
+    core::ShowCorruptDatabase(rt::RuntimeError(core::errCorruptDatabase,
+                                               QStringLiteral("This is either an incorrect database or the "
+                                                              "database file is corrupt")));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt,
+              "Error - 3078  This is either an incorrect database or the database file is corrupt");
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Critical);
+    EXPECT_EQ(boxes.Calls[0].title, "Warning");
 }
 
 #ifdef TORVANE_STAGED_PLAN_DB

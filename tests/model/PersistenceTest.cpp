@@ -337,6 +337,25 @@ TEST_F(PlanFixture, LoadReadsTheSavedPlanBack) {
     EXPECT_TRUE(ErrorReports().isEmpty()) << ErrorReports().join("\n").toStdString();
 }
 
+// A reference begun from a name whose second character is an emoji keeps the emoji whole, so the
+// reference in memory, the one stored and the one loaded again are the same text.
+TEST_F(PlanFixture, ReferenceOfANameWithAnEmojiReadsBackAsStored) {
+    clsTVN& plan = NewPlanner();
+    FillPlan(plan);
+    plan.Customer().setCustomerName(QStringLiteral("A\U0001F697 Motors"));
+    plan.Customer().setCustomerRef(QString());
+    ASSERT_TRUE(plan.SaveEntirePlan());
+    const int32_t id = plan.Customer().ID();
+    const QString ref = QStringLiteral("A\U0001F697") + QString::number(id) + QStringLiteral("13");
+    EXPECT_EQ(plan.Customer().CustomerRef(), ref);
+    EXPECT_EQ(RowOf(*Db(), "SELECT cuRef FROM tblCustomer WHERE CuID = ?", {id}).value("cuRef").toString(),
+              ref);
+
+    clsTVN& loaded = NewPlanner();
+    ASSERT_TRUE(loaded.LoadCustomer(id));
+    EXPECT_EQ(loaded.Customer().CustomerRef(), ref);
+}
+
 TEST_F(PlanFixture, SavingTwiceKeepsOneRowPerTableAndNamesEmptyParties) {
     clsTVN& plan = NewPlanner();
     plan.Customer().setCustomerName("");

@@ -37,7 +37,7 @@ TEST_F(PlanFixture, EveryPerYearArrayHoldsTheTaxYearsOfTheTable) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
-// Plan references: the employer's first two letters, the plan number and the day of the month (the
+// Plan references: the employer's first two characters, the plan number and the day of the month (the
 // clock stands on the 13th), then made unique against the stored references.
 TEST_F(PlanFixture, GenerateReferenceBuildsAndDeclashes) {
     struct Row {
@@ -64,6 +64,12 @@ TEST_F(PlanFixture, GenerateReferenceBuildsAndDeclashes) {
         {"", 0, "Ab9", {"A10", "Ab9"}, "A1"},
         // Too short for a two-character cut.
         {"", 0, "9", {"9"}, ""},
+        // Whole characters only: an emoji, an emoji with its skin tone, a letter with a combining accent.
+        {"A\U0001F600 Motors", 57, "", {}, "A\U0001F6005713"},
+        {"\U0001F44D\U0001F3FD Cars", 57, "", {}, "\U0001F44D\U0001F3FD 5713"},
+        {"e\u0301cole", 57, "", {}, "e\u0301c5713"},
+        {"", 0, "\U0001F6009", {"\U0001F6009"}, "10"},
+        {"", 0, "\U0001F600", {"\U0001F600"}, "\U0001F6002"},
     };
     clsTVN& plan = NewPlanner();
     for (const Row& row : rows) {

@@ -65,4 +65,22 @@ void PlanDbFixture::DropTable(const QString& table) {
     Open()->Execute(QStringLiteral("DROP TABLE %1").arg(rt::db::QuoteName(table)));
 }
 
+void PlanDbFixture::DamageOneDataPage() {
+    {
+        auto db = Open();
+        rt::db::Transaction tx(*db);
+        for (int i = 0; i < 40; ++i)
+            db->Execute(QStringLiteral("INSERT INTO tblCustomer (cuName, EmName) VALUES (?, ?)"),
+                        {QString(200, QLatin1Char('a' + i % 26)), QStringLiteral("Employee")});
+        tx.Commit();
+    }
+    rt::db::Database::ReleaseFile(path_);
+    QFile f(path_);
+    constexpr qint64 kPageSize = 1024; // the encrypted file's page size
+    if (!f.open(QIODevice::ReadWrite) || f.size() < 8 * kPageSize)
+        throw std::runtime_error("cannot damage " + path_.toStdString());
+    f.seek(f.size() - kPageSize + 200);
+    f.write(QByteArray(32, '\x55'));
+}
+
 } // namespace test_support

@@ -32,6 +32,9 @@ public:
     // Older files: a table rebuilt without some of its columns (their data goes), or a table dropped.
     void DropColumns(const QString& table, const QStringList& columns);
     void DropTable(const QString& table);
+    // Stores enough plans to fill several pages, then overwrites part of the last page as a disk
+    // fault would. The file still opens and its tables are still listed.
+    void DamageOneDataPage();
 
 private:
     QTemporaryDir dir_;
