@@ -4,3 +4,5 @@ QString gDatabasePath;
 int16_t gMaxTaxYearID = 0;
 bool gPlanSaved = false;
 bool gPlanNotNew = false;
+bool gStartupComplete = false;
+int32_t gNextPlanWindowNumber = 0;

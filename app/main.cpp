@@ -1,0 +1,140 @@
+#include "core/Globals.h"
+#include "core/StartupWindowsPort.h"
+#include "core/modMainStartup.h"
+#include "model/clsTVN.h"
+#include "runtime/ui/QtMessageBoxService.h"
+#include "ui/main/MainWindowAccess.h"
+#include "ui/main/frmSplash.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFont>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// The main window until the real one joins: a maximised, empty frame whose showing unloads the splash.
+QPointer<QMainWindow>& MainWindow() {
+    static QPointer<QMainWindow> window;
+    return window;
+}
+
+void ShowMainWindow() {
+    if (!MainWindow()) {
+        auto* window = new QMainWindow();
+        window->setObjectName(QStringLiteral("frmMain"));
+        window->setWindowTitle(QStringLiteral("Torvane"));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        auto* client = new QWidget(window);
+        client->setAutoFillBackground(true);
+        QPalette palette = client->palette();
+        palette.setColor(QPalette::Window, QColor(8, 75, 140));
+        client->setPalette(palette);
+        window->setCentralWidget(client);
+        MainWindow() = window;
+        // Without a window manager to maximise it, it takes the screen itself.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window->setGeometry(screen->availableGeometry());
+        window->showMaximized();
+        frmSplash::Unload();
+        return;
+    }
+    MainWindow()->show();
+}
+
+class StartupWindows : public core::StartupWindowsPort {
+public:
+    void ShowSplash() override { frmSplash::Load().ShowSplash(); }
+    void UnloadMainWindow() override {
+        gPlanner.reset();
+        if (QWidget* w = ui::MainWindowWidget())
+            w->close();
+    }
+    bool MainWindowOpen() override {
+        QWidget* w = ui::MainWindowWidget();
+        return w && w->isVisible();
+    }
+    void CloseMainWindow() override {
+        // After the handler that asked has returned, as the user's own close would come.
+        if (QWidget* w = ui::MainWindowWidget())
+            QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection);
+    }
+};
+
+// For the program's own start-up test only: acts as a user who dismisses every dialog and box (No where
+// there is one) and closes the main window once it is up, saying on standard output what it saw.
+void CloseAsAUserWhenAsked() {
+    if (qEnvironmentVariableIsEmpty("TORVANE_TEST_CLOSE_MAIN"))
+        return;
+    auto* robot = new QTimer(qApp);
+    QObject::connect(robot, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                std::printf("box: %s\n", qPrintable(box->text()));
+                QAbstractButton* answer = box->button(QMessageBox::No);
+                if (!answer)
+                    answer = box->escapeButton();
+                if (!answer)
+                    answer = box->defaultButton();
+                if (answer)
+                    answer->click();
+                else
+                    box->reject();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                std::printf("dialog: %s\n", qPrintable(dialog->windowTitle()));
+                dialog->reject();
+            }
+            std::fflush(stdout);
+            return;
+        }
+        QWidget* main = ui::MainWindowWidget();
+        if (main && main->isVisible() && !frmSplash::Loaded()) {
+            std::printf("main window: %s\n", qPrintable(main->windowTitle()));
+            std::fflush(stdout);
+            main->close();
+        }
+    });
+    robot->start(100);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The window designs were made for an 8-point sans-serif font.
+    QFont font(QStringLiteral("Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
+
+    rt::ui::QtMessageBoxService boxes;
+    rt::ui::SetMessageBoxService(&boxes);
+    StartupWindows windows;
+    core::SetStartupWindowsPort(&windows);
+    ui::SetMainWindowAccess({ShowMainWindow, [] { return static_cast<QWidget*>(MainWindow().data()); }});
+
+    if (const int ms = qEnvironmentVariableIntValue("TORVANE_TEST_SPLASH_MS"); ms > 0)
+        frmSplash::SetTimerInterval(ms);
+    CloseAsAUserWhenAsked();
+
+    modMain::Main();
+    int code = 0;
+    bool windowOpen = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windowOpen = windowOpen || w->isVisible();
+    if (windowOpen)
+        code = app.exec();
+
+    // Connections close before the program's static objects go.
+    gPlanner.reset();
+    core::SetStartupWindowsPort(nullptr);
+    rt::ui::SetMessageBoxService(nullptr);
+    return code;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "runtime/error/RuntimeError.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+// Looks for a newer update installer in the "Updates" folder beside the plan database and offers to run it.
+// One object per check.
+class VersionUpgrade {
+public:
+    // True when an installer of a higher revision than ThisVer waits in DatabasePath + "Updates/" (the
+    // folder with its trailing separator). Then the user is asked whether to install it now, the installer
+    // is started on Yes, and the program ends either way.
+    bool UpgradeRequired(const QString& AppName, int16_t ThisVer, const QString& DatabasePath);
+
+    // What starts an installer (detached, by its path, no shell); replaceable for tests, empty restores it.
+    // Gives false when the installer could not be started.
+    static void SetInstallerStarter(std::function<bool(const QString& path)> starter);
+
+private:
+    QString GetProductCode(const QString& DisplayName) const;
+    void ShowErrorDetails(const QString& ModuleName, const QString& ProcName, const rt::RuntimeError& e);
+};
+
+namespace core {
+
+// Ends the program for an update: through the main window's ordinary close when it is open (so an
+// unsaved plan gets its question), otherwise at once.
+void EndProgramForUpdate();
+
+} // namespace core
