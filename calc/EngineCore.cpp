@@ -1,6 +1,7 @@
 #include "calc/EngineCore.h"
 
 #include "calc/clsReport.h"
+#include "core/ErrorLocation.h"
 #include "core/Globals.h"
 #include "core/modMain.h"
 #include "model/clsCustomer.h"
@@ -117,7 +118,7 @@ void EngineCore::CalculateNI() {
         if (CusAssumptions().IncomeTax() >= 40)
             setEmployeeNIRate(rates.employeeHigher);
     } catch (const rt::RuntimeError& e) {
-        modMain::ReportError(e, QStringLiteral("31"));
+        modMain::ReportError(e, QString::fromLatin1(ErrorLocation::CalculateNI));
     }
 }
 

@@ -105,6 +105,10 @@ clsFirm& clsTVN::Firm() {
     return *firm_;
 }
 
+void clsTVN::setCustomer(std::unique_ptr<clsCustomer> customer) {
+    customer_ = std::move(customer);
+}
+
 clsCustomer& clsTVN::Customer() {
     if (!customer_)
         rt::Raise(rt::errObjectNotSet);

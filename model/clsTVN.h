@@ -43,6 +43,8 @@ public:
     clsCalculations& Calculations();
     clsFirm& Firm();
     clsCustomer& Customer();
+    // Replaces the open plan's customer; nullptr leaves the plan without one.
+    void setCustomer(std::unique_ptr<clsCustomer> customer);
 
     void Save() {}
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -223,6 +224,115 @@ TEST_F(EngineStateTest, RatesFollowAChangeOfIncomeTaxWithoutARecalculation) {
     EXPECT_EQ(Engine().EmployeeNIRate(), 0.11);
     Assumptions().setIncomeTax(40);
     EXPECT_EQ(Engine().EmployeeNIRate(), 0.01);
+}
+
+// A figure that traps its own errors shows its box, titled with the error number, and gives what it had
+// reached; the National Insurance rates go to the error reporter at their own location. Two ways in: a
+// plan without a customer, where every input of the car and the plan's assumptions fails to resolve
+// (91), and a cash alternative so large that the figure's own arithmetic overflows (6). The two PAYE
+// figures read the income-tax rate or the mileage rates before their handler, so a missing customer
+// reaches their caller.
+TEST_F(EngineStateTest, FiguresReportAFailureInTheirOwnBoxes) {
+    struct Row {
+        const char* figure;
+        bool withoutCustomer; // rows without come last: the customer is not put back
+        std::function<QString(clsCalculations&)> read;
+        QStringList prompts;
+        QString title;
+        QString value; // the result, or "raises N" when the error reaches the caller
+    };
+    const QString noObject = QStringLiteral("Object variable or With block variable not set");
+    const auto box = [](const char* member, const QString& description) {
+        return QStringLiteral("Error occurred at property %1- ").arg(member) + description;
+    };
+    const auto number = [](double v) { return QString::number(v); };
+    const Row rows[] = {
+        {"COEmployeePAYE",
+         false,
+         [&](clsCalculations& e) { return number(e.COEmployeePAYE()); },
+         {box("COEmployeePAYE", "Overflow")},
+         "6",
+         "0"},
+        {"CarBenefit",
+         true,
+         [&](clsCalculations& e) { return number(e.CarBenefit()); },
+         {box("CarBenefit", noObject)},
+         "91",
+         "0"},
+        {"CCEmployerNI",
+         true,
+         [&](clsCalculations& e) { return number(e.CCEmployerNI()); },
+         {box("CCEmployerNI", noObject)},
+         "91",
+         "0"},
+        {"FuelBenefit",
+         true,
+         [&](clsCalculations& e) { return number(e.FuelBenefit()); },
+         {box("FuelBenefit", noObject)},
+         "91",
+         "0"},
+        {"Class1ANIC",
+         true,
+         [&](clsCalculations& e) { return number(e.Class1ANIC()); },
+         {box("Class1ANIC", noObject)},
+         "91",
+         "0"},
+        {"VATScaleCharge",
+         true,
+         [&](clsCalculations& e) { return number(e.VATScaleCharge()); },
+         {box("VATScaleCharge", noObject)},
+         "91",
+         "0"},
+        {"CalcTaxYear",
+         true,
+         [&](clsCalculations& e) { return e.CalcTaxYear(); },
+         {box("CalcTaxYear", noObject)},
+         "91",
+         ""},
+        {"EmployerNIRate",
+         true,
+         [&](clsCalculations& e) { return number(e.EmployerNIRate()); },
+         {"The following error has occurred in procedure/module (31)-91 " + noObject},
+         "Torvane - error ",
+         "0.138"}, // the rate the overflow row read stands
+        {"CCEmployeePAYE",
+         true,
+         [&](clsCalculations& e) { return number(e.CCEmployeePAYE()); },
+         {},
+         "",
+         "raises 91"},
+        {"COEmployeePAYE",
+         true,
+         [&](clsCalculations& e) { return number(e.COEmployeePAYE()); },
+         {},
+         "",
+         "raises 91"},
+    };
+    boxes.DefaultReply = rt::ui::Answer::Ignore;
+    bool customerGone = false;
+    SelectTaxYear(2012);
+    Car().setMPG(40);
+    Assumptions().setEmpGrossAnnual(1e300);
+    Assumptions().setIncomeTax(1e12f);
+    for (const Row& row : rows) {
+        if (row.withoutCustomer && !customerGone) {
+            Plan().setCustomer(nullptr);
+            customerGone = true;
+        }
+        boxes.Calls.clear();
+        QString value;
+        try {
+            value = row.read(Engine());
+        } catch (const rt::RuntimeError& e) {
+            value = QStringLiteral("raises %1").arg(e.Number());
+        }
+        EXPECT_EQ(value, row.value) << row.figure;
+        EXPECT_EQ(Prompts(), row.prompts) << row.figure << ": " << Prompts().join(" | ").toStdString();
+        for (const auto& call : boxes.Calls) {
+            EXPECT_EQ(call.title, row.title) << row.figure;
+            EXPECT_EQ(call.icon, rt::ui::Icon::Critical) << row.figure;
+        }
+    }
 }
 
 } // namespace
