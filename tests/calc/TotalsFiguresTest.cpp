@@ -16,6 +16,7 @@
 
 #include <cfloat>
 #include <functional>
+#include <vector>
 
 namespace enginetest {
 
@@ -89,6 +90,100 @@ protected:
 
     double YearTotal(int16_t year) { return TotalsProbe::YearTotal(Engine(), year); }
 };
+
+// One small plan worked out by hand, term by term, for the one tax year 2012/13 (365 days): a petrol car
+// of 99 g/km listed at 20000 (bought for 18000, financed at 5 %), 600 a year maintenance and no other
+// running costs; 5000 private miles a year at 40 mpg and 1.25 a litre, no business miles; the employee
+// pays income tax at 20 % and contributes 1200 a year to running costs, or takes 3000 a year cash and
+// runs an own car on 5 % finance; a VAT-registered employer pays the private fuel of both cars; no
+// corporation tax, so no relief and no allowances; the car is hired and the own car on contract purchase
+// at no charge, so neither depreciation pass runs.
+// Published figures of 2012/13: 10 % for 76 to 99 g/km; fuel multiplier 20200; VAT 20 %; VAT fuel scale
+// charge 665 for 120 g/km or less, of which the VAT is 1/6; National Insurance 12 % employee, 13.8 %
+// employer. Private fuel: 5000 / 40 x 1.25 x 4.5461 = 710.328125, net of VAT 591.940104.
+// Every term is taken at pence before it is added.
+TEST_F(TotalsFiguresTest, SmallPlanTotalsWorkedByHand) {
+    Years(2012, 1);
+    Customer().setVatRegistered(true);
+    Customer().setEmCorpTax(0);
+    Car().setRegDate(QDate(2012, 4, 6));
+    Car().setCO2Emission(99);
+    Car().setCO2EmissionActual(99);
+    Car().setListPrice(20000);
+    Car().setPurchaseCost(18000);
+    Car().setMaintenance(600);
+    Engine().setListPriceTotal(20000);
+    Engine().setPurchaseCostTotal(18000);
+    Rates().setPetrol(1.25f);
+    Assumptions().setIncomeTax(20);
+    Assumptions().setPrivateMiles(5000);
+    Assumptions().setBusinessMiles(0);
+    Assumptions().setERCCBusinessActualCost(QStringLiteral("0"));
+    Assumptions().setEROCBusinessActualCost(QStringLiteral("0"));
+    Assumptions().setERCCPrivateActualCost(true);
+    Assumptions().setEROCPrivateActualCost(true);
+    Assumptions().setStatutoryRateApplied(true);
+    Assumptions().setEmpContributionToCar(1200);
+    Assumptions().setEmpGrossAnnual(3000);
+    Assumptions().setCCFinance(5);
+    Assumptions().setCOFinance(5);
+    Assumptions().setCHSelected(true);
+    Assumptions().setPCPSelected(true);
+
+    struct Term {
+        double value;
+        const char* working;
+    };
+    struct Row {
+        Total total;
+        std::vector<Term> terms;
+    };
+    const Row rows[] = {
+        {kTotals[0],
+         {
+             {160.00, "car benefit: (10% x 20000 - 1200) x 20%"},
+             {1200.00, "the running-cost contribution"},
+             {404.00, "fuel benefit: 10% x 20200 = 2020, x 20%"},
+             {0, "PAYE and NI on mileage cash: no business miles"},
+             {710.33, "private fuel"},
+             {-710.33, "which the employer pays"},
+         }},
+        {kTotals[1],
+         {
+             {600.00, "own car's maintenance"},
+             {-3000.00, "the cash"},
+             {742.07, "PAYE: (3000 + 710.328125) x 20% = 742.065625"},
+             {445.24, "NI: 3710.328125 x 12% = 445.239375"},
+             {710.33, "private fuel"},
+             {-710.33, "which the employer pays"},
+             {900.00, "own car's finance: 18000 x 5%"},
+         }},
+        {kTotals[2],
+         {
+             {500.00, "maintenance net of VAT: 600 - 600 x 0.2 / 1.2"},
+             {-1000.00, "the contribution net of VAT: 1200 - 1200 x 0.2 / 1.2"},
+             {591.94, "private fuel net of VAT"},
+             {900.00, "finance: 18000 x 5%"},
+             {0, "Class 1 NI on mileage cash: no business miles"},
+             {389.16, "Class 1A: (2020 + 800) x 13.8%"},
+             {110.83, "VAT fuel scale charge: 665 / 6 = 110.8333"},
+         }},
+        {kTotals[3],
+         {
+             {3000.00, "the cash"},
+             {110.83, "VAT fuel scale charge"},
+             {591.94, "private fuel net of VAT"},
+             {512.03, "Class 1 NI: (3000 + 710.328125) x 13.8% = 512.025281"},
+         }},
+    };
+    for (const Row& row : rows) {
+        double expected = 0;
+        for (const Term& term : row.terms)
+            expected += term.value;
+        EXPECT_NEAR(Run(row.total), expected, 1e-9) << row.total.name;
+    }
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
 
 // Every total examines each index of the tax-year table, adds only those in the period and leaves the
 // first year selected, with the car's days still those of the last index examined.
