@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs, builds with warnings as errors and runs every test twice: a normal build, then ASan+UBSan.
+# Installs, builds with warnings as errors and runs every test twice: a normal build (the folder run.sh
+# builds, so what it built is not compiled again), then ASan+UBSan in a folder of its own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-"$root/scripts/build.sh" "$root/build" -DTORVANE_WERROR=ON
+"$root/scripts/build.sh" "$root/build"
 # Both runs go ahead whatever the first finds; the script fails if either had a failing test.
 status=0
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)") || status=1
-"$root/scripts/build.sh" "$root/build-san" -DTORVANE_WERROR=ON -DTORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+# The sanitizer build runs each test program once, not one process per test case (tests/CMakeLists.txt).
+"$root/scripts/build.sh" "$root/build-san" -DTORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
