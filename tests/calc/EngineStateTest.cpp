@@ -110,11 +110,13 @@ TEST_F(EngineStateTest, WDATaxOutsideTheStoresShowsItsBoxWithTheIndexAndGivesZer
     EXPECT_EQ(boxes.Calls[0].buttons, rt::ui::Buttons::OKOnly);
 }
 
+// A value stored in one of the single-precision stores comes back as its nearest single: 0.1 as
+// 0.100000001490116, 1234.5678 as 1234.5677490234375.
 TEST_F(EngineStateTest, SingleStoresKeepSinglePrecision) {
-    Engine().setCOCCompanyNet(0.1f);
-    EXPECT_EQ(Engine().COCCompanyNet(), 0.1f);
-    Engine().setCOEEmployeeNet(1234.5678f);
-    EXPECT_EQ(Engine().COEEmployeeNet(), 1234.5678f);
+    Engine().setCOCCompanyNet(static_cast<float>(0.1));
+    EXPECT_EQ(static_cast<double>(Engine().COCCompanyNet()), 0.100000001490116119384765625);
+    Engine().setCOEEmployeeNet(static_cast<float>(1234.5678));
+    EXPECT_EQ(static_cast<double>(Engine().COEEmployeeNet()), 1234.5677490234375);
 }
 
 TEST_F(EngineStateTest, CostOfFinanceAndInterestOnSavingsAreAlwaysZero) {

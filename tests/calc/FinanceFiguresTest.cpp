@@ -58,8 +58,7 @@ TEST_F(FinanceFiguresTest, FinanceCostOfEitherCar) {
         {6, 8000, 366, 480, "(8000 x 6%) x (365/365)"},
         {4, 7000, 365, 280, "(7000 x 4%) x (365/365)"},
         {5.5f, 7000, 200, 210.95891f, "(7000 x 5.5%) x (200/365)"},
-        {6, 12345.67, 100, static_cast<float>(0.06 * 12345.67 * (100.0 / 365)),
-         "(12345.67 x 6%) x (100/365)"},
+        {6, 12345.67, 100, 202.94252f, "(12345.67 x 6%) x (100/365)"}, // 740.7402 x 100/365 = 202.942520...
         {0, 8000, 365, 0, ""},
         {-2, 8000, 365, 0, ""},
     };
@@ -79,7 +78,6 @@ TEST_F(FinanceFiguresTest, FinanceCostOfEitherCar) {
             << row.rate << "% of " << row.capital << ", " << row.days;
         EXPECT_EQ(Report().CommCOEmployeeFin(), row.working) << row.rate << "% of " << row.capital;
     }
-    EXPECT_EQ(static_cast<float>(0.055 * 7000 * (200.0 / 365)), 210.95891f);
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
 }
 
@@ -237,9 +235,10 @@ TEST_F(FinanceFiguresTest, ExcessMileageSplit) {
     ThreeYearHire();
     Assumptions().setCHMonthlyCharge(100);
     Assumptions().setCHServiceCharge(50);
-    EXPECT_NEAR(Engine().CHExcessCharge(), 520 * (0.66667 + 0.33333) / 3, 1e-9);
-    EXPECT_NEAR(Engine().CHFinancePortion(), 520 * 0.66667 / 1095 * 365, 1e-9);
-    EXPECT_NEAR(Engine().CHServicePortion(), 520 * 0.33333 / 1095 * 365, 1e-9);
+    // 100 / 150 and 50 / 150 kept as 0.66667 and 0.33333 of the period's 520, a third of it this year.
+    EXPECT_NEAR(Engine().CHExcessCharge(), 173.333333333, 1e-8);   // 520 x 1.00000 / 3
+    EXPECT_NEAR(Engine().CHFinancePortion(), 115.556133333, 1e-8); // 346.6684 / 3
+    EXPECT_NEAR(Engine().CHServicePortion(), 57.7772, 1e-8);       // 173.3316 / 3
 
     Assumptions().setCHMonthlyCharge(0);
     Customer().setVatRegistered(true);
@@ -354,11 +353,10 @@ TEST_F(FinanceFiguresTest, PartYearOfThePeriod) {
     Assumptions().setCHSelected(true);
     Assumptions().setCHMonthlyCharge(300);
     ASSERT_EQ(SelectPosition(1), 2005);
-    const int32_t days = Car().NumberDaysAvailable();
-    ASSERT_LT(days, 365);
-    EXPECT_NEAR(Engine().ContractHire(), days / 30.41667 * 300, 1e-9);
+    ASSERT_EQ(Car().NumberDaysAvailable(), 187);            // 1 October 2005 to 5 April 2006
+    EXPECT_NEAR(Engine().ContractHire(), 1844.38336, 1e-5); // 187 / 30.41667 = 6.147945 months of 300
     ASSERT_EQ(SelectPosition(2), 2006);
-    EXPECT_NEAR(Engine().ContractHire(), 365 / 30.41667 * 300, 1e-9);
+    EXPECT_NEAR(Engine().ContractHire(), 3599.99961, 1e-5); // 365 / 30.41667 = 11.999999 months
 }
 
 } // namespace

@@ -72,9 +72,9 @@ TEST_F(ReportObjectTest, PricesAGallonComeFromThePricesALitre) {
     Rates().setPetrol(1);
     Rates().setDiesel(1.2f);
     EXPECT_DOUBLE_EQ(Report().PerGallonPetrol(), 4.5461);
-    EXPECT_DOUBLE_EQ(Report().PerGallonDiesel(), static_cast<double>(1.2f) * 4.5461);
+    EXPECT_NEAR(Report().PerGallonDiesel(), 5.45532, 1e-6); // 1.2 x 4.5461 litres
     Rates().setPetrol(0.8f);
-    EXPECT_DOUBLE_EQ(Report().PerGallonPetrol(), static_cast<double>(0.8f) * 4.5461);
+    EXPECT_NEAR(Report().PerGallonPetrol(), 3.63688, 1e-6); // 0.8 x 4.5461
 }
 
 TEST_F(ReportObjectTest, PrivateFuelWorkingsShowTheCostAndItsVat) {

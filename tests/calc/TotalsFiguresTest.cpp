@@ -316,20 +316,22 @@ TEST_F(TotalsFiguresTest, EmployerYearStoreHoldsTheCountedYearsOnly) {
 }
 
 // Depreciation and allowances run for the counted years, one pass after the other, unless the car is
-// hired; the own car is depreciated unless it is on contract purchase.
+// hired; the own car is depreciated unless it is on contract purchase. Either car, bought for 20000 and
+// written off by 25 % a year straight line, loses 5000 a year; the 99 g/km company car gets a 100 %
+// first-year allowance (cars of 110 g/km or less bought from April 2008).
 TEST_F(TotalsFiguresTest, DepreciationPassesRunUnlessTheCarIsHiredOrOnContractPurchase) {
     struct Row {
         Total total;
         bool hired;
         bool contractPurchase;
-        bool depreciated;
-        bool allowances;
+        double depreciation; // each of the three years
+        double firstAllowance;
     };
     const Row rows[] = {
-        {kTotals[2], false, false, true, true},   {kTotals[2], true, false, false, false},
-        {kTotals[2], false, true, true, true},    {kTotals[1], false, false, true, false},
-        {kTotals[1], false, true, false, false},  {kTotals[1], true, false, true, false},
-        {kTotals[0], false, false, false, false}, {kTotals[3], false, false, false, false},
+        {kTotals[2], false, false, 5000, 20000}, {kTotals[2], true, false, 0, 0},
+        {kTotals[2], false, true, 5000, 20000},  {kTotals[1], false, false, 5000, 0},
+        {kTotals[1], false, true, 0, 0},         {kTotals[1], true, false, 5000, 0},
+        {kTotals[0], false, false, 0, 0},        {kTotals[3], false, false, 0, 0},
     };
     for (const Row& row : rows) {
         ClearYearStores();
@@ -342,10 +344,10 @@ TEST_F(TotalsFiguresTest, DepreciationPassesRunUnlessTheCarIsHiredOrOnContractPu
         Run(row.total);
 
         for (int16_t year = 1; year <= 3; ++year)
-            EXPECT_EQ(Engine().DepreciationCost(year) > 0, row.depreciated)
+            EXPECT_NEAR(Engine().DepreciationCost(year), row.depreciation, 1e-6)
                 << row.total.name << " hired " << row.hired << " contract purchase " << row.contractPurchase
                 << ", year " << year;
-        EXPECT_EQ(Engine().WDA(1) != 0, row.allowances)
+        EXPECT_NEAR(Engine().WDA(1), row.firstAllowance, 1e-6)
             << row.total.name << " hired " << row.hired << " contract purchase " << row.contractPurchase;
         EXPECT_EQ(Engine().DepreciationCost(4), 0) << row.total.name << ": only the counted years";
     }
