@@ -4,12 +4,12 @@
 #include "model/clsTVN.h"
 #include "runtime/ui/QtMessageBoxService.h"
 #include "ui/main/MainWindowAccess.h"
+#include "ui/main/frmDatabase.h"
 #include "ui/main/frmSplash.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QFont>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -109,15 +109,14 @@ void CloseAsAUserWhenAsked() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // The window designs were made for an 8-point sans-serif font.
-    QFont font(QStringLiteral("Sans Serif"), 8);
-    font.setStyleHint(QFont::SansSerif);
-    QApplication::setFont(font);
+    ui::UseProgramFont();
 
     rt::ui::QtMessageBoxService boxes;
     rt::ui::SetMessageBoxService(&boxes);
     StartupWindows windows;
     core::SetStartupWindowsPort(&windows);
+    ui::DatabaseLocationDialog locationDialog;
+    core::SetDatabaseLocationPort(&locationDialog);
     ui::SetMainWindowAccess({ShowMainWindow, [] { return static_cast<QWidget*>(MainWindow().data()); }});
 
     if (const int ms = qEnvironmentVariableIntValue("TORVANE_TEST_SPLASH_MS"); ms > 0)
@@ -134,6 +133,7 @@ int main(int argc, char** argv) {
 
     // Connections close before the program's static objects go.
     gPlanner.reset();
+    core::SetDatabaseLocationPort(nullptr);
     core::SetStartupWindowsPort(nullptr);
     rt::ui::SetMessageBoxService(nullptr);
     return code;

@@ -1,5 +1,8 @@
 #include "ui/main/MainWindowAccess.h"
 
+#include <QApplication>
+#include <QFont>
+
 namespace ui {
 
 namespace {
@@ -20,6 +23,12 @@ void ShowMainWindow() {
 
 QWidget* MainWindowWidget() {
     return Access().widget ? Access().widget() : nullptr;
+}
+
+void UseProgramFont() {
+    QFont font(QStringLiteral("Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
 }
 
 } // namespace ui
