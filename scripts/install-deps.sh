@@ -2,7 +2,8 @@
 # Installs every Debian 12 package Torvane needs to build, run and test. Safe to run again.
 set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config git qt6-base-dev qt6-base-private-dev libsqlcipher-dev sqlcipher libxlsxwriter-dev
-      libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl locales xvfb)
+      libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl locales xvfb
+      libreoffice-calc-nogui)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

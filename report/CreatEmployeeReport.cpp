@@ -1,0 +1,3 @@
+#include "report/ReportEngine.h"
+
+void ReportEngine::CreatEmployeeReport(bool /*withComments*/) {}

@@ -1,0 +1,184 @@
+#include "report/ReportCopies.h"
+
+#include "calc/clsReport.h"
+#include "report/ReportEngine.h"
+#include "report/workbook/Template.h"
+#include "runtime/app/AppInfo.h"
+#include "runtime/app/Clock.h"
+#include "runtime/error/RuntimeError.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Rounding.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <map>
+
+namespace report {
+
+namespace {
+
+constexpr int errPathFileAccess = 75;
+constexpr int kLastNumberCleared = 199;
+
+QString ManifestPath() {
+    return rt::AppPath() + QStringLiteral("/Report copies.txt");
+}
+
+// File name -> SHA-256 of the bytes written.
+std::map<QString, QByteArray> ReadManifest() {
+    std::map<QString, QByteArray> entries;
+    QFile f(ManifestPath());
+    if (!f.open(QIODevice::ReadOnly))
+        return entries;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const int tab = line.indexOf('\t');
+        if (tab > 0)
+            entries[QString::fromUtf8(line.mid(tab + 1))] = line.left(tab);
+    }
+    return entries;
+}
+
+void WriteManifest(const std::map<QString, QByteArray>& entries) {
+    QSaveFile f(ManifestPath());
+    if (!f.open(QIODevice::WriteOnly))
+        throw rt::RuntimeError(errPathFileAccess, QStringLiteral("Cannot write ") + ManifestPath());
+    for (const auto& [name, hash] : entries)
+        f.write(hash + '\t' + name.toUtf8() + '\n');
+    if (!f.commit())
+        throw rt::RuntimeError(errPathFileAccess, QStringLiteral("Cannot write ") + ManifestPath());
+}
+
+QByteArray HashOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&f);
+    return hash.result().toHex();
+}
+
+bool OpenInSpreadsheet(const QFileInfo& file) {
+    return QFile::exists(file.absolutePath() + QStringLiteral("/.~lock.") + file.fileName() + u'#');
+}
+
+QString Stamp() {
+    const QDateTime now = rt::Now();
+    return rt::Format(now, QStringLiteral("dd/mm/yyyy")) + u' ' + rt::Format(now, QStringLiteral("hh:mm:ss"));
+}
+
+// The two lines of a failed opening, after the start line of a new log.
+void LogFailedOpening(const QString& templateName, const rt::RuntimeError& e, const QString& templateFile,
+                      const QString& copyPath) {
+    QFile log(rt::AppPath() + QStringLiteral("/Error log.txt"));
+    const bool exists = log.exists();
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw rt::RuntimeError(errPathFileAccess, QStringLiteral("Path/File access error"));
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    if (!exists)
+        text +=
+            QStringLiteral("Log start date -") + rt::Format(rt::Today(), QStringLiteral("dd/mm/yyyy")) + crlf;
+    text += Stamp() + QStringLiteral(" While opening Excel sheet template (") + templateName +
+            QStringLiteral(") Error(") + QString::number(e.Number()) + QStringLiteral(") ") +
+            e.Description() + crlf;
+    text += QStringLiteral("Copy command from: ") + templateFile + QStringLiteral(" to: ") + copyPath + crlf;
+    const QByteArray bytes = text.toUtf8();
+    if (log.write(bytes) != bytes.size() || !log.flush())
+        throw rt::RuntimeError(57, QStringLiteral("Device I/O error"));
+}
+
+} // namespace
+
+void WriteCopy(const wb::Workbook& book, const QString& path) {
+    book.Save(path);
+    std::map<QString, QByteArray> entries = ReadManifest();
+    entries[QFileInfo(path).fileName()] = HashOf(path);
+    try {
+        WriteManifest(entries);
+    } catch (...) {
+        // Without its record the copy would never be cleared; it is not kept half-known.
+        QFile::remove(path);
+        throw;
+    }
+}
+
+bool DeleteIfAsWritten(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists())
+        return true;
+    if (OpenInSpreadsheet(file))
+        return false;
+    std::map<QString, QByteArray> entries = ReadManifest();
+    const auto it = entries.find(file.fileName());
+    if (it == entries.end() || it->second != HashOf(path))
+        return false;
+    if (!QFile::remove(path))
+        return false;
+    entries.erase(it);
+    try {
+        WriteManifest(entries);
+    } catch (...) {
+        // The copy is gone; a stale record only keeps a name that no file has.
+    }
+    return true;
+}
+
+QString TemplatePath(const QString& folder, const QString& templateName) {
+    return folder + QStringLiteral("/Templates") + templateName + QStringLiteral(".json");
+}
+
+} // namespace report
+
+QString ReportEngine::IncrementReportNo(const QString& ReportNewName) {
+    int16_t n = 1;
+    auto candidate = [&] {
+        return rt::AppPath() + ReportNewName + QString::number(n) + QStringLiteral(".xlsx");
+    };
+    QString path = candidate();
+    while (QFile::exists(path)) {
+        n = rt::CheckedInt16(static_cast<long long>(n) + 1);
+        path = candidate();
+    }
+    clearOldExcelFiles(ReportNewName);
+    return path;
+}
+
+void ReportEngine::clearOldExcelFiles(const QString& ReportNewName) {
+    try {
+        const QString last = Report().LastReportFileName();
+        if (!last.isEmpty())
+            report::DeleteIfAsWritten(last);
+    } catch (...) {
+    }
+    for (int i = 1; i <= report::kLastNumberCleared; ++i) {
+        try {
+            report::DeleteIfAsWritten(rt::AppPath() + ReportNewName + QString::number(i) +
+                                      QStringLiteral(".xlsx"));
+        } catch (...) {
+        }
+    }
+}
+
+bool ReportEngine::OpenReportTemplate(const QString& templateName, const QString& copyName) {
+    QString copyPath;
+    QString templateFile;
+    try {
+        templateFile = report::TemplatePath(Report().ReportFilePath(), templateName);
+        copyPath = IncrementReportNo(copyName);
+        if (QFile::exists(copyPath) && !QFile::remove(copyPath))
+            throw rt::RuntimeError(report::errPathFileAccess, QStringLiteral("Path/File access error"));
+        excelApp_.reset();
+        std::unique_ptr<wb::Workbook> book = wb::LoadTemplate(templateFile);
+        excelApp_ = std::move(book);
+        copyPath_ = copyPath;
+        Report().setLastReportFileName(copyPath);
+        return true;
+    } catch (const rt::RuntimeError& e) {
+        CloseRun();
+        report::LogFailedOpening(templateName, e, templateFile, copyPath);
+        return false;
+    }
+}

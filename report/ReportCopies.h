@@ -1,0 +1,22 @@
+#pragma once
+
+// Numbered report copies in the program folder, and the record of what the program wrote to each, so that
+// the clean-up deletes only copies still exactly as written.
+
+#include "report/workbook/Workbook.h"
+
+#include <QString>
+
+namespace report {
+
+// Saves the workbook as the copy and records what was written.
+void WriteCopy(const wb::Workbook& book, const QString& path);
+
+// Deletes the copy when it is as the program wrote it and the spreadsheet application does not have it
+// open (LibreOffice keeps a lock file beside an open file). Answers whether it is gone.
+bool DeleteIfAsWritten(const QString& path);
+
+// The file of the templates, for a name such as "/TVN".
+QString TemplatePath(const QString& folder, const QString& templateName);
+
+} // namespace report

@@ -1,0 +1,208 @@
+#include "report/ReportEngine.h"
+
+#include "calc/clsCalculations.h"
+#include "calc/clsReport.h"
+#include "core/ErrorLocation.h"
+#include "core/modMain.h"
+#include "model/clsTVN.h"
+#include "report/ProgressWindowPort.h"
+#include "report/ReportCopies.h"
+#include "report/SpreadsheetAppPort.h"
+#include "runtime/app/AppInfo.h"
+#include "runtime/ui/MessageBox.h"
+
+#include <functional>
+
+namespace {
+
+constexpr int errInternal = 51;
+
+using rt::ui::Buttons;
+using rt::ui::Icon;
+
+// The progress window of one run: shown on creation, gone when the run ends however it ends.
+class ProgressShown {
+public:
+    ProgressShown() : port_(ProgressWindow()) {
+        if (port_)
+            port_->Show();
+    }
+    ~ProgressShown() {
+        if (port_)
+            port_->Unload();
+    }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+    void operator()(int16_t value) {
+        if (port_)
+            port_->ShowProgress(value);
+    }
+
+private:
+    ProgressWindowPort* port_;
+};
+
+// Runs the steps of a report after its opening. Whatever fails, the run's workbook is let go (close) before
+// the failure leaves, as a run-time error, so every caller handles one kind of error.
+void RunSteps(const std::function<void()>& steps, const std::function<void()>& close) {
+    try {
+        steps();
+    } catch (const rt::RuntimeError&) {
+        close();
+        throw;
+    } catch (const std::exception& e) {
+        close();
+        throw rt::RuntimeError(errInternal, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+} // namespace
+
+ReportEngine::~ReportEngine() = default;
+
+ReportEngine& Reports() {
+    static ReportEngine engine;
+    return engine;
+}
+
+clsReport& ReportEngine::Report() {
+    if (!gPlanner)
+        rt::Raise(rt::errObjectNotSet);
+    return gPlanner->Calculations().Report();
+}
+
+wb::Workbook& ReportEngine::ExcelApp() {
+    if (!excelApp_)
+        rt::Raise(rt::errObjectNotSet);
+    return *excelApp_;
+}
+
+void ReportEngine::CloseRun() {
+    excelApp_.reset();
+    copyPath_.clear();
+}
+
+bool ReportEngine::OpenMainTemplate() {
+    if (OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")))
+        return true;
+    rt::ui::MsgBox(QStringLiteral("Please check the Excel file TVN Report.xls is not open."), Buttons::OKOnly,
+                   Icon::Exclamation, QStringLiteral("Report Failure"));
+    return false;
+}
+
+void ReportEngine::EmployeeReport(bool PrintReport) {
+    if (!OpenMainTemplate())
+        return;
+    try {
+        ProgressShown progress;
+        RunSteps(
+            [&] {
+                progress(20);
+                CreateDataSheet();
+                CreateSummarySheet();
+                progress(30);
+                CreatEmployerReport(true);
+                progress(50);
+                CreatEmployeeReport(true);
+                progress(60);
+                progress(80);
+                CreateWorkingsReport();
+                progress(90);
+                CreateFrontSheet();
+                progress(100);
+                Finish(PrintReport);
+            },
+            [this] { CloseRun(); });
+    } catch (const rt::RuntimeError& e) {
+        // The window is gone and nothing half-built is left on disk before the one report of it.
+        modMain::ReportError(e, QString::fromLatin1(ErrorLocation::EmployeeReport));
+    }
+}
+
+// The runs below leave a failure to their caller, which reports it.
+
+void ReportEngine::EmployeeQuickReport(bool PrintReport) {
+    if (!OpenMainTemplate())
+        return;
+    ProgressShown progress;
+    RunSteps(
+        [&] {
+            progress(5);
+            ExcelApp().Worksheets(QStringLiteral("Workings")).setVisible(false);
+            progress(20);
+            CreateSummarySheet();
+            progress(30);
+            CreateDataSheet();
+            progress(40);
+            CreatEmployerReport(false);
+            progress(60);
+            CreatEmployeeReport(false);
+            progress(80);
+            progress(90);
+            CreateFrontSheet();
+            progress(100);
+            Finish(PrintReport);
+        },
+        [this] { CloseRun(); });
+}
+
+void ReportEngine::EmployerReport(bool PrintReport) {
+    if (!OpenMainTemplate())
+        return;
+    RunSteps(
+        [&] {
+            CreateDataSheet();
+            CreateSummarySheet();
+            CreatEmployeeReport(true);
+            CreatEmployerReport(true);
+            Finish(PrintReport);
+        },
+        [this] { CloseRun(); });
+}
+
+void ReportEngine::InfoRequest(bool PrintReport) {
+    if (!OpenReportTemplate(QStringLiteral("/InfoRequest"), QStringLiteral("/Info Request form"))) {
+        rt::ui::MsgBox(QStringLiteral("The Excel file (Info Request form.xls) is already open or missing."),
+                       Buttons::OKOnly, Icon::Exclamation, QStringLiteral("File not found"));
+        return;
+    }
+    RunSteps([&] { Finish(PrintReport); }, [this] { CloseRun(); });
+}
+
+void ReportEngine::MainReport(bool /*PrintReport*/) {
+    rt::ui::MsgBox(QStringLiteral("Excel could not be initialised to produce the report.\r\n"
+                                  "Please make sure you do not have the report file open."),
+                   Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Report Failure"));
+}
+
+void ReportEngine::OpenCo2_120(bool /*PrintSheet*/) {
+    Report().setReportFilePath(rt::AppPath());
+    if (!OpenReportTemplate(QStringLiteral("/co2 120"), QStringLiteral("/PrintCo2")))
+        return;
+    RunSteps([&] { Finish(true); }, [this] { CloseRun(); });
+}
+
+void ReportEngine::Finish(bool PrintReport) {
+    const QString path = copyPath_;
+    report::WriteCopy(ExcelApp(), path);
+    CloseRun();
+    HandOver(path, PrintReport);
+}
+
+void ReportEngine::HandOver(const QString& path, bool print) {
+    try {
+        if (print)
+            SpreadsheetApp().Print(path);
+        else
+            SpreadsheetApp().Show(path);
+    } catch (const rt::RuntimeError& e) {
+        // The copy is written; say where it is rather than leave the user with nothing.
+        rt::ui::MsgBox(e.Description() + QStringLiteral(".\r\nThe report has been saved as ") + path +
+                           QStringLiteral("."),
+                       Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Report Failure"));
+    }
+}
+
+void ReportEngine::CreateClaimsSection() {
+    ExcelApp().ActiveSheet();
+}

@@ -1,0 +1,436 @@
+#include "report/workbook/Template.h"
+
+#include "report/workbook/SheetError.h"
+#include "runtime/error/RuntimeError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <map>
+#include <set>
+
+namespace wb {
+
+namespace {
+
+constexpr int errFileNotFound = 53;
+
+class Loader {
+public:
+    std::unique_ptr<Workbook> Load(const QString& path) {
+        const QJsonObject root = ReadObject(path);
+        file_ = path;
+        Keys(root, {"styles", "styleFiles", "sheets", "active"}, QStringLiteral("the template"));
+        const QDir folder = QFileInfo(path).absoluteDir();
+        for (const QJsonValue& f : root.value(QStringLiteral("styleFiles")).toArray()) {
+            const QString stylePath = folder.filePath(f.toString());
+            const QJsonObject styles = ReadObject(stylePath);
+            file_ = stylePath;
+            AddStyles(styles);
+        }
+        file_ = path;
+        AddStyles(root.value(QStringLiteral("styles")).toObject());
+        auto book = std::make_unique<Workbook>();
+        const QJsonValue sheets = root.value(QStringLiteral("sheets"));
+        if (!sheets.isArray() || sheets.toArray().isEmpty())
+            Fail(QStringLiteral("\"sheets\" must list at least one sheet"));
+        for (const QJsonValue& s : sheets.toArray()) {
+            if (s.isString()) {
+                const QString sheetPath = folder.filePath(s.toString());
+                const QJsonObject sheet = ReadObject(sheetPath);
+                file_ = sheetPath;
+                AddSheet(*book, sheet, QFileInfo(sheetPath).absoluteDir());
+                file_ = path;
+            } else if (s.isObject()) {
+                AddSheet(*book, s.toObject(), folder);
+            } else {
+                Fail(QStringLiteral("each entry of \"sheets\" is a file name or a sheet"));
+            }
+        }
+        if (root.contains(QStringLiteral("active")))
+            book->Select(root.value(QStringLiteral("active")).toString());
+        else
+            book->Select(book->SheetAt(0).Name());
+        return book;
+    }
+
+    [[noreturn]] void Fail(const QString& what) const {
+        RaiseSheetError(QStringLiteral("Template %1: %2").arg(QDir::toNativeSeparators(file_), what));
+    }
+
+private:
+    QJsonObject ReadObject(const QString& path) {
+        QFile f(path);
+        if (!f.exists())
+            throw rt::RuntimeError(errFileNotFound, QStringLiteral("File not found: ") + path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw rt::RuntimeError(errFileNotFound, QStringLiteral("Cannot read ") + path);
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+        file_ = path;
+        if (error.error != QJsonParseError::NoError)
+            Fail(QStringLiteral("%1 at character %2").arg(error.errorString()).arg(error.offset));
+        if (!doc.isObject())
+            Fail(QStringLiteral("the file must hold one object"));
+        return doc.object();
+    }
+
+    void Keys(const QJsonObject& o, std::initializer_list<const char*> allowed, const QString& where) const {
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            bool known = false;
+            for (const char* k : allowed)
+                known = known || it.key() == QLatin1String(k);
+            if (!known)
+                Fail(QStringLiteral("unknown key \"%1\" in %2").arg(it.key(), where));
+        }
+    }
+
+    // --- styles ----------------------------------------------------------------------------------
+
+    void AddStyles(const QJsonObject& styles) {
+        for (auto it = styles.begin(); it != styles.end(); ++it)
+            styleDefs_[it.key()] = it.value();
+    }
+
+    uint32_t Colour(const QJsonValue& v, const QString& where) const {
+        const QString text = v.toString();
+        bool ok = false;
+        const uint32_t c = text.startsWith(u'#') && text.size() == 7 ? text.mid(1).toUInt(&ok, 16) : 0;
+        if (!ok)
+            Fail(QStringLiteral("%1 is not a colour like \"#1F3864\"").arg(where));
+        return c;
+    }
+
+    BorderLine Line(const QString& name, const QString& where) const {
+        static const std::map<QString, BorderLine> lines{
+            {QStringLiteral("none"), BorderLine::None},     {QStringLiteral("thin"), BorderLine::Thin},
+            {QStringLiteral("medium"), BorderLine::Medium}, {QStringLiteral("thick"), BorderLine::Thick},
+            {QStringLiteral("double"), BorderLine::Double}, {QStringLiteral("hair"), BorderLine::Hair},
+            {QStringLiteral("dotted"), BorderLine::Dotted}, {QStringLiteral("dashed"), BorderLine::Dashed}};
+        const auto it = lines.find(name);
+        if (it == lines.end())
+            Fail(QStringLiteral("unknown border line \"%1\" in %2").arg(name, where));
+        return it->second;
+    }
+
+    Border BorderOf(const QJsonValue& v, const QString& where) const {
+        if (v.isString())
+            return Border{Line(v.toString(), where), 0};
+        const QJsonObject o = v.toObject();
+        Keys(o, {"line", "color"}, where);
+        Border b{Line(o.value(QStringLiteral("line")).toString(QStringLiteral("thin")), where), 0};
+        if (o.contains(QStringLiteral("color")))
+            b.color = Colour(o.value(QStringLiteral("color")), where);
+        return b;
+    }
+
+    // Applies a style given by name, by object or as a list of either, later entries winning.
+    void Apply(CellStyle& s, const QJsonValue& v, const QString& where, int depth = 0) {
+        if (depth > 16)
+            Fail(QStringLiteral("styles refer to each other in a circle at %1").arg(where));
+        if (v.isUndefined() || v.isNull())
+            return;
+        if (v.isString()) {
+            const auto it = styleDefs_.find(v.toString());
+            if (it == styleDefs_.end())
+                Fail(QStringLiteral("unknown style \"%1\" at %2").arg(v.toString(), where));
+            Apply(s, it->second, where, depth + 1);
+            return;
+        }
+        if (v.isArray()) {
+            for (const QJsonValue& part : v.toArray())
+                Apply(s, part, where, depth + 1);
+            return;
+        }
+        if (!v.isObject())
+            Fail(QStringLiteral("a style is a name, an object or a list at %1").arg(where));
+        const QJsonObject o = v.toObject();
+        Keys(o,
+             {"base", "format", "font", "size", "bold", "italic", "underline", "color", "fill", "align",
+              "valign", "wrap", "indent", "border", "top", "bottom", "left", "right"},
+             where);
+        if (o.contains(QStringLiteral("base")))
+            Apply(s, o.value(QStringLiteral("base")), where, depth + 1);
+        if (o.contains(QStringLiteral("format")))
+            s.numberFormat = o.value(QStringLiteral("format")).toString();
+        if (o.contains(QStringLiteral("font")))
+            s.fontName = o.value(QStringLiteral("font")).toString();
+        if (o.contains(QStringLiteral("size")))
+            s.fontSize = o.value(QStringLiteral("size")).toDouble();
+        if (o.contains(QStringLiteral("bold")))
+            s.bold = o.value(QStringLiteral("bold")).toBool();
+        if (o.contains(QStringLiteral("italic")))
+            s.italic = o.value(QStringLiteral("italic")).toBool();
+        if (o.contains(QStringLiteral("underline")))
+            s.underline = o.value(QStringLiteral("underline")).toBool();
+        if (o.contains(QStringLiteral("color")))
+            s.fontColor = Colour(o.value(QStringLiteral("color")), where);
+        if (o.contains(QStringLiteral("fill"))) {
+            if (o.value(QStringLiteral("fill")).isNull())
+                s.fill.reset();
+            else
+                s.fill = Colour(o.value(QStringLiteral("fill")), where);
+        }
+        if (o.contains(QStringLiteral("align"))) {
+            static const std::map<QString, HAlign> aligns{
+                {QStringLiteral("general"), HAlign::General},
+                {QStringLiteral("left"), HAlign::Left},
+                {QStringLiteral("center"), HAlign::Center},
+                {QStringLiteral("right"), HAlign::Right},
+                {QStringLiteral("centerAcross"), HAlign::CenterAcross}};
+            const auto it = aligns.find(o.value(QStringLiteral("align")).toString());
+            if (it == aligns.end())
+                Fail(QStringLiteral("unknown alignment at %1").arg(where));
+            s.hAlign = it->second;
+        }
+        if (o.contains(QStringLiteral("valign"))) {
+            const QString a = o.value(QStringLiteral("valign")).toString();
+            if (a == QLatin1String("top"))
+                s.vAlign = VAlign::Top;
+            else if (a == QLatin1String("center"))
+                s.vAlign = VAlign::Center;
+            else if (a == QLatin1String("bottom"))
+                s.vAlign = VAlign::Bottom;
+            else
+                Fail(QStringLiteral("unknown vertical alignment at %1").arg(where));
+        }
+        if (o.contains(QStringLiteral("wrap")))
+            s.wrap = o.value(QStringLiteral("wrap")).toBool();
+        if (o.contains(QStringLiteral("indent")))
+            s.indent = o.value(QStringLiteral("indent")).toInt();
+        if (o.contains(QStringLiteral("border")))
+            s.top = s.bottom = s.left = s.right = BorderOf(o.value(QStringLiteral("border")), where);
+        if (o.contains(QStringLiteral("top")))
+            s.top = BorderOf(o.value(QStringLiteral("top")), where);
+        if (o.contains(QStringLiteral("bottom")))
+            s.bottom = BorderOf(o.value(QStringLiteral("bottom")), where);
+        if (o.contains(QStringLiteral("left")))
+            s.left = BorderOf(o.value(QStringLiteral("left")), where);
+        if (o.contains(QStringLiteral("right")))
+            s.right = BorderOf(o.value(QStringLiteral("right")), where);
+    }
+
+    // --- sheets ----------------------------------------------------------------------------------
+
+    CellRange RangeOf(const QString& text, const QString& where) const {
+        const auto range = ParseA1Range(text);
+        if (!range)
+            Fail(QStringLiteral("\"%1\" is not a cell or block of cells at %2").arg(text, where));
+        return *range;
+    }
+
+    // Column "C" or "B:D"; rows "5" or "5:7".
+    std::pair<int, int> Span(const QString& text, bool columns, const QString& where) const {
+        const QStringList parts = text.split(u':');
+        std::pair<int, int> span{0, 0};
+        for (int i = 0; i < parts.size() && i < 2; ++i) {
+            const auto cell =
+                columns ? ParseA1(parts[i] + QStringLiteral("1")) : ParseA1(QStringLiteral("A") + parts[i]);
+            if (!cell)
+                Fail(QStringLiteral("\"%1\" is not a %2 at %3").arg(text, columns ? "column" : "row", where));
+            (i == 0 ? span.first : span.second) = columns ? cell->col : cell->row;
+        }
+        if (parts.size() == 1)
+            span.second = span.first;
+        if (parts.size() > 2 || span.second < span.first)
+            Fail(
+                QStringLiteral("\"%1\" is not a %2 span at %3").arg(text, columns ? "column" : "row", where));
+        return span;
+    }
+
+    void AddSheet(Workbook& book, const QJsonObject& o, const QDir& folder) {
+        Keys(
+            o,
+            {"name", "hidden", "styles", "columns", "rows", "page", "cells", "names", "comments", "pictures"},
+            QStringLiteral("the sheet"));
+        const QString name = o.value(QStringLiteral("name")).toString();
+        if (name.isEmpty())
+            Fail(QStringLiteral("a sheet needs a \"name\""));
+        Worksheet& ws = book.AddSheet(name);
+        // A sheet's own styles serve that sheet only.
+        const std::map<QString, QJsonValue> sharedStyles = styleDefs_;
+        AddStyles(o.value(QStringLiteral("styles")).toObject());
+        ws.setVisible(!o.value(QStringLiteral("hidden")).toBool(false));
+
+        const QJsonObject columns = o.value(QStringLiteral("columns")).toObject();
+        for (auto it = columns.begin(); it != columns.end(); ++it) {
+            const auto [first, last] = Span(it.key(), true, name + QStringLiteral(" columns"));
+            for (int c = first; c <= last; ++c)
+                ws.SetColumnWidth(c, it.value().toDouble());
+        }
+        const QJsonObject rows = o.value(QStringLiteral("rows")).toObject();
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            const QString where = name + QStringLiteral(" rows ") + it.key();
+            const auto [first, last] = Span(it.key(), false, where);
+            double height = 0;
+            bool hidden = false;
+            if (it.value().isObject()) {
+                const QJsonObject r = it.value().toObject();
+                Keys(r, {"height", "hidden"}, where);
+                height = r.value(QStringLiteral("height")).toDouble(0);
+                hidden = r.value(QStringLiteral("hidden")).toBool(false);
+            } else {
+                height = it.value().toDouble();
+            }
+            for (int r = first; r <= last; ++r)
+                if (height > 0)
+                    ws.SetRowHeight(r, height);
+            if (hidden)
+                ws.SetRowsHidden(first, last, true);
+        }
+
+        for (const QJsonValue& c : o.value(QStringLiteral("cells")).toArray())
+            AddCell(ws, c);
+
+        const QJsonObject names = o.value(QStringLiteral("names")).toObject();
+        for (auto it = names.begin(); it != names.end(); ++it)
+            ws.DefineName(it.key(),
+                          RangeOf(it.value().toString(), name + QStringLiteral(" name ") + it.key()));
+
+        for (const QJsonValue& c : o.value(QStringLiteral("comments")).toArray()) {
+            const QJsonObject co = c.toObject();
+            const QString where = name + QStringLiteral(" comment");
+            Keys(co, {"ref", "text", "width", "height", "visible", "size"}, where);
+            const CellRange at = RangeOf(co.value(QStringLiteral("ref")).toString(), where);
+            Comment& comment = ws.AddComment(at.first.row, at.first.col);
+            comment.text = co.value(QStringLiteral("text")).toString();
+            comment.width = static_cast<float>(co.value(QStringLiteral("width")).toDouble(comment.width));
+            comment.height = static_cast<float>(co.value(QStringLiteral("height")).toDouble(comment.height));
+            comment.visible = co.value(QStringLiteral("visible")).toBool(false);
+            comment.fontSize = co.value(QStringLiteral("size")).toInt(comment.fontSize);
+        }
+
+        for (const QJsonValue& p : o.value(QStringLiteral("pictures")).toArray()) {
+            const QJsonObject po = p.toObject();
+            const QString where = name + QStringLiteral(" picture");
+            Keys(po, {"ref", "file", "width", "height", "x", "y", "description"}, where);
+            const CellRange at = RangeOf(po.value(QStringLiteral("ref")).toString(), where);
+            QFile f(folder.filePath(po.value(QStringLiteral("file")).toString()));
+            if (!f.open(QIODevice::ReadOnly))
+                throw rt::RuntimeError(errFileNotFound, QStringLiteral("File not found: ") + f.fileName());
+            Picture& picture = ws.AddPicture(f.readAll(), at.first.row, at.first.col,
+                                             po.value(QStringLiteral("width")).toDouble(),
+                                             po.value(QStringLiteral("height")).toDouble());
+            picture.xOffset = po.value(QStringLiteral("x")).toDouble(0);
+            picture.yOffset = po.value(QStringLiteral("y")).toDouble(0);
+            picture.description = po.value(QStringLiteral("description")).toString();
+        }
+
+        if (o.contains(QStringLiteral("page")))
+            SetPage(ws, o.value(QStringLiteral("page")).toObject());
+        ws.Select(1, 1);
+        styleDefs_ = sharedStyles;
+    }
+
+    // A cell: {"ref", "value", "style", "name"} or the short form [ref, value, style].
+    void AddCell(Worksheet& ws, const QJsonValue& c) {
+        QJsonValue ref, value, style, name;
+        if (c.isArray()) {
+            const QJsonArray a = c.toArray();
+            if (a.isEmpty() || a.size() > 3)
+                Fail(QStringLiteral("a short cell is [address, value, style] on sheet %1").arg(ws.Name()));
+            ref = a.at(0);
+            value = a.size() > 1 ? a.at(1) : QJsonValue();
+            style = a.size() > 2 ? a.at(2) : QJsonValue();
+        } else {
+            const QJsonObject o = c.toObject();
+            Keys(o, {"ref", "value", "style", "name"},
+                 ws.Name() + QStringLiteral(" cell ") + o.value(QStringLiteral("ref")).toString());
+            ref = o.value(QStringLiteral("ref"));
+            value = o.value(QStringLiteral("value"));
+            style = o.value(QStringLiteral("style"));
+            name = o.value(QStringLiteral("name"));
+        }
+        const QString where = ws.Name() + u'!' + ref.toString();
+        const CellRange range = RangeOf(ref.toString(), where);
+        if (!style.isUndefined() && !style.isNull()) {
+            CellStyle s;
+            Apply(s, style, where);
+            ws.SetStyle(range, s);
+        }
+        const int row = range.first.row, col = range.first.col;
+        try {
+            if (value.isString())
+                ws.Enter(row, col, value.toString());
+            else if (value.isDouble())
+                ws.SetNumber(row, col, value.toDouble());
+            else if (value.isBool())
+                ws.SetBool(row, col, value.toBool());
+            else if (!value.isUndefined() && !value.isNull())
+                Fail(QStringLiteral("a value is a text, a number or true/false at %1").arg(where));
+        } catch (const rt::RuntimeError& e) {
+            Fail(e.Description() + QStringLiteral(" at ") + where);
+        }
+        if (name.isString())
+            ws.DefineName(name.toString(), range);
+    }
+
+    void SetPage(Worksheet& ws, const QJsonObject& o) {
+        const QString where = ws.Name() + QStringLiteral(" page");
+        Keys(o,
+             {"orientation", "paper", "margins", "header", "footer", "scale", "fitWidth", "fitHeight",
+              "center", "gridlines", "printArea", "repeatRows", "breaks"},
+             where);
+        PageSetup& page = ws.Page();
+        const QString orientation =
+            o.value(QStringLiteral("orientation")).toString(QStringLiteral("portrait"));
+        if (orientation != QLatin1String("portrait") && orientation != QLatin1String("landscape"))
+            Fail(QStringLiteral("orientation is portrait or landscape at %1").arg(where));
+        page.orientation =
+            orientation == QLatin1String("landscape") ? Orientation::Landscape : Orientation::Portrait;
+        const QString paper = o.value(QStringLiteral("paper")).toString(QStringLiteral("A4"));
+        if (paper != QLatin1String("A4") && paper != QLatin1String("letter"))
+            Fail(QStringLiteral("paper is A4 or letter at %1").arg(where));
+        page.paper = paper == QLatin1String("A4") ? 9 : 1;
+        if (o.contains(QStringLiteral("margins"))) {
+            const QJsonObject m = o.value(QStringLiteral("margins")).toObject();
+            Keys(m, {"left", "right", "top", "bottom", "header", "footer"},
+                 where + QStringLiteral(" margins"));
+            page.leftMargin = m.value(QStringLiteral("left")).toDouble(page.leftMargin);
+            page.rightMargin = m.value(QStringLiteral("right")).toDouble(page.rightMargin);
+            page.topMargin = m.value(QStringLiteral("top")).toDouble(page.topMargin);
+            page.bottomMargin = m.value(QStringLiteral("bottom")).toDouble(page.bottomMargin);
+            page.headerMargin = m.value(QStringLiteral("header")).toDouble(page.headerMargin);
+            page.footerMargin = m.value(QStringLiteral("footer")).toDouble(page.footerMargin);
+        }
+        page.header = o.value(QStringLiteral("header")).toString();
+        page.footer = o.value(QStringLiteral("footer")).toString();
+        page.scale = o.value(QStringLiteral("scale")).toInt(100);
+        page.fitWidth = o.value(QStringLiteral("fitWidth")).toInt(0);
+        page.fitHeight = o.value(QStringLiteral("fitHeight")).toInt(0);
+        page.centerHorizontally = o.value(QStringLiteral("center")).toBool(false);
+        page.gridlines = o.value(QStringLiteral("gridlines")).toBool(false);
+        if (o.contains(QStringLiteral("printArea")))
+            page.printArea = RangeOf(o.value(QStringLiteral("printArea")).toString(), where);
+        if (o.contains(QStringLiteral("repeatRows"))) {
+            const auto [first, last] = Span(o.value(QStringLiteral("repeatRows")).toString(), false, where);
+            page.repeatFirstRow = first;
+            page.repeatLastRow = last;
+        }
+        for (const QJsonValue& b : o.value(QStringLiteral("breaks")).toArray())
+            ws.SetPageBreak(b.toInt(), PageBreak::Manual);
+    }
+
+    QString file_;
+    std::map<QString, QJsonValue> styleDefs_;
+};
+
+} // namespace
+
+std::unique_ptr<Workbook> LoadTemplate(const QString& path) {
+    Loader loader;
+    try {
+        return loader.Load(path);
+    } catch (const rt::RuntimeError& e) {
+        // The workbook's own refusals (a sheet name used twice, a bad name) are the template's fault.
+        if (e.Number() == errSheetCall && !e.Description().startsWith(QStringLiteral("Template ")))
+            loader.Fail(e.Description());
+        throw;
+    }
+}
+
+} // namespace wb

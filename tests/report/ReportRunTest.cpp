@@ -1,0 +1,144 @@
+// Report runs: the order of the builders and the progress window, the written copy handed to the
+// spreadsheet application, and what a failure leaves behind.
+
+#include "tests/report/Raises.h"
+#include "tests/report/RunFixture.h"
+#include "tests/report/XlsxProbe.h"
+
+#include <QFile>
+
+namespace reporttest {
+namespace {
+
+using ReportRun = RunFixture;
+
+TEST_F(ReportRun, FullReportFillsTheSheetsInItsOrderAndShowsTheCopy) {
+    engine.EmployeeReport(false);
+    EXPECT_EQ(engine.built,
+              (QStringList{"Data", "Summary", "Employer 1", "Employee 1", "Workings", "Front"}));
+    EXPECT_EQ(progress.calls, (QStringList{"show", "20", "30", "50", "60", "80", "90", "100", "unload"}));
+    const QString copy = AppFile(QStringLiteral("TVN Report1.xlsx"));
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(spreadsheet.shown, QStringList{copy});
+    EXPECT_TRUE(spreadsheet.printed.isEmpty());
+    EXPECT_EQ(Report().LastReportFileName(), copy);
+    EXPECT_TRUE(engine.workingsVisible);
+    EXPECT_RAISES(engine.ExcelApp(), rt::errObjectNotSet); // let go at the finish
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST_F(ReportRun, QuickReportHidesTheWorkingsAndFillsTheSummaryFirst) {
+    engine.EmployeeQuickReport(false);
+    EXPECT_EQ(engine.built, (QStringList{"Summary", "Data", "Employer 0", "Employee 0", "Front"}));
+    EXPECT_EQ(progress.calls,
+              (QStringList{"show", "5", "20", "30", "40", "60", "80", "90", "100", "unload"}));
+    EXPECT_FALSE(engine.workingsVisible);
+    const QJsonObject probe = testxl::Probe(AppFile(QStringLiteral("TVN Report1.xlsx")));
+    EXPECT_EQ(testxl::Sheet(probe, QStringLiteral("Workings")).value(QStringLiteral("state")).toString(),
+              QStringLiteral("hidden"));
+}
+
+TEST_F(ReportRun, PrintingHandsTheCopyToThePrintCommandAndShowsNothing) {
+    engine.EmployeeReport(true);
+    EXPECT_TRUE(spreadsheet.shown.isEmpty());
+    EXPECT_EQ(spreadsheet.printed, QStringList{AppFile(QStringLiteral("TVN Report1.xlsx"))});
+}
+
+TEST_F(ReportRun, EmployerReportRunsWithoutProgressWindowFrontSheetOrWorkings) {
+    engine.EmployerReport(false);
+    EXPECT_EQ(engine.built, (QStringList{"Data", "Summary", "Employee 1", "Employer 1"}));
+    EXPECT_TRUE(progress.calls.isEmpty());
+    EXPECT_EQ(spreadsheet.shown.size(), 1);
+}
+
+TEST_F(ReportRun, InformationRequestAndCo2ListAreCopiedAsTheyAre) {
+    engine.InfoRequest(false);
+    const QString form = AppFile(QStringLiteral("Info Request form1.xlsx"));
+    EXPECT_EQ(spreadsheet.shown, QStringList{form});
+    EXPECT_TRUE(engine.built.isEmpty());
+    EXPECT_TRUE(progress.calls.isEmpty());
+
+    engine.OpenCo2_120(false); // prints whatever its argument says
+    EXPECT_EQ(spreadsheet.printed, QStringList{AppFile(QStringLiteral("PrintCo21.xlsx"))});
+    // The form was the copy opened last, so this run cleared it.
+    EXPECT_FALSE(QFile::exists(form));
+}
+
+TEST_F(ReportRun, AFailingBuilderLeavesNoWindowNoCopyAndOneReport) {
+    engine.failIn = QStringLiteral("Employer");
+    engine.EmployeeReport(false);
+    EXPECT_EQ(engine.built.last(), QStringLiteral("Employer 1"));
+    EXPECT_EQ(progress.calls.last(), QStringLiteral("unload"));
+    EXPECT_FALSE(QFile::exists(AppFile(QStringLiteral("TVN Report1.xlsx"))));
+    EXPECT_FALSE(QFile::exists(AppFile(QStringLiteral("TVN Report1.xlsx.part"))));
+    EXPECT_TRUE(spreadsheet.shown.isEmpty());
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt,
+              QStringLiteral("The following error has occurred in procedure/module (14)-1004 "
+                             "Method 'Range' of object '_Worksheet' failed"));
+    EXPECT_RAISES(engine.ExcelApp(), rt::errObjectNotSet);
+}
+
+TEST_F(ReportRun, TheQuickReportPassesAFailureToItsCallerAfterClosingTheWindow) {
+    engine.failIn = QStringLiteral("Data");
+    EXPECT_RAISES(engine.EmployeeQuickReport(false), 1004);
+    EXPECT_EQ(progress.calls.last(), QStringLiteral("unload"));
+    EXPECT_FALSE(QFile::exists(AppFile(QStringLiteral("TVN Report1.xlsx"))));
+    EXPECT_TRUE(boxes.Calls.empty()); // the caller reports it, once
+}
+
+TEST_F(ReportRun, AMissingTemplateIsLoggedBoxedAndOpensNothing) {
+    Report().setLastReportFileName(QStringLiteral("/earlier/TVN Report7.xlsx"));
+    QFile::remove(AppFile(QStringLiteral("Templates/TVN.json")));
+    engine.EmployeeReport(false);
+
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt,
+              QStringLiteral("Please check the Excel file TVN Report.xls is not open."));
+    EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Report Failure"));
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Exclamation);
+    EXPECT_TRUE(progress.calls.isEmpty());
+    EXPECT_EQ(Report().LastReportFileName(), QStringLiteral("/earlier/TVN Report7.xlsx"));
+
+    const QStringList log = LogLines();
+    ASSERT_EQ(log.size(), 3) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("Log start date -")));
+    EXPECT_TRUE(log[1].contains(
+        QStringLiteral(" While opening Excel sheet template (/TVN) Error(53) File not found")))
+        << log[1].toStdString();
+    EXPECT_EQ(log[2], QStringLiteral("Copy command from: ") + AppFolder() +
+                          QStringLiteral("/Templates/TVN.json to: ") +
+                          AppFile(QStringLiteral("TVN Report1.xlsx")));
+
+    // The information request form says so in its own words; an existing log gets no second start line.
+    QFile::remove(AppFile(QStringLiteral("Templates/InfoRequest.json")));
+    engine.InfoRequest(false);
+    EXPECT_EQ(boxes.Calls.back().prompt,
+              QStringLiteral("The Excel file (Info Request form.xls) is already open or missing."));
+    EXPECT_EQ(boxes.Calls.back().title, QStringLiteral("File not found"));
+    EXPECT_EQ(LogLines().size(), 5);
+}
+
+TEST_F(ReportRun, MainReportOnlySaysItCannot) {
+    engine.MainReport(false);
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt,
+              QStringLiteral("Excel could not be initialised to produce the report.\r\n"
+                             "Please make sure you do not have the report file open."));
+    EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Report Failure"));
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Exclamation);
+    EXPECT_TRUE(spreadsheet.shown.isEmpty());
+}
+
+TEST_F(ReportRun, WithoutASpreadsheetApplicationTheUserIsToldWhereTheCopyIs) {
+    spreadsheet.fail = true;
+    engine.EmployeeReport(false);
+    const QString copy = AppFile(QStringLiteral("TVN Report1.xlsx"));
+    EXPECT_TRUE(QFile::exists(copy));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_TRUE(boxes.Calls[0].prompt.contains(copy)) << boxes.Calls[0].prompt.toStdString();
+    EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Report Failure"));
+}
+
+} // namespace
+} // namespace reporttest

@@ -1,0 +1,137 @@
+// Templates: the delivered ones load, and a faulty template is refused with its file and place named.
+
+#include "report/workbook/Template.h"
+#include "tests/report/Raises.h"
+#include "tests/report/XlsxProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QString Delivered(const char* name) {
+    return QStringLiteral(TORVANE_TEMPLATES "/") + QString::fromUtf8(name);
+}
+
+TEST(Templates, TheReportTemplateHasItsSevenSheets) {
+    const auto book = wb::LoadTemplate(Delivered("TVN.json"));
+    const QStringList expected{QStringLiteral("Front Sheet"), QStringLiteral("Summary"),
+                               QStringLiteral("Data"),        QStringLiteral("Employee"),
+                               QStringLiteral("Employer"),    QStringLiteral("Workings"),
+                               QStringLiteral("Main")};
+    ASSERT_EQ(book->SheetCount(), expected.size());
+    for (int i = 0; i < book->SheetCount(); ++i)
+        EXPECT_EQ(book->SheetAt(i).Name(), expected[i]);
+    EXPECT_EQ(book->ActiveSheet().Name(), QStringLiteral("Front Sheet"));
+    EXPECT_EQ(book->Worksheets(QStringLiteral("Employee")).Page().paper, 9);
+}
+
+class TemplateFiles : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString Write(const char* name, const QByteArray& json) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(json);
+        return path;
+    }
+    // The description of the error a load raises, empty when none.
+    QString LoadError(const QString& path) {
+        try {
+            wb::LoadTemplate(path);
+        } catch (const rt::RuntimeError& e) {
+            return QString::number(e.Number()) + u' ' + e.Description();
+        }
+        return {};
+    }
+};
+
+TEST_F(TemplateFiles, CellsStylesNamesAndPageAreBuilt) {
+    Write("shared.json", R"({"money": {"format": "#,##0.00", "align": "right"}, "strong": {"bold": true}})");
+    Write("sheet.json", R"({
+      "name": "Data",
+      "styles": {"big": {"base": "strong", "size": 14}},
+      "columns": {"B:C": 20},
+      "rows": {"3": {"height": 30, "hidden": true}},
+      "cells": [
+        ["B2", "Data", "big"],
+        {"ref": "F10:G10", "value": "1,234.50", "style": ["money", {"fill": "#DCE6F1", "bottom": "thin"}], "name": "Petrol"},
+        ["F11", "=F10*2"],
+        ["F12", "'600"]
+      ],
+      "names": {"Sect1Start": "A5"},
+      "comments": [{"ref": "F10", "text": "per gallon", "width": 120}],
+      "page": {"orientation": "landscape", "breaks": [20], "footer": "&CPage &P"}
+    })");
+    const QString path = Write("book.json", R"({"styleFiles": ["shared.json"], "sheets": ["sheet.json",
+      {"name": "Hidden", "hidden": true, "cells": [["A1", "=Data!F11+1"]]}]})");
+    const auto book = wb::LoadTemplate(path);
+    wb::Worksheet& ws = book->Worksheets(QStringLiteral("Data"));
+    EXPECT_EQ(ws.Row(QStringLiteral("Petrol")), 10);
+    EXPECT_EQ(ws.Row(QStringLiteral("Sect1Start")), 5);
+    EXPECT_DOUBLE_EQ(ws.Value(10, 6).number, 1234.5);
+    EXPECT_DOUBLE_EQ(ws.Value(11, 6).number, 2469);
+    EXPECT_EQ(ws.Text(12, 6), QStringLiteral("600"));
+    const wb::CellStyle big = ws.Style(2, 2);
+    EXPECT_TRUE(big.bold);
+    EXPECT_EQ(big.fontSize, 14);
+    const wb::CellStyle money = ws.Style(10, 7);
+    EXPECT_EQ(money.numberFormat, QStringLiteral("#,##0.00"));
+    EXPECT_EQ(money.fill, std::optional<uint32_t>(0xDCE6F1));
+    EXPECT_EQ(money.bottom.line, wb::BorderLine::Thin);
+    EXPECT_EQ(ws.ColumnWidth(3), 20);
+    EXPECT_TRUE(ws.RowHidden(3));
+    EXPECT_EQ(ws.CommentAt(10, 6)->text, QStringLiteral("per gallon"));
+    EXPECT_EQ(ws.Page().orientation, wb::Orientation::Landscape);
+    EXPECT_EQ(ws.PageBreakAt(20), wb::PageBreak::Manual);
+    EXPECT_FALSE(book->Worksheets(QStringLiteral("Hidden")).Visible());
+    EXPECT_DOUBLE_EQ(book->Worksheets(QStringLiteral("Hidden")).Value(1, 1).number, 2470);
+}
+
+TEST_F(TemplateFiles, FaultsAreNamedWithTheirFileAndPlace) {
+    struct {
+        const char* json;
+        const char* expected; // part of the error's description
+    } cases[] = {
+        {R"({"sheets": [{"name": "A", "cells": [["B2", "x", "nosuch"]]}]})",
+         "unknown style \"nosuch\" at A!B2"},
+        {R"({"sheets": [{"name": "A", "cells": [["B0", "x"]]}]})", "\"B0\" is not a cell"},
+        {R"({"sheets": [{"name": "A", "colour": 1}]})", "unknown key \"colour\""},
+        {R"({"sheets": [{"name": "A", "cells": [["B2", "=SUM(A1"]]}]})", "at A!B2"},
+        {R"({"sheets": [{"name": "A"}, {"name": "a"}]})", "already has a sheet"},
+        {R"({"sheets": []})", "at least one sheet"},
+        {R"({"sheets": [{"name": "A"}] )", "character"},
+        {R"({"sheets": [{"name": "A", "styles": {"loop": "loop"}, "cells": [["A1", 1, "loop"]]}]})",
+         "circle"},
+    };
+    for (const auto& c : cases) {
+        const QString path = Write("bad.json", c.json);
+        const QString error = LoadError(path);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("1004 Template ") + path)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected)))
+            << c.json << " gave " << error.toStdString();
+    }
+    EXPECT_TRUE(LoadError(dir.filePath(QStringLiteral("none.json"))).startsWith(QStringLiteral("53 ")));
+}
+
+TEST_F(TemplateFiles, SheetStylesServeTheirOwnSheetOnly) {
+    const QString path = Write("book.json", R"({"sheets": [
+      {"name": "A", "styles": {"mine": {"bold": true}}, "cells": [["A1", 1, "mine"]]},
+      {"name": "B", "cells": [["A1", 1, "mine"]]}]})");
+    EXPECT_TRUE(LoadError(path).contains(QStringLiteral("unknown style \"mine\" at B!A1")));
+}
+
+TEST_F(TemplateFiles, TheDeliveredReportTemplateSavesAndRecalculates) {
+    const auto book = wb::LoadTemplate(Delivered("TVN.json"));
+    const QString out = dir.filePath(QStringLiteral("TVN.xlsx"));
+    book->Save(out);
+    const QJsonObject probe = testxl::Probe(out);
+    EXPECT_EQ(testxl::Sheet(probe, QStringLiteral("Main")).value(QStringLiteral("state")).toString(),
+              QStringLiteral("hidden"));
+    EXPECT_EQ(probe.value(QStringLiteral("active")).toString(), QStringLiteral("Front Sheet"));
+}
+
+} // namespace

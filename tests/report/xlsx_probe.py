@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+"""Reads an .xlsx as a reader gets it and prints what it holds as JSON.
+
+probe FILE          sheets, names, cells (value and formula), comments, hidden rows, breaks
+recalc FILE         opens FILE in LibreOffice headless with recalculation on load forced, and lists every
+                    formula cell whose recalculated value differs from the value cached in FILE
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import openpyxl
+
+
+def cell_value(v):
+    if isinstance(v, bool):
+        return {"bool": v}
+    if isinstance(v, (int, float)):
+        return {"num": float(v)}
+    if v is None:
+        return None
+    if hasattr(v, "isoformat"):
+        return {"date": v.isoformat()}
+    return {"text": str(v)}
+
+
+def probe(path):
+    wb = openpyxl.load_workbook(path)  # formulas
+    values = openpyxl.load_workbook(path, data_only=True)  # cached values
+    out = {"sheets": [], "active": wb.active.title}
+    for ws in wb.worksheets:
+        vs = values[ws.title]
+        sheet = {"name": ws.title, "state": ws.sheet_state, "cells": {}, "comments": {}, "names": {},
+                 "hiddenRows": [r for r, d in ws.row_dimensions.items() if d.hidden],
+                 "breaks": [b.id for b in ws.row_breaks.brk],
+                 "footer": ws.oddFooter.center.text or ws.oddFooter.left.text or ws.oddFooter.right.text or "",
+                 "orientation": ws.page_setup.orientation, "paper": ws.page_setup.paperSize,
+                 "images": len(ws._images)}
+        for row in ws.iter_rows():
+            for c in row:
+                if c.value is None and c.comment is None:
+                    continue
+                entry = {"value": cell_value(vs[c.coordinate].value), "format": c.number_format}
+                if isinstance(c.value, str) and c.value.startswith("=") and c.data_type == "f":
+                    entry["formula"] = c.value
+                sheet["cells"][c.coordinate] = entry
+                if c.comment is not None:
+                    sheet["comments"][c.coordinate] = {"text": c.comment.text, "width": c.comment.width,
+                                                       "height": c.comment.height}
+        out["sheets"].append(sheet)
+    # Names scoped to a sheet (openpyxl keeps them on the workbook with the sheet's index).
+    for dn in wb.defined_names.definedName:
+        if dn.localSheetId is not None:
+            out["sheets"][int(dn.localSheetId)]["names"][dn.name] = dn.attr_text
+    return out
+
+
+PROFILE = """<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema"
+ xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="ODFRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+"""
+
+
+def recalc(path):
+    soffice = shutil.which("soffice") or shutil.which("libreoffice")
+    if not soffice:
+        print(json.dumps({"error": "LibreOffice (soffice) is not installed"}))
+        return 2
+    with tempfile.TemporaryDirectory() as tmp:
+        profile = os.path.join(tmp, "profile")
+        os.makedirs(os.path.join(profile, "user"))
+        with open(os.path.join(profile, "user", "registrymodifications.xcu"), "w") as f:
+            f.write(PROFILE)
+        outdir = os.path.join(tmp, "out")
+        src = os.path.join(tmp, "in.xlsx")
+        shutil.copy(path, src)
+        run = subprocess.run([soffice, "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
+                              "--convert-to", "xlsx", "--outdir", outdir, src],
+                             capture_output=True, text=True, timeout=300)
+        converted = os.path.join(outdir, "in.xlsx")
+        if not os.path.exists(converted):
+            print(json.dumps({"error": "LibreOffice did not convert the file", "stdout": run.stdout,
+                              "stderr": run.stderr}))
+            return 2
+        formulas = openpyxl.load_workbook(path)
+        cached = openpyxl.load_workbook(path, data_only=True)
+        again = openpyxl.load_workbook(converted, data_only=True)
+        checked = 0
+        differences = []
+        for ws in formulas.worksheets:
+            for row in ws.iter_rows():
+                for c in row:
+                    if c.data_type != "f":
+                        continue
+                    checked += 1
+                    mine = cached[ws.title][c.coordinate].value
+                    theirs = again[ws.title][c.coordinate].value
+                    same = mine == theirs
+                    if not same and isinstance(mine, (int, float)) and isinstance(theirs, (int, float)):
+                        same = abs(mine - theirs) <= 1e-9 * max(1.0, abs(mine), abs(theirs))
+                    if not same:
+                        differences.append({"cell": ws.title + "!" + c.coordinate, "formula": c.value,
+                                            "written": repr(mine), "recalculated": repr(theirs)})
+        print(json.dumps({"checked": checked, "differences": differences}))
+        return 0 if not differences else 1
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "probe":
+        print(json.dumps(probe(sys.argv[2])))
+    elif sys.argv[1] == "recalc":
+        sys.exit(recalc(sys.argv[2]))
