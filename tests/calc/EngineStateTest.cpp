@@ -231,9 +231,9 @@ TEST_F(EngineStateTest, RatesFollowAChangeOfIncomeTaxWithoutARecalculation) {
 // A figure that traps its own errors shows its box, titled with the error number, and gives what it had
 // reached; the National Insurance rates go to the error reporter at their own location. Two ways in: a
 // plan without a customer, where every input of the car and the plan's assumptions fails to resolve
-// (91), and a cash alternative so large that the figure's own arithmetic overflows (6). The two PAYE
-// figures read the income-tax rate or the mileage rates before their handler, so a missing customer
-// reaches their caller.
+// (91), and a cash alternative and unused allowance so large that the figure's own arithmetic
+// overflows (6). The two PAYE figures read the income-tax rate or the mileage rates before their
+// handler, so a missing customer reaches their caller.
 TEST_F(EngineStateTest, FiguresReportAFailureInTheirOwnBoxes) {
     struct Row {
         const char* figure;
@@ -249,6 +249,12 @@ TEST_F(EngineStateTest, FiguresReportAFailureInTheirOwnBoxes) {
     };
     const auto number = [](double v) { return QString::number(v); };
     const Row rows[] = {
+        {"CCEmployeePAYE",
+         false,
+         [&](clsCalculations& e) { return number(e.CCEmployeePAYE()); },
+         {box("CCEmployeePAYE", "Overflow")},
+         "6",
+         "0"},
         {"COEmployeePAYE",
          false,
          [&](clsCalculations& e) { return number(e.COEmployeePAYE()); },
@@ -315,6 +321,8 @@ TEST_F(EngineStateTest, FiguresReportAFailureInTheirOwnBoxes) {
     SelectTaxYear(2012);
     Car().setMPG(40);
     Assumptions().setEmpGrossAnnual(1e300);
+    Assumptions().setEmpContAsSalary(1e300);
+    Assumptions().setBusinessMiles(1);
     Assumptions().setIncomeTax(1e12f);
     for (const Row& row : rows) {
         if (row.withoutCustomer && !customerGone) {
