@@ -1,0 +1,328 @@
+#include "ui/main/info/TableWindows.h"
+
+#include "runtime/num/Format.h"
+#include "ui/main/info/RefTable.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace info {
+
+using S = RefTable::Style;
+
+TableWindow::TableWindow(const char* name, const QString& caption, int widthTwips, int heightTwips,
+                         Placement placement, int rows, int columns, bool okHides)
+    : InfoWindow(name, caption, widthTwips, heightTwips, Border::Fixed, placement) {
+    OLE1 = new RefTable(rows, columns, this);
+    OLE1->setObjectName(QStringLiteral("OLE1"));
+    cmdOK = MakeOkButton("cmdOK", QStringLiteral("OK"), okHides);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addWidget(OLE1, 1);
+    layout->addLayout(buttons);
+}
+
+void TableWindow::Finish() {
+    OLE1->FitColumns();
+}
+
+} // namespace info
+
+using info::RefTable;
+using info::S;
+
+namespace {
+
+QString Pounds(double amount) {
+    return rt::Format(amount, QStringLiteral("£#,0.00"));
+}
+
+QString Amount(double amount) {
+    return rt::Format(amount, QStringLiteral("#,0.00"));
+}
+
+QString Whole(int amount) {
+    return QString::number(amount);
+}
+
+} // namespace
+
+frmExciseDuty::frmExciseDuty()
+    : TableWindow("frmExciseDuty", QStringLiteral("Vehicle Excise Duty Table"), 6870, 11925,
+                  Placement::CentreScreen, 38, 6, false) {
+    // Column 0 names the registration dates; the texts of the first and third blocks span columns 1 and 2.
+    RefTable& t = *OLE1;
+    t.Put(0, 0, QStringLiteral("Registration date"), S::Bold, 1, 2);
+
+    t.Put(1, 0, QStringLiteral("Pre 01/03/2001"));
+    t.PutRow(1, 3, {QStringLiteral("2016/17"), QStringLiteral("2017/18")}, S::Bold | S::Right);
+    t.Put(2, 1, QStringLiteral("1549cc or less"), S::Plain, 1, 2);
+    t.PutRow(2, 3, {Pounds(145), Pounds(150)}, S::Right);
+    t.Put(3, 1, QStringLiteral("over 1549cc"), S::Plain, 1, 2);
+    t.PutRow(3, 3, {Pounds(235), Pounds(245)}, S::Right);
+
+    t.Put(4, 0, QStringLiteral("Pre 01/04/2017"));
+    t.PutRow(4, 1, {QStringLiteral("Band"), QStringLiteral("CO2 emission")}, S::Bold);
+    t.PutRow(4, 3, {QStringLiteral("2016/17"), QStringLiteral("2016/17"), QStringLiteral("2017/18")},
+             S::Bold | S::Right);
+    t.Put(5, 2, QStringLiteral("level (g/km)"), S::Bold);
+    t.PutRow(5, 3, {QStringLiteral("1st year"), QStringLiteral("standard"), QStringLiteral("standard")},
+             S::Bold | S::Right);
+    t.PutRow(6, 3, {QStringLiteral("£"), QStringLiteral("£"), QStringLiteral("£")}, S::Bold | S::Right);
+    struct Band {
+        const char* band;
+        const char* co2;
+        int firstYear, standard1617, standard1718;
+    };
+    const Band bands[] = {
+        {"A", "up to 100", 0, 0, 0},       {"B", "101 - 110", 0, 20, 20},
+        {"C", "111 - 120", 0, 30, 30},     {"D", "121 - 130", 0, 110, 115},
+        {"E", "131 - 140", 130, 130, 135}, {"F", "141 - 150", 145, 145, 150},
+        {"G", "151 - 165", 185, 185, 190}, {"H", "166 - 175", 300, 210, 220},
+        {"I", "176 - 185", 355, 230, 240}, {"J", "186 - 200", 500, 270, 280},
+        {"K", "201 - 225", 650, 295, 305}, {"L", "226 - 255", 885, 500, 520},
+        {"M", "Over 255", 1120, 515, 535},
+    };
+    int row = 7;
+    for (const Band& b : bands) {
+        t.PutRow(row, 1, {QString::fromLatin1(b.band), QString::fromLatin1(b.co2)});
+        t.PutRow(row, 3, {Whole(b.firstYear), Whole(b.standard1617), Whole(b.standard1718)}, S::Right);
+        ++row;
+    }
+
+    t.Put(row, 0, QStringLiteral("Otherwise"));
+    t.Put(row, 1, QStringLiteral("CO2 emission"), S::Bold, 1, 2);
+    t.PutRow(row, 3, {QStringLiteral("2017/18"), QStringLiteral("2017/18")}, S::Bold | S::Right);
+    t.Put(row + 1, 1, QStringLiteral("level (g/km)"), S::Bold, 1, 2);
+    t.PutRow(row + 1, 3, {QStringLiteral("1st year"), QStringLiteral("standard*")}, S::Bold | S::Right);
+    t.PutRow(row + 2, 3, {QStringLiteral("£"), QStringLiteral("£")}, S::Bold | S::Right);
+    row += 3;
+    struct Rate {
+        const char* co2;
+        int firstYear;
+    };
+    const Rate rates[] = {{"0", 0},           {"1 - 50", 10},     {"51 - 75", 25},     {"76 - 90", 100},
+                          {"91 - 100", 120},  {"101 - 110", 140}, {"111 - 130", 160},  {"131 - 150", 200},
+                          {"151 - 170", 500}, {"171 - 190", 800}, {"191 - 225", 1200}, {"226 - 255", 1700},
+                          {"Over 255", 2000}};
+    for (const Rate& r : rates) {
+        t.Put(row, 1, QString::fromLatin1(r.co2), S::Plain, 1, 2);
+        t.PutRow(row, 3, {Whole(r.firstYear), Whole(r.firstYear == 0 ? 0 : 140)}, S::Right);
+        ++row;
+    }
+    t.Put(row, 0, QStringLiteral("*Cars with a list price (basic price) of £40,000 or more when new pay an"),
+          S::Plain, 1, 6);
+    t.Put(row + 1, 0,
+          QStringLiteral(" additional rate of £310 per year on top of the standard rate, for five years"),
+          S::Plain, 1, 6);
+    Finish();
+}
+
+frmFuelScaleCharge::frmFuelScaleCharge()
+    : TableWindow("frmFuelScaleCharge", QStringLiteral("Fuel Scale Charges"), 12030, 5265,
+                  Placement::CentreScreen, 11, 10, false) {
+    RefTable& t = *OLE1;
+    t.Put(0, 0, QStringLiteral("Fuel Scale Charges"), S::Title, 1, 10);
+    struct Year {
+        const char* year;
+        const char* rating;
+        double amounts[5];
+    };
+    const Year years[] = {
+        {"2014/15", "21,700 x CO2 %", {3255, 5425, 7595, 6076, 7595}},
+        {"2015/16", "22,100 x CO2 %", {3315, 5525, 8177, 6188, 8177}},
+        {"2016/17", "22,200 x CO2 %", {3552, 5994, 8214, 6660, 8214}},
+        {"2017/18", "22,600 x CO2 %", {4068, 6554, 8362, 7232, 8362}},
+    };
+    const char* engines[] = {"1400cc or less", "1401cc to 2000cc", "over 2000cc", "2000cc or less",
+                             "over 2000cc"};
+    t.Put(5, 0, QStringLiteral("Petrol"), S::Bold);
+    t.Put(8, 0, QStringLiteral("Diesel"), S::Bold);
+    for (int e = 0; e < 5; ++e)
+        t.Put(5 + e, 1, QString::fromLatin1(engines[e]));
+    t.Put(10, 0, QStringLiteral("Time apportioned?"), S::Bold, 1, 2);
+    for (int y = 0; y < 4; ++y) {
+        const int col = 2 + 2 * y;
+        t.Put(1, col, QString::fromLatin1(years[y].year), S::Bold | S::Centre, 1, 2);
+        t.Put(2, col, QStringLiteral("If CO2 rating"), S::Bold | S::Wrap, 2);
+        t.Put(2, col + 1, QStringLiteral("If no"), S::Bold | S::Right);
+        t.Put(3, col + 1, QStringLiteral("approved"), S::Bold | S::Right);
+        t.Put(4, col + 1, QStringLiteral("CO2"), S::Bold | S::Right);
+        for (int e = 0; e < 5; ++e) {
+            t.Put(5 + e, col, QString::fromLatin1(years[y].rating), S::Wrap);
+            t.Put(5 + e, col + 1, Amount(years[y].amounts[e]), S::Right);
+        }
+        t.Put(10, col, QStringLiteral("Y"), S::Centre);
+        t.Put(10, col + 1, QStringLiteral("Y"), S::Centre);
+    }
+    Finish();
+}
+
+frmInsuranceGuide::frmInsuranceGuide()
+    : TableWindow("frmInsuranceGuide",
+                  QStringLiteral("Insurance Premiums - a guide to average rates as at June 2012"), 6375, 7200,
+                  Placement::CentreScreen, 14, 2, true) {
+    RefTable& t = *OLE1;
+    t.Put(0, 0, QStringLiteral("Driver's"), S::Bold);
+    t.Put(1, 0, QStringLiteral("Age"), S::Bold);
+    t.Put(0, 1, QStringLiteral("as at June 2012"), S::Bold | S::Right);
+    const char* rows[][2] = {{"17-20", "£2,491"}, {"21-25", "£1,354"}, {"26-30", "£892"}, {"31-35", "£663"},
+                             {"36-40", "£583"},   {"41-45", "£659"},   {"46-50", "£715"}, {"51-55", "£664"},
+                             {"56-60", "£524"},   {"61-65", "£440"},   {"66-70", "£435"}, {"71+", "£426"}};
+    int row = 2;
+    for (const auto& r : rows) {
+        t.Put(row, 0, QString::fromUtf8(r[0]));
+        t.Put(row, 1, QString::fromUtf8(r[1]), S::Right);
+        ++row;
+    }
+    Finish();
+}
+
+frmIRFuelRates::frmIRFuelRates()
+    : TableWindow("frmIRFuelRates", QStringLiteral("HMRC Advisory Fuel Rates"), 7965, 4590,
+                  Placement::CentreScreen, 10, 5, false) {
+    RefTable& t = *OLE1;
+    t.Put(0, 0, QStringLiteral("HMRC Advisory Fuel Rates for Company Cars"), S::Title, 1, 5);
+    const QStringList periods = {QStringLiteral("from Sept 2016"), QStringLiteral("from Dec 2016"),
+                                 QStringLiteral("from March 2017")};
+    t.PutRow(1, 2, periods, S::Bold | S::Centre);
+    t.PutRow(2, 2, {QStringLiteral("Fuel cost"), QStringLiteral("Fuel cost"), QStringLiteral("Fuel cost")},
+             S::Bold | S::Centre);
+    t.PutRow(3, 2, {QStringLiteral("per mile"), QStringLiteral("per mile"), QStringLiteral("per mile")},
+             S::Bold | S::Centre);
+    const char* rows[][5] = {
+        {"Petrol", "1400cc or less", "11p", "11p", "11p"}, {"", "1401cc to 2000cc", "13p", "14p", "14p"},
+        {"", "Over 2000cc", "20p", "21p", "22p"},          {"Diesel", "1600cc or less", "9p", "9p", "9p"},
+        {"", "1601cc to 2000cc", "11p", "11p", "11p"},     {"", "Over 2000cc", "13p", "13p", "13p"}};
+    int row = 4;
+    for (const auto& r : rows) {
+        t.Put(row, 0, QString::fromLatin1(r[0]), S::Bold);
+        t.Put(row, 1, QString::fromLatin1(r[1]));
+        t.PutRow(row, 2, {QString::fromLatin1(r[2]), QString::fromLatin1(r[3]), QString::fromLatin1(r[4])},
+                 S::Centre);
+        ++row;
+    }
+    Finish();
+}
+
+frmMileageRateFinder::frmMileageRateFinder()
+    : TableWindow("frmMileageRateFinder", QStringLiteral("Statutory Mileage Rates"), 8820, 4560,
+                  Placement::Default, 11, 4, true) {
+    RefTable& t = *OLE1;
+    t.Put(0, 0, QStringLiteral("Statutory Mileage Rates"), S::Title, 1, 4);
+    t.Put(1, 0, QStringLiteral("AMAP (Approved mileage allowance payment)"), S::Bold, 1, 4);
+    t.PutRow(2, 1,
+             {QStringLiteral("Engine Size"), QStringLiteral("First 4,000 miles"),
+              QStringLiteral("Then Over 4,000 miles")},
+             S::Bold);
+    t.Put(3, 0, QStringLiteral("2001/2002"), S::Bold);
+    t.PutRow(3, 1, {QStringLiteral("Up to 1500cc"), QStringLiteral("40p"), QStringLiteral("25p")});
+    t.PutRow(4, 1, {QStringLiteral("1501 to 2000cc"), QStringLiteral("45p"), QStringLiteral("25p")});
+    t.PutRow(5, 1, {QStringLiteral("over 2000cc"), QStringLiteral("63p"), QStringLiteral("36p")});
+    const QStringList tenThousand = {QStringLiteral("First 10,000 miles"),
+                                     QStringLiteral("Then Over 10,000 miles")};
+    t.PutRow(6, 2, tenThousand, S::Bold);
+    t.Put(7, 0, QStringLiteral("2002/2003 - 2010/11"), S::Bold);
+    t.PutRow(7, 2, {QStringLiteral("40p"), QStringLiteral("25p")});
+    t.PutRow(8, 2, tenThousand, S::Bold);
+    t.Put(9, 0, QStringLiteral("2011/2012"), S::Bold);
+    t.Put(10, 0, QStringLiteral("to present"), S::Bold);
+    t.PutRow(9, 2, {QStringLiteral("45p"), QStringLiteral("25p")});
+    Finish();
+}
+
+namespace {
+
+// The appropriate percentages by CO2 row: each year fills its own rows, rising one point a 5 g/km step
+// from its base rows up to 37%.
+struct GuideYear {
+    const char* year;
+    std::vector<std::pair<const char*, int>> fixedRows; // the rows below the stepping range
+    int stepFrom;                                       // first row of the stepping range
+    int stepFromPercent;
+    int stepTo;         // last numeric row filled
+    const char* topRow; // the text row holding 37%, or nullptr
+};
+
+} // namespace
+
+frmCO2Guide::frmCO2Guide()
+    : TableWindow("frmCO2Guide", QStringLiteral("CO2 Scale charge calculator"), 14970, 13440,
+                  Placement::CentreScreen, 0, 14, true) {
+    RefTable& t = *OLE1;
+    QStringList co2Rows;
+    for (int v : {0, 50, 51, 55, 60, 65, 70, 75, 80, 85, 90, 94, 95, 99, 100})
+        co2Rows << QString::number(v);
+    for (int v = 105; v <= 230; v += 5) {
+        co2Rows << QString::number(v);
+        if (v == 160 || v == 165 || v == 180)
+            co2Rows << QString::number(v) + QLatin1Char('+');
+    }
+    t.setRowCount(int(co2Rows.size()) + 3);
+    t.Put(0, 0, QStringLiteral("CO2"), S::Bold | S::Centre);
+    t.Put(1, 0, QStringLiteral("(g/km)"), S::Bold | S::Centre);
+    for (int i = 0; i < co2Rows.size(); ++i)
+        t.Put(2 + i, 0, co2Rows[i], S::Centre);
+
+    const std::vector<GuideYear> years = {
+        {"2015/16", {{"0", 5}, {"50", 5}, {"75", 9}, {"94", 13}, {"99", 14}}, 100, 15, 230, nullptr},
+        {"2016/17", {{"0", 7}, {"50", 7}, {"75", 11}, {"94", 15}, {"99", 16}}, 100, 17, 230, nullptr},
+        {"2017/18", {{"0", 9}, {"50", 9}, {"75", 13}, {"94", 17}, {"99", 18}}, 100, 19, 230, nullptr},
+        {"2018/19", {{"0", 13}, {"51", 16}, {"75", 19}, {"95", 20}}, 100, 21, 175, "180+"},
+        {"2019/20", {{"0", 16}, {"51", 19}, {"75", 22}, {"95", 23}}, 100, 24, 160, "165+"},
+        {"2020/21", {{"0", 2}, {"51", 15}}, 55, 16, 155, "160+"},
+    };
+    auto percent = [](int p) { return QString::number(std::min(p, 37)) + QLatin1Char('%'); };
+    auto fill = [&](int petrolCol, int dieselCol, const GuideYear& y) {
+        auto put = [&](const QString& co2, int p) {
+            const int row = 2 + int(co2Rows.indexOf(co2));
+            t.Put(row, petrolCol, percent(p), S::Centre);
+            if (dieselCol >= 0)
+                t.Put(row, dieselCol, percent(p + 3), S::Centre);
+        };
+        for (const auto& [co2, p] : y.fixedRows)
+            put(QString::fromLatin1(co2), p);
+        for (int v = y.stepFrom; v <= y.stepTo; v += 5)
+            put(QString::number(v), y.stepFromPercent + (v - y.stepFrom) / 5);
+        if (y.topRow)
+            put(QString::fromLatin1(y.topRow), 37);
+    };
+    for (int i = 0; i < int(years.size()); ++i) {
+        const int col = 1 + 2 * i;
+        t.Put(0, col, QString::fromLatin1(years[i].year), S::Bold | S::Centre, 1, 2);
+        t.Put(1, col, QStringLiteral("Petrol"), S::Bold | S::Centre);
+        t.Put(1, col + 1, QStringLiteral("Diesel"), S::Bold | S::Centre);
+        fill(col, col + 1, years[i]);
+    }
+    t.Put(0, 13, QStringLiteral("2021/22"), S::Bold | S::Centre);
+    t.Put(1, 13, QStringLiteral("Petrol/Diesel*"), S::Bold | S::Centre);
+    fill(13, -1, years.back());
+    t.Put(t.rowCount() - 1, 0, QStringLiteral("\u00A0* NOTE: 3% diesel supplement no longer applies"),
+          S::Plain, 1, 14);
+    const int line = t.fontMetrics().height() + 4;
+    for (int r = 0; r < t.rowCount(); ++r)
+        t.setRowHeight(r, line);
+    Finish();
+}
+
+void frmCO2Guide::changeEvent(QEvent* event) {
+    TableWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || isActiveWindow() || !isVisible())
+        return;
+    // Judged once pending window-system events are in: a window being shown can lose the activation for a
+    // moment and get it straight back.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isActiveWindow())
+            Unload();
+    });
+}
