@@ -110,8 +110,13 @@ void EngineCore::DeterminePercentageCharge() {
             return;
         }
 
-        // From 2013/14 the entered figure is banded before the table is read.
-        if (year >= 2013 && year <= 2019) {
+        // 2008/09 to 2011/12: the 10 % band is for an entered figure of 120 g/km or less, not rounded
+        // down; 121 to 124 g/km are on the normal scale. From 2013/14 the entered figure is banded
+        // before the table is read.
+        if (year >= 2008 && year <= 2011) {
+            if (co2 >= 120 && co2 < 125 && car.CO2EmissionActual() > 120)
+                co2 = 125;
+        } else if (year >= 2013 && year <= 2019) {
             if (car.CO2EmissionActual() <= 50)
                 co2 = 50;
             else if (car.CO2EmissionActual() <= 75)

@@ -120,7 +120,8 @@ int Co2Row(int32_t co2) {
     return (std::clamp<int>(key, kCo2FirstKey, kCo2LastKey) - kCo2FirstKey) / 5;
 }
 
-// Multiplier of the benefit percentage from 2003/04; years without a row of their own take 22600.
+// Multiplier of the benefit percentage from 2003/04 (HMRC's published figures); years past the last
+// published one take that one. Past the end of a period the car answers year 0, which takes 22600.
 int32_t FuelChargeMultiplier(int32_t year) {
     if (year >= 2003 && year <= 2007) {
         return 14400;
@@ -143,8 +144,16 @@ int32_t FuelChargeMultiplier(int32_t year) {
         return 22100;
     case 2016:
         return 22200;
-    default:
+    case 2017:
         return 22600;
+    case 2018:
+        return 23400;
+    case 2019:
+        return 24100;
+    case 2020:
+        return 24500;
+    default:
+        return year >= 2021 ? 24600 : 22600;
     }
 }
 

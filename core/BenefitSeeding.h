@@ -33,5 +33,9 @@ void SeedBenefit2019(rt::db::Database& db);
 void SeedBenefit2020(rt::db::Database& db);
 void SeedBenefit2021(rt::db::Database& db); // only when 2021 has no row
 void FixBenefit2013(rt::db::Database& db);  // an older 2013 table without a 94 g/km row, once
+// 2010/11 and 2011/12 had no 5 % band: rows of 1 to 75 g/km in those years that hold another figure
+// than 10 % (diesel 13 %) take it, once per database (marker "LowBands2010" in tblSystem.Spare1). A
+// database whose rows are right already is not written to.
+void FixLowBands2010(rt::db::Database& db);
 
 } // namespace core

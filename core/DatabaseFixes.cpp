@@ -160,6 +160,7 @@ constexpr DatedStep kSteps[] = {
     {"02 July 2008", Fixes2008},
     {"01 April 2017", [](Database& db) { AddYesNoColumn(db, QStringLiteral("caNoApprovedCo2")); }},
     {"01 April 2017", [](Database& db) { AddYesNoColumn(db, QStringLiteral("caNoCC")); }},
+    {"14 December 2026", FixLowBands2010},
 };
 
 } // namespace

@@ -30,7 +30,8 @@ protected:
 
 // HMRC car fuel benefit charge: flat amounts by fuel and engine size for 2001/02 and 2002/03, then the
 // car benefit percentage of a fixed sum (14400 to 2007/08, 16900 for 2008/09 and 2009/10, 18000, 18800,
-// 20200, 21100, 21700, 22100, 22200 to 2016/17, 22600 after). VAT fuel scale charges: HMRC's engine-size
+// 20200, 21100, 21700, 22100, 22200 to 2016/17, then 22600, 23400, 24100, 24500 and 24600 for 2021/22
+// and after; EIM25580). VAT fuel scale charges: HMRC's engine-size
 // tables to 2006/07, CO2 bands of 5 g/km from 2007/08 (the VAT itself to 2009/10, the scale charge times
 // 64/417 for 2010/11 and 1/6 after, rounded to pence).
 TEST_F(FuelFiguresTest, ChargeAndVatAmountByYear) {
@@ -61,7 +62,7 @@ TEST_F(FuelFiguresTest, ChargeAndVatAmountByYear) {
         {2012, "Petrol", 1600, 160, 20, 4040, 245.00}, {2013, "Petrol", 1600, 160, 20, 4220, 247.50},
         {2014, "Petrol", 1600, 160, 20, 4340, 230.17}, {2015, "Petrol", 1600, 160, 20, 4420, 196.50},
         {2016, "Petrol", 1600, 265, 20, 4440, 272.17}, {2017, "Petrol", 1600, 150, 20, 4520, 187.67},
-        {2021, "Diesel", 1600, 150, 20, 4520, 187.67},
+        {2018, "Petrol", 1600, 150, 20, 4680, 187.67}, {2021, "Diesel", 1600, 150, 20, 4920, 187.67},
     };
     Assumptions().setBusinessMiles(10000);
     for (const Row& row : rows) {

@@ -122,7 +122,7 @@ TEST_F(BenefitTableTest, LaterRunsRefreshSomeYearsAndLeaveOthers) {
          "DELETE FROM tblPostBenefit WHERE YearStart = 2011 AND Co2 = 50;"
          "UPDATE tblPostBenefit SET TaxPetrol = 1 WHERE YearStart = 2012 AND Co2 = 94;"
          "DELETE FROM tblPostBenefit WHERE YearStart = 2011 AND Co2 = 75",
-         {{2011, 50, "1004|5|5"}, {2012, 94, "1007|10|13"}, {2011, 75, ""}},
+         {{2011, 50, "1004|10|13"}, {2012, 94, "1007|10|13"}, {2011, 75, ""}},
          {}},
         {"listed rows of 2013 to 2015 written again",
          "",
@@ -172,6 +172,61 @@ TEST_F(BenefitTableTest, LaterRunsRefreshSomeYearsAndLeaveOthers) {
         EXPECT_EQ(test_support::Content(*file), settled) << c.name << ": a third run changed something";
     }
     EXPECT_TRUE(boxes.Calls.empty());
+}
+
+// 2010/11 and 2011/12 have no 5 % band (EIM24655): files seeded by earlier releases hold 5 % rows at
+// 50 and 75 g/km there. The mend runs once per file, together with its marker or not at all, and a
+// file that holds the right rows is not written to.
+TEST_F(BenefitTableTest, LowBandsOf2010And2011AreMendedOnceWithTheirMarker) {
+    const char* kEarlierRelease = "UPDATE tblPostBenefit SET TaxPetrol = 5, TaxDiesel = 5 WHERE YearStart IN "
+                                  "(2010, 2011) AND Co2 = 50;"
+                                  "UPDATE tblPostBenefit SET TaxPetrol = 5, TaxDiesel = 8 WHERE YearStart IN "
+                                  "(2010, 2011) AND Co2 = 75";
+    struct Case {
+        const char* name;
+        QString beforeRun;
+        bool fixesSucceed;
+        const char* band75; // 2010 and 2011 at 75 g/km afterwards, "TaxPetrol|TaxDiesel"
+        const char* marker; // tblSystem.Spare1 afterwards
+    };
+    const Case cases[] = {
+        {"rows of an earlier release", kEarlierRelease, true, "10|13", "LowBands2010"},
+        {"rows right already", "", true, "10|13", "<null>"},
+        {"mended once already", QString(kEarlierRelease) + ";UPDATE tblSystem SET Spare1 = 'LowBands2010'",
+         true, "5|8", "LowBands2010"},
+        {"marker cannot be written",
+         QString(kEarlierRelease) +
+             ";CREATE TRIGGER refuse BEFORE UPDATE ON tblSystem BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         false, "5|8", "<null>"},
+    };
+    for (const Case& c : cases) {
+        boxes.Calls.clear();
+        test_support::PlanDbFixture older;
+        auto file = older.Open();
+        ASSERT_TRUE(core::RunDatedFixes(*file)) << c.name;
+        file->ExecuteScript(c.beforeRun);
+        const QStringList before = test_support::Content(*file);
+
+        EXPECT_EQ(core::RunDatedFixes(*file), c.fixesSucceed) << c.name;
+
+        for (int year : {2010, 2011})
+            EXPECT_EQ(Rows(*file,
+                           "SELECT TaxPetrol, TaxDiesel FROM tblPostBenefit WHERE YearStart = ? AND Co2 = 75",
+                           {year}),
+                      QStringList{c.band75})
+                << c.name << ", " << year;
+        EXPECT_EQ(Rows(*file, "SELECT Spare1 FROM tblSystem"), QStringList{c.marker}) << c.name;
+        if (!c.fixesSucceed) {
+            ASSERT_EQ(boxes.Calls.size(), 1u) << c.name;
+            EXPECT_TRUE(boxes.Calls[0].prompt.endsWith(" - 14 December 2026"))
+                << boxes.Calls[0].prompt.toStdString();
+        } else if (c.beforeRun.isEmpty()) {
+            EXPECT_EQ(test_support::Content(*file), before) << c.name << ": the file was written to";
+        }
+        const QStringList settled = test_support::Content(*file);
+        EXPECT_EQ(core::RunDatedFixes(*file), c.fixesSucceed) << c.name;
+        EXPECT_EQ(test_support::Content(*file), settled) << c.name << ": a second run changed something";
+    }
 }
 
 TEST_F(BenefitTableTest, CopyingNeedsAnEmptyYearAndRowsInTheYearBefore) {
