@@ -6,3 +6,4 @@ bool gPlanSaved = false;
 bool gPlanNotNew = false;
 bool gStartupComplete = false;
 int32_t gNextPlanWindowNumber = 0;
+bool gNewPlanLoading = false;

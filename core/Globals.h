@@ -11,3 +11,4 @@ extern bool gPlanSaved;       // cleared by every edit in the plan windows
 extern bool gPlanNotNew;
 extern bool gStartupComplete;             // set as the last step of start-up
 extern int32_t gNextPlanWindowNumber;     // set to 2 with every new plan object of the splash window
+extern bool gNewPlanLoading;          // true while a just-created plan is loaded into the plan window

@@ -2,12 +2,12 @@
 
 #include <QString>
 
-// The modal plan-name dialog, as replication uses it. Its own Save writes the plan.
+// The modal plan-name dialog, as saving and replication use it. Its own Save writes the plan.
 class SavePlanNameDialogPort {
 public:
     virtual ~SavePlanNameDialogPort() = default;
     virtual void SetCaption(const QString& caption) = 0;
-    virtual void ShowModal() = 0;
+    virtual bool ShowModal() = 0; // true when the plan was saved
 };
 
 SavePlanNameDialogPort* SavePlanNameDialog();

@@ -44,10 +44,11 @@ struct FakeSaveDialog : SavePlanNameDialogPort {
     QString captionWhenShown;
     std::function<void()> onShow;
     void SetCaption(const QString& caption) override { captions.push_back(caption); }
-    void ShowModal() override {
+    bool ShowModal() override {
         captionWhenShown = captions.empty() ? QString() : captions.back();
         if (onShow)
             onShow();
+        return false;
     }
 };
 

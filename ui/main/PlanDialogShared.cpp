@@ -1,0 +1,34 @@
+#include "ui/main/PlanDialogShared.h"
+
+#include "model/clsTVN.h"
+#include "runtime/db/Database.h"
+#include "runtime/error/RuntimeError.h"
+#include "runtime/ui/MessageBox.h"
+
+#include <QComboBox>
+
+namespace ui {
+
+void ShowPlanDialogError(const rt::RuntimeError& e) {
+    rt::ui::MsgBox(QStringLiteral("Error") + QString::number(e.Number()) + QStringLiteral("- ") + e.Description(),
+                   rt::ui::Buttons::OKOnly, rt::ui::Icon::None, QStringLiteral("Error"));
+}
+
+void AddEmployerNames(QComboBox& box, const QString& text) {
+    box.setEditText(text);
+    if (!gPlanner || !gPlanner->PlanDatabase)
+        rt::Raise(rt::errObjectNotSet);
+    auto rs = gPlanner->PlanDatabase->OpenRecordset(QStringLiteral("SELECT DISTINCT CuName FROM tblCustomer"),
+                                                    rt::db::RecordsetType::ForwardOnly);
+    while (!rs->AtEOF()) {
+        const auto& name = rs->Fields(QStringLiteral("cuName"));
+        if (!name.IsNull())
+            box.addItem(name.AsString());
+        rs->MoveNext();
+    }
+    rs->Close();
+    // Adding the first name to the list picks it; the box shows the text it was given.
+    box.setEditText(text);
+}
+
+} // namespace ui

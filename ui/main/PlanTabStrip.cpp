@@ -1,0 +1,73 @@
+#include "ui/main/PlanTabStrip.h"
+
+#include "ui/main/LoadPlan.h"
+#include "ui/main/NewPlanConfirmationPort.h"
+#include "ui/main/PlanEntryWindowPort.h"
+#include "ui/main/PlanListView.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QTabBar>
+
+namespace ui {
+
+QLabel* MakePlanBanner(QWidget* dialog, const QRect& place) {
+    auto* banner = new QLabel(dialog);
+    banner->setObjectName(QStringLiteral("Picture1"));
+    banner->setGeometry(place);
+    banner->setPixmap(PlanDialogBanner(place.size()));
+    return banner;
+}
+
+QTabBar* MakePlanTabStrip(QWidget* dialog, const QRect& place) {
+    auto* strip = new QWidget(dialog);
+    strip->setObjectName(QStringLiteral("TabStrip1"));
+    strip->setGeometry(place);
+    auto* tabs = new QTabBar(strip);
+    tabs->setObjectName(QStringLiteral("TabStrip1Tabs"));
+    tabs->setExpanding(false);
+    tabs->setDrawBase(false);
+    const struct {
+        const char* caption;
+        const char* key;
+    } rows[] = {{"New", "pgNew"}, {"Existing", "pgExisting"}, {"Recent", "pgRecent"}};
+    for (const auto& row : rows)
+        tabs->setTabData(tabs->addTab(QString::fromLatin1(row.caption)), QString::fromLatin1(row.key));
+    tabs->adjustSize();
+    auto* panel = new QFrame(strip);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setGeometry(0, tabs->height() - 1, place.width(), place.height() - tabs->height() + 1);
+    tabs->raise();
+    return tabs;
+}
+
+void ShowSelectedTab(const QTabBar& tabs, const PlanTabFillers& fillers) {
+    const QString key = tabs.tabData(tabs.currentIndex()).toString();
+    if (key == QLatin1String("pgNew"))
+        fillers.newPlan();
+    else if (key == QLatin1String("pgExisting"))
+        fillers.existing();
+    else if (key == QLatin1String("pgRecent"))
+        fillers.recent();
+}
+
+void OpenSavedPlan(QDialog& dialog, int32_t planId) {
+    // The plan window opens only on a plan that loaded whole; otherwise the dialog stays for another
+    // choice (the loader has said what went wrong), so a half-loaded plan is never saved over another.
+    if (!modMain::LoadPlan(planId))
+        return;
+    dialog.close();
+    if (auto* window = PlanEntryWindow()) {
+        window->Start(pwmOpenPlan);
+        window->Show();
+    }
+}
+
+void StartNewPlan(QDialog& dialog) {
+    dialog.close();
+    NewPlanConfirmation().Start(pdmAdd);
+    NewPlanConfirmation().ShowModal();
+}
+
+} // namespace ui

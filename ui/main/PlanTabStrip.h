@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QDialog;
+class QLabel;
+class QRect;
+class QTabBar;
+class QWidget;
+
+namespace ui {
+
+// The open dialogs' banner picture ("Picture1") at the given place.
+QLabel* MakePlanBanner(QWidget* dialog, const QRect& place);
+// The open dialogs' tab strip ("TabStrip1") at the given place: a bar with the tabs "New" (key "pgNew"),
+// "Existing" ("pgExisting") and "Recent" ("pgRecent") over a panel.
+QTabBar* MakePlanTabStrip(QWidget* dialog, const QRect& place);
+// Runs the filler of the selected tab: "pgNew", "pgExisting" or "pgRecent" (case counts); another
+// key runs none.
+struct PlanTabFillers {
+    std::function<void()> newPlan, existing, recent;
+};
+void ShowSelectedTab(const QTabBar& tabs, const PlanTabFillers& fillers);
+
+// The choice of a saved plan in an open dialog: loads it, closes the dialog and starts the plan entry
+// window on it. A plan that did not load (the failure has been reported) leaves the dialog open.
+void OpenSavedPlan(QDialog& dialog, int32_t planId);
+// The choice of a new plan: closes the dialog and shows the new plan confirmation.
+void StartNewPlan(QDialog& dialog);
+
+} // namespace ui

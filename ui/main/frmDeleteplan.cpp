@@ -1,0 +1,112 @@
+#include "ui/main/frmDeleteplan.h"
+
+#include "model/clsCustomer.h"
+#include "model/clsTVN.h"
+#include "runtime/db/Database.h"
+#include "runtime/error/RuntimeError.h"
+#include "runtime/ui/MessageBox.h"
+#include "ui/main/Twips.h"
+#include "ui/main/PlanDialogShared.h"
+#include "ui/main/PlanListView.h"
+
+#include <QPushButton>
+
+using rt::db::RecordsetType;
+using namespace rt::ui;
+
+namespace {
+
+using ui::px;
+
+rt::db::Database& PlanDatabase() {
+    if (!gPlanner || !gPlanner->PlanDatabase)
+        rt::Raise(rt::errObjectNotSet);
+    return *gPlanner->PlanDatabase;
+}
+
+} // namespace
+
+frmDeleteplan::frmDeleteplan(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmDeleteplan"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Delete Plan"));
+    resize(px(7590), px(2835));
+
+    lvwOpen = new PlanListView(this);
+    lvwOpen->setGeometry(0, 0, px(7575), px(2055));
+    cmdOK = new QPushButton(QStringLiteral("Delete"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(px(2400), px(2280), px(1215), px(315));
+    cmdCancel = new QPushButton(QStringLiteral("Close"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(px(3720), px(2280), px(1215), px(315));
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmDeleteplan::SelectionMade);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(lvwOpen, &PlanListView::DblClick, this, &frmDeleteplan::SelectionMade);
+    connect(lvwOpen, &PlanListView::ColumnClick, lvwOpen, &PlanListView::SortByColumnClick);
+
+    RefreshPlanList();
+}
+
+void frmDeleteplan::RefreshPlanList() {
+    LoadPlanList();
+}
+
+void frmDeleteplan::LoadPlanList() {
+    lvwOpen->SetSortOrder(1);
+    lvwOpen->FillPlanList(PlanListView::PlanQuery() + QStringLiteral(" ORDER BY CuCreated DESC"),
+                          PlanListImage(QStringLiteral("OrvIcon")));
+}
+
+void frmDeleteplan::SelectionMade() {
+    const int row = lvwOpen->SelectedRow();
+    if (lvwOpen->Count() == 0 || row < 0)
+        return;
+    const QString key = lvwOpen->Key(row);
+    if (key.isEmpty())
+        return;
+    try {
+        const int32_t planId = PlanListView::PlanIdOfKey(key);
+        const int32_t openId = gPlanner ? gPlanner->Customer().ID() : 0;
+        if (planId == openId) {
+            MsgBox(QStringLiteral("You cannot delete this record while it is open !"), Buttons::OKOnly,
+                   Icon::Exclamation, QStringLiteral("Delete"));
+            return;
+        }
+        auto plan = PlanDatabase().OpenRecordset(
+            QStringLiteral("SELECT tblCustomer.CuID, tblCustomer.CuRef, tblCustomer.CuModified FROM tblCustomer "
+                           "WHERE CuID = ?"),
+            RecordsetType::Snapshot, {planId});
+        if (plan->AtEOF())
+            return; // deleted meanwhile by another user
+        const auto& ref = plan->Fields(QStringLiteral("CuRef"));
+        const QString reference = ref.IsNull() ? QString() : ref.AsString();
+        plan->Close();
+        if (MsgBox(QStringLiteral("Are you sure you want to delete plan reference ") + reference + QStringLiteral(" ?"),
+                   Buttons::YesNo, Icon::Question, QStringLiteral("Confirm record Delete")) != Answer::Yes)
+            return;
+        DeletePlan(planId);
+    } catch (const rt::RuntimeError& e) {
+        ui::ShowPlanDialogError(e);
+    }
+    LoadPlanList();
+}
+
+void frmDeleteplan::DeletePlan(int32_t planId) {
+    rt::db::Database& db = PlanDatabase();
+    rt::db::Transaction transaction(db);
+    auto assumptions = db.OpenRecordset(QStringLiteral("SELECT tblCustomerAssumptions.caID, "
+                                                       "tblCustomerAssumptions.CuID, tblCustomerAssumptions.CaName "
+                                                       "FROM tblCustomerAssumptions WHERE CuID = ?"),
+                                        RecordsetType::Snapshot, {planId});
+    if (!assumptions->AtEOF()) {
+        const QVariant first = assumptions->Fields(QStringLiteral("caID")).Value();
+        assumptions->Close();
+        db.Execute(QStringLiteral("DELETE FROM tblCustomerAssumptions WHERE caID = ?"), {first});
+    } else {
+        assumptions->Close();
+    }
+    db.Execute(QStringLiteral("DELETE FROM tblCustomer WHERE CuID = ?"), {planId});
+    transaction.Commit();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class PlanListView;
+class QPushButton;
+
+// Lists every saved plan and deletes the chosen one after a confirmation, unless it is the plan that is
+// open. Stays open, its list refreshed, until closed. It deletes itself when closed.
+class frmDeleteplan : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDeleteplan(QWidget* parent = nullptr);
+
+    void SelectionMade();
+
+private:
+    void RefreshPlanList();
+    void LoadPlanList();
+    // Removes the plan's first assumptions row and its plan row, together or not at all.
+    static void DeletePlan(int32_t planId);
+
+    PlanListView* lvwOpen;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+};

@@ -1,0 +1,112 @@
+#include "ui/main/frmOpenFiles.h"
+
+#include "core/ErrorLocation.h"
+#include "core/modMain.h"
+#include "model/clsSystemAssumptions.h"
+#include "model/clsTVN.h"
+#include "runtime/error/RuntimeError.h"
+#include "runtime/ui/MessageBox.h"
+#include "ui/main/Twips.h"
+#include "ui/main/PlanListView.h"
+#include "ui/main/PlanTabStrip.h"
+
+#include <QLabel>
+#include <QTabBar>
+
+namespace {
+
+using ui::px;
+
+// Twips to pixels.
+} // namespace
+
+frmOpenFiles::frmOpenFiles(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmOpenFiles"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Torvane"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(px(8100), px(4650));
+
+    Picture1 = ui::MakePlanBanner(this, QRect(px(120), 0, px(7905), px(1380)));
+    tabs_ = ui::MakePlanTabStrip(this, QRect(px(120), px(1395), px(7875), px(3165)));
+
+    lvwOpen = new PlanListView(this);
+    lvwOpen->setGeometry(px(240), px(1920), px(7575), px(2055));
+
+    connect(tabs_, &QTabBar::currentChanged, this, [this] { ShowSelectedTab(); });
+    connect(lvwOpen, &PlanListView::ColumnClick, this, &frmOpenFiles::lvwOpen_ColumnClick);
+    connect(lvwOpen, &PlanListView::DblClick, this, &frmOpenFiles::SelectionMade);
+
+    ShowSelectedTab();
+    ShowNewPlanTab();
+}
+
+void frmOpenFiles::SelectTab(int index) {
+    tabs_->setCurrentIndex(index - 1);
+}
+
+void frmOpenFiles::ShowSelectedTab() {
+    ui::ShowSelectedTab(*tabs_, {[this] { ShowNewPlanTab(); }, [this] { ShowExistingPlans(); },
+                                 [this] { ShowRecentPlans(); }});
+}
+
+void frmOpenFiles::ShowNewPlanTab() {
+    try {
+        lvwOpen->Clear();
+        lvwOpen->SetView(PlanListView::View::LargeIcon);
+        setWindowTitle(QStringLiteral("New Company Car Plan"));
+        lvwOpen->AppendItem(QString(), QStringLiteral("New Plan"), PlanListImage(QStringLiteral("ICON2014")));
+    } catch (const rt::RuntimeError&) {
+        rt::ui::MsgBox(QStringLiteral("Unknown error on open dialog box"), rt::ui::Buttons::OKOnly,
+                       rt::ui::Icon::None, QStringLiteral("Torvane"));
+    }
+}
+
+void frmOpenFiles::ShowExistingPlans() {
+    setWindowTitle(QStringLiteral("Open Saved Company Car Plan"));
+    lvwOpen->SetSortOrder(0);
+    lvwOpen->FillPlanList(PlanListView::PlanQuery() + QStringLiteral(" ORDER BY CuCreated ASC"),
+                          PlanListImage(QStringLiteral("OrvIcon")));
+}
+
+void frmOpenFiles::ShowRecentPlans() {
+    setWindowTitle(QStringLiteral("Open Most Recent Company Car Plan"));
+    lvwOpen->SetSorted(false);
+    lvwOpen->FillPlanList(PlanListView::PlanQuery() + QStringLiteral(" ORDER BY CuModified ASC"),
+                          PlanListImage(QStringLiteral("OrvIcon")));
+}
+
+void frmOpenFiles::lvwOpen_ColumnClick(int column) {
+    try {
+        if (column >= 1 && column <= 3)
+            lvwOpen->SortByColumnClick(column);
+        else if (column == 4)
+            ShowRecentPlans();
+        else if (column == 5)
+            ShowExistingPlans();
+    } catch (const rt::RuntimeError& e) {
+        modMain::ReportError(e, ErrorLocation::OpenFilesColumnClick);
+    }
+}
+
+void frmOpenFiles::SelectionMade() {
+    if (lvwOpen->Count() == 0)
+        return;
+    try {
+        const int row = lvwOpen->SelectedRow();
+        if (row < 0)
+            rt::Raise(rt::errObjectNotSet);
+        const QString key = lvwOpen->Key(row);
+        if (!key.isEmpty()) {
+            ui::OpenSavedPlan(*this, PlanListView::PlanIdOfKey(key));
+            return;
+        }
+        if (!gPlanner)
+            rt::Raise(rt::errObjectNotSet);
+        gPlanner->Assumptions().setCapitalAllowances(18);
+        ui::StartNewPlan(*this);
+    } catch (const rt::RuntimeError& e) {
+        modMain::ReportError(e, ErrorLocation::OpenFilesSelectionMade);
+    }
+}
