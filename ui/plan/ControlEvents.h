@@ -1,0 +1,27 @@
+#pragma once
+
+// Runs a function on an event of a control that Qt gives no signal for: gaining or losing the focus,
+// a mouse click or a key press. The hook lives as long as the control.
+
+#include <QEvent>
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+void OnEvent(QWidget* control, QEvent::Type type, std::function<void()> run);
+inline void OnGotFocus(QWidget* control, std::function<void()> run) {
+    OnEvent(control, QEvent::FocusIn, std::move(run));
+}
+inline void OnLostFocus(QWidget* control, std::function<void()> run) {
+    OnEvent(control, QEvent::FocusOut, std::move(run));
+}
+inline void OnClick(QWidget* control, std::function<void()> run) {
+    OnEvent(control, QEvent::MouseButtonRelease, std::move(run));
+}
+// The key's code (Qt::Key_Return and Qt::Key_Enter both count as Enter, character 13).
+void OnKeyPress(QWidget* control, std::function<void(int key)> run);
+
+} // namespace ui
