@@ -21,6 +21,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -33,10 +35,11 @@ namespace {
 
 struct FakeMainWindow : ui::PlanMainWindowPort {
     std::optional<bool> saveReplicate, del, close;
+    QMdiArea* area = nullptr;
     void SetSaveReplicateEnabled(bool on) override { saveReplicate = on; }
     void SetDeleteEnabled(bool on) override { del = on; }
     void SetCloseEnabled(bool on) override { close = on; }
-    QMdiArea* PlanArea() override { return nullptr; }
+    QMdiArea* PlanArea() override { return area; }
     void Forget() { saveReplicate = del = close = std::nullopt; }
 };
 
@@ -278,6 +281,43 @@ TEST_F(PlanWindowTest, ClosingAsksOnlyForAStoredUnsavedPlanAndKeepsTheWindowUnle
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+}
+
+// The open-plan road: loaded, shown as a child of the main window's area on the Main tab, the prices
+// dialog's values refreshed; closing the child runs the closing rule.
+TEST_F(PlanWindowTest, StartShowsThePlanAsAChildOfTheMainWindowOnTheMainTab) {
+    QMdiArea area;
+    main.area = &area;
+    area.resize(1000, 700);
+    area.show();
+    const int32_t id = SaveFilledPlan();
+    NewPlanner();
+    ASSERT_TRUE(gPlanner->LoadCustomer(id));
+    frmVehicle& w = frmVehicle::Instance();
+    w.SSTab1->setCurrentIndex(pwtUser);
+    w.Start(pwmOpenPlan);
+
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    QMdiSubWindow* child = area.subWindowList().front();
+    EXPECT_EQ(child->widget(), &w);
+    EXPECT_TRUE(w.IsShown());
+    EXPECT_EQ(w.SSTab1->currentIndex(), pwtMain);
+    EXPECT_TRUE(child->windowTitle().startsWith(QStringLiteral("Company Car Plan for Acme Ltd & Jo Bloggs")));
+    EXPECT_EQ(prices.refreshes, 1);
+    EXPECT_TRUE(gPlanSaved);
+
+    // An edit, then the user closes the child and answers Cancel: it stays.
+    w.txtPriceOfPetrol->setText(QStringLiteral("130"));
+    EXPECT_FALSE(gPlanSaved);
+    boxes.Script(rt::ui::Answer::Cancel);
+    EXPECT_FALSE(child->close());
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    boxes.Script(rt::ui::Answer::No);
+    EXPECT_TRUE(child->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_EQ(frmVehicle::Existing(), nullptr);
+    main.area = nullptr;
 }
 
 TEST_F(PlanWindowTest, CaptionNamesEmployerEmployeeAndReferenceAndANumberedWindowAddsItsNumber) {
