@@ -1,3 +1,281 @@
+// The "Data" sheet: every input behind the report, each on the row of its name, read from the plan at the
+// moment its cell is written. Halfway through, the residual-value pass brings the engine's depreciation
+// figures and the plan window's residual label up to date for the builders that follow.
+
 #include "report/ReportEngine.h"
 
-void ReportEngine::CreateDataSheet() {}
+#include "calc/clsCalculations.h"
+#include "calc/clsReport.h"
+#include "core/ErrorLocation.h"
+#include "core/modDatePointFunctions.h"
+#include "core/modMain.h"
+#include "model/clsCusAssumptions.h"
+#include "model/clsCustomer.h"
+#include "model/clsFirm.h"
+#include "model/clsSystemAssumptions.h"
+#include "model/clsTVN.h"
+#include "model/clsVehicle.h"
+#include "report/SheetText.h"
+#include "runtime/app/Clock.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Rounding.h"
+#include "runtime/settings/Settings.h"
+#include "runtime/ui/MessageBox.h"
+
+namespace {
+
+using report::SingleFormat;
+using report::YesNo;
+
+// The target sheet's rows by name; program-made texts go in as the spreadsheet takes a typed entry (so
+// "1,234.50" is a number), while the plan's own texts are kept as they were typed, never read as a
+// number or a formula.
+class DataSheet {
+public:
+    explicit DataSheet(wb::Worksheet& ws) : ws_(ws) {}
+    void Entry(const QString& name, int col, const QString& text) { ws_.Enter(Row(name), col, text); }
+    void Text(const QString& name, int col, const QString& text) { ws_.SetText(Row(name), col, text); }
+    void Number(const QString& name, int col, double value) { ws_.SetNumber(Row(name), col, value); }
+    void Date(const QString& name, int col, const QDate& date) {
+        // A date never entered shows nothing rather than the spreadsheet's day 0.
+        if (date.isValid())
+            ws_.SetDate(Row(name), col, date);
+        else
+            ws_.ClearContents(Row(name), col);
+    }
+    int Row(const QString& name) const { return ws_.Row(name); }
+    wb::Worksheet& Sheet() { return ws_; }
+
+private:
+    wb::Worksheet& ws_;
+};
+
+QString Money(double value) {
+    return rt::Format(value, QStringLiteral("#,0.00"));
+}
+
+QString Pounds(double value) {
+    return QStringLiteral("£") + Money(value);
+}
+
+QString Pence(double poundsAMile) {
+    return rt::Format(poundsAMile * 100, QStringLiteral("#0.00")) + QStringLiteral("p");
+}
+
+QString Whole(double value) {
+    return rt::Format(value, QStringLiteral("#,0"));
+}
+
+// "Prepared by ..." with today's date, and the employer line beside it.
+QString PreparedBy() {
+    return QStringLiteral("Prepared by ") + gPlanner->Firm().BusinessName() + QStringLiteral("    ") +
+           rt::Format(rt::Today(), QStringLiteral("dd-mmm-yyyy"));
+}
+
+QString EmployerLine() {
+    clsCustomer& customer = gPlanner->Customer();
+    return QStringLiteral("Employer: ") + customer.CustomerName() + QStringLiteral("     Ref: ") +
+           customer.CustomerRef();
+}
+
+QString EmployeeLine() {
+    return QStringLiteral("Employee: ") + gPlanner->Customer().EmployeeName();
+}
+
+} // namespace
+
+void ReportEngine::CreateDataSheet() {
+    const bool checkpoints =
+        !rt::settings::GetSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"), QStringLiteral("Vista Test"))
+             .isEmpty();
+    const auto checkpoint = [checkpoints](const char* text) {
+        if (checkpoints)
+            rt::ui::MsgBox(QString::fromLatin1(text));
+    };
+    // Every member is reached afresh from the plan object, as an edit in between may have replaced it.
+    const auto rates = [] () -> clsSystemAssumptions& { return gPlanner->Assumptions(); };
+    const auto customer = [] () -> clsCustomer& { return gPlanner->Customer(); };
+    const auto car = [] () -> clsVehicle& { return gPlanner->Customer().Quote().Vehicle(); };
+    const auto plan = [] () -> clsCusAssumptions& { return gPlanner->Customer().Quote().Assumptions(); };
+    const auto engine = [] () -> clsCalculations& { return gPlanner->Calculations(); };
+
+    try {
+        if (!gPlanner)
+            rt::Raise(rt::errObjectNotSet);
+        checkpoint("Vista Test 1.0");
+        ExcelApp().Select(QStringLiteral("Data"));
+        DataSheet s(ExcelApp().ActiveSheet());
+
+        s.Entry("Petrol", 6, SingleFormat(rates().Petrol() * 100.0f, QStringLiteral("#,0.00")) + u'p');
+        s.Entry("Diesel", 6, SingleFormat(rates().Diesel() * 100.0f, QStringLiteral("#,0.00")) + u'p');
+        s.Entry("Petrol", 8, Pounds(Report().PerGallonPetrol()) + QStringLiteral(" (Per gallon)"));
+        s.Entry("Diesel", 8, Pounds(Report().PerGallonDiesel()) + QStringLiteral(" (Per gallon)"));
+        s.Entry("Vatrate", 6, rt::Str(rates().VatRate()) + u'%');
+        s.Entry("Capitalrate", 6, SingleFormat(rates().CapitalAllowances(), QStringLiteral("#,0.00")) + u'%');
+        s.Number("Expensive", 6, rates().ExpensiveCarLimit());
+        s.Text("RhEmployersName", 6, customer().CustomerName());
+        s.Text("RhRef", 6, customer().CustomerRef());
+        s.Entry("RhRegisteredVAT", 6, YesNo(customer().VatRegistered()));
+        s.Entry("RhBusinessTaxRate", 6, rt::Str(customer().EmCorpTax()) + u'%');
+        s.Entry("RhDepreciationRate", 6, rt::Str(customer().EmDepreciation()) + u'%');
+        if (customer().EmStraightLine())
+            s.Entry("RhStraightLine", 6, QStringLiteral("Y"));
+        if (customer().EmReducingBalance())
+            s.Entry("RhReducingBalance", 6, QStringLiteral("Y"));
+        checkpoint("Vista Test 2.0");
+
+        s.Text("RhEmployeesName", 6, customer().EmployeeName());
+        s.Entry("RhIncomeTax", 6, rt::Str(plan().IncomeTax()) + u'%');
+        s.Entry("RhDisability", 6, YesNo(customer().Disability()));
+        s.Text("RhMake", 6, car().Manufacturer());
+        s.Text("RhModel", 6, car().MakeModel());
+        s.Number("RhCC", 6, car().CubicCapacity());
+        s.Text("RhTransmission", 6, car().Transmission());
+        s.Text("RhFuelType", 6, car().Fuel());
+        // The single's own decimals, not the binary tail a widening would show.
+        s.Number("RhMPG", 6, report::SingleValue(car().MPG()));
+        checkpoint("Vista Test 3.0");
+
+        if (car().CO2EmissionActual() == 0)
+            s.Entry("RhCO2", 6, QStringLiteral("No Approved Co2"));
+        else
+            s.Number("RhCO2", 6, car().CO2EmissionActual());
+        s.Text("RhRegNo", 6, car().RegNo());
+        s.Entry("RhListPrice", 6, Money(engine().ListPriceTotal()));
+        s.Entry("RhPurchasePrice", 6, Money(engine().PurchaseCostTotal()));
+        checkpoint("Vista Test 4.0");
+
+        s.Entry("RhListPrice2", 8, Money(car().ListPrice()));
+        s.Entry("RhPurchasePrice2", 9, Money(car().PurchaseCost()));
+        s.Entry("RhMLPAccessoryWith", 8, Money(car().AccessoryBefore()));
+        s.Entry("RhPPAccessoryWith", 9, Money(car().AccessoryBeforePP()));
+        s.Entry("RhMLPAccessoryAfter", 8, Money(car().AccessoryAfter()));
+        s.Entry("RhPPAccessoryAfter", 9, Money(car().AccessoryAfterPP()));
+        s.Entry("RhPPAccessoryVAT", 9, Money(car().AccAfterPPVAT()));
+        s.Entry("RhCapitalContributions", 8, u'-' + Money(plan().EmpContCapitalcosts()));
+        s.Entry("RhCapitalContributions2", 9, u'-' + Money(plan().EmpContCapitalcosts()));
+        s.Entry("RhAdjustedMLP", 8, Money(engine().ListPriceTotal()));
+        s.Entry("RhAdjustedPP", 9, Money(engine().PurchaseCostTotal()));
+        checkpoint("Vista Test 5.0");
+
+        if (car().ExistingCar()) {
+            s.Entry("OriginalNBV", 8, rt::Format(car().NetBookValue(), QStringLiteral("£#,##0.00")));
+            s.Entry("OriginalNBV", 9, rt::Format(car().EmpNetbookvalue(), QStringLiteral("£#,##0.00")));
+            s.Entry("OriginalDate", 3,
+                    QStringLiteral("Period from ") + rt::Format(car().NetBookValueDate(), QStringLiteral("dd/mm/yy")) +
+                        QStringLiteral(" to start of review (") +
+                        rt::Format(car().CarAvailableFrom(), QStringLiteral("dd/mm/yy")) + u')');
+            s.Entry("OriginalWDV", 8, Pounds(engine().FindExistingwdv()));
+        }
+        const QDate pricesAt = car().ExistingCar() ? car().NetBookValueDate() : car().CarAvailableFrom();
+        s.Entry("RhPreDate", 4,
+                QStringLiteral("Basic Prices (Actual as at ") + rt::Format(pricesAt, QStringLiteral("dd/mm/yy")) +
+                    u')');
+        checkpoint("Vista Test 6.0");
+
+        s.Date("RhRegDate", 6, car().RegDate());
+        s.Text("RhAge", 6, car().Age());
+        s.Number("RhBusinessMiles", 6, plan().BusinessMiles());
+        s.Number("RhPrivateMiles", 6, plan().PrivateMiles());
+        s.Entry("RhInsurance", 6, Pounds(car().CarInsurance()));
+        s.Entry("RhRoadTax", 6, Pounds(car().RoadTax()));
+        s.Entry("RhMaintenance", 6, Pounds(car().Maintenance()));
+        s.Entry("RhBreakdown", 6, Pounds(car().AARAC()));
+
+        const int16_t firstWeight = rt::CInt(modDatePointFunctions::GetDatePointStart(car().DatePoint()));
+        const int16_t lastWeight = rt::CInt(modDatePointFunctions::GetDatePointEnd(car().DatePoint()));
+        checkpoint("Vista Test 7.0");
+        const bool byDates = car().DatePoint() < 1;
+        if (byDates) {
+            s.Date("RhFromDate", 6, car().CarAvailableFrom());
+            s.Date("RhToDate", 6, car().CarAvailableTo());
+        }
+        // Row i stands for bit i - 1 of the date point: the tax year starting in 2009 + i.
+        for (int i = 1; i <= 12; ++i) {
+            const int weight = 1 << (i - 1);
+            const bool inPeriod = !byDates && firstWeight <= weight && weight <= lastWeight;
+            s.Entry(QStringLiteral("RhTaxYear%1").arg(i), 6, YesNo(inPeriod));
+        }
+        checkpoint("Vista Test 8.0");
+
+        engine().ResidualDate();
+
+        s.Date("RhExpectedDate", 6, car().CarAvailableTo());
+        if (car().ResidualPolicy())
+            s.Entry("RhDepreciation", 7, QStringLiteral("£0.00"));
+        else
+            s.Entry("RhDepreciation", 7, Pounds(engine().FinalYearValueCash()));
+        if (car().ResidualPolicy())
+            s.Entry("RhResidual", 7, Pounds(car().ExpectedResidualValue()));
+        else
+            s.Entry("RhResidual", 7, QStringLiteral("£0.00"));
+        s.Entry("RhCapitalContributions3", 8, Pounds(plan().EmpContCapitalcosts()));
+        s.Entry("RhAnnualCosts", 8, Pounds(plan().EmpContributionToCar()));
+        s.Entry("RhGrossAnnual", 8, Pounds(plan().EmpGrossAnnual()));
+        s.Entry("RhUnusedAsSalary", 8, Pounds(plan().EmpContAsSalary()));
+        checkpoint("Vista Test 9.0");
+
+        const bool ccActual = plan().ERCCBusinessActualCost() == QLatin1String("True");
+        s.Entry("RhCCActualBusiness", 8, YesNo(ccActual));
+        if (!ccActual)
+            s.Entry("RhCCRateBusiness", 8,
+                    SingleFormat(plan().ERCCBusinessMileageRate() * 100.0f, QStringLiteral("#0")) + u'p');
+        s.Entry("RhCCDispensation", 8, YesNo(plan().ERCCDispensation()));
+        s.Entry("RhCCAdvisory", 8, YesNo(plan().ERCCAdvisory()));
+        checkpoint("Vista Test 10.0");
+
+        const bool coActual = plan().EROCBusinessActualCost() == QLatin1String("True");
+        s.Entry("RhCOActualBusiness", 8, YesNo(coActual));
+        if (!coActual && !plan().StatutoryRateApplied())
+            s.Entry("RhCORateBusiness", 8,
+                    SingleFormat(plan().EROCBusinessMileageRate() * 100.0f, QStringLiteral("#0")) + u'p');
+        s.Entry("RhCCActualPrivate", 8, YesNo(plan().ERCCPrivateActualCost()));
+        s.Entry("RhCOActualPrivate", 8, YesNo(plan().EROCPrivateActualCost()));
+        s.Entry("RhFPCS", 8, YesNo(plan().StatutoryRateApplied()));
+        s.Entry("RhEmployerFinance", 8, SingleFormat(plan().CCFinance(), QStringLiteral("#,0.00")) + u'%');
+        s.Entry("RhEmployeeFinance", 8, SingleFormat(plan().COFinance(), QStringLiteral("#,0.00")) + u'%');
+        checkpoint("Vista Test 11.0");
+
+        s.Entry("RhCHSelected", 8, YesNo(plan().CHSelected()));
+        if (plan().CHSelected()) {
+            s.Entry("RhCHMonthlyCharge", 8, Pounds(plan().CHMonthlyCharge()));
+            s.Entry("RhCHIncludeIns", 8, YesNo(plan().CHIncludeInsurance()));
+            s.Entry("RhCHIncludeRT", 8, YesNo(plan().CHIncludeRoadTax()));
+            s.Entry("RhCHIncludeBreakD", 8, YesNo(plan().CHIncludeBreakDown()));
+            checkpoint("Vista Test 12.0");
+            s.Entry("RhCHPrivateUsage", 8, Whole(plan().PrivateMiles()) + QStringLiteral(" miles per annum "));
+            s.Entry("RhCHServiceCharge", 8, Pounds(plan().CHServiceCharge()));
+            s.Entry("RhCHContractMileage", 8, Whole(plan().CHAnnualMileage()));
+            s.Entry("RhCHFirstExcessMiles", 6, Whole(plan().CHExcessFirstMiles()));
+            s.Entry("RhCHFirstExcessMiles", 7, Pence(plan().CHExcessFirstPence()));
+            s.Entry("RhCHRemainderExcess", 7, Pence(plan().CHExcessSecondPence()));
+        }
+        checkpoint("Vista Test 13.0");
+
+        s.Entry("RhPCPSelected", 8, YesNo(plan().PCPSelected()));
+        if (plan().PCPSelected()) {
+            s.Entry("RhPCPMonthlyCharge", 8, Pounds(plan().PCPMonthlyCharge()));
+            s.Entry("RhPCPIncludeIns", 8, YesNo(plan().PCPIncludeInsurance()));
+            s.Entry("RhPCPIncludeRT", 8, YesNo(plan().PCPIncludeRoadTax()));
+            s.Entry("RhPCPIncludeBreakD", 8, YesNo(plan().PCPBreakD()));
+            s.Entry("RhPCPServiceRepairs", 8, YesNo(plan().PCPService()));
+            s.Entry("RhPCPContractMileage", 8, Whole(plan().PCPAnnualMileage()));
+            s.Entry("RhPCPFirstExcessMiles", 6, Whole(plan().PCPExcessFirstMiles()));
+            s.Entry("RhPCPFirstExcessMiles", 7, Pence(plan().PCPExcessFirstPence()));
+            s.Entry("RhPCPRemainderExcess", 7, Pence(plan().PCPExcessSecondPence()));
+        }
+        checkpoint("Vista Test 14.0");
+
+        s.Text("RhPrepared2", 2, PreparedBy());
+        s.Text("RhPrepared2", 7, EmployerLine());
+        s.Text("RhReference2", 7, EmployeeLine());
+        s.Text("RhPrepared", 2, PreparedBy());
+        s.Text("RhPrepared", 7, EmployerLine());
+        s.Text("RhReference", 7, EmployeeLine());
+
+        s.Sheet().Select(1, 1);
+        checkpoint("Vista Test 15.0");
+    } catch (const rt::RuntimeError& e) {
+        modMain::ReportError(e, QString::fromLatin1(ErrorLocation::CreateDataSheet));
+    }
+}

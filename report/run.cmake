@@ -12,6 +12,7 @@ target_sources(torvane_report PRIVATE
 )
 # Sheet builders, one file each.
 target_sources(torvane_report PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CreateDataSheet.cpp)
+target_sources(torvane_report PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SheetText.h ${CMAKE_CURRENT_LIST_DIR}/SheetText.cpp)
 target_sources(torvane_report PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CreateSummarySheet.cpp)
 target_sources(torvane_report PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CreateOptimisation.cpp)
 target_sources(torvane_report PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CreateFrontSheet.cpp)

@@ -39,6 +39,7 @@ def probe(path):
                  "footer": ws.oddFooter.center.text or ws.oddFooter.left.text or ws.oddFooter.right.text or "",
                  "orientation": ws.page_setup.orientation, "paper": ws.page_setup.paperSize,
                  "images": len(ws._images)}
+        sheet["pictures"] = [picture_box(ws, image.anchor) for image in ws._images]
         for row in ws.iter_rows():
             for c in row:
                 if c.value is None and c.comment is None:
@@ -56,6 +57,35 @@ def probe(path):
         if dn.localSheetId is not None:
             out["sheets"][int(dn.localSheetId)]["names"][dn.name] = dn.attr_text
     return out
+
+
+def picture_box(ws, anchor):
+    """A picture's edges in points from the sheet's top left corner, from its cell anchors and the
+    sheet's column widths and row heights as a spreadsheet lays them out (7-pixel digits, 96 pixels an inch)."""
+    from openpyxl.utils import get_column_letter
+
+    def col_px(col):  # 0-based
+        # A saved width already holds the padding: pixels = trunc((256 * width + trunc(128 / 7)) / 256 * 7).
+        d = ws.column_dimensions.get(get_column_letter(col + 1))
+        if d is None or not d.width:
+            return 64
+        return int((256 * d.width + 18) / 256 * 7)
+
+    def row_px(row):  # 0-based
+        d = ws.row_dimensions.get(row + 1)
+        if d is not None and d.hidden:
+            return 0
+        height = d.height if d is not None and d.height else 15
+        return int(height * 4 / 3)
+
+    def edge(marker):
+        x = sum(col_px(c) for c in range(marker.col)) + marker.colOff / 9525
+        y = sum(row_px(r) for r in range(marker.row)) + marker.rowOff / 9525
+        return x * 0.75, y * 0.75
+
+    left, top = edge(anchor._from)
+    right, bottom = edge(anchor.to)
+    return {"left": left, "top": top, "width": right - left, "height": bottom - top}
 
 
 PROFILE = """<?xml version="1.0" encoding="UTF-8"?>

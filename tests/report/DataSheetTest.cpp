@@ -1,0 +1,435 @@
+// The "Data" sheet: every input of a plan on the row of its name, in the form an adviser checks before
+// handing the report over; the period rows from the date point; the residual-value pass; the checkpoint
+// boxes; a template that lacks a name.
+
+#include "tests/report/SheetFixture.h"
+#include "tests/report/XlsxProbe.h"
+
+#include "runtime/app/AppInfo.h"
+#include "runtime/settings/Settings.h"
+
+#include <QJsonArray>
+
+namespace reporttest {
+namespace {
+
+const QString kData = QStringLiteral("Data");
+
+// A named row's cell in one column, as the sheet should show it.
+struct Row {
+    const char* name;
+    int col;
+    QString shown;
+};
+
+class DataSheet : public SheetFixture {
+protected:
+    void SetUp() override {
+        SheetFixture::SetUp();
+        Rates().setPetrol(1.2345f);
+        Rates().setDiesel(1.3f);
+        Rates().setVatRate(17.5f);
+        Rates().setCapitalAllowances(25);
+        Rates().setExpensiveCarLimit(80000);
+        Customer().setCustomerName(QStringLiteral("Acme Haulage Ltd"));
+        Customer().setCustomerRef(QStringLiteral("=1+1")); // typed text stays text, never a formula
+        Customer().setEmployeeName(QStringLiteral("Jo Bloggs"));
+        Customer().setVatRegistered(true);
+        Customer().setEmCorpTax(19);
+        Customer().setEmDepreciation(0);
+        Customer().setEmStraightLine(true);
+        Customer().setEmReducingBalance(false);
+        Customer().setDisability(false);
+        Assumptions().setIncomeTax(40);
+        Car().setManufacturer(QStringLiteral("Kestrel"));
+        Car().setMakeModel(QStringLiteral("Kestrel Estate 2.0"));
+        Car().setCubicCapacity(1998);
+        Car().setTransmission(QStringLiteral("Manual"));
+        Car().setFuel(QStringLiteral("Diesel"));
+        Car().setMPG(45.2f);
+        Car().setCO2EmissionActual(0);
+        Car().setRegNo(QStringLiteral("1234")); // digits typed as a registration stay text
+        Car().setRegDate(QDate(2010, 3, 1));
+        Car().setAge(QStringLiteral("New"));
+        Car().setListPrice(19000);
+        Car().setPurchaseCost(17500.5);
+        Car().setAccessoryBefore(1000);
+        Car().setAccessoryBeforePP(1000);
+        Car().setCarInsurance(650);
+        Car().setMaintenance(300.25);
+        Car().setAARAC(95);
+        Engine().setListPriceTotal(20000);
+        Engine().setPurchaseCostTotal(18500.5);
+        Assumptions().setEmpContCapitalcosts(1500);
+        Assumptions().setEmpContributionToCar(240);
+        Assumptions().setEmpGrossAnnual(5200);
+        Assumptions().setBusinessMiles(12000);
+        Assumptions().setPrivateMiles(5000);
+        Assumptions().setERCCBusinessActualCost(QStringLiteral("0"));
+        Assumptions().setERCCBusinessMileageRate(0.45f);
+        Assumptions().setEROCBusinessActualCost(QStringLiteral("0"));
+        Assumptions().setEROCBusinessMileageRate(0.40f);
+        Assumptions().setStatutoryRateApplied(false);
+        Assumptions().setCCFinance(6.5f);
+        Assumptions().setCOFinance(8);
+        gPlanner->Firm().setBusinessName(QStringLiteral("Orchard Advisers"));
+        SetPeriod(QDate(2010, 4, 6), QDate(2014, 4, 5));
+        Car().setDatePoint(9);
+    }
+
+    QString Shown(const QString& name, int col) { return SheetFixture::Shown(kData, name, col); }
+    wb::CellValue Value(const QString& name, int col) {
+        wb::Worksheet& ws = Sheet(kData);
+        return ws.Value(ws.Row(name), col);
+    }
+    QString TaxYearRows() {
+        QString marks;
+        for (int i = 1; i <= 12; ++i)
+            marks += Value(QStringLiteral("RhTaxYear%1").arg(i), 6).text;
+        return marks;
+    }
+    void SetCheckpoints(const QString& text) {
+        rt::settings::SaveSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"), QStringLiteral("Vista Test"),
+                                  text);
+    }
+};
+
+TEST_F(DataSheet, ShowsEveryInputInItsRowAndForm) {
+    sheets.CreateDataSheet();
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'\n').toStdString();
+
+    const Row rows[] = {
+        {"Petrol", 6, "123.45p"},
+        {"Diesel", 6, "130.00p"},
+        {"Vatrate", 6, "17.50%"}, // "17.5%" taken as a percentage
+        {"Capitalrate", 6, "25.00%"},
+        {"RhEmployersName", 6, "Acme Haulage Ltd"},
+        {"RhRef", 6, "=1+1"},
+        {"RhRegisteredVAT", 6, "Y"},
+        {"RhBusinessTaxRate", 6, "19%"},
+        {"RhDepreciationRate", 6, "0%"},
+        {"RhStraightLine", 6, "Y"},
+        {"RhReducingBalance", 6, "N"}, // the template's own
+        {"RhEmployeesName", 6, "Jo Bloggs"},
+        {"RhIncomeTax", 6, "40%"},
+        {"RhDisability", 6, "N"},
+        {"RhMake", 6, "Kestrel"},
+        {"RhModel", 6, "Kestrel Estate 2.0"},
+        {"RhTransmission", 6, "Manual"},
+        {"RhFuelType", 6, "Diesel"},
+        {"RhCO2", 6, "No Approved Co2"},
+        {"RhRegNo", 6, "1234"},
+        {"RhListPrice", 6, "20,000.00"},
+        {"RhPurchasePrice", 6, "18,500.50"},
+        {"RhListPrice2", 8, "19,000.00"},
+        {"RhPurchasePrice2", 9, "17,500.50"},
+        {"RhMLPAccessoryWith", 8, "1,000.00"},
+        {"RhPPAccessoryVAT", 9, "0.00"},
+        {"RhCapitalContributions", 8, "-1,500.00"},
+        {"RhCapitalContributions2", 9, "-1,500.00"},
+        {"RhAdjustedMLP", 8, "20,000.00"},
+        {"RhAdjustedPP", 9, "18,500.50"},
+        {"OriginalDate", 3, "None"}, // no car held before: the template's own
+        {"RhPreDate", 4, "Basic Prices (Actual as at 06/04/10)"},
+        {"RhRegDate", 6, "01/03/2010"},
+        {"RhAge", 6, "New"},
+        {"RhBusinessMiles", 6, "12,000"},
+        {"RhInsurance", 6, "£650.00"},
+        {"RhMaintenance", 6, "£300.25"},
+        {"RhBreakdown", 6, "£95.00"},
+        {"RhExpectedDate", 6, "05/04/2014"},
+        {"RhResidual", 7, "£0.00"},
+        {"RhCapitalContributions3", 8, "£1,500.00"},
+        {"RhAnnualCosts", 8, "£240.00"},
+        {"RhGrossAnnual", 8, "£5,200.00"},
+        {"RhUnusedAsSalary", 8, "£0.00"},
+        {"RhCCActualBusiness", 8, "N"},
+        {"RhCCRateBusiness", 8, "45p"},
+        {"RhCOActualBusiness", 8, "N"},
+        {"RhCORateBusiness", 8, "40p"},
+        {"RhFPCS", 8, "N"},
+        {"RhEmployerFinance", 8, "6.50%"},
+        {"RhEmployeeFinance", 8, "8.00%"},
+        {"RhCHSelected", 8, "N"},
+        {"RhPCPSelected", 8, "N"},
+        {"RhPrepared", 2, "Prepared by Orchard Advisers    14-Dec-2026"},
+        {"RhPrepared", 7, "Employer: Acme Haulage Ltd     Ref: =1+1"},
+        {"RhReference", 7, "Employee: Jo Bloggs"},
+        {"RhPrepared2", 2, "Prepared by Orchard Advisers    14-Dec-2026"},
+        {"RhReference2", 7, "Employee: Jo Bloggs"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Shown(row.name, row.col), row.shown) << row.name << " column " << row.col;
+
+    // Amounts are numbers a reader can add up; the plan's own texts stay texts.
+    EXPECT_EQ(Value(QStringLiteral("RhListPrice"), 6), wb::CellValue::Num(20000));
+    EXPECT_EQ(Value(QStringLiteral("RhCapitalContributions"), 8), wb::CellValue::Num(-1500));
+    EXPECT_EQ(Value(QStringLiteral("Vatrate"), 6), wb::CellValue::Num(0.175));
+    EXPECT_EQ(Value(QStringLiteral("RhMPG"), 6), wb::CellValue::Num(45.2));
+    EXPECT_EQ(Value(QStringLiteral("RhCC"), 6), wb::CellValue::Num(1998));
+    EXPECT_EQ(Value(QStringLiteral("Expensive"), 6), wb::CellValue::Num(80000));
+    EXPECT_EQ(Value(QStringLiteral("RhRef"), 6), wb::CellValue::Str(QStringLiteral("=1+1")));
+    EXPECT_EQ(Value(QStringLiteral("RhRegNo"), 6), wb::CellValue::Str(QStringLiteral("1234")));
+    EXPECT_EQ(Shown(QStringLiteral("Petrol"), 8),
+              QStringLiteral("£") + rt::Format(Report().PerGallonPetrol(), QStringLiteral("#,0.00")) +
+                  QStringLiteral(" (Per gallon)"));
+    // Without contract hire or purchase only the choice is written.
+    EXPECT_TRUE(Value(QStringLiteral("RhCHMonthlyCharge"), 8).IsEmpty());
+    EXPECT_TRUE(Value(QStringLiteral("RhPCPFirstExcessMiles"), 7).IsEmpty());
+    // The sheet is left active with its first cell selected.
+    EXPECT_EQ(&sheets.ExcelApp().ActiveSheet(), &Sheet(kData));
+    EXPECT_EQ(Sheet(kData).CurrentSelection().firstRow, 1);
+    EXPECT_EQ(Sheet(kData).CurrentSelection().col, 1);
+}
+
+TEST_F(DataSheet, PeriodRowsFollowTheDatePointOrTheDates) {
+    // Row i is the tax year starting in 2009 + i.
+    struct Case {
+        int16_t datePoint;
+        const char* rows;
+        bool dates;
+    };
+    const Case cases[] = {
+        {9, "YYYYNNNNNNNN", false},   // 2010/11 to 2013/14
+        {8, "NNYNNNNNNNNN", false},   // 2012/13 alone
+        {2, "YNNNNNNNNNNN", false},   // 2010/11 alone
+        {129, "YYYYYYYYNNNN", false}, // 2010/11 to 2017/18
+        {36, "NNYYYYNNNNNN", false},  // 2012/13 to 2015/16
+        {4096, "NNNNNNNNNNNY", false}, // 2021/22 alone
+        {-1, "NNNNNNNNNNNN", true},
+        {0, "NNNNNNNNNNNN", true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        Car().setDatePoint(c.datePoint);
+        sheets.CreateDataSheet();
+        EXPECT_EQ(TaxYearRows(), QString::fromLatin1(c.rows)) << "date point " << c.datePoint;
+        EXPECT_EQ(Shown(QStringLiteral("RhFromDate"), 6), c.dates ? QStringLiteral("06/04/2010") : QString())
+            << "date point " << c.datePoint;
+        EXPECT_EQ(Shown(QStringLiteral("RhToDate"), 6), c.dates ? QStringLiteral("05/04/2014") : QString())
+            << "date point " << c.datePoint;
+    }
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST_F(DataSheet, ResidualPassRunsAndItsValuesAreShown) {
+    Car().setTaxYearSelector(3);
+    sheets.CreateDataSheet();
+    EXPECT_EQ(Car().TaxYearSelector(), 0); // the first year selected again
+    const double finalValue = Engine().FinalYearValueCash();
+    EXPECT_EQ(Shown(QStringLiteral("RhDepreciation"), 7),
+              QStringLiteral("£") + rt::Format(finalValue, QStringLiteral("#,0.00")));
+    EXPECT_EQ(Shown(QStringLiteral("RhResidual"), 7), QStringLiteral("£0.00"));
+
+    Car().setResidualPolicy(true);
+    Car().setExpectedResidualValue(7250);
+    ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+    sheets.CreateDataSheet();
+    EXPECT_EQ(Shown(QStringLiteral("RhDepreciation"), 7), QStringLiteral("£0.00"));
+    EXPECT_EQ(Shown(QStringLiteral("RhResidual"), 7), QStringLiteral("£7,250.00"));
+}
+
+TEST_F(DataSheet, CarHeldBeforeThePeriodNamesItsBookValueDate) {
+    Car().setExistingCar(true);
+    Car().setNetBookValueDate(QDate(2009, 1, 1));
+    Car().setNetBookValue(12000);
+    Car().setEmpNetbookvalue(11500.5);
+    sheets.CreateDataSheet();
+    EXPECT_EQ(Shown(QStringLiteral("OriginalNBV"), 8), QStringLiteral("£12,000.00"));
+    EXPECT_EQ(Shown(QStringLiteral("OriginalNBV"), 9), QStringLiteral("£11,500.50"));
+    EXPECT_EQ(Shown(QStringLiteral("OriginalDate"), 3),
+              QStringLiteral("Period from 01/01/09 to start of review (06/04/10)"));
+    EXPECT_EQ(Shown(QStringLiteral("OriginalWDV"), 8),
+              QStringLiteral("£") + rt::Format(Engine().FindExistingwdv(), QStringLiteral("#,0.00")));
+    EXPECT_EQ(Shown(QStringLiteral("RhPreDate"), 4), QStringLiteral("Basic Prices (Actual as at 01/01/09)"));
+}
+
+TEST_F(DataSheet, MileageRatesShowOnlyWhenAnAgreedRateIsPaid) {
+    struct Case {
+        const char* ccActual;
+        const char* coActual;
+        bool statutory;
+        const char* ccShown;
+        const char* ccRate;
+        const char* coShown;
+        const char* coRate;
+    };
+    const Case cases[] = {
+        {"True", "True", false, "Y", "", "Y", ""},
+        {"true", "0", false, "N", "45p", "N", "40p"}, // only "True" exactly counts
+        {"0", "0", true, "N", "45p", "N", ""},        // statutory rates: no own-car rate
+        {"TRUE", "True", true, "N", "45p", "Y", ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        Assumptions().setERCCBusinessActualCost(QString::fromLatin1(c.ccActual));
+        Assumptions().setEROCBusinessActualCost(QString::fromLatin1(c.coActual));
+        Assumptions().setStatutoryRateApplied(c.statutory);
+        sheets.CreateDataSheet();
+        const std::string at = std::string(c.ccActual) + "/" + c.coActual;
+        EXPECT_EQ(Shown(QStringLiteral("RhCCActualBusiness"), 8), QString::fromLatin1(c.ccShown)) << at;
+        EXPECT_EQ(Shown(QStringLiteral("RhCCRateBusiness"), 8), QString::fromLatin1(c.ccRate)) << at;
+        EXPECT_EQ(Shown(QStringLiteral("RhCOActualBusiness"), 8), QString::fromLatin1(c.coShown)) << at;
+        EXPECT_EQ(Shown(QStringLiteral("RhCORateBusiness"), 8), QString::fromLatin1(c.coRate)) << at;
+        EXPECT_EQ(Shown(QStringLiteral("RhFPCS"), 8), c.statutory ? QStringLiteral("Y") : QStringLiteral("N")) << at;
+    }
+}
+
+TEST_F(DataSheet, ContractHireAndPurchaseTermsWhenChosen) {
+    Assumptions().setCHSelected(true);
+    Assumptions().setCHMonthlyCharge(325.5);
+    Assumptions().setCHIncludeInsurance(true);
+    Assumptions().setCHServiceCharge(30);
+    Assumptions().setCHAnnualMileage(15000);
+    Assumptions().setCHExcessFirstMiles(2000);
+    Assumptions().setCHExcessFirstPence(0.055);
+    Assumptions().setCHExcessSecondPence(0.1);
+    Assumptions().setPCPSelected(true);
+    Assumptions().setPCPMonthlyCharge(299);
+    Assumptions().setPCPService(true);
+    Assumptions().setPCPAnnualMileage(12000);
+    Assumptions().setPCPExcessFirstMiles(1500);
+    Assumptions().setPCPExcessFirstPence(0.08);
+    Assumptions().setPCPExcessSecondPence(0.125);
+    sheets.CreateDataSheet();
+    const Row rows[] = {
+        {"RhCHSelected", 8, "Y"},
+        {"RhCHMonthlyCharge", 8, "£325.50"},
+        {"RhCHIncludeIns", 8, "Y"},
+        {"RhCHIncludeRT", 8, "N"},
+        {"RhCHIncludeBreakD", 8, "N"},
+        {"RhCHPrivateUsage", 8, "5,000 miles per annum "},
+        {"RhCHServiceCharge", 8, "£30.00"},
+        {"RhCHContractMileage", 8, "15,000"},
+        {"RhCHFirstExcessMiles", 6, "2,000"},
+        {"RhCHFirstExcessMiles", 7, "5.50p"},
+        {"RhCHRemainderExcess", 7, "10.00p"},
+        {"RhPCPSelected", 8, "Y"},
+        {"RhPCPMonthlyCharge", 8, "£299.00"},
+        {"RhPCPServiceRepairs", 8, "Y"},
+        {"RhPCPIncludeBreakD", 8, "N"},
+        {"RhPCPContractMileage", 8, "12,000"},
+        {"RhPCPFirstExcessMiles", 6, "1,500"},
+        {"RhPCPFirstExcessMiles", 7, "8.00p"},
+        {"RhPCPRemainderExcess", 7, "12.50p"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Shown(row.name, row.col), row.shown) << row.name << " column " << row.col;
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST_F(DataSheet, CheckpointBoxesWhenTheSwitchHoldsAnyText) {
+    QStringList fifteen;
+    for (int i = 1; i <= 15; ++i)
+        fifteen << QStringLiteral("Vista Test %1.0").arg(i);
+    QStringList fourteen = fifteen;
+    fourteen.removeAll(QStringLiteral("Vista Test 12.0"));
+
+    SetCheckpoints(QStringLiteral("no")); // any text at all switches them on
+    Assumptions().setCHSelected(true);
+    sheets.CreateDataSheet();
+    EXPECT_EQ(Prompts(), fifteen);
+    for (const auto& call : boxes.Calls) {
+        EXPECT_EQ(call.buttons, rt::ui::Buttons::OKOnly);
+        EXPECT_EQ(call.icon, rt::ui::Icon::None);
+        EXPECT_EQ(call.title, rt::ProductName());
+    }
+
+    boxes.Calls.clear();
+    Assumptions().setCHSelected(false);
+    sheets.CreateDataSheet();
+    EXPECT_EQ(Prompts(), fourteen);
+
+    boxes.Calls.clear();
+    SetCheckpoints(QString());
+    sheets.CreateDataSheet();
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST_F(DataSheet, MissingNameStopsTheSheetThereAndIsReported) {
+    SetCheckpoints(QStringLiteral("1"));
+    wb::Worksheet& ws = Sheet(kData);
+    ws.DeleteRows(ws.Row(QStringLiteral("RhMake"))); // the template without RhMake
+    sheets.CreateDataSheet();                        // returns: the report goes on
+
+    EXPECT_EQ(Shown(QStringLiteral("RhEmployeesName"), 6), QStringLiteral("Jo Bloggs"));
+    EXPECT_EQ(Shown(QStringLiteral("RhDisability"), 6), QStringLiteral("N"));
+    EXPECT_TRUE(Value(QStringLiteral("RhModel"), 6).IsEmpty());
+    EXPECT_TRUE(Value(QStringLiteral("RhPrepared"), 2).IsEmpty());
+    const QStringList prompts = Prompts();
+    ASSERT_EQ(prompts.size(), 3); // two checkpoints, then the reporter's box; the rest are skipped
+    EXPECT_EQ(prompts[1], QStringLiteral("Vista Test 2.0"));
+    EXPECT_TRUE(prompts[2].startsWith(QStringLiteral("The following error has occurred in procedure/module (15)-1004 ")))
+        << prompts[2].toStdString();
+    EXPECT_EQ(boxes.Calls[2].buttons, rt::ui::Buttons::AbortRetryIgnore);
+    EXPECT_TRUE(LogLines().join(u'\n').contains(QStringLiteral("(15)-1004")));
+}
+
+TEST_F(DataSheet, WrittenReportReadsBackAsNumbersAndTexts) {
+    sheets.CreateDataSheet();
+    const QString path = AppFile(QStringLiteral("data.xlsx"));
+    sheets.ExcelApp().Save(path);
+    const QJsonObject data = testxl::Sheet(testxl::Probe(path), kData);
+    const QJsonObject cells = data.value(QStringLiteral("cells")).toObject();
+    const auto cellAt = [&](const QString& name, const char* column) {
+        return cells.value(QString::fromLatin1(column) + QString::number(Sheet(kData).Row(name))).toObject();
+    };
+    const auto value = [&](const QString& name, const char* column) {
+        return cellAt(name, column).value(QStringLiteral("value")).toObject();
+    };
+    EXPECT_EQ(value(QStringLiteral("RhListPrice"), "F").value(QStringLiteral("num")).toDouble(), 20000);
+    EXPECT_EQ(cellAt(QStringLiteral("RhListPrice"), "F").value(QStringLiteral("format")).toString(),
+              QStringLiteral("#,##0.00"));
+    EXPECT_EQ(value(QStringLiteral("RhInsurance"), "F").value(QStringLiteral("num")).toDouble(), 650);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("Vatrate"), "F").value(QStringLiteral("num")).toDouble(), 0.175);
+    EXPECT_EQ(value(QStringLiteral("RhRegDate"), "F").value(QStringLiteral("date")).toString(),
+              QStringLiteral("2010-03-01T00:00:00"));
+    EXPECT_EQ(value(QStringLiteral("RhCO2"), "F").value(QStringLiteral("text")).toString(),
+              QStringLiteral("No Approved Co2"));
+    EXPECT_EQ(value(QStringLiteral("RhRef"), "F").value(QStringLiteral("text")).toString(), QStringLiteral("=1+1"));
+    EXPECT_EQ(value(QStringLiteral("RhCCRateBusiness"), "H").value(QStringLiteral("text")).toString(),
+              QStringLiteral("45p"));
+    // Every name of the sheet is there for the next report run.
+    EXPECT_TRUE(data.value(QStringLiteral("names")).toObject().contains(QStringLiteral("RhTaxYear12")));
+}
+
+} // namespace
+} // namespace reporttest
+
+namespace reporttest {
+namespace {
+
+using ReportTemplate = SheetFixture;
+
+TEST_F(ReportTemplate, DefinesEveryNameTheDataAndFrontSheetsWrite) {
+    QStringList data = {
+        "Petrol", "Diesel", "Vatrate", "Capitalrate", "Expensive", "RhEmployersName", "RhRef",
+        "RhRegisteredVAT", "RhBusinessTaxRate", "RhDepreciationRate", "RhStraightLine", "RhReducingBalance",
+        "RhEmployeesName", "RhIncomeTax", "RhDisability", "RhMake", "RhModel", "RhCC", "RhTransmission",
+        "RhFuelType", "RhMPG", "RhCO2", "RhRegNo", "RhListPrice", "RhPurchasePrice", "RhListPrice2",
+        "RhPurchasePrice2", "RhMLPAccessoryWith", "RhPPAccessoryWith", "RhMLPAccessoryAfter",
+        "RhPPAccessoryAfter", "RhPPAccessoryVAT", "RhCapitalContributions", "RhCapitalContributions2",
+        "RhAdjustedMLP", "RhAdjustedPP", "OriginalNBV", "OriginalDate", "OriginalWDV", "RhPreDate", "RhRegDate",
+        "RhAge", "RhBusinessMiles", "RhPrivateMiles", "RhInsurance", "RhRoadTax", "RhMaintenance", "RhBreakdown",
+        "RhFromDate", "RhToDate", "RhExpectedDate", "RhDepreciation", "RhResidual", "RhCapitalContributions3",
+        "RhAnnualCosts", "RhGrossAnnual", "RhUnusedAsSalary", "RhCCActualBusiness", "RhCCRateBusiness",
+        "RhCCDispensation", "RhCCAdvisory", "RhCOActualBusiness", "RhCORateBusiness", "RhCCActualPrivate",
+        "RhCOActualPrivate", "RhFPCS", "RhEmployerFinance", "RhEmployeeFinance", "RhCHSelected",
+        "RhCHMonthlyCharge", "RhCHIncludeIns", "RhCHIncludeRT", "RhCHIncludeBreakD", "RhCHPrivateUsage",
+        "RhCHServiceCharge", "RhCHContractMileage", "RhCHFirstExcessMiles", "RhCHRemainderExcess",
+        "RhPCPSelected", "RhPCPMonthlyCharge", "RhPCPIncludeIns", "RhPCPIncludeRT", "RhPCPIncludeBreakD",
+        "RhPCPServiceRepairs", "RhPCPContractMileage", "RhPCPFirstExcessMiles", "RhPCPRemainderExcess",
+        "RhPrepared2", "RhReference2", "RhPrepared", "RhReference"};
+    for (int i = 1; i <= 12; ++i)
+        data << QStringLiteral("RhTaxYear%1").arg(i);
+    const QStringList front = {"FSVersion", "FsEmployer", "FsEmployee", "FsUserName", "FsUserBusiness",
+                               "FsAddress1", "FsAddress2", "FsAddress3", "FsCity", "FsCounty", "FsPostCode",
+                               "FsTel", "FsFax", "FsEmail", "FsWeb", "FsDate", "FsLogo", "FsPreparedby"};
+    for (const QString& name : data)
+        EXPECT_TRUE(Sheet(QStringLiteral("Data")).HasName(name)) << name.toStdString();
+    for (const QString& name : front)
+        EXPECT_TRUE(Sheet(QStringLiteral("Front Sheet")).HasName(name)) << name.toStdString();
+}
+
+} // namespace
+} // namespace reporttest
