@@ -8,17 +8,21 @@
 #include "ui/main/NewPlanConfirmationPort.h"
 #include "ui/main/PlanEntryWindowPort.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QPointer>
+#include <QTabBar>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 class PlanListView;
 class QAbstractButton;
-class QTabBar;
-class QWidget;
 
 namespace uitest {
 
@@ -60,5 +64,34 @@ protected:
     FakeEntryWindow entryWindow;
     FakeConfirmation confirmation;
 };
+
+// A fixture for a dialog that deletes itself when it closes: Open makes and shows it, Closed says
+// whether it has gone.
+template <class Dialog> class SelfClosingDialogFixture : public PlanDialogsFixture {
+protected:
+    Dialog& Open() {
+        dialog = new Dialog;
+        dialog->show();
+        return *dialog;
+    }
+    QTabBar& Tabs() { return *dialog->template findChild<QTabBar*>(); }
+    bool Closed() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dialog.isNull();
+    }
+    void TearDown() override {
+        delete dialog;
+        PlanDialogsFixture::TearDown();
+    }
+    QPointer<Dialog> dialog;
+};
+
+// The window's control of that name and type; throws when there is none.
+template <class T> T& Child(QWidget& window, const char* name) {
+    T* child = window.findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        throw std::runtime_error(std::string("no control ") + name);
+    return *child;
+}
 
 } // namespace uitest

@@ -32,12 +32,6 @@ namespace {
 PlanListView& List(QWidget& dialog) {
     return *dialog.findChild<PlanListView*>(QStringLiteral("lvwOpen"));
 }
-template <class T> T& Child(QWidget& dialog, const char* name) {
-    T* child = dialog.findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        throw std::runtime_error(std::string("no control ") + name);
-    return *child;
-}
 void Type(QWidget& box, const QString& text) {
     if (auto* combo = qobject_cast<QComboBox*>(&box))
         combo->lineEdit()->clear();
@@ -48,24 +42,7 @@ void Type(QWidget& box, const QString& text) {
 
 // ---- Open or new plan dialog ----
 
-class OpenFilesTest : public PlanDialogsFixture {
-protected:
-    frmOpenFiles& Open() {
-        dialog = new frmOpenFiles;
-        dialog->show();
-        return *dialog;
-    }
-    QTabBar& Tabs() { return *dialog->findChild<QTabBar*>(); }
-    bool Closed() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return dialog.isNull();
-    }
-    void TearDown() override {
-        delete dialog;
-        PlanDialogsFixture::TearDown();
-    }
-    QPointer<frmOpenFiles> dialog;
-};
+using OpenFilesTest = SelfClosingDialogFixture<frmOpenFiles>;
 
 TEST_F(OpenFilesTest, TheTabsShowNewPlanSavedPlansAndRecentPlans) {
     AddPlan("A", "Acme", "Ann", QDate(2023, 1, 5), QDate(2024, 1, 1));
@@ -167,17 +144,8 @@ TEST_F(OpenFilesTest, AnEmptyListOrNoChoiceDoesNothing) {
 
 // ---- Delete plan dialog ----
 
-class DeletePlanTest : public PlanDialogsFixture {
+class DeletePlanTest : public SelfClosingDialogFixture<frmDeleteplan> {
 protected:
-    frmDeleteplan& Open() {
-        dialog = new frmDeleteplan;
-        dialog->show();
-        return *dialog;
-    }
-    void TearDown() override {
-        delete dialog;
-        PlanDialogsFixture::TearDown();
-    }
     void AddAssumptionsAndAccessories(int planId) {
         auto db = Db();
         for (const char* name : {"first", "second"})
@@ -186,7 +154,6 @@ protected:
         db->Execute(QStringLiteral("INSERT INTO tblAccessories (CuID) VALUES (?)"), {planId});
     }
     int RowOfRef(const QString& ref) { return static_cast<int>(References(List(*dialog)).indexOf(ref)); }
-    QPointer<frmDeleteplan> dialog;
 };
 
 TEST_F(DeletePlanTest, YesDeletesThePlanAndItsFirstAssumptionsRowOnly) {

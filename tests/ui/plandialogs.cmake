@@ -7,4 +7,5 @@ target_sources(ui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PlanDialogsFixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlanListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlanDialogsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OlderDialogsTest.cpp
 )

@@ -5,6 +5,8 @@
 #include "model/clsCustomer.h"
 #include "model/clsQuote.h"
 #include "model/clsTVN.h"
+#include "outside/RecordSelectorDialog.h"
+#include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
@@ -186,7 +188,17 @@ void frmCustomerDetails::txtDepreciation_Change() {
     }
 }
 
-void frmCustomerDetails::PickAssumptionSet() {}
+void frmCustomerDetails::PickAssumptionSet() {
+    if (!gPlanner || !gPlanner->PlanDatabase)
+        rt::Raise(rt::errObjectNotSet);
+    auto records = gPlanner->PlanDatabase->OpenRecordset(
+        QStringLiteral("SELECT caID, caName as [Name] FROM tblCustomerAssumptions"));
+    RecordSelectorDialog selector;
+    const std::vector<QVariant> columns;
+    selector.SelectRecord(QStringLiteral("Load Assumption"), *records, QStringLiteral("caID"), 0,
+                          QStringLiteral("Torvane Assumptions"), columns);
+    records->Close();
+}
 
 void frmCustomerDetails::ShowPlanID() {
     if (!gPlanner)
