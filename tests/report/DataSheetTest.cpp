@@ -369,6 +369,7 @@ TEST_F(DataSheet, WrittenReportReadsBackAsNumbersAndTexts) {
     sheets.CreateDataSheet();
     const QString path = AppFile(QStringLiteral("data.xlsx"));
     sheets.ExcelApp().Save(path);
+    Keep(path);
     const QJsonObject data = testxl::Sheet(testxl::Probe(path), kData);
     const QJsonObject cells = data.value(QStringLiteral("cells")).toObject();
     const auto cellAt = [&](const QString& name, const char* column) {

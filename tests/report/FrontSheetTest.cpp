@@ -219,6 +219,7 @@ TEST_F(FrontSheet, WrittenReportShowsTheLogoWherePlaced) {
     sheets.CreateFrontSheet();
     const QString path = AppFile(QStringLiteral("front.xlsx"));
     sheets.ExcelApp().Save(path);
+    Keep(path);
     const QJsonObject front = testxl::Sheet(testxl::Probe(path), kFront);
     const QJsonArray pictures = front.value(QStringLiteral("pictures")).toArray();
     ASSERT_EQ(pictures.size(), 1);
@@ -229,6 +230,9 @@ TEST_F(FrontSheet, WrittenReportShowsTheLogoWherePlaced) {
     EXPECT_NEAR(p.value(QStringLiteral("height")).toDouble(), 110, 1.5);
     const QJsonObject cells = front.value(QStringLiteral("cells")).toObject();
     const int prepared = Sheet(kFront).Row(QStringLiteral("FsPreparedby"));
+    // The spreadsheet application opens it, picture and all.
+    const testxl::Recalculation recalculated = testxl::Recalculate(path);
+    EXPECT_EQ(recalculated.exitCode, 0) << recalculated.output.toStdString();
     EXPECT_EQ(cells.value(QStringLiteral("B%1").arg(prepared)).toObject().value(QStringLiteral("value")).toObject()
                   .value(QStringLiteral("text")).toString(),
               QStringLiteral("Prepared by:"));

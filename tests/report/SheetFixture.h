@@ -10,6 +10,9 @@
 #include "runtime/date/Dates.h"
 #include "runtime/num/Format.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace reporttest {
 
 class SheetEngine : public ReportEngine {
@@ -30,6 +33,16 @@ protected:
     void TearDown() override {
         rt::SetClockForTests(std::nullopt);
         RunFixture::TearDown();
+    }
+
+    // A written report kept for looking at, when TORVANE_SHOTS names a folder.
+    static void Keep(const QString& path) {
+        const QString folder = qEnvironmentVariable("TORVANE_SHOTS");
+        if (folder.isEmpty())
+            return;
+        const QString target = folder + u'/' + QFileInfo(path).fileName();
+        QFile::remove(target);
+        QFile::copy(path, target);
     }
 
     wb::Worksheet& Sheet(const QString& name) { return sheets.ExcelApp().Worksheets(name); }
