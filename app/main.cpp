@@ -1,10 +1,13 @@
 #include "core/Globals.h"
 #include "core/StartupWindowsPort.h"
 #include "core/modMainStartup.h"
+#include "model/ReportRunPort.h"
 #include "model/clsTVN.h"
+#include "report/ReportEngine.h"
 #include "runtime/ui/QtMessageBoxService.h"
 #include "ui/main/MainWindowAccess.h"
 #include "ui/main/frmDatabase.h"
+#include "ui/main/frmProgressbar.h"
 #include "ui/main/frmSplash.h"
 
 #include <QAbstractButton>
@@ -12,9 +15,9 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -117,6 +120,9 @@ int main(int argc, char** argv) {
     core::SetStartupWindowsPort(&windows);
     ui::DatabaseLocationDialog locationDialog;
     core::SetDatabaseLocationPort(&locationDialog);
+    ProgressWindowService progressWindow;
+    SetProgressWindowPort(&progressWindow);
+    SetReportRunPort(&Reports());
     ui::SetMainWindowAccess({ShowMainWindow, [] { return static_cast<QWidget*>(MainWindow().data()); }});
 
     if (const int ms = qEnvironmentVariableIntValue("TORVANE_TEST_SPLASH_MS"); ms > 0)
@@ -133,6 +139,8 @@ int main(int argc, char** argv) {
 
     // Connections close before the program's static objects go.
     gPlanner.reset();
+    SetReportRunPort(nullptr);
+    SetProgressWindowPort(nullptr);
     core::SetDatabaseLocationPort(nullptr);
     core::SetStartupWindowsPort(nullptr);
     rt::ui::SetMessageBoxService(nullptr);

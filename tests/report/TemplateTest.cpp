@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 QString Delivered(const char* name) {
@@ -26,6 +28,39 @@ TEST(Templates, TheReportTemplateHasItsSevenSheets) {
         EXPECT_EQ(book->SheetAt(i).Name(), expected[i]);
     EXPECT_EQ(book->ActiveSheet().Name(), QStringLiteral("Front Sheet"));
     EXPECT_EQ(book->Worksheets(QStringLiteral("Employee")).Page().paper, 9);
+}
+
+TEST(Templates, TheInformationRequestFormAndTheCo2ListAreWhole) {
+    const auto form = wb::LoadTemplate(Delivered("InfoRequest.json"));
+    wb::Worksheet& ws = form->ActiveSheet();
+    // Every tab of the plan window has its group, and each input its box beside the label.
+    QStringList groups;
+    int boxes = 0;
+    for (int r = 1; r <= ws.LastRow(); ++r) {
+        if (ws.Style(r, 2).fill == std::optional<uint32_t>(0x1F3864))
+            groups << ws.Text(r, 2);
+        if (ws.Style(r, 3).left.line == wb::BorderLine::Thin && !ws.Text(r, 2).isEmpty())
+            ++boxes;
+    }
+    EXPECT_EQ(groups,
+              (QStringList{"User", "Employer and Employee", "Main", "Contributions and Fuel", "Finance"}));
+    EXPECT_GT(boxes, 80);
+
+    // The CO2 list holds every car of the sample vehicle data, lowest emission first within each band.
+    const auto list = wb::LoadTemplate(Delivered("co2 120.json"));
+    wb::Worksheet& co2 = list->ActiveSheet();
+    std::vector<double> figures;
+    for (int r = 1; r <= co2.LastRow(); ++r)
+        if (co2.Value(r, 7).IsNumber())
+            figures.push_back(co2.Value(r, 7).number);
+    EXPECT_EQ(figures.size(), 14u);
+    EXPECT_TRUE(std::is_sorted(figures.begin(), figures.end()));
+
+    // To look at them: the workbooks are kept in the folder TORVANE_SHOTS names.
+    if (const QString folder = qEnvironmentVariable("TORVANE_SHOTS"); !folder.isEmpty()) {
+        form->Save(folder + QStringLiteral("/InfoRequest.xlsx"));
+        list->Save(folder + QStringLiteral("/Co2List.xlsx"));
+    }
 }
 
 class TemplateFiles : public ::testing::Test {
