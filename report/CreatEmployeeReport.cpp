@@ -1,3 +1,190 @@
-#include "report/ReportEngine.h"
+// The "Employee" sheet: what the company car and the cash alternative cost the employee, year by year.
+// The order of the writes is the order in which the engine computes the figures; several reads rely on
+// what an earlier one of the same year stored (mileage costs, the PAYE reads' National Insurance and
+// private-fuel amounts).
 
-void ReportEngine::CreatEmployeeReport(bool /*withComments*/) {}
+#include "calc/clsCalculations.h"
+#include "calc/clsReport.h"
+#include "model/clsCusAssumptions.h"
+#include "model/clsVehicle.h"
+#include "report/CostSheetFrame.h"
+#include "report/ReportEngine.h"
+#include "runtime/num/Rounding.h"
+
+using report::Block;
+using report::CostSheetFrame;
+
+namespace {
+
+const Block CC = Block::CompanyCar;
+const Block OC = Block::OwnCar;
+
+QString S(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+void WriteYear(CostSheetFrame& f, bool withComments) {
+    clsCalculations& (*calc)() = &CostSheetFrame::Calc;
+    clsReport& (*rep)() = &CostSheetFrame::Rep;
+    clsVehicle& (*car)() = &CostSheetFrame::Car;
+    auto plan = [] () -> clsCusAssumptions& { return CostSheetFrame::Calc().CusAssumptions(); };
+
+    for (const char16_t* name :
+         {u"BusinessActualCost", u"PrivateFuelCost", u"BusinessMileageRate", u"BusinessActualReim",
+          u"PrivateFuelReim"}) {
+        f.Prefill(S(name), OC);
+        f.Prefill(S(name), CC);
+    }
+    f.PoundSign(S(u"Poundsign"), OC);
+    f.PoundSign(S(u"Poundsign"), CC);
+    f.PoundSign(S(u"Poundsign3"), CC);
+    f.PoundSign(S(u"Poundsign3"), OC);
+    f.PoundSign(S(u"Poundsign4"), OC);
+    f.PoundSign(S(u"Poundsign4"), CC);
+    for (const char16_t* name : {u"Taxyear", u"Taxyear3", u"Taxyear4"}) {
+        f.TaxYearLabel(S(name), OC);
+        f.TaxYearLabel(S(name), CC);
+    }
+    for (const char16_t* name : {u"Numberofdays", u"Fuelnumdays"}) {
+        f.Number(S(name), OC, [&] { return car().NumberDaysAvailable(); });
+        f.Number(S(name), CC, [&] { return car().NumberDaysAvailable(); });
+    }
+
+    f.Money(S(u"Insurance1"), OC, [&] { return calc().EeCarInsurance(); });
+    f.Money(S(u"Roadtax"), OC, [&] { return calc().EeRoadTax(); });
+    f.Money(S(u"Maintenance"), OC, [&] { return calc().EeMaintenance(); });
+    f.Money(S(u"Breakdown"), OC, [&] { return calc().EeAARAC(); });
+
+    f.Do([&] { calc().FindMileageCost(); });
+    f.Money(S(u"BusinessActualCost"), OC, [&] { return calc().REROCActualBusinessMileageCost(); });
+    if (f.When([&] { return plan().EROCBusinessActualCost() == QLatin1String("True"); }))
+        f.Deduction(S(u"BusinessActualReim"), OC, [&] { return calc().REROCActualBusinessMileageCostReim(); });
+    f.Deduction(S(u"BusinessMileageRate"), OC, [&] { return calc().REROCBusinessStatMileageRateReim(); });
+    f.Money(S(u"BusinessActualCost"), CC, [&] { return calc().RERCCActualBusinessMileageCost(); });
+    if (f.When([&] { return plan().ERCCBusinessActualCost() == QLatin1String("True"); }))
+        f.Deduction(S(u"BusinessActualReim"), CC, [&] { return calc().RERCCActualBusinessMileageCostReim(); });
+    f.Deduction(S(u"BusinessMileageRate"), CC, [&] { return calc().RERCCBusinessMileageRateReim(); });
+
+    f.Money(S(u"Carbenefit"), CC, [&] { return calc().CarBenefit(); });
+    f.Money(S(u"FuelBenefit"), CC, [&] { return calc().FuelBenefit(); });
+    f.Money(S(u"EmployeePAYE"), CC, [&] { return calc().CCEmployeePAYE(); });
+    f.Money(S(u"EmployeeNI"), CC, [&] { return calc().CCEmployeeNI(); });
+    f.Money(S(u"CapitalCosts"), CC, [&] { return calc().TCEmpContCapitalCosts(); });
+    f.Money(S(u"Annualcosts"), CC, [&] { return calc().AdjustedEmpAnnualCosts(); });
+    f.Deduction(S(u"GrossAnnual"), OC, [&] { return calc().TCGrossAnnual(); });
+    f.Deduction(S(u"UnusedPaidAsSalary"), CC, [&] { return calc().TCUnusedSalary(); });
+    f.NotApplicable(S(u"UnusedPaidAsSalary"), OC);
+    f.Money(S(u"EmployeePAYE"), OC, [&] { return calc().COEmployeePAYE(); });
+    f.Money(S(u"EmployeeNI"), OC, [&] { return calc().COEmployeeNI(); });
+
+    if (withComments) {
+        f.Comment(S(u"BusinessActualCost"), OC, [&] { return rep().CommCCEmployeeBusActualCosts(); });
+        f.Comment(S(u"BusinessMileageRate"), OC, [&] { return rep().CommCOEmployeeBusMileCosts(); });
+        f.Comment(S(u"BusinessActualCost"), CC, [&] { return rep().CommCCEmployeeBusActualCosts(); });
+        f.Comment(S(u"BusinessMileageRate"), CC, [&] { return rep().CommCCEmployeeBusMileCosts(); });
+        f.Comment(S(u"Carbenefit"), CC, [&] { return rep().CommCarBenefit(); });
+        f.Comment(S(u"FuelBenefit"), CC, [&] { return rep().CommFuelBenefit(); });
+        f.Comment(S(u"EmployeePAYE"), CC, [&] { return rep().CommCCEmployeePAYE(); });
+        f.Comment(S(u"EmployeeNI"), CC, [&] { return rep().CommCCEmployeeNI(); });
+        f.Comment(S(u"CapitalCosts"), CC, [&] { return rep().CommCCEmployeeCapCosts(); });
+        f.Comment(S(u"EmployeePAYE"), OC, [&] { return rep().CommCOEmployeePAYE(); });
+        f.Comment(S(u"EmployeeNI"), OC, [&] { return rep().CommCOEmployeeNI(); });
+    }
+
+    f.Deduction(S(u"FuelNI"), OC, [&] { return calc().FSummaryCONI(); });
+    f.Deduction(S(u"FuelPAYE"), OC, [&] { return calc().FSummaryCOPAYE(); });
+    f.NotApplicable(S(u"FuelX"), OC);
+    f.Deduction(S(u"FuelX"), CC, [&] { return calc().FuelBenefit(); });
+    f.NotApplicable(S(u"FuelNI"), CC);
+    f.NotApplicable(S(u"FuelPAYE"), CC);
+
+    double perGallon = 0;
+    f.Do([&] {
+        perGallon = car().Fuel() == QLatin1String("Petrol") ? rep().PerGallonPetrol() : rep().PerGallonDiesel();
+    });
+    f.Label(S(u"FuelMilesLabel"), CC, S(u"Miles"));
+    f.Number(S(u"FuelNumMiles"), CC, [&] {
+        return rt::CheckedResult(rt::CheckedDivide(calc().FuelBenefit(), perGallon) *
+                                 static_cast<double>(car().MPG()));
+    });
+    f.Label(S(u"FuelMilesLabel"), OC, S(u"Miles"));
+    f.Number(S(u"FuelNumMiles"), OC, [&] {
+        const double ni = calc().FSummaryCONI();
+        return rt::CheckedResult(rt::CheckedDivide(calc().FSummaryCOPAYE() + ni, perGallon) *
+                                 static_cast<double>(car().MPG()));
+    });
+
+    f.Money(S(u"PrivateFuelCost"), CC, [&] { return calc().PrivateMileageCost(); });
+    if (f.When([&] { return plan().ERCCPrivateActualCost(); }))
+        f.Deduction(S(u"PrivateFuelReim"), CC, [&] { return calc().PrivateMileageCost(); });
+    f.Money(S(u"PrivateFuelCost"), OC, [&] { return calc().PrivateMileageCost(); });
+    if (f.When([&] { return plan().EROCPrivateActualCost(); }))
+        f.Deduction(S(u"PrivateFuelReim"), OC, [&] { return calc().PrivateMileageCost(); });
+
+    if (withComments) {
+        // One reading of the text decides for both cells.
+        if (f.When([&] { return !rep().CommCCEmployeePrivateActual().isEmpty(); })) {
+            f.Comment(S(u"PrivateFuelCost"), CC, [&] { return rep().CommCCEmployeePrivateActual(); }, true);
+            f.Comment(S(u"PrivateFuelCost"), OC, [&] { return rep().CommCCEmployeePrivateActual(); }, true);
+        }
+    }
+
+    f.MoneySingle(S(u"EeeFinance"), OC, [&] { return calc().COFinanceCost(); });
+    f.Comment(S(u"EeeFinance"), OC, [&] { return rep().CommCOEmployeeFin(); });
+    f.Money(S(u"PCPCharges"), OC, [&] { return calc().PersonalContractHire(); });
+    f.Money(S(u"PCPExcessCharges"), OC, [&] { return calc().PCPExcessCharge(); });
+    f.NotApplicable(S(u"PCPExcessCharges"), CC);
+    f.NotApplicable(S(u"PCPCharges"), CC);
+    for (const char16_t* name : {u"Orv1", u"Orv2", u"Orv3", u"Orv4", u"Orv5", u"Orv6", u"Orv7"})
+        f.NotApplicable(S(name), CC);
+    for (const char16_t* name : {u"Orv9", u"Orv10", u"Orv11", u"Orv12"})
+        f.NotApplicable(S(name), OC);
+
+    for (Block b : {CC, OC})
+        f.Formula(S(u"EeeAllTotals"), b, S(u"=SUM(R[-36]C:R[-2]C)"));
+    for (Block b : {CC, OC})
+        f.Formula(S(u"FuelActualCosts"), b, S(u"=-R[-35]C"));
+    for (Block b : {CC, OC})
+        f.Formula(S(u"FsAllTotals"), b, S(u"=SUM(R[-5]C:R[-2]C)"));
+    f.Prefill(S(u"Depreciation"), OC);
+}
+
+// The own car's depreciation, year after year from its starting value; contract purchase has none.
+void DepreciationPass(CostSheetFrame& f) {
+    bool pcp = false;
+    f.Do([&] { pcp = CostSheetFrame::Calc().CusAssumptions().PCPSelected(); });
+    if (pcp)
+        return;
+    double startValue = 0;
+    f.Do([&] { startValue = CostSheetFrame::Car().EmpNetbookvalue(); });
+    if (f.When([] { return CostSheetFrame::Car().ExistingCar(); }))
+        f.Do([&] { startValue = CostSheetFrame::Calc().ExistingNBV(true); });
+    f.ForEachActiveYear([&](int16_t j) {
+        f.Do([&] { CostSheetFrame::Calc().FindDepreciation(CostSheetFrame::Car().AccessoryAfterPP(), 0, startValue); });
+        f.Money(S(u"Depreciation"), OC, [j] { return CostSheetFrame::Calc().DepreciationCost(j); });
+        f.Comment(S(u"Depreciation"), OC, [] { return CostSheetFrame::Rep().CommCOEmployeeDepre(); });
+    });
+}
+
+} // namespace
+
+void ReportEngine::CreatEmployeeReport(bool withComments) {
+    report::CostSheetLayout layout;
+    layout.sheet = QStringLiteral("Employee");
+    layout.builder = QStringLiteral("CreatEmployeeReport");
+    layout.headerName = QStringLiteral("Prepared");
+    layout.preparedBy = QStringLiteral("Prepared by ");
+    layout.refLabel = QStringLiteral("     Ref:");
+    layout.commentWidth = 200;
+    layout.commentHeight = 50;
+
+    CostSheetFrame f(ExcelApp(), layout, withComments);
+    CostSheetFrame::Steps steps;
+    steps.prepare = [&] {
+        f.Do([] { CostSheetFrame::Calc().setCOEmployeeNI(0); });
+        f.Do([] { CostSheetFrame::Calc().setCCEmployeeNI(0); });
+    };
+    steps.writeYear = [&] { WriteYear(f, withComments); };
+    steps.passes = [&] { DepreciationPass(f); };
+    f.Run(steps);
+}

@@ -16,6 +16,7 @@ target_sources(torvane_report PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SheetText.h ${CM
 target_sources(torvane_report PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CreateSummarySheet.cpp)
 target_sources(torvane_report PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CreateOptimisation.cpp)
 target_sources(torvane_report PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CreateFrontSheet.cpp)
+target_sources(torvane_report PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CostSheetFrame.h ${CMAKE_CURRENT_LIST_DIR}/CostSheetFrame.cpp)
 target_sources(torvane_report PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CreatEmployeeReport.cpp)
 target_sources(torvane_report PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CreatEmployerReport.cpp)
 target_sources(torvane_report PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CreateWorkingsReport.cpp)

@@ -1,0 +1,258 @@
+#include "report/CostSheetFrame.h"
+
+#include "calc/clsCalculations.h"
+#include "calc/clsReport.h"
+#include "core/Globals.h"
+#include "model/clsCustomer.h"
+#include "model/clsFirm.h"
+#include "model/clsTVN.h"
+#include "model/clsVehicle.h"
+#include "report/workbook/TypedEntry.h"
+#include "runtime/app/Clock.h"
+#include "runtime/error/RuntimeError.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Rounding.h"
+#include "runtime/ui/MessageBox.h"
+
+#include <utility>
+
+namespace report {
+
+namespace {
+
+constexpr int ownCarBase = 16;
+constexpr int companyCarBase = 3;
+
+} // namespace
+
+int CostSheetFrame::RowOf(const wb::Worksheet& ws, const QString& name) {
+    // A .xlsx cannot hold a name that reads as a cell address (Orv1 is column ORV, row 1); the template
+    // keeps such a named cell with a trailing underscore.
+    if (!ws.HasName(name) && wb::ParseA1(name))
+        return ws.Row(name + u'_');
+    return ws.Row(name);
+}
+
+CostSheetFrame::CostSheetFrame(wb::Workbook& book, CostSheetLayout layout, bool withComments)
+    : book_(book), layout_(std::move(layout)), withComments_(withComments) {}
+
+clsCalculations& CostSheetFrame::Calc() {
+    if (!gPlanner)
+        rt::Raise(rt::errObjectNotSet);
+    return gPlanner->Calculations();
+}
+
+clsReport& CostSheetFrame::Rep() {
+    return Calc().Report();
+}
+
+clsVehicle& CostSheetFrame::Car() {
+    return Calc().Vehicle();
+}
+
+int CostSheetFrame::Column(Block block, int16_t n) {
+    return (block == Block::CompanyCar ? companyCarBase : ownCarBase) + n;
+}
+
+void CostSheetFrame::Do(const std::function<void()>& statement) {
+    try {
+        statement();
+    } catch (const rt::RuntimeError& e) {
+        rt::ui::MsgBox(QStringLiteral("Error occurred at property ") + layout_.builder + QStringLiteral("- ") +
+                           e.Description(),
+                       rt::ui::Buttons::OKOnly, rt::ui::Icon::Critical, QString::number(e.Number()));
+    }
+}
+
+bool CostSheetFrame::When(const std::function<bool()>& condition) {
+    bool holds = true;
+    Do([&] { holds = condition(); });
+    return holds;
+}
+
+wb::Worksheet& CostSheetFrame::Sheet() {
+    if (!sheet_)
+        rt::Raise(rt::errObjectNotSet);
+    return *sheet_;
+}
+
+void CostSheetFrame::Run(const Steps& steps) {
+    book_.Select(layout_.sheet);
+
+    Do([] { Calc().FindMileageCost(); });
+    if (steps.prepare)
+        steps.prepare();
+
+    const int16_t bound = gMaxTaxYearID;
+    for (int16_t i = 1; i <= bound; ++i) {
+        year_ = i;
+        Do([i] { Car().setTaxYearSelector(i); });
+        if (When([] { return Car().FromTaxYear() < 1; }))
+            continue;
+        Do([this] { activeYears_ = rt::CheckedInt16(activeYears_ + 1); });
+        if (steps.yearCounted)
+            steps.yearCounted();
+        Do([this] { sheet_ = &book_.ActiveSheet(); });
+        if (steps.writeYear)
+            steps.writeYear();
+        Do([this] { Sheet().Select(1, 1); });
+        sheet_ = nullptr;
+    }
+
+    Do([this] { sheet_ = &book_.ActiveSheet(); });
+    if (steps.passes)
+        steps.passes();
+    HeaderLine();
+    sheet_ = nullptr;
+    Do([] { Car().setTaxYearSelector(1); });
+
+    if (withComments_ || layout_.tidyWithoutComments)
+        TidyComments();
+}
+
+void CostSheetFrame::ForEachActiveYear(const std::function<void(int16_t year)>& body) {
+    for (int16_t j = 1; j <= activeYears_; ++j) {
+        year_ = j;
+        Do([j] { Car().setTaxYearSelector(j); });
+        body(j);
+    }
+}
+
+// --- writes ---------------------------------------------------------------------------------------
+
+void CostSheetFrame::Write(const QString& name, Block block,
+                           const std::function<void(wb::Worksheet&, int, int)>& put) {
+    Do([&] {
+        wb::Worksheet& ws = Sheet();
+        put(ws, RowOf(ws, name), Column(block, year_));
+    });
+}
+
+void CostSheetFrame::Enter(const QString& name, Block block, const std::function<QString()>& text) {
+    // The value is read before its cell is looked up, so a figure that stores what later rows read is
+    // computed even when its own cell is missing.
+    Do([&] {
+        const QString value = text();
+        wb::Worksheet& ws = Sheet();
+        ws.Enter(RowOf(ws, name), Column(block, year_), value);
+    });
+}
+
+void CostSheetFrame::Money(const QString& name, Block block, const std::function<double()>& figure) {
+    Enter(name, block, [&] { return MoneyText(figure()); });
+}
+
+void CostSheetFrame::MoneySingle(const QString& name, Block block, const std::function<float()>& figure) {
+    Enter(name, block, [&] { return MoneyText(figure()); });
+}
+
+void CostSheetFrame::Deduction(const QString& name, Block block, const std::function<double()>& figure) {
+    Enter(name, block, [&] { return DeductionText(figure()); });
+}
+
+void CostSheetFrame::TaxYearLabel(const QString& name, Block block) {
+    Enter(name, block, [] { return Calc().CalcTaxYear(); });
+}
+
+void CostSheetFrame::Label(const QString& name, Block block, const QString& text) {
+    Enter(name, block, [&] { return text; });
+}
+
+void CostSheetFrame::Prefill(const QString& name, Block block) {
+    Label(name, block, QStringLiteral("0.00"));
+}
+
+void CostSheetFrame::NotApplicable(const QString& name, Block block) {
+    Label(name, block, QStringLiteral("X"));
+}
+
+void CostSheetFrame::PoundSign(const QString& name, Block block) {
+    Label(name, block, QStringLiteral("£"));
+}
+
+void CostSheetFrame::Formula(const QString& name, Block block, const QString& formulaR1C1) {
+    Label(name, block, formulaR1C1);
+}
+
+void CostSheetFrame::Number(const QString& name, Block block, const std::function<double()>& figure) {
+    Do([&] {
+        const double value = figure();
+        wb::Worksheet& ws = Sheet();
+        ws.SetNumber(RowOf(ws, name), Column(block, year_), value);
+    });
+}
+
+// --- comments -------------------------------------------------------------------------------------
+
+void CostSheetFrame::Comment(const QString& name, Block block, const std::function<QString()>& text,
+                             bool evenWhenEmpty) {
+    if (!withComments_)
+        return;
+    if (!When([&] { return evenWhenEmpty || !text().isEmpty(); }))
+        return;
+    Write(name, block, [](wb::Worksheet& ws, int row, int col) { ws.AddComment(row, col); });
+    Do([&] { CommentOn(name, block).text = text(); });
+}
+
+wb::Comment& CostSheetFrame::CommentOn(const QString& name, Block block) {
+    wb::Worksheet& ws = Sheet();
+    wb::Comment* comment = ws.CommentAt(RowOf(ws, name), Column(block, year_));
+    if (!comment)
+        rt::Raise(rt::errObjectNotSet);
+    return *comment;
+}
+
+void CostSheetFrame::TidyComments() {
+    std::vector<std::pair<wb::CellRef, wb::Comment*>> comments;
+    Do([&] { comments = book_.Worksheets(layout_.sheet).Comments(); });
+    for (auto& entry : comments) {
+        wb::Comment& c = *entry.second;
+        c.width = layout_.commentWidth;
+        if (!layout_.heightOnlyRaised || c.height < layout_.commentHeight)
+            c.height = layout_.commentHeight;
+        c.visible = false;
+        c.fontSize = 10;
+    }
+}
+
+// --- header line ----------------------------------------------------------------------------------
+
+void CostSheetFrame::HeaderLine() {
+    Do([this] {
+        const QString text = layout_.preparedBy + Calc().Plan().Firm().BusinessName() + QStringLiteral("      ") +
+                             rt::Format(rt::Today(), QStringLiteral("dd-mmm-yyyy"));
+        wb::Worksheet& ws = Sheet();
+        ws.Enter(RowOf(ws, layout_.headerName), 2, text);
+    });
+    Do([this] {
+        clsCustomer& customer = Calc().Customer();
+        const QString text = QStringLiteral("Employer: ") + customer.CustomerName() +
+                             QStringLiteral("      Employee: ") + customer.EmployeeName() + layout_.refLabel +
+                             customer.CustomerRef();
+        wb::Worksheet& ws = Sheet();
+        ws.Enter(RowOf(ws, layout_.headerName), 7, text);
+    });
+}
+
+// --- value forms ----------------------------------------------------------------------------------
+
+QString CostSheetFrame::MoneyText(double value) {
+    return rt::Format(value, QStringLiteral("#,0.00"));
+}
+
+QString CostSheetFrame::MoneyText(float value) {
+    // A single-precision figure is formatted from its own seven-digit form, not from the longer double
+    // it widens to (1234.565f would otherwise show 1,234.56).
+    return MoneyText(rt::Str(value).toDouble());
+}
+
+QString CostSheetFrame::DeductionText(double value) {
+    const QString money = MoneyText(value);
+    if (money.startsWith(u'-'))
+        return money.mid(1);
+    if (wb::NumberFromText(money).value_or(1) == 0)
+        return money; // "-0.00" would read as minus nothing
+    return u'-' + money;
+}
+
+} // namespace report

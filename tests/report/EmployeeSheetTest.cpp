@@ -1,0 +1,326 @@
+// The "Employee" cost sheet: year columns, value forms, conditional rows, comments and their tidying, the
+// header line, the depreciation pass, the error box that lets the run go on, and the totals as a reader
+// and LibreOffice's recalculation get them.
+
+#include "model/clsFirm.h"
+#include "report/CostSheetFrame.h"
+#include "report/ReportCopies.h"
+#include "runtime/app/Clock.h"
+#include "tests/report/RunFixture.h"
+#include "tests/report/XlsxProbe.h"
+
+#include <QJsonArray>
+
+namespace reporttest {
+namespace {
+
+using report::Block;
+using report::CostSheetFrame;
+
+class SheetEngine : public ReportEngine {
+public:
+    using ReportEngine::CreatEmployeeReport;
+    using ReportEngine::ExcelApp;
+    using ReportEngine::OpenReportTemplate;
+};
+
+class EmployeeSheet : public RunFixture {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        rt::SetClockForTests(QDateTime(QDate(2008, 4, 5), QTime(10, 0)));
+        gPlanner->Firm().setBusinessName(QStringLiteral("Orv Advisers"));
+        Customer().setCustomerName(QStringLiteral("A"));
+        Customer().setEmployeeName(QStringLiteral("B"));
+        Customer().setCustomerRef(QStringLiteral("R"));
+        // A small petrol car driven on business and privately, a taxpayer at 40 %, a cash allowance.
+        Car().setFuel(QStringLiteral("Petrol"));
+        Car().setMPG(40);
+        Car().setCO2Emission(180);
+        Car().setListPrice(20000);
+        Car().setPurchaseCost(18000);
+        Car().setCarInsurance(600);
+        Customer().setEmDepreciation(25);
+        Engine().setListPriceTotal(20000);
+        Engine().setPurchaseCostTotal(18000);
+        Rates().setPetrol(1.0f);
+        Rates().setDiesel(2.0f);
+        Assumptions().setIncomeTax(40);
+        Assumptions().setBusinessMiles(10000);
+        Assumptions().setPrivateMiles(5000);
+        Assumptions().setERCCBusinessActualCost(QStringLiteral("True"));
+        Assumptions().setEROCBusinessActualCost(QStringLiteral("True"));
+        Assumptions().setERCCBusinessMileageRate(0.25f);
+        Assumptions().setEROCBusinessMileageRate(0.40f);
+        Assumptions().setERCCPrivateActualCost(true);
+        Assumptions().setEROCPrivateActualCost(true);
+        Assumptions().setEmpGrossAnnual(5000);
+        Assumptions().setCOFinance(6);
+        SetPeriod(QDate(2007, 4, 6), QDate(2010, 4, 5));
+        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        boxes.Calls.clear();
+    }
+    void TearDown() override {
+        rt::SetClockForTests(std::nullopt);
+        RunFixture::TearDown();
+    }
+
+    wb::Worksheet& Ws() { return sheets.ExcelApp().Worksheets(QStringLiteral("Employee")); }
+    wb::CellValue At(const QString& name, Block block, int16_t year) {
+        return Ws().Value(CostSheetFrame::RowOf(Ws(), name), CostSheetFrame::Column(block, year));
+    }
+    double Num(const QString& name, Block block, int16_t year) {
+        const wb::CellValue v = At(name, block, year);
+        EXPECT_TRUE(v.IsNumber()) << name.toStdString() << " year " << year << ": " << v.ToText().toStdString();
+        return v.number;
+    }
+    const wb::Comment* CommentAt(const QString& name, Block block, int16_t year) {
+        return Ws().CommentAt(Ws().Row(name), CostSheetFrame::Column(block, year));
+    }
+    QStringList SheetBoxes() const {
+        QStringList out;
+        for (const auto& call : boxes.Calls)
+            if (call.prompt.startsWith(QStringLiteral("Error occurred at property CreatEmployeeReport- ")))
+                out << call.title + u' ' + call.prompt;
+        return out;
+    }
+
+    SheetEngine sheets;
+};
+
+const Block CC = Block::CompanyCar;
+const Block OC = Block::OwnCar;
+
+TEST_F(EmployeeSheet, AOneYearPeriodWritesColumnsDAndQOnlyAndTheHeaderLine) {
+    SetPeriod(QDate(2008, 4, 6), QDate(2009, 4, 5));
+    Car().setTaxYearSelector(3);
+    sheets.CreatEmployeeReport(true);
+
+    wb::Worksheet& ws = Ws();
+    for (const QString& name : ws.Names()) {
+        if (name == QLatin1String("Prepared"))
+            continue;
+        const int row = ws.Row(name);
+        // An item that does not apply to one block shares its row with one that applies to the other.
+        if (!name.startsWith(QLatin1String("Orv"))) {
+            EXPECT_FALSE(ws.IsEmpty(row, 4)) << name.toStdString();
+            EXPECT_FALSE(ws.IsEmpty(row, 17)) << name.toStdString();
+        }
+        for (int col : {5, 13, 18, 26})
+            EXPECT_TRUE(ws.IsEmpty(row, col)) << name.toStdString() << " column " << col;
+    }
+    EXPECT_EQ(At(QStringLiteral("Taxyear"), CC, 1), wb::CellValue::Str(QStringLiteral("2008/09")));
+    EXPECT_EQ(Num(QStringLiteral("Numberofdays"), OC, 1), 365);
+    EXPECT_EQ(At(QStringLiteral("Poundsign3"), OC, 1), wb::CellValue::Str(QStringLiteral("£")));
+    EXPECT_EQ(At(QStringLiteral("Orv1"), CC, 1), wb::CellValue::Str(QStringLiteral("X")));
+    EXPECT_EQ(At(QStringLiteral("Orv12"), OC, 1), wb::CellValue::Str(QStringLiteral("X")));
+    EXPECT_EQ(At(QStringLiteral("FuelMilesLabel"), OC, 1), wb::CellValue::Str(QStringLiteral("Miles")));
+    EXPECT_EQ(ws.Formula(ws.Row(QStringLiteral("EeeAllTotals")), 17), QStringLiteral("=SUM(Q8:Q42)"));
+    EXPECT_EQ(ws.Formula(ws.Row(QStringLiteral("FuelActualCosts")), 4), QStringLiteral("=-D14"));
+    EXPECT_EQ(ws.Formula(ws.Row(QStringLiteral("FsAllTotals")), 4), QStringLiteral("=SUM(D49:D52)"));
+
+    const int header = ws.Row(QStringLiteral("Prepared"));
+    EXPECT_EQ(ws.Text(header, 2), QStringLiteral("Prepared by Orv Advisers      05-Apr-2008"));
+    EXPECT_EQ(ws.Text(header, 7), QStringLiteral("Employer: A      Employee: B     Ref:R"));
+    EXPECT_EQ(Car().TaxYearSelector(), 0); // index 1, kept as 0
+    EXPECT_EQ(ws.CurrentSelection().firstRow, 1);
+    EXPECT_EQ(ws.CurrentSelection().col, 1);
+    EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
+}
+
+TEST_F(EmployeeSheet, OnlyTheTextTrueRepaysBusinessFuelAtCost) {
+    struct Row {
+        const char* flag;
+        bool repaid;
+    };
+    for (const Row& row : {Row{"True", true}, Row{"False", false}, Row{"0", false}, Row{"true", false}}) {
+        Assumptions().setERCCBusinessActualCost(QString::fromLatin1(row.flag));
+        Assumptions().setEROCBusinessActualCost(QString::fromLatin1(row.flag));
+        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        sheets.CreatEmployeeReport(false);
+        for (Block b : {CC, OC})
+            for (int16_t year = 1; year <= 3; ++year) {
+                const double cost = Num(QStringLiteral("BusinessActualCost"), b, year);
+                ASSERT_GT(cost, 0);
+                EXPECT_EQ(Num(QStringLiteral("BusinessActualReim"), b, year), row.repaid ? -cost : 0)
+                    << row.flag << " year " << year;
+                EXPECT_LT(Num(QStringLiteral("BusinessMileageRate"), b, year), 0) << row.flag;
+            }
+    }
+}
+
+TEST_F(EmployeeSheet, PrivateFuelIsDeductedOnlyWhereTheEmployerPaysIt) {
+    Assumptions().setERCCPrivateActualCost(false);
+    sheets.CreatEmployeeReport(false);
+    const double cost = Num(QStringLiteral("PrivateFuelCost"), CC, 1);
+    EXPECT_GT(cost, 0);
+    EXPECT_EQ(Num(QStringLiteral("PrivateFuelReim"), CC, 1), 0);
+    EXPECT_EQ(Num(QStringLiteral("PrivateFuelReim"), OC, 1), -cost);
+    // What the employer's fuel is worth, less the tax and NI on it.
+    EXPECT_EQ(Ws().Value(Ws().Row(QStringLiteral("FuelActualCosts")), 17).number, cost);
+}
+
+TEST_F(EmployeeSheet, CommentsCarryTheWorkingsAndAreTidiedOnlyInTheReportWithWorkings) {
+    for (bool withComments : {true, false}) {
+        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        // A comment the template might hold.
+        wb::Comment& own = Ws().AddComment(2, 2);
+        own.visible = true;
+        sheets.CreatEmployeeReport(withComments);
+
+        if (!withComments) {
+            EXPECT_EQ(Ws().Comments().size(), 1u);
+            EXPECT_TRUE(own.visible);
+            EXPECT_EQ(own.width, 96);
+            continue;
+        }
+        EXPECT_FALSE(own.visible);
+        EXPECT_EQ(own.width, 200);
+        for (int16_t year = 1; year <= 3; ++year) {
+            const wb::Comment* c = CommentAt(QStringLiteral("Carbenefit"), CC, year);
+            ASSERT_NE(c, nullptr) << "year " << year;
+            EXPECT_TRUE(c->text.startsWith(QStringLiteral("(("))) << c->text.toStdString();
+            EXPECT_EQ(c->width, 200);
+            EXPECT_EQ(c->height, 50);
+            EXPECT_FALSE(c->visible);
+            EXPECT_EQ(c->fontSize, 10);
+            // No capital contribution: its workings are empty, so no comment.
+            EXPECT_EQ(CommentAt(QStringLiteral("CapitalCosts"), CC, year), nullptr);
+            const wb::Comment* finance = CommentAt(QStringLiteral("EeeFinance"), OC, year);
+            ASSERT_NE(finance, nullptr);
+            EXPECT_TRUE(finance->text.endsWith(QStringLiteral("(365/365)"))) << finance->text.toStdString();
+            EXPECT_NE(CommentAt(QStringLiteral("PrivateFuelCost"), CC, year), nullptr);
+            EXPECT_NE(CommentAt(QStringLiteral("PrivateFuelCost"), OC, year), nullptr);
+        }
+        EXPECT_EQ(CommentAt(QStringLiteral("Carbenefit"), CC, 4), nullptr);
+    }
+}
+
+TEST_F(EmployeeSheet, ContractPurchaseLeavesTheOwnCarUndepreciated) {
+    for (bool pcp : {false, true}) {
+        Assumptions().setPCPSelected(pcp);
+        Assumptions().setPCPMonthlyCharge(300);
+        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        sheets.CreatEmployeeReport(true);
+        double total = 0;
+        for (int16_t year = 1; year <= 3; ++year) {
+            total += Num(QStringLiteral("Depreciation"), OC, year);
+            EXPECT_EQ(Num(QStringLiteral("PCPCharges"), OC, year) > 0, pcp);
+            EXPECT_EQ(At(QStringLiteral("PCPCharges"), CC, year), wb::CellValue::Str(QStringLiteral("X")));
+        }
+        if (pcp)
+            EXPECT_EQ(total, 0);
+        else
+            EXPECT_GT(total, 0);
+        EXPECT_EQ(Car().TaxYearSelector(), 0);
+    }
+}
+
+TEST_F(EmployeeSheet, AMissingNamedCellGivesOneBoxPerWriteAndTheRestIsWritten) {
+    // The template without the row of "Roadtax" (and of the company car's "Orv3" beside it); a blank row
+    // takes its place.
+    const int row = Ws().Row(QStringLiteral("Roadtax"));
+    Ws().DeleteRows(row);
+    Ws().InsertRows(row);
+    ASSERT_FALSE(Ws().HasName(QStringLiteral("Roadtax")));
+
+    sheets.CreatEmployeeReport(true);
+    const QString box = QStringLiteral("1004 Error occurred at property CreatEmployeeReport- ");
+    const QStringList shown = SheetBoxes();
+    ASSERT_EQ(shown.size(), 6) << shown.join(u'\n').toStdString();
+    for (const QString& b : shown)
+        EXPECT_TRUE(b.startsWith(box)) << b.toStdString();
+    for (int16_t year = 1; year <= 3; ++year) {
+        EXPECT_GT(Num(QStringLiteral("Maintenance"), OC, year), -1);
+        EXPECT_NE(CommentAt(QStringLiteral("Carbenefit"), CC, year), nullptr);
+    }
+    EXPECT_FALSE(Ws().Text(Ws().Row(QStringLiteral("Prepared")), 7).isEmpty());
+}
+
+TEST_F(EmployeeSheet, FuelMilesArePricedByTheCarsFuel) {
+    // Miles the fuel deductions would buy: amount / price a gallon x miles per gallon.
+    struct Row {
+        const char* fuel;
+        float mpg;
+        float petrol;
+        double perLitre; // the price the sheet must use; 0: none, each write fails
+    };
+    for (const Row& row : {Row{"Petrol", 40, 1.0f, 1.0}, Row{"Diesel", 40, 1.0f, 2.0}, Row{"LPG", 40, 1.0f, 2.0},
+                           Row{"Petrol", 0, 1.0f, 1.0}, Row{"Petrol", 40, 0.0f, 0}}) {
+        Car().setFuel(QString::fromLatin1(row.fuel));
+        Car().setMPG(row.mpg);
+        Rates().setPetrol(row.petrol);
+        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        boxes.Calls.clear();
+        sheets.CreatEmployeeReport(false);
+        const int milesRow = Ws().Row(QStringLiteral("FuelNumMiles"));
+        if (row.perLitre == 0) {
+            EXPECT_EQ(SheetBoxes().size(), 6) << row.fuel;
+            EXPECT_TRUE(Ws().IsEmpty(milesRow, 4));
+            EXPECT_TRUE(Ws().IsEmpty(milesRow, 17));
+            continue;
+        }
+        EXPECT_TRUE(SheetBoxes().isEmpty()) << row.fuel;
+        const double tax = -Num(QStringLiteral("FuelX"), CC, 1);
+        const double miles = Num(QStringLiteral("FuelNumMiles"), CC, 1);
+        if (row.mpg == 0) {
+            EXPECT_EQ(miles, 0);
+            continue;
+        }
+        ASSERT_GT(tax, 0) << row.fuel;
+        EXPECT_NEAR(miles, tax / (row.perLitre * 4.5461) * row.mpg, 0.01) << row.fuel;
+    }
+}
+
+TEST_F(EmployeeSheet, ANegativeDeductionIsANumberThatTheTotalsAdd) {
+    Assumptions().setEmpGrossAnnual(-1234);
+    sheets.CreatEmployeeReport(true);
+    EXPECT_EQ(At(QStringLiteral("GrossAnnual"), OC, 1), wb::CellValue::Num(1234));
+
+    const QString path = AppFile(QStringLiteral("Employee.xlsx"));
+    report::WriteCopy(sheets.ExcelApp(), path);
+    const QJsonObject sheet = testxl::Sheet(testxl::Probe(path), QStringLiteral("Employee"));
+    ASSERT_FALSE(sheet.isEmpty());
+    const QJsonObject cells = sheet.value(QStringLiteral("cells")).toObject();
+    EXPECT_EQ(cells.value(QStringLiteral("Q23")).toObject().value(QStringLiteral("value")).toObject(),
+              (QJsonObject{{QStringLiteral("num"), 1234}}));
+    // The total of each own-car year, added up here from the cells as a reader gets them.
+    for (const char* col : {"Q", "R", "S"}) {
+        double sum = 0;
+        for (int r = 8; r <= 42; ++r) {
+            const QJsonValue v = cells.value(QString::fromLatin1(col) + QString::number(r))
+                                     .toObject()
+                                     .value(QStringLiteral("value"))
+                                     .toObject()
+                                     .value(QStringLiteral("num"));
+            if (v.isDouble())
+                sum += v.toDouble();
+        }
+        const QJsonObject total = cells.value(QString::fromLatin1(col) + QStringLiteral("44")).toObject();
+        EXPECT_NEAR(total.value(QStringLiteral("value")).toObject().value(QStringLiteral("num")).toDouble(), sum,
+                    1e-6)
+            << col;
+    }
+    const testxl::Recalculation recalc = testxl::Recalculate(path);
+    EXPECT_EQ(recalc.exitCode, 0) << recalc.output.toStdString();
+}
+
+TEST(CostSheetForms, MoneyAndDeductionTexts) {
+    struct Row {
+        double value;
+        const char* money;
+        const char* deduction;
+    };
+    for (const Row& row : {Row{1234.565, "1,234.57", "-1,234.57"}, Row{0, "0.00", "0.00"},
+                           Row{-1234, "-1,234.00", "1,234.00"}, Row{0.004, "0.00", "0.00"},
+                           Row{1e6, "1,000,000.00", "-1,000,000.00"}}) {
+        EXPECT_EQ(CostSheetFrame::MoneyText(row.value), QString::fromLatin1(row.money)) << row.value;
+        EXPECT_EQ(CostSheetFrame::DeductionText(row.value), QString::fromLatin1(row.deduction)) << row.value;
+    }
+    EXPECT_EQ(CostSheetFrame::MoneyText(1234.565f), QStringLiteral("1,234.57"));
+    EXPECT_EQ(CostSheetFrame::Column(Block::CompanyCar, 1), 4);
+    EXPECT_EQ(CostSheetFrame::Column(Block::OwnCar, 1), 17);
+}
+
+} // namespace
+} // namespace reporttest
