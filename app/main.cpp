@@ -8,6 +8,10 @@
 #include "ui/main/MainWindowAccess.h"
 #include "ui/main/frmDatabase.h"
 #include "ui/main/frmProgressbar.h"
+#include "ui/main/InformationWindowsPort.h"
+#include "ui/main/SplashWindowPort.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/frmQuickStart.h"
 #include "ui/main/frmSplash.h"
 
 #include <QAbstractButton>
@@ -24,30 +28,36 @@
 
 namespace {
 
-// The main window until the real one joins: a maximised, empty frame whose showing unloads the splash.
-QPointer<QMainWindow>& MainWindow() {
-    static QPointer<QMainWindow> window;
+// The splash window as the main window's load unloads it.
+struct SplashWindow : SplashWindowPort {
+    void Unload() override { frmSplash::Unload(); }
+};
+
+struct QuickStartWindow : QuickStartWindowPort {
+    void ShowModal() override { frmQuickStart::Load().exec(); }
+    void ShowModeless() override { frmQuickStart::Load().show(); }
+};
+
+QPointer<frmMain>& MainWindow() {
+    static QPointer<frmMain> window;
     return window;
 }
 
 void ShowMainWindow() {
     if (!MainWindow()) {
-        auto* window = new QMainWindow();
-        window->setObjectName(QStringLiteral("frmMain"));
-        window->setWindowTitle(QStringLiteral("Torvane"));
+        auto* window = new frmMain();
         window->setAttribute(Qt::WA_DeleteOnClose);
-        auto* client = new QWidget(window);
-        client->setAutoFillBackground(true);
-        QPalette palette = client->palette();
-        palette.setColor(QPalette::Window, QColor(8, 75, 140));
-        client->setPalette(palette);
-        window->setCentralWidget(client);
+        static SplashWindow splash;
+        static QuickStartWindow quickStart;
+        frmMain::Ports ports;
+        ports.Splash = &splash;
+        ports.QuickStart = &quickStart;
+        window->SetPorts(ports);
         MainWindow() = window;
         // Without a window manager to maximise it, it takes the screen itself.
         if (QScreen* screen = QGuiApplication::primaryScreen())
             window->setGeometry(screen->availableGeometry());
-        window->showMaximized();
-        frmSplash::Unload();
+        window->MDIForm_Load();
         return;
     }
     MainWindow()->show();
@@ -57,9 +67,10 @@ class StartupWindows : public core::StartupWindowsPort {
 public:
     void ShowSplash() override { frmSplash::Load().ShowSplash(); }
     void UnloadMainWindow() override {
-        gPlanner.reset();
-        if (QWidget* w = ui::MainWindowWidget())
-            w->close();
+        if (MainWindow())
+            MainWindow()->unloadThis();
+        else
+            gPlanner.reset();
     }
     bool MainWindowOpen() override {
         QWidget* w = ui::MainWindowWidget();
@@ -102,7 +113,9 @@ void CloseAsAUserWhenAsked() {
         if (main && main->isVisible() && !frmSplash::Loaded()) {
             std::printf("main window: %s\n", qPrintable(main->windowTitle()));
             std::fflush(stdout);
-            main->close();
+            // Queued, as a user's close comes: the backup question then runs its own event loop, in
+            // which this timer must tick again to answer it.
+            QMetaObject::invokeMethod(main, "close", Qt::QueuedConnection);
         }
     });
     robot->start(100);

@@ -43,12 +43,13 @@ struct FakeSaveDialog : SavePlanNameDialogPort {
     std::vector<QString> captions;
     QString captionWhenShown;
     std::function<void()> onShow;
+    bool saves = false; // what the dialog's showing answers
     void SetCaption(const QString& caption) override { captions.push_back(caption); }
     bool ShowModal() override {
         captionWhenShown = captions.empty() ? QString() : captions.back();
         if (onShow)
             onShow();
-        return false;
+        return saves;
     }
 };
 

@@ -1,10 +1,8 @@
 #include "ui/common/FormHelpers.h"
 
-#include "runtime/app/AppInfo.h"
+#include "ui/common/HelpWindow.h"
 
-#include <QDesktopServices>
 #include <QLabel>
-#include <QUrl>
 
 namespace ui {
 
@@ -19,8 +17,7 @@ void OpenHelp(int topic) {
         Viewer()(topic);
         return;
     }
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(rt::AppPath() + QStringLiteral("/Help/%1.html").arg(topic)));
+    HelpWindow::Instance().ShowTopic(topic);
 }
 
 } // namespace

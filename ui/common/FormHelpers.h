@@ -24,8 +24,8 @@ void EnableTabControls(bool Enabled, QWidget& MainWindow);
 
 namespace ui {
 
-// What opens the help pages at a topic number; replaceable for tests (empty restores the default, which
-// opens <program folder>/Help/<topic>.html).
+// What opens the help pages at a topic number; replaceable for tests (empty restores the default, the
+// help window).
 void SetHelpViewer(std::function<void(int topic)> viewer);
 
 } // namespace ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+
+// Backs up the plan database into a file the user chooses, or restores it from one. Copies go through
+// SQLite's online backup, so the copy is a consistent database even while other handles are open.
+class BackupComponent {
+public:
+    enum Mode : int16_t { Backup = 0, Restore = 1 };
+
+    // Asks the user for the file: where to write the backup (suggested is a proposed path), or which
+    // backup to restore (suggested is the folder to start in). Empty means the user cancelled.
+    using FileChooser = std::function<QString(int16_t mode, const QString& suggested)>;
+    // Replaces the file dialogs (tests); empty restores them.
+    static void SetFileChooser(FileChooser chooser);
+
+    // Does the work before it returns. Every outcome but a cancelled choice is told in a box. A restore
+    // replaces DatabasePath only with a file that opens with Password and holds the plan tables; until
+    // then the current database stays as it was. Result gets true when the copy was made.
+    bool BackupOrRestore(int16_t mode, const QString& ProductName, const QString& DatabasePath,
+                         const QString& DatabaseName, const QString& BackupName, const QString& Password,
+                         const QString& SettingsName, QVariant& Result);
+};

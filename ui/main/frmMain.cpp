@@ -1,0 +1,619 @@
+#include "ui/main/frmMain.h"
+
+#include "calc/clsCalculations.h"
+#include "calc/clsReport.h"
+#include "core/DatabaseLocationPort.h"
+#include "core/ErrorLocation.h"
+#include "core/Globals.h"
+#include "core/PlanDatabase.h"
+#include "core/modMain.h"
+#include "model/SavePlanNameDialogPort.h"
+#include "model/clsCustomer.h"
+#include "model/clsFirm.h"
+#include "model/clsSystemAssumptions.h"
+#include "model/clsTVN.h"
+#include "outside/BackupComponent.h"
+#include "outside/UpdateAgent.h"
+#include "runtime/app/AppInfo.h"
+#include "runtime/db/Database.h"
+#include "runtime/error/RuntimeError.h"
+#include "runtime/num/Parse.h"
+#include "runtime/ui/MessageBox.h"
+#include "ui/common/FormHelpers.h"
+#include "ui/main/AccessoriesDialogPort.h"
+#include "ui/main/InformationWindowsPort.h"
+#include "ui/main/PlanDialogPorts.h"
+#include "ui/main/PlanWindowCommandsPort.h"
+#include "ui/main/ReportFormsPort.h"
+#include "ui/main/SplashWindowPort.h"
+#include "ui/main/ToolbarIcons.h"
+#include "ui/main/frmAbout.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+using rt::ui::Answer;
+using rt::ui::Buttons;
+using rt::ui::Icon;
+
+frmMain* gMainWindow = nullptr;
+
+// The main window's help topic, which the help commands and F1 open.
+constexpr int kMainHelpTopic = 101;
+
+clsTVN& Planner() {
+    if (!gPlanner)
+        rt::Raise(rt::errObjectNotSet);
+    return *gPlanner;
+}
+
+// Runs a command; an error that reaches it goes to the error reporter under location.
+template <class F> void Guarded(const QString& location, F&& command) {
+    try {
+        command();
+    } catch (const rt::RuntimeError& e) {
+        modMain::ReportError(e, location);
+    }
+}
+
+const char* const kKeyProperty = "key";
+const char* const kTagProperty = "tag";
+const char* const kHelpContextProperty = "HelpContextID";
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Torvane"));
+    // 11715 x 8190 twips as designed; shown maximised.
+    resize(781, 546);
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea_->setBackground(QColor(0x80, 0x80, 0x80));
+    setCentralWidget(mdiArea_);
+    BuildMenus();
+    BuildToolbar();
+    gMainWindow = this;
+    modMain::SetCloseMainWindowAction([this] { close(); });
+}
+
+frmMain::~frmMain() {
+    if (gMainWindow == this) {
+        gMainWindow = nullptr;
+        modMain::SetCloseMainWindowAction({});
+    }
+}
+
+frmMain* frmMain::Instance() {
+    return gMainWindow;
+}
+
+void frmMain::SetModalRunner(std::function<int(QDialog&)> runner) {
+    modalRunner_ = std::move(runner);
+}
+
+int frmMain::RunModal(QDialog& dialog) {
+    if (modalRunner_)
+        return modalRunner_(dialog);
+    return dialog.exec();
+}
+
+QAction* frmMain::MenuItem(QMenu& menu, const char* name, const QString& caption, void (frmMain::*slot)(),
+                           const QKeySequence& shortcut) {
+    QAction* action = menu.addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    if (slot)
+        connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void frmMain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto separator = [](QMenu& menu, const char* name) {
+        QAction* line = menu.addSeparator();
+        line->setObjectName(QString::fromLatin1(name));
+        return line;
+    };
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    MenuItem(*file, "mnuNew", QStringLiteral("&New..."), &frmMain::mnuNew_Click, QKeySequence(QStringLiteral("Ctrl+N")));
+    MenuItem(*file, "mnuOpen", QStringLiteral("&Open..."), &frmMain::mnuOpen_Click,
+             QKeySequence(QStringLiteral("Ctrl+O")));
+    MenuItem(*file, "mnuClose", QStringLiteral("&Close"), &frmMain::mnuClose_Click);
+    separator(*file, "mnuLineFile");
+    MenuItem(*file, "mnuSave", QStringLiteral("&Save..."), &frmMain::mnuSave_Click,
+             QKeySequence(QStringLiteral("Ctrl+S")))
+        ->setEnabled(false);
+    MenuItem(*file, "mnuReplicate", QStringLiteral("&Replicate..."), &frmMain::mnuReplicate_Click,
+             QKeySequence(QStringLiteral("Ctrl+R")))
+        ->setEnabled(false);
+    MenuItem(*file, "mnuDlelete", QStringLiteral("&Delete..."), &frmMain::mnuDlelete_Click,
+             QKeySequence(QStringLiteral("Ctrl+D")))
+        ->setEnabled(false);
+    separator(*file, "mnuLineFile2");
+    MenuItem(*file, "mnuRecentFiles(0)", QString(), nullptr)->setVisible(false);
+    separator(*file, "mnuLineFile3")->setVisible(false);
+    MenuItem(*file, "mnuExit", QStringLiteral("E&xit"), &frmMain::mnuExit_Click);
+
+    QMenu* report = bar->addMenu(QStringLiteral("&Report"));
+    report->setObjectName(QStringLiteral("mnuReport"));
+    MenuItem(*report, "mnuInfoRequest", QStringLiteral("&Information Request Form..."),
+             &frmMain::mnuInfoRequest_Click);
+    MenuItem(*report, "mnuEmployeeReports", QStringLiteral("View &Report..."), &frmMain::mnuEmployeeReports_Click);
+    MenuItem(*report, "mnuQuickReport", QStringLiteral("View Report && &Workings..."),
+             &frmMain::mnuQuickReport_Click);
+
+    QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("mnuOptions"));
+    MenuItem(*tools, "mnuCO2", QStringLiteral("Vehicles &CO2 < 75 g/km..."), &frmMain::mnuCO2_Click);
+    separator(*tools, "mnuDash");
+    MenuItem(*tools, "mnuDatabase", QStringLiteral("&Database Setting..."), &frmMain::mnuDatabase_Click);
+    MenuItem(*tools, "mnuUpdateFolder", QStringLiteral("Update Folder Setting..."), &frmMain::mnuUpdateFolder_Click)
+        ->setVisible(false);
+    separator(*tools, "mnuLineFile4");
+    MenuItem(*tools, "mnuBackup", QStringLiteral("&Backup"), &frmMain::mnuBackup_Click);
+    MenuItem(*tools, "mnuRestore", QStringLiteral("&Restore"), &frmMain::mnuRestore_Click);
+
+    mnuWindow_ = bar->addMenu(QStringLiteral("&Window"));
+    mnuWindow_->setObjectName(QStringLiteral("mnuWindow"));
+    connect(mnuWindow_, &QMenu::aboutToShow, this, &frmMain::FillWindowMenu);
+    FillWindowMenu();
+
+    mnuHelp_ = bar->addMenu(QStringLiteral("&Help"));
+    mnuHelp_->setObjectName(QStringLiteral("mnuHelp"));
+    MenuItem(*mnuHelp_, "mnuQuickStart", QStringLiteral("&Quick Start..."), &frmMain::mnuQuickStart_Click);
+    MenuItem(*mnuHelp_, "mnuHelpButton", QStringLiteral("&Help..."), &frmMain::mnuHelpButton_Click);
+    separator(*mnuHelp_, "mnuLine1");
+    MenuItem(*mnuHelp_, "mnuAbout", QStringLiteral("&About Torvane..."), &frmMain::mnuAbout_Click);
+}
+
+// The three arrangement items, then one item per open child window.
+void frmMain::FillWindowMenu() {
+    mnuWindow_->clear();
+    MenuItem(*mnuWindow_, "mnuTileHorz", QStringLiteral("Tile &Horizontally"), &frmMain::mnuTileHorz_Click);
+    MenuItem(*mnuWindow_, "mnuTileVert", QStringLiteral("Tile Vertically"), &frmMain::mnuTileVert_Click);
+    MenuItem(*mnuWindow_, "mnuCascade", QStringLiteral("&Cascade"), &frmMain::mnuCascade_Click);
+    const auto children = mdiArea_->subWindowList();
+    if (children.isEmpty())
+        return;
+    mnuWindow_->addSeparator();
+    int number = 1;
+    for (QMdiSubWindow* child : children) {
+        QAction* item = mnuWindow_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(child->windowTitle()));
+        item->setCheckable(true);
+        item->setChecked(child == mdiArea_->activeSubWindow());
+        connect(item, &QAction::triggered, this, [this, child] { mdiArea_->setActiveSubWindow(child); });
+    }
+}
+
+void frmMain::BuildToolbar() {
+    tlbTop_ = new QToolBar(QStringLiteral("Toolbar"), this);
+    tlbTop_->setObjectName(QStringLiteral("tlbTop"));
+    tlbTop_->setMovable(false);
+    tlbTop_->setFloatable(false);
+    tlbTop_->setIconSize(QSize(16, 16));
+    addToolBar(Qt::TopToolBarArea, tlbTop_);
+
+    struct Button {
+        const char* key;
+        const char* tag;
+        const char* tooltip;
+        const char* image;
+    };
+    auto add = [this](const Button& b) {
+        QAction* action = tlbTop_->addAction(ui::ToolbarIcon(QString::fromLatin1(b.image)), QString());
+        action->setProperty(kKeyProperty, QString::fromLatin1(b.key));
+        action->setProperty(kTagProperty, QString::fromLatin1(b.tag));
+        action->setToolTip(QString::fromLatin1(b.tooltip));
+        action->setObjectName(b.key[0] ? QStringLiteral("tlbTop_") + QString::fromLatin1(b.key)
+                                       : QStringLiteral("tlbTop_Preview"));
+        connect(action, &QAction::triggered, this,
+                [this, action] { tlbTop_ButtonClick(action->property(kTagProperty).toString()); });
+    };
+    add({"New", "New", "New planner", "New"});
+    add({"Open", "Open", "Open planner", "Open"});
+    add({"Save", "Save", "Save planner", "Save"});
+    add({"Replicate", "Replicate", "Replicate planner", "Replicate"});
+    auto* placeholder = new QWidget(tlbTop_);
+    placeholder->setFixedWidth(8);
+    tlbTop_->addWidget(placeholder);
+    add({"", "", "", "Preview"});
+    add({"Report", "Report", "Produce report", "Report"});
+    tlbTop_->addSeparator();
+    add({"Help", "Help", "Help", "Help"});
+}
+
+void frmMain::SwitchPlanCommands(bool on) {
+    for (const char* name : {"mnuSave", "mnuReplicate", "mnuClose", "tlbTop_Save", "tlbTop_Replicate"})
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            action->setEnabled(on);
+    if (on)
+        if (auto* action = findChild<QAction*>(QStringLiteral("mnuDlelete")))
+            action->setEnabled(true);
+}
+
+QMdiSubWindow* frmMain::ShowChild(QWidget& window) {
+    for (QMdiSubWindow* child : mdiArea_->subWindowList()) {
+        if (child->widget() == &window) {
+            window.show();
+            child->show();
+            mdiArea_->setActiveSubWindow(child);
+            return child;
+        }
+    }
+    QMdiSubWindow* child = mdiArea_->addSubWindow(&window);
+    window.show();
+    child->show();
+    return child;
+}
+
+void frmMain::BorderDragDrop(QWidget& Source, float X) {
+    Source.move(static_cast<int>(X - static_cast<float>(Source.width())), Source.y());
+}
+
+// ---- Opening and closing -------------------------------------------------------------------------
+
+void frmMain::MDIForm_Load() {
+    try {
+        mdiArea_->setBackground(QColor(8, 75, 140));
+        Exiting = false;
+        loaded_ = true;
+        showMaximized();
+        if (ports_.Splash)
+            ports_.Splash->Unload();
+        Planner().Cleanup();
+        if (Planner().Firm().ContactName() != QLatin1String("NoTip") && ports_.QuickStart)
+            ports_.QuickStart->ShowModal();
+        if (ports_.OpenFiles)
+            ports_.OpenFiles->ShowModal();
+    } catch (const rt::RuntimeError& e) {
+        modMain::ReportError(e, QString::fromLatin1(ErrorLocation::MainWindowLoad));
+    }
+}
+
+bool frmMain::MDIForm_QueryUnload() {
+    const Answer answer =
+        rt::ui::MsgBox(QStringLiteral("Take a Backup now?"), Buttons::YesNoCancel, Icon::Information,
+                       QStringLiteral("Backup"));
+    if (answer == Answer::Cancel)
+        return false;
+    if (answer == Answer::Yes) {
+        Exiting = true;
+        BackupRestore(0);
+    }
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    const bool exit = exitRequested_;
+    exitRequested_ = false;
+    if (!MDIForm_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    // Exit lets go of the plan once the backup question has been answered, so nobody asks to save it.
+    if (exit)
+        gPlanner.reset();
+    if (!UnloadPlanWindow()) {
+        event->ignore();
+        return;
+    }
+    mdiArea_->closeAllSubWindows();
+    MDIForm_Unload();
+    unloaded_ = true;
+    event->accept();
+}
+
+void frmMain::MDIForm_Unload() {
+    try {
+        gPlanner.reset();
+        if (ports_.Information)
+            ports_.Information->UnloadMileageRateFinder();
+    } catch (const rt::RuntimeError& e) {
+        rt::ui::MsgBox(QStringLiteral("Error occurred while exiting TVN- ") + e.Description(), Buttons::OKOnly,
+                       Icon::Critical, QString::number(e.Number()));
+    }
+}
+
+void frmMain::mnuExit_Click() {
+    exitRequested_ = true;
+    close();
+    exitRequested_ = false;
+}
+
+void frmMain::unloadThis() {
+    // Before the window was ever shown there is nothing to close: only the plan goes.
+    if (!loaded_) {
+        gPlanner.reset();
+        return;
+    }
+    mnuExit_Click();
+}
+
+// ---- Plan commands ---------------------------------------------------------------------------------
+
+bool frmMain::UnloadPlanWindow() {
+    return !ports_.PlanWindow || ports_.PlanWindow->Unload();
+}
+
+void frmMain::ReplacePlanner() {
+    gPlanner.reset();
+    gPlanner = std::make_unique<clsTVN>();
+}
+
+void frmMain::NewPlanner() {
+    Guarded(QStringLiteral("frmMain.NewPlanner"), [this] {
+        Planner().Cleanup();
+        // A cancelled save question keeps the old plan and its window as they are.
+        if (!UnloadPlanWindow())
+            return;
+        if (auto* dialog = SavePlanNameDialog())
+            dialog->Unload();
+        ReplacePlanner();
+        Planner().Assumptions().setCapitalAllowances(18);
+        if (ports_.CustomerDetails) {
+            ports_.CustomerDetails->Start(pdmAdd);
+            ports_.CustomerDetails->ShowModal();
+        }
+    });
+}
+
+void frmMain::OpenPlanner() {
+    try {
+        if (Planner().Customer().ID() != 0 && !gPlanSaved) {
+            const Answer answer =
+                rt::ui::MsgBox(QStringLiteral("Save Changes to Company Car Plan?"), Buttons::YesNoCancel,
+                               Icon::Question, QStringLiteral("Save Changes"));
+            if (answer == Answer::Cancel)
+                return;
+            if (answer == Answer::Yes) {
+                // Only a save that really happened lets the plan go; otherwise it is as Cancel.
+                auto* dialog = SavePlanNameDialog();
+                if (!dialog)
+                    return;
+                dialog->SetCaption(QStringLiteral("Save"));
+                if (!dialog->ShowModal())
+                    return;
+                gPlanSaved = true;
+                if (!UnloadPlanWindow())
+                    return;
+                dialog->Unload();
+            } else {
+                gPlanSaved = true;
+                mnuClose_Click();
+                SwitchPlanCommands(false);
+            }
+            Planner().Cleanup();
+        } else {
+            if (!UnloadPlanWindow())
+                return;
+            Planner().Cleanup();
+            mnuClose_Click();
+            gPlanSaved = true;
+        }
+        if (ports_.OpenFiles) {
+            ports_.OpenFiles->SelectExistingTab();
+            ports_.OpenFiles->ShowModeless();
+        }
+    } catch (const rt::RuntimeError& e) {
+        modMain::ReportError(e, QString::fromLatin1(ErrorLocation::OpenPlanner));
+    }
+}
+
+void frmMain::mnuClose_Click() {
+    Guarded(QStringLiteral("frmMain.mnuClose_Click"), [this] {
+        if (ports_.PlanWindow && ports_.PlanWindow->Visible() && !ports_.PlanWindow->Unload())
+            return;
+        gPlanSaved = true;
+        ReplacePlanner();
+        SwitchPlanCommands(false);
+    });
+}
+
+void frmMain::SavePlanner() {
+    if (auto* dialog = SavePlanNameDialog()) {
+        dialog->SetCaption(QStringLiteral("Save"));
+        dialog->ShowModal();
+    }
+}
+
+void frmMain::mnuReplicate_Click() {
+    Guarded(QStringLiteral("frmMain.mnuReplicate_Click"), [] { Planner().ReplicateRecord(); });
+}
+
+void frmMain::mnuDlelete_Click() {
+    if (ports_.DeletePlan)
+        ports_.DeletePlan->ShowModal();
+}
+
+// ---- Report, tool and help commands ----------------------------------------------------------------
+
+void frmMain::RunReport(int16_t request) {
+    Guarded(QStringLiteral("frmMain.CreateEmployeeReport"), [this, request] {
+        if (ports_.PlanWindow)
+            ports_.PlanWindow->dtpRegDate_Change();
+        if (ports_.Accessories) {
+            core::TextBoxPort& box = ports_.Accessories->txtlessVat();
+            double lessVat = 0;
+            if (!box.Text().trimmed().isEmpty()) {
+                try {
+                    lessVat = rt::ParseNumber(box.Text());
+                } catch (const rt::RuntimeError& e) {
+                    modMain::ShowInputError(e.Number(), e.Description(), box);
+                    return;
+                }
+            }
+            ports_.Accessories->UpdateAllSubs(lessVat);
+        }
+        Planner().DataValidations(request);
+    });
+}
+
+void frmMain::CreateEmployeeReport() {
+    RunReport(4);
+}
+
+void frmMain::mnuQuickReport_Click() {
+    RunReport(1);
+}
+
+void frmMain::mnuInfoRequest_Click() {
+    Guarded(QStringLiteral("frmMain.mnuInfoRequest_Click"), [this] {
+        Planner().Calculations().Report().setReportFilePath(rt::AppPath());
+        if (ports_.ReportForms)
+            ports_.ReportForms->InfoRequest(false);
+    });
+}
+
+void frmMain::mnuCO2_Click() {
+    if (ports_.Information)
+        ShowChild(ports_.Information->CO2ListWindow());
+}
+
+void frmMain::mnuDatabase_Click() {
+    if (auto* dialog = core::DatabaseLocation())
+        dialog->ShowModal();
+}
+
+void frmMain::mnuUpdateFolder_Click() {
+    TheUpdateAgent().SetUpdateFolder();
+}
+
+void frmMain::BackupRestore(int16_t mode) {
+    Guarded(mode == 0 ? QStringLiteral("frmMain.Backup") : QStringLiteral("frmMain.Restore"), [this, mode] {
+        const QString title = mode == 0 ? QStringLiteral("Backup") : QStringLiteral("Restore");
+        if (gDatabasePath.trimmed().isEmpty()) {
+            rt::ui::MsgBox(QStringLiteral("The location of the plan database is not set. Choose it under "
+                                          "Tools, Database Setting, then try again."),
+                           Buttons::OKOnly, Icon::Exclamation, title);
+            return;
+        }
+        const bool restore = mode == 1;
+        // The open plan may not exist in the restored file: close it first, with its save question.
+        if (restore) {
+            if (!UnloadPlanWindow())
+                return;
+            gPlanSaved = true;
+            SwitchPlanCommands(false);
+        }
+        const bool keepConnection = Exiting && !restore;
+        if (!keepConnection)
+            CloseDatabase();
+        Backup = std::make_unique<BackupComponent>();
+        QVariant result;
+        Backup->BackupOrRestore(mode, rt::ProductName(), gDatabasePath, QStringLiteral("tvn.mdb"),
+                                QStringLiteral("tvn.mdb"), core::DatabasePassword(), rt::ProductName(), result);
+        Backup.reset();
+        if (keepConnection)
+            return;
+        // The plan was closed for the restore: a fresh plan object, whose creation also brings a
+        // restored file up to date.
+        if (restore)
+            ReplacePlanner();
+        else
+            ReopenDatabase();
+    });
+}
+
+void frmMain::CloseDatabase() {
+    try {
+        if (gPlanner && gPlanner->PlanDatabase)
+            gPlanner->PlanDatabase->Close();
+    } catch (const rt::RuntimeError& e) {
+        rt::ui::MsgBox(QString::number(e.Number()) + QLatin1Char(' ') + e.Description());
+    }
+}
+
+void frmMain::ReopenDatabase() {
+    Planner().PlanDatabase = core::OpenPlanDatabase();
+}
+
+// Horizontally: one above the other, each the full width; vertically: side by side, full height.
+void frmMain::Tile(bool horizontally) {
+    const auto children = mdiArea_->subWindowList();
+    if (children.isEmpty())
+        return;
+    const QSize area = mdiArea_->viewport()->size();
+    const int n = static_cast<int>(children.size());
+    const QSize each = horizontally ? QSize(area.width(), area.height() / n) : QSize(area.width() / n, area.height());
+    QPoint at(0, 0);
+    for (QMdiSubWindow* child : children) {
+        child->showNormal();
+        child->setGeometry(QRect(at, each));
+        at += horizontally ? QPoint(0, each.height()) : QPoint(each.width(), 0);
+    }
+}
+
+void frmMain::mnuTileHorz_Click() {
+    Tile(true);
+}
+
+void frmMain::mnuTileVert_Click() {
+    Tile(false);
+}
+
+void frmMain::mnuCascade_Click() {
+    mdiArea_->cascadeSubWindows();
+}
+
+void frmMain::mnuQuickStart_Click() {
+    if (ports_.QuickStart)
+        ports_.QuickStart->ShowModeless();
+}
+
+void frmMain::CallHelp() {
+    StandardFunctions::ShowHelpTopic(kMainHelpTopic, *this);
+}
+
+void frmMain::mnuHelpButton_Click() {
+    mnuHelp_->setProperty(kHelpContextProperty, kMainHelpTopic);
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+    CallHelp();
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        StandardFunctions::ShowHelpTopic(kMainHelpTopic, *this);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmMain::mnuAbout_Click() {
+    frmAbout about(this);
+    RunModal(about);
+}
+
+void frmMain::tlbTop_ButtonClick(const QString& tag) {
+    if (tag == QLatin1String("New"))
+        NewPlanner();
+    else if (tag == QLatin1String("Open"))
+        OpenPlanner();
+    else if (tag == QLatin1String("Save"))
+        SavePlanner();
+    else if (tag == QLatin1String("Replicate"))
+        mnuReplicate_Click();
+    else if (tag == QLatin1String("Report"))
+        CreateEmployeeReport();
+    else if (tag == QLatin1String("Help"))
+        CallHelp();
+    else
+        rt::ui::MsgBox(QStringLiteral("Unknown button.tag; ") + tag, Buttons::OKOnly, Icon::Exclamation,
+                       QStringLiteral("Toolbar Error"));
+}
