@@ -1,3 +1,209 @@
-#include "report/ReportEngine.h"
+// The summary sheet: the four whole-period totals, the three comparison rows, the offer decision, the plan's
+// identity, the gross cash alternative the employer could pay, and the page footer. Every statement runs
+// on its own: a failing one shows the builder's box and the next one still runs.
 
-void ReportEngine::CreateSummarySheet() {}
+#include "report/ReportEngine.h"
+#include "report/SummaryPorts.h"
+
+#include "calc/EngineErrors.h"
+#include "calc/clsReport.h"
+#include "model/clsCusAssumptions.h"
+#include "model/clsCustomer.h"
+#include "model/clsFirm.h"
+#include "model/clsQuote.h"
+#include "model/clsTVN.h"
+#include "model/clsVehicle.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Parse.h"
+#include "runtime/num/Rounding.h"
+
+#include <QDate>
+
+namespace {
+
+// Our workbooks are written for current spreadsheet applications, which all take a page footer.
+constexpr double kSpreadsheetVersion = 16.0;
+
+const QString kTie = QStringLiteral("0.00");
+
+// A text put into a footer literally: "&" starts the footer's own codes.
+QString FooterLiteral(const QString& text) {
+    QString out = text;
+    return out.replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
+void ReportEngine::CreateSummarySheet() {
+    calc::ResumeSteps step(QStringLiteral("CreateSummarySheet"));
+    SummaryFiguresPort& figures = SummaryFigures();
+    auto sheet = [this]() -> wb::Worksheet& { return ExcelApp().ActiveSheet(); };
+    auto number = [&](const char* name, int col, double value) {
+        step([&] { sheet().SetNumber(sheet().Row(QLatin1String(name)), col, value); });
+    };
+    auto typed = [&](const char* name, int col, const QString& text) {
+        step([&] { sheet().Enter(sheet().Row(QLatin1String(name)), col, text); });
+    };
+    auto perYear = [&](const char* name, double saving, int32_t days) {
+        step([&] { sheet().SetNumber(sheet().Row(QLatin1String(name)), 7, rt::CheckedDivide(saving, days) * 365); });
+    };
+
+    int16_t y = 0;
+    step([&] { y = rt::CInt(rt::ParseNumber(figures.CalcTaxYear().left(4))); });
+    step([&] { figures.ClearEmployeeNI(); });
+    int32_t days = 0;
+    step([&] { days = figures.TotalNumberofDays(); });
+    double eeCC = 0, eeCO = 0, erCC = 0, erCO = 0;
+    step([&] { eeCC = figures.EmployeeTotalCC(); });
+    step([&] { eeCO = figures.EmployeeTotalCO(); });
+    step([&] { erCC = figures.EmployerTotalCC(); });
+    step([&] { erCO = figures.EmployerTotalCO(); });
+    const double combCC = eeCC + erCC;
+    const double combCO = eeCO + erCO;
+
+    step([&] { ExcelApp().Select(QStringLiteral("Summary")); });
+    number("SmEmployeeCC", 5, eeCC);
+    number("SmEmployeeCO", 6, eeCO);
+    number("SmEmployerCC", 5, erCC);
+    number("SmEmployerCO", 6, erCO);
+
+    if (eeCC > eeCO) {
+        number("SmEmployeeBenefit", 6, eeCC - eeCO);
+        typed("SmEmployeeBenefit", 3, QStringLiteral("Having their own car will save the Employee"));
+        perYear("SmEmployeeBenefit", eeCC - eeCO, days);
+    }
+    if (eeCO > eeCC) {
+        number("SmEmployeeBenefit", 6, eeCO - eeCC);
+        step([&] { Report().setOptEmployeeDifference(eeCO - eeCC); });
+        typed("SmEmployeeBenefit", 3, QStringLiteral("Having a Company Car will save the Employee"));
+        perYear("SmEmployeeBenefit", eeCO - eeCC, days);
+    }
+    if (eeCO == eeCC) {
+        typed("SmEmployeeBenefit", 6, kTie);
+        typed("SmEmployeeBenefit", 3, QStringLiteral("The employee has no preference"));
+        typed("SmEmployeeBenefit", 7, kTie);
+    }
+
+    if (erCC > erCO) {
+        number("SmEmployerBenefit", 6, erCC - erCO);
+        typed("SmEmployerBenefit", 3, QStringLiteral("If the Employee has his own car, the Employer will save"));
+        perYear("SmEmployerBenefit", erCC - erCO, days);
+        step([&] { Report().setOptEmployerDifference(erCC - erCO); });
+    }
+    if (erCO > erCC) {
+        number("SmEmployerBenefit", 6, erCO - erCC);
+        typed("SmEmployerBenefit", 3, QStringLiteral("If the Employee has a company car the Employer will save"));
+        perYear("SmEmployerBenefit", erCO - erCC, days);
+        step([&] { Report().setOptEmployerDifference(erCO - erCC); });
+    }
+    if (erCO == erCC) {
+        typed("SmEmployerBenefit", 6, kTie);
+        typed("SmEmployerBenefit", 3, QStringLiteral("The employer has no preference"));
+        typed("SmEmployerBenefit", 7, kTie);
+    }
+
+    if (combCC > combCO) {
+        number("SmCombinedBenefit", 6, combCC - combCO);
+        typed("SmCombinedBenefit", 3, QStringLiteral("The combined saving is in favour of an Own Car"));
+        perYear("SmCombinedBenefit", combCC - combCO, days);
+        // The own car wins overall but costs the employee more: propose offers that share the saving.
+        if (eeCO > eeCC) {
+            step([&] { Report().setOptCEmployeeVariance(eeCO - eeCC); });
+            step([&] {
+                clsCusAssumptions& assumptions = gPlanner->Customer().Quote().Assumptions();
+                assumptions.setEmpGrossOriginal(assumptions.EmpGrossAnnual());
+            });
+            step([&] {
+                bool visible = true;
+                ShowOptionsButtons(visible);
+            });
+            step([&] { CreateOptimisation(y); });
+        }
+    }
+    if (combCO > combCC) {
+        number("SmCombinedBenefit", 6, combCO - combCC);
+        typed("SmCombinedBenefit", 3, QStringLiteral("Combined costs will benefit from a Company car"));
+        perYear("SmCombinedBenefit", combCO - combCC, days);
+    }
+    if (combCO == combCC) {
+        typed("SmCombinedBenefit", 6, kTie);
+        typed("SmCombinedBenefit", 3, QStringLiteral("The combined saving is in favour of a Company Car"));
+        typed("SmCombinedBenefit", 7, kTie);
+    }
+
+    clsCustomer* customer = gPlanner ? &gPlanner->Customer() : nullptr;
+    auto identity = [&](const char* name, auto text) {
+        // Names and references as the user typed them: never taken as a number or a formula.
+        step([&] {
+            if (!customer)
+                rt::Raise(rt::errObjectNotSet);
+            sheet().SetText(sheet().Row(QLatin1String(name)), 4, text());
+        });
+    };
+    identity("SmEmployee", [&] { return customer->EmployeeName(); });
+    identity("SmEmployer", [&] { return customer->CustomerName(); });
+    identity("SmPeriod", [&] {
+        const clsVehicle& car = customer->Quote().Vehicle();
+        return rt::Format(car.CarAvailableFrom(), QStringLiteral("dd/mm/yyyy")) + QStringLiteral(" - ") +
+               rt::Format(car.CarAvailableTo(), QStringLiteral("dd/mm/yyyy"));
+    });
+    identity("SmUser", [&] { return gPlanner->Firm().BusinessName(); });
+    identity("SmCarModel", [&] { return customer->Quote().Vehicle().MakeModel(); });
+    step([&] { sheet().Select(1, 1); });
+
+    float taxRate = 0;
+    step([&] { taxRate = customer ? customer->EmCorpTax() : (rt::Raise(rt::errObjectNotSet), 0.0f); });
+    double afterTaxFuel = 0, fuelPerYear = 0, employerPerYear = 0;
+    // The rate is held at single precision, and so is the share of fuel left after tax.
+    step([&] { afterTaxFuel = static_cast<double>((100 - taxRate) / 100.0f) * figures.BusinessFuelCCFullyear(); });
+    step([&] { fuelPerYear = rt::CheckedDivide(365, figures.TotalNumberofDays()) * afterTaxFuel; });
+    step([&] { employerPerYear = rt::CheckedDivide(365, figures.TotalNumberofDays()) * erCC; });
+    step([&] {
+        const double annual = rt::CheckedDivide(employerPerYear - fuelPerYear, figures.EmployerRate(y));
+        sheet().SetNumber(sheet().Row(QStringLiteral("SmGrossCash")), 6,
+                          annual / 365 * figures.TotalNumberofDays());
+    });
+    step([&] {
+        sheet().SetNumber(sheet().Row(QStringLiteral("SmGrossCash")), 7,
+                          rt::CheckedDivide(employerPerYear - fuelPerYear, figures.EmployerRate(y)));
+    });
+
+    QString footer;
+    step([&] {
+        if (!customer)
+            rt::Raise(rt::errObjectNotSet);
+        // Lines of a footer are parted by a line feed in the saved workbook.
+        footer = QStringLiteral("&8Prepared by ") + FooterLiteral(gPlanner->Firm().BusinessName()) +
+                 QStringLiteral("    ") + rt::Format(QDate::currentDate(), QStringLiteral("dd-mmm-yyyy")) +
+                 u'\n' + QStringLiteral("Employer: ") + FooterLiteral(customer->CustomerName()) +
+                 QStringLiteral("  Ref:") + FooterLiteral(customer->CustomerRef()) + u'\n' +
+                 QStringLiteral("Employee: ") + FooterLiteral(customer->EmployeeName());
+    });
+    step([&] {
+        if (kSpreadsheetVersion > 10) {
+            // The left part is ours; the template's right part (page numbers) stays.
+            wb::PageSetup& page = sheet().Page();
+            const qsizetype right = page.footer.indexOf(QStringLiteral("&R"));
+            page.footer = QStringLiteral("&L") + footer + (right >= 0 ? page.footer.mid(right) : QString());
+        }
+    });
+    step([&] { sheet().Select(1, 1); });
+}
+
+void ReportEngine::ShowOptionsButtons(bool& visibleTog) {
+    OptionButtonsPort* window = OptionButtons();
+    if (!window)
+        return;
+    if (window->WindowVisible())
+        visibleTog = true;
+    for (auto option : {OptionButtonsPort::B, OptionButtonsPort::C, OptionButtonsPort::D, OptionButtonsPort::Original})
+        window->setOptionVisible(option, visibleTog);
+    if (!gPlanner)
+        rt::Raise(rt::errObjectNotSet);
+    window->setOptionCaption(OptionButtonsPort::Original,
+                             QStringLiteral("Option A - £") +
+                                 rt::Format(gPlanner->Customer().Quote().Assumptions().EmpGrossOriginal(),
+                                            QStringLiteral("0.00")));
+    for (int16_t label = 0; label < 4; ++label)
+        window->setLabelVisible(label, visibleTog);
+}

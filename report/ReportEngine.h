@@ -51,6 +51,10 @@ public:
     // Puts NumberOfRows blank rows at RowToSelect of the active sheet, which moves down with what lies below.
     void InsertRow(int16_t RowToSelect, int16_t NumberOfRows = 0);
 
+    // Shows the option buttons of the plan entry window and captions the original offer. The flag becomes
+    // true when the window is visible.
+    void ShowOptionsButtons(bool& visibleTog);
+
     // No effect.
     void CreateClaimsSection();
     void IndexationReport() {}
@@ -65,7 +69,7 @@ protected:
     // Sheet builders, one source file each.
     virtual void CreateDataSheet();
     virtual void CreateSummarySheet();
-    virtual void CreateOptimisation();
+    virtual void CreateOptimisation(int16_t taxYear);
     virtual void CreateFrontSheet();
     virtual void CreatEmployeeReport(bool withComments);
     virtual void CreatEmployerReport(bool withComments);

@@ -26,3 +26,5 @@ add_custom_target(torvane_templates ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data/templates ${TORVANE_STAGE_DIR}/Templates
   COMMENT "Staging the report templates")
 add_dependencies(torvane_report torvane_templates)
+# The summary's figures and the plan entry window's option buttons.
+target_sources(torvane_report PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SummaryPorts.h ${CMAKE_CURRENT_LIST_DIR}/SummaryPorts.cpp)

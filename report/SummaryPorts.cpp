@@ -1,0 +1,54 @@
+#include "report/SummaryPorts.h"
+
+#include "calc/clsCalculations.h"
+#include "calc/clsReport.h"
+#include "model/clsTVN.h"
+#include "runtime/error/RuntimeError.h"
+
+namespace {
+
+class PlanFigures : public SummaryFiguresPort {
+public:
+    QString CalcTaxYear() override { return Engine().CalcTaxYear(); }
+    void ClearEmployeeNI() override {
+        Engine().setCOEmployeeNI(0);
+        Engine().setCCEmployeeNI(0);
+    }
+    int32_t TotalNumberofDays() override { return Engine().TotalNumberofDays(); }
+    double EmployeeTotalCC() override { return Engine().EmployeeTotalCC(); }
+    double EmployeeTotalCO() override { return Engine().EmployeeTotalCO(); }
+    double EmployerTotalCC() override { return Engine().EmployerTotalCC(); }
+    double EmployerTotalCO() override { return Engine().EmployerTotalCO(); }
+    double BusinessFuelCCFullyear() override { return Engine().BusinessFuelCCFullyear(); }
+    double EmployerRate(int16_t Year) override { return Engine().Report().EmployerRate(Year); }
+    double EmployeeRate() override { return Engine().Report().EmployeeRate(); }
+
+private:
+    static clsCalculations& Engine() {
+        if (!gPlanner)
+            rt::Raise(rt::errObjectNotSet);
+        return gPlanner->Calculations();
+    }
+};
+
+SummaryFiguresPort* figuresPort = nullptr;
+OptionButtonsPort* optionButtons = nullptr;
+
+} // namespace
+
+SummaryFiguresPort& SummaryFigures() {
+    static PlanFigures plan;
+    return figuresPort ? *figuresPort : plan;
+}
+
+void SetSummaryFiguresPort(SummaryFiguresPort* port) {
+    figuresPort = port;
+}
+
+OptionButtonsPort* OptionButtons() {
+    return optionButtons;
+}
+
+void SetOptionButtonsPort(OptionButtonsPort* port) {
+    optionButtons = port;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// What the summary sheet and the cash offers need from outside the workbook, behind two small ports:
+// the figures they read (each call reads afresh, in the order the builder asks) and the option buttons of
+// the plan entry window.
+
+#include <QString>
+
+#include <cstdint>
+
+class SummaryFiguresPort {
+public:
+    virtual ~SummaryFiguresPort() = default;
+    virtual QString CalcTaxYear() = 0;
+    // The engine's stored COEmployeeNI, then CCEmployeeNI, set to 0.
+    virtual void ClearEmployeeNI() = 0;
+    virtual int32_t TotalNumberofDays() = 0;
+    virtual double EmployeeTotalCC() = 0;
+    virtual double EmployeeTotalCO() = 0;
+    virtual double EmployerTotalCC() = 0;
+    virtual double EmployerTotalCO() = 0;
+    virtual double BusinessFuelCCFullyear() = 0;
+    virtual double EmployerRate(int16_t Year) = 0;
+    virtual double EmployeeRate() = 0;
+};
+
+// The plan's engine and report object (gPlanner) unless a port is installed.
+SummaryFiguresPort& SummaryFigures();
+void SetSummaryFiguresPort(SummaryFiguresPort* port); // not owned; null restores the plan's
+
+// The four option buttons (original, B, C, D) and their four labels on the plan entry window.
+class OptionButtonsPort {
+public:
+    enum Option : int16_t { Original = 0, B = 1, C = 2, D = 3 };
+    virtual ~OptionButtonsPort() = default;
+    virtual bool WindowVisible() = 0;
+    virtual void setOptionVisible(Option option, bool visible) = 0;
+    virtual void setOptionCaption(Option option, const QString& caption) = 0;
+    virtual void setLabelVisible(int16_t index, bool visible) = 0; // lblOptions(0) to (3)
+};
+
+// Null while no plan entry window is open: then there is nothing to show or caption.
+OptionButtonsPort* OptionButtons();
+void SetOptionButtonsPort(OptionButtonsPort* port); // not owned

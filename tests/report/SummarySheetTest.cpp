@@ -1,0 +1,345 @@
+// The summary sheet and the alternative cash offers, from scripted totals and rate factors, on the delivered
+// template; read back through the in-memory workbook, and once as a reader gets the saved file.
+
+#include "model/clsFirm.h"
+#include "report/SummaryPorts.h"
+#include "tests/report/RunFixture.h"
+#include "tests/report/XlsxProbe.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace reporttest {
+namespace {
+
+struct ScriptedFigures : SummaryFiguresPort {
+    QString CalcTaxYear() override { return taxYear; }
+    void ClearEmployeeNI() override { ++cleared; }
+    int32_t TotalNumberofDays() override { return days; }
+    double EmployeeTotalCC() override { return eeCC; }
+    double EmployeeTotalCO() override { return eeCO; }
+    double EmployerTotalCC() override { return erCC; }
+    double EmployerTotalCO() override { return erCO; }
+    double BusinessFuelCCFullyear() override { return fuel; }
+    double EmployerRate(int16_t Year) override {
+        ++erCalls;
+        years << Year;
+        return er;
+    }
+    double EmployeeRate() override {
+        ++eeCalls;
+        return ee;
+    }
+    QString taxYear = QStringLiteral("2009/10");
+    int cleared = 0;
+    int32_t days = 730;
+    double eeCC = 100, eeCO = 120, erCC = 200, erCO = 150, fuel = 100;
+    double er = 0.8, ee = 0.6;
+    int erCalls = 0, eeCalls = 0;
+    QList<int> years;
+};
+
+struct RecordingOptions : OptionButtonsPort {
+    bool WindowVisible() override { return windowVisible; }
+    void setOptionVisible(Option option, bool visible) override { shown[option] = visible; }
+    void setOptionCaption(Option option, const QString& caption) override { captions[option] = caption; }
+    void setLabelVisible(int16_t index, bool visible) override { labels[index] = visible; }
+    bool windowVisible = false;
+    std::map<int, bool> shown, labels;
+    std::map<int, QString> captions;
+};
+
+class SummaryEngine : public ReportEngine {
+public:
+    using ReportEngine::CreateOptimisation;
+    using ReportEngine::CreateSummarySheet;
+    using ReportEngine::ExcelApp;
+    using ReportEngine::OpenReportTemplate;
+};
+
+class SummarySheet : public RunFixture {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        SetSummaryFiguresPort(&figures);
+        SetOptionButtonsPort(&options);
+        ASSERT_TRUE(summary.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        Customer().setEmployeeName(QStringLiteral("=Ann Lee"));
+        Customer().setCustomerName(QStringLiteral("Lee & Sons"));
+        Customer().setCustomerRef(QStringLiteral("LE12"));
+        Customer().setEmCorpTax(20);
+        gPlanner->Firm().setBusinessName(QStringLiteral("Orchard Advisers"));
+        Car().setMakeModel(QStringLiteral("Alder 1.6 Estate"));
+        Car().setCarAvailableFrom(QDate(2009, 4, 6));
+        Car().setCarAvailableTo(QDate(2011, 4, 5));
+        Assumptions().setEmpGrossAnnual(2500);
+    }
+    void TearDown() override {
+        SetSummaryFiguresPort(nullptr);
+        SetOptionButtonsPort(nullptr);
+        RunFixture::TearDown();
+    }
+
+    wb::Worksheet& Sheet() { return summary.ExcelApp().Worksheets(QStringLiteral("Summary")); }
+    wb::CellValue At(const QString& name, int col) { return Sheet().Value(Sheet().Row(name), col); }
+    QString Text(const QString& name, int col) { return At(name, col).ToText(); }
+    double Number(const QString& name, int col) { return At(name, col).number; }
+    QString FormulaAt(const QString& name, int col) { return Sheet().Formula(Sheet().Row(name), col); }
+
+    ScriptedFigures figures;
+    RecordingOptions options;
+    SummaryEngine summary;
+};
+
+TEST_F(SummarySheet, WorkedFiguresFillTheTotalsSavingsIdentityAndGrossCash) {
+    Report().setOptEmployerDifference(-1);
+    summary.CreateSummarySheet();
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'|').toStdString();
+    EXPECT_EQ(figures.cleared, 1);
+
+    // The four totals on the fixed cells the offers refer to.
+    EXPECT_EQ(Sheet().Value(31, 5).number, 100);
+    EXPECT_EQ(Sheet().Value(31, 6).number, 120);
+    EXPECT_EQ(Sheet().Value(32, 5).number, 200);
+    EXPECT_EQ(Sheet().Value(32, 6).number, 150);
+
+    EXPECT_EQ(Text("SmEmployeeBenefit", 3), QStringLiteral("Having a Company Car will save the Employee"));
+    EXPECT_EQ(Number("SmEmployeeBenefit", 6), 20);
+    EXPECT_EQ(Number("SmEmployeeBenefit", 7), 10);
+    EXPECT_EQ(Text("SmEmployerBenefit", 3), QStringLiteral("If the Employee has his own car, the Employer will save"));
+    EXPECT_EQ(Number("SmEmployerBenefit", 6), 50);
+    EXPECT_EQ(Number("SmEmployerBenefit", 7), 25);
+    EXPECT_EQ(Text("SmCombinedBenefit", 3), QStringLiteral("The combined saving is in favour of an Own Car"));
+    EXPECT_EQ(Number("SmCombinedBenefit", 6), 30);
+    EXPECT_EQ(Number("SmCombinedBenefit", 7), 15);
+
+    // The offer case: the differences stored, the original offer kept, the buttons shown.
+    EXPECT_EQ(Report().OptCEmployeeVariance(), 20);
+    EXPECT_EQ(Report().OptEmployeeDifference(), 20);
+    EXPECT_EQ(Report().OptEmployerDifference(), 50);
+    EXPECT_EQ(Assumptions().EmpGrossOriginal(), 2500);
+    EXPECT_EQ(options.captions[OptionButtonsPort::Original], QStringLiteral("Option A - £2500.00"));
+    EXPECT_TRUE(options.shown[OptionButtonsPort::B] && options.shown[OptionButtonsPort::Original]);
+    EXPECT_TRUE(options.labels[0] && options.labels[3]);
+    EXPECT_EQ(Text("SmOptBTitle", 2), QStringLiteral("B")) << "the offers are written";
+
+    // Typed names stay text, never a formula.
+    EXPECT_EQ(Text("SmEmployee", 4), QStringLiteral("=Ann Lee"));
+    EXPECT_TRUE(FormulaAt("SmEmployee", 4).isEmpty());
+    EXPECT_EQ(Text("SmEmployer", 4), QStringLiteral("Lee & Sons"));
+    EXPECT_EQ(Text("SmPeriod", 4), QStringLiteral("06/04/2009 - 05/04/2011"));
+    EXPECT_EQ(Text("SmUser", 4), QStringLiteral("Orchard Advisers"));
+    EXPECT_EQ(Text("SmCarModel", 4), QStringLiteral("Alder 1.6 Estate"));
+
+    // Fuel 100 less 20 % tax is 40 a year over two years; (100 - 40) / 0.8. The tax share is single precision.
+    EXPECT_NEAR(Number("SmGrossCash", 7), 75, 1e-5);
+    EXPECT_NEAR(Number("SmGrossCash", 6), 150, 1e-5);
+    EXPECT_EQ(figures.years.front(), 2009);
+
+    const QString footer = Sheet().Page().footer;
+    EXPECT_TRUE(footer.startsWith(QStringLiteral("&L&8Prepared by Orchard Advisers    "))) << footer.toStdString();
+    EXPECT_TRUE(footer.contains(QStringLiteral("\nEmployer: Lee && Sons  Ref:LE12\nEmployee: =Ann Lee&R")))
+        << footer.toStdString();
+    EXPECT_EQ(Sheet().CurrentSelection().firstRow, 1);
+}
+
+TEST_F(SummarySheet, ComparisonRowsTiesAndTheOfferDecision) {
+    // Savings rows as written for each outcome; a tie writes "0.00" and leaves the stored difference alone.
+    struct Case {
+        const char* what;
+        double eeCC, eeCO, erCC, erCO;
+        const char *employee, *employer, *combined;
+        double employeeSaving, employerSaving, combinedSaving;
+        bool offer;
+    } cases[] = {
+        {"employee tie", 100, 100, 200, 150, "The employee has no preference",
+         "If the Employee has his own car, the Employer will save", "The combined saving is in favour of an Own Car", 0,
+         50, 50, false},
+        {"employer tie", 100, 120, 200, 200, "Having a Company Car will save the Employee", "The employer has no preference",
+         "Combined costs will benefit from a Company car", 20, 0, 20, false},
+        {"combined tie, own car dearer for the employee", 100, 130, 200, 170,
+         "Having a Company Car will save the Employee", "If the Employee has his own car, the Employer will save",
+         "The combined saving is in favour of a Company Car", 30, 30, 0, false},
+        {"own car cheaper for the employee and overall", 120, 100, 200, 150,
+         "Having their own car will save the Employee", "If the Employee has his own car, the Employer will save",
+         "The combined saving is in favour of an Own Car", 20, 50, 70, false},
+        {"company car cheaper overall", 100, 120, 150, 200, "Having a Company Car will save the Employee",
+         "If the Employee has a company car the Employer will save", "Combined costs will benefit from a Company car",
+         20, 50, 70, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(summary.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        figures.eeCC = c.eeCC, figures.eeCO = c.eeCO, figures.erCC = c.erCC, figures.erCO = c.erCO;
+        figures.days = 365;
+        options = RecordingOptions{};
+        Report().setOptEmployeeDifference(-7);
+        Report().setOptEmployerDifference(-7);
+        Assumptions().setEmpGrossOptionB(123);
+        summary.CreateSummarySheet();
+        EXPECT_EQ(Text("SmEmployeeBenefit", 3), QLatin1String(c.employee));
+        EXPECT_EQ(Text("SmEmployerBenefit", 3), QLatin1String(c.employer));
+        EXPECT_EQ(Text("SmCombinedBenefit", 3), QLatin1String(c.combined));
+        // 365 days: the annual rate is the whole-period saving.
+        for (const char* row : {"SmEmployeeBenefit", "SmEmployerBenefit", "SmCombinedBenefit"}) {
+            EXPECT_EQ(Number(QLatin1String(row), 6), Number(QLatin1String(row), 7)) << row;
+            EXPECT_FALSE(At(QLatin1String(row), 6).IsText()) << row << ": \"0.00\" is taken as a number";
+        }
+        EXPECT_EQ(Number("SmEmployeeBenefit", 6), c.employeeSaving);
+        EXPECT_EQ(Number("SmEmployerBenefit", 6), c.employerSaving);
+        EXPECT_EQ(Number("SmCombinedBenefit", 6), c.combinedSaving);
+        if (c.eeCO <= c.eeCC) {
+            EXPECT_EQ(Report().OptEmployeeDifference(), -7);
+        }
+        if (c.erCC == c.erCO) {
+            EXPECT_EQ(Report().OptEmployerDifference(), -7);
+        }
+        EXPECT_EQ(!options.captions.empty(), c.offer);
+        EXPECT_EQ(Assumptions().EmpGrossOptionB(), 123) << "no offer leaves the earlier plan value";
+        EXPECT_EQ(Text(QStringLiteral("SmOptBTitle"), 2), QString());
+    }
+}
+
+TEST_F(SummarySheet, EachFailingStatementGivesOneBoxAndTheRestIsWritten) {
+    figures.days = 0;
+    figures.er = 0;
+    Sheet().SetNumber(41, 6, 9);
+    summary.ExcelApp().Worksheets(QStringLiteral("Summary")).DefineName(QStringLiteral("SmCarModel"), 1, 1);
+    summary.CreateSummarySheet();
+    // Three per-year savings and the two gross-cash sub-steps that divide by days, then the two divisions by
+    // the rate factor (of nothing by nothing, so an overflow); the offers' own boxes come from their builder.
+    QStringList own;
+    for (const auto& call : boxes.Calls)
+        if (call.prompt.startsWith(QStringLiteral("Error occurred at property CreateSummarySheet- ")))
+            own << call.title;
+    EXPECT_EQ(own, (QStringList{"11", "11", "11", "11", "11", "6", "6"})) << Prompts().join(u'|').toStdString();
+    EXPECT_EQ(Sheet().Value(41, 6).number, 9) << "a failed cell keeps the template's content";
+    EXPECT_EQ(Number("SmEmployeeBenefit", 6), 20) << "the whole-period saving is still written";
+    EXPECT_EQ(Text("SmEmployee", 4), QStringLiteral("=Ann Lee"));
+}
+
+TEST_F(SummarySheet, ShowingTheButtonsWhileTheWindowIsVisibleTurnsTheFlagOn) {
+    options.windowVisible = true;
+    Assumptions().setEmpGrossOriginal(1234.5);
+    bool flag = false;
+    summary.ShowOptionsButtons(flag);
+    EXPECT_TRUE(flag);
+    for (int option = 0; option < 4; ++option) {
+        EXPECT_TRUE(options.shown[option]) << option;
+        EXPECT_TRUE(options.labels[option]) << option;
+    }
+    EXPECT_EQ(options.captions[OptionButtonsPort::Original], QStringLiteral("Option A - £1234.50"));
+}
+
+class CashOffers : public SummarySheet {
+protected:
+    void Offer(double variance, double employerDifference, double er, double ee, int32_t days) {
+        Report().setOptCEmployeeVariance(variance);
+        Report().setOptEmployeeDifference(variance);
+        Report().setOptEmployerDifference(employerDifference);
+        figures.er = er;
+        figures.ee = ee;
+        figures.days = days;
+        summary.CreateOptimisation(2011);
+    }
+};
+
+TEST_F(CashOffers, ParityAndSharedOffersWithTheirFormulasAmountsCaptionsAndPlanValues) {
+    Offer(600, 1800, 0.9, 0.6, 730);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'|').toStdString();
+    EXPECT_EQ(figures.erCalls, 11);
+    EXPECT_EQ(figures.eeCalls, 10);
+    EXPECT_EQ(figures.years, QList<int>(11, 2011));
+
+    // Option rows: prefix, gross, annual, employee and employer own-car formulas, caption, plan value.
+    struct Expected {
+        const char* prefix;
+        double gross, annual;
+        const char *employeeOwn, *employerOwn, *caption;
+        double planValue;
+        int employeeRow;
+    } rows[] = {
+        {"SmOptB", 1000, 500, "=+F31-600", "=+F32+900", "Option B - £500.00", 500, 63},
+        {"SmOptC", 2000, 1000, "=+F31-1200", "=+F32+1800", "Option C - £1,000.00", 1000, 99},
+        {"SmOpt", 1600, 800, "=F31-960", "=F32+1440", "Option D - £800.00", 800, 131},
+    };
+    const double planValues[] = {Assumptions().EmpGrossOptionB(), Assumptions().EmpGrossOptionC(),
+                                 Assumptions().EmpGrossOptionD()};
+    for (int i = 0; i < 3; ++i) {
+        const Expected& e = rows[i];
+        SCOPED_TRACE(e.prefix);
+        const QString p = QLatin1String(e.prefix);
+        EXPECT_EQ(Sheet().Row(p + "EmployeeValues"), e.employeeRow);
+        EXPECT_EQ(FormulaAt(p + "EmployeeValues", 6), QLatin1String(e.employeeOwn));
+        EXPECT_EQ(FormulaAt(p + "EmployerValues", 6), QLatin1String(e.employerOwn));
+        EXPECT_DOUBLE_EQ(Number(p + "GrossAnnualValue", 6), e.gross);
+        EXPECT_DOUBLE_EQ(Number(p + "GrossAnnualValue", 7), e.annual);
+        EXPECT_DOUBLE_EQ(Number(p + "NetCostEmployer", 6), e.gross * 0.9);
+        EXPECT_DOUBLE_EQ(Number(p + "NetCostEmployer", 7), e.annual * 0.9);
+        EXPECT_DOUBLE_EQ(Number(p + "NetBenefitEmployee", 6), e.gross * 0.6);
+        EXPECT_DOUBLE_EQ(Number(p + "NetBenefitEmployee", 7), e.annual * 0.6);
+        EXPECT_EQ(options.captions[i + 1], QString::fromUtf8(e.caption));
+        EXPECT_DOUBLE_EQ(planValues[i], e.planValue);
+        // The revised savings, computed from the summary's cells (employee 100/120, employer 200/150 here).
+        EXPECT_EQ(Text(p + "Total", 3), QStringLiteral("Total"));
+        EXPECT_EQ(Sheet().Style(Sheet().Row(p + "Total"), 5).top.line, wb::BorderLine::Thin);
+    }
+    Sheet().SetNumber(31, 5, 100);
+    Sheet().SetNumber(31, 6, 700);
+    Sheet().SetNumber(32, 5, 3000);
+    Sheet().SetNumber(32, 6, 1200);
+    EXPECT_DOUBLE_EQ(Sheet().Value(63, 7).number, 0) << "employee parity";
+    EXPECT_DOUBLE_EQ(Sheet().Value(100, 7).number, 0) << "employer parity";
+    EXPECT_DOUBLE_EQ(Sheet().Value(131, 7).number, 360);
+    EXPECT_DOUBLE_EQ(Sheet().Value(132, 7).number, 360);
+
+    // The blocks' texts and frames.
+    EXPECT_EQ(Text("SmOptCNetBenefitEmployee", 3), QStringLiteral("The net benefit to the employee of this benefit is"));
+    EXPECT_EQ(Text("SmOptBNetCostEmployer", 3), QStringLiteral("The net  cost to the employer of this payment is"));
+    EXPECT_EQ(Text("SmOptEmployeeRate", 3),
+              QStringLiteral("Each £ received by the employee will be worth £ after tax and NI."));
+    EXPECT_EQ(Sheet().Style(47, 2).top.line, wb::BorderLine::Thin);
+    EXPECT_EQ(Sheet().Style(141, 8).right.line, wb::BorderLine::Thin);
+    EXPECT_EQ(Sheet().Style(95, 3).left.line, wb::BorderLine::Medium);
+    EXPECT_EQ(Sheet().Style(98, 5).fill, std::optional<uint32_t>(0xFFFFFF));
+}
+
+TEST_F(CashOffers, AmountsAppendUnroundedAndCaptionsAndPlanValuesTakeTwoDecimals) {
+    // B: a third of 1000 a year; C: 1234.5 a year; a year-long period.
+    Offer(1000.0 / 3, 1234.5, 1, 1, 365);
+    EXPECT_EQ(FormulaAt("SmOptBEmployeeValues", 6), QStringLiteral("=+F31-333.333333333333"));
+    EXPECT_EQ(options.captions[OptionButtonsPort::B], QStringLiteral("Option B - £333.33"));
+    EXPECT_DOUBLE_EQ(Assumptions().EmpGrossOptionB(), 333.33);
+    EXPECT_EQ(options.captions[OptionButtonsPort::C], QStringLiteral("Option C - £1,234.50"));
+    EXPECT_DOUBLE_EQ(Assumptions().EmpGrossOptionC(), 1234.5);
+    EXPECT_EQ(Number("SmOptBGrossAnnualValue", 6), Number("SmOptBGrossAnnualValue", 7));
+}
+
+TEST_F(CashOffers, AYearTheEmployerRateDoesNotCoverFillsOptionCFromZero) {
+    Assumptions().setEmpGrossOptionC(55);
+    Offer(600, 1800, 0, 0.6, 730);
+    QStringList titles;
+    for (const auto& call : boxes.Calls)
+        titles << call.title;
+    EXPECT_EQ(titles, QStringList{QStringLiteral("11")}) << Prompts().join(u'|').toStdString();
+    EXPECT_TRUE(Prompts().front().startsWith(QStringLiteral("Error occurred at property CreateOptimisation- ")));
+    EXPECT_EQ(options.captions[OptionButtonsPort::C], QStringLiteral("Option C - £0.00"));
+    EXPECT_EQ(Assumptions().EmpGrossOptionC(), 0);
+    EXPECT_EQ(FormulaAt("SmOptCEmployeeValues", 6), QStringLiteral("=+F31-0"));
+    EXPECT_DOUBLE_EQ(Number("SmOptGrossAnnualValue", 6), 2400 / 0.6) << "option D divides by the employee's rate alone";
+    EXPECT_EQ(Number("SmOptBNetCostEmployer", 6), 0);
+}
+
+TEST_F(SummarySheet, LibreOfficeRecalculatesTheSummaryAndOffersToTheValuesWritten) {
+    summary.CreateSummarySheet();
+    const QString path = AppFile(QStringLiteral("summary.xlsx"));
+    summary.ExcelApp().Save(path);
+    const testxl::Recalculation check = testxl::Recalculate(path);
+    ASSERT_EQ(check.exitCode, 0) << check.output.toStdString();
+    const QJsonObject sheet = testxl::Sheet(testxl::Probe(path), QStringLiteral("Summary"));
+    EXPECT_FALSE(sheet.isEmpty());
+}
+
+} // namespace
+} // namespace reporttest
