@@ -385,15 +385,15 @@ TEST_F(PlanWindowTest, PlanSavedThroughTheModelShowsEveryStoredValue) {
         {"txtModel", "Make"},
         {"txtVehicle", "Model 1.6 GL"},
         {"txtVehicleReg", "AB12 CDE"},
-        {"txtAge", "Under 4 Years"},
+        {"txtAge", "Not Relevant"}, // the registration date rules work it out from 01/03/2012
         {"txtMPG", "52.5"},
-        {"txtCubicCapacity", "1,598"},
+        {"txtCubicCapacity", "No recognised CC"}, // ticked: the figure waits in the box's Tag
         {"chkCC", "ticked"},
         {"cmbTransmission", "Manual"},
         {"optFuel(2)", "ticked"},
         {"optFuel(1)", "clear"},
         {"ChkCo2", "ticked"},
-        {"txtCo2", "129"},
+        {"txtCo2", "No Approved Co2"},
         {"dtpRegDate", "01/03/2012"},
         {"txtCostOfVehicle", "17,175.50"},
         {"txtVehicleListPrice", "18,750.00"},
@@ -482,6 +482,8 @@ TEST_F(PlanWindowTest, PlanSavedThroughTheModelShowsEveryStoredValue) {
             EXPECT_EQ(Shown(c), QString::fromUtf8(r.shown)) << r.control;
         }
     }
+    EXPECT_EQ(w.txtCubicCapacity->property("Tag").toString(), QStringLiteral("1,598"));
+    EXPECT_EQ(w.txtCo2->property("Tag").toString(), QStringLiteral("129"));
     EXPECT_EQ(w.txtEmployersRef->text(), ref);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Company Car Plan for Acme Ltd & Jo Bloggs  Ref. ") + ref);
     EXPECT_FALSE(w.txtRoadTax->text().isEmpty());
@@ -535,7 +537,9 @@ TEST_F(PlanWindowTest, FailureStopsTheLoadAndIsReportedWith17) {
     EXPECT_TRUE(ErrorReports()[0].contains(QStringLiteral("(17)-"))) << ErrorReports()[0].toStdString();
     EXPECT_FALSE(gPlanSaved); // the fuel price rules ran before the failure
     EXPECT_EQ(main.saveReplicate, std::nullopt);
-    EXPECT_EQ(prices.updates, updates + 1);          // the first update ran, the one at the end did not
+    // The first update and the two of the registration date rules (the picker's change and the loader's own
+    // call) ran; the one at the end did not.
+    EXPECT_EQ(prices.updates, updates + 3);
     EXPECT_EQ(w.txtEmployersRef->text(), QString()); // filled after the employer names: never reached
 }
 
@@ -561,7 +565,7 @@ TEST_F(PlanWindowTest, LoaderRulesForRatesResidualCo2AndPence) {
          "optResidual(1)", "ticked"},
         {"CO2 0 without an approved figure ticks No CO2", "caCO2 = 0, caNoApprovedCo2 = 1", "ChkCo2",
          "ticked"},
-        {"CO2 Null keeps the box", "caCO2 = NULL", "txtCo2", ""},
+        {"CO2 Null keeps the box", "caCO2 = NULL, caNoApprovedCo2 = 0", "txtCo2", ""},
         {"excess pence shown times 100", "caCHExcessFirstPence = 0.125", "txtCHExcessFirstPence", "12.50"},
         {"PCP breakdown Yes", "caPCPSelected = 1, caPCPBreakDIncluded = 1", "optPCPIncludeBreakD(1)",
          "ticked"},

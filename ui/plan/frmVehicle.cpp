@@ -398,9 +398,21 @@ void frmVehicle::BindNumberBox(QLineEdit* box, WhenEmpty empty, std::function<vo
                 return;
             }
             PlanEdited();
-            store(rt::ParseNumber(text));
+            try {
+                store(rt::ParseNumber(text));
+            } catch (const rt::RuntimeError& e) {
+                if (e.Number() != rt::errOverflow)
+                    throw;
+                RefuseTooLarge(box);
+            }
         });
     });
+}
+
+void frmVehicle::RefuseTooLarge(QLineEdit* box) {
+    MsgBox(QStringLiteral("This number is too large for the box."), Buttons::OKOnly, Icon::Exclamation,
+           QStringLiteral("Invalid entry"));
+    box->setText(QStringLiteral("0"));
 }
 
 void frmVehicle::FormatAmountOnLeave(QLineEdit* box) {

@@ -225,6 +225,8 @@ public:
     // A number box: on every change the numeric filter; then, unless the text is empty, PlanEdited and
     // store(the text's number). Pence boxes divide in their store function.
     static void BindNumberBox(QLineEdit* box, WhenEmpty empty, std::function<void(double)> store);
+    // A number too large for the property behind its box: says so and puts the box back to "0".
+    static void RefuseTooLarge(QLineEdit* box);
     // Leaving a number box: FormatAmountBox ("##,0.00") or FormatWholeBox ("##,0").
     static void FormatAmountOnLeave(QLineEdit* box);
     static void FormatWholeOnLeave(QLineEdit* box);
@@ -271,6 +273,13 @@ private:
     void CalculateRoadTax();
     void ResetLabelUnderline(int keep);
     void TotalMilesEnter(); // the Enter-key rule of txtTotalMiles
+    void RegDateWarnings();
+    void Co2Change();
+    void CubicCapacityChange();
+    // The not-available rule of the CO2 and engine-size ticks.
+    void NotAvailable(bool set, QLineEdit* box, const QString& fixedText, int longLimit, int shortLimit,
+                      const std::function<void(bool)>& flag);
+    void PrivateMilesStore(int32_t miles);
 
     // --- Period of Review and Expected Residual Value (frmVehicle_Period.cpp) -------------------------
     void ConnectPeriodFrames();

@@ -1,13 +1,394 @@
 // Main tab: car details, mileage, running costs and road tax.
 
+#include "core/StandardFunctions.h"
+#include "runtime/error/RuntimeError.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Parse.h"
+#include "runtime/num/Rounding.h"
+#include "runtime/ui/MessageBox.h"
+#include "ui/common/TextBoxHelpers.h"
+#include "ui/main/info/InfoWindows.h"
+#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/ControlEvents.h"
+#include "ui/plan/PlanAccess.h"
 #include "ui/plan/frmVehicle.h"
 
-void frmVehicle::ConnectMainTab() {}
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 
-void frmVehicle::dtpRegDate_Change() {}
+using rt::ui::Buttons;
+using rt::ui::Icon;
+using rt::ui::MsgBox;
+using ui::plan::Car;
+using ui::plan::Engine;
+using ui::plan::Terms;
 
-void frmVehicle::CalculateRoadTax() {}
+namespace {
 
-void frmVehicle::ResetLabelUnderline(int) {}
+const QDate kRegistrationFloor(1990, 1, 1);
+const QDate kAgeBandDate(2002, 4, 6);
+const QDate kFirstCo2Date(1998, 1, 1);
+constexpr int kFourYears = 1460;
 
-void frmVehicle::TotalMilesEnter() {}
+const QString kNoCo2 = QStringLiteral("No Approved Co2");
+const QString kNoCC = QStringLiteral("No recognised CC");
+
+// The figure the engine's benefit and duty rules use for an entered CO2 emission.
+int32_t Co2Band(int32_t n) {
+    if (n < 0 || n > 1000)
+        return 0;
+    if (n == 0)
+        return 0;
+    if (n <= 50)
+        return 50;
+    if (n <= 75)
+        return 75;
+    if (n <= 99)
+        return 99;
+    if (n <= 264)
+        return n;
+    return 265;
+}
+
+void Filter(QLineEdit* box) {
+    StandardFunctions::ValidateNumericText(*box, false, QVariant(QString()), false);
+}
+
+void FocusOnEnter(QLineEdit* box, QWidget* next, std::function<void()> before = {}) {
+    ui::OnKeyPress(box, [next, before = std::move(before)](int key) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return;
+        frmVehicle::Rule([&] {
+            if (before)
+                before();
+            next->setFocus();
+        });
+    });
+}
+
+} // namespace
+
+void frmVehicle::ConnectMainTab() {
+    using ui::OnClick;
+    using ui::OnLostFocus;
+
+    // Car details
+    BindTextBox(txtModel, [](const QString& t) { Car().setManufacturer(t); });
+    ui::OnGotFocus(txtModel, [this] { SSTab1->setCurrentIndex(pwtMain); });
+    BindTextBox(txtVehicle, [](const QString& t) { Car().setMakeModel(t); });
+
+    connect(txtCubicCapacity, &QLineEdit::textChanged, this, [this] { Rule([this] { CubicCapacityChange(); }); });
+    OnClick(txtCubicCapacity, [this] {
+        if (!txtCubicCapacity->isEnabled())
+            return;
+        Rule([this] {
+            if (txtCubicCapacity->text() == QLatin1String("0"))
+                txtCubicCapacity->setCursorPosition(0);
+            txtCubicCapacity->setSelection(0, static_cast<int>(txtCubicCapacity->text().length()));
+            CalculateRoadTax();
+        });
+    });
+    OnLostFocus(txtCubicCapacity, [this] { Rule([this] { modMain::BlankToZero(*txtCubicCapacity); }); });
+    connect(chkCC, &QCheckBox::toggled, this, [this](bool on) {
+        Rule([&] { NotAvailable(on, txtCubicCapacity, kNoCC, 16, 5, [](bool v) { Car().setNoCC(v); }); });
+    });
+
+    connect(cmbTransmission, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
+        Rule([&] {
+            Car().setTransmission(cmbTransmission->itemText(index));
+            PlanEdited();
+        });
+    });
+
+    BindNumberBox(txtMPG, WhenEmpty::StoreZero, [](double v) { Car().setMPG(rt::CSng(v)); });
+    OnLostFocus(txtMPG, [this] { Rule([this] { modMain::BlankToZero(*txtMPG); }); });
+
+    for (int i = 1; i <= 2; ++i) {
+        QRadioButton* option = optFuel[static_cast<size_t>(i)];
+        connect(option, &QRadioButton::toggled, this, [this, option](bool on) {
+            if (!on)
+                return;
+            Rule([&] {
+                Car().setFuel(option->property("Tag").toString());
+                CalculateRoadTax();
+                AdvisoryCheck();
+            });
+        });
+    }
+    OnClick(Label14, [] { Rule([] { MsgBox(Car().Fuel(), Buttons::OKOnly); }); });
+
+    connect(txtCo2, &QLineEdit::textChanged, this, [this] { Rule([this] { Co2Change(); }); });
+    OnClick(txtCo2, [this] { Rule([this] { Co2Change(); }); });
+    connect(ChkCo2, &QCheckBox::toggled, this, [this](bool on) {
+        Rule([&] { NotAvailable(on, txtCo2, kNoCo2, 19, 3, [](bool v) { Car().setNoApprovedCo2(v); }); });
+    });
+    connect(CO2Notes, &QPushButton::clicked, this, [this] { info::ShowCO2Guide(this); });
+    connect(cmdEuroIVInfo, &QPushButton::clicked, this, [this] { info::ShowEuroIVInfo(this); });
+
+    connect(txtVehicleReg, &QLineEdit::textChanged, this, [this](const QString& text) {
+        Rule([&] {
+            const QString upper = text.toUpper();
+            if (upper != text) {
+                txtVehicleReg->setText(upper); // runs this rule again on the capitals
+                return;
+            }
+            txtVehicleReg->setCursorPosition(10);
+            Car().setRegNo(text);
+            PlanEdited();
+        });
+    });
+
+    // Prices: the list price is only ever written by code; the purchase cost is filtered like the rest.
+    connect(txtVehicleListPrice, &QLineEdit::textChanged, this, [this](const QString& text) {
+        Rule([&] {
+            if (text.isEmpty()) {
+                Engine().setListPriceTotal(0);
+                return;
+            }
+            if (!rt::IsNumeric(text)) {
+                modMain::ShowInputError(rt::errTypeMismatch, QString(), *txtVehicleListPrice);
+                return;
+            }
+            Engine().setListPriceTotal(rt::ParseNumber(text));
+            PlanEdited();
+        });
+    });
+    OnLostFocus(txtVehicleListPrice, [this] { Rule([this] { modMain::FormatMoneyBox(*txtVehicleListPrice); }); });
+    BindNumberBox(txtCostOfVehicle, WhenEmpty::StoreZero,
+                  [](double v) { Engine().setPurchaseCostTotal(v); });
+    OnLostFocus(txtCostOfVehicle, [this] { Rule([this] { modMain::FormatMoneyBox(*txtCostOfVehicle); }); });
+
+    // Registration date
+    connect(dtpRegDate, &QDateEdit::dateChanged, this, [this] { Rule([this] { dtpRegDate_Change(); }); });
+    OnClick(dtpRegDate, [this] { Rule([this] { dtpRegDate_Change(); }); });
+    OnLostFocus(dtpRegDate, [this] { Rule([this] { RegDateWarnings(); }); });
+    connect(txtAge, &QLineEdit::textChanged, this,
+            [](const QString& text) { Rule([&] { Car().setAge(text); }); });
+    OnClick(txtAge, [] {
+        MsgBox(QStringLiteral("Please select the registration date to calculate the age"), Buttons::OKOnly);
+    });
+
+    // Mileage
+    BindNumberBox(txtBusinessMiles, WhenEmpty::StoreZero, [](double v) { Terms().setBusinessMiles(rt::CLng(v)); });
+    FocusOnEnter(txtBusinessMiles, txtPrivateMiles, [this] { TotalMilesEnter(); });
+    OnLostFocus(txtBusinessMiles, [this] {
+        Rule([this] {
+            modMain::FormatWholeBox(*txtBusinessMiles);
+            TotalMilesEnter();
+        });
+    });
+    BindNumberBox(txtPrivateMiles, WhenEmpty::StoreZero, [this](double v) { PrivateMilesStore(rt::CLng(v)); });
+    const auto totalOnEnter = [this](int key) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            Rule([this] { TotalMilesEnter(); });
+    };
+    ui::OnKeyPress(txtPrivateMiles, totalOnEnter);
+    ui::OnKeyPress(txtTotalMiles, totalOnEnter);
+    OnLostFocus(txtPrivateMiles, [this] {
+        Rule([this] {
+            modMain::FormatWholeBox(*txtPrivateMiles);
+            TotalMilesEnter();
+        });
+    });
+    OnLostFocus(txtTotalMiles, [this] {
+        Rule([this] {
+            if (rt::IsNumeric(txtTotalMiles->text()))
+                txtTotalMiles->setText(rt::Format(rt::ParseNumber(txtTotalMiles->text()), QStringLiteral("#,0")));
+        });
+    });
+
+    // Running costs
+    BindNumberBox(txtInsurance, WhenEmpty::StoreZero, [](double v) { Car().setCarInsurance(v); });
+    FocusOnEnter(txtInsurance, txtRoadTax);
+    FormatAmountOnLeave(txtInsurance);
+    BindNumberBox(txtRoadTax, WhenEmpty::StoreZero, [](double v) { Car().setRoadTax(v); });
+    FocusOnEnter(txtRoadTax, txtMaintenance);
+    FormatAmountOnLeave(txtRoadTax);
+    BindNumberBox(txtMaintenance, WhenEmpty::StoreZero, [](double v) { Car().setMaintenance(v); });
+    FocusOnEnter(txtMaintenance, txtAARAC);
+    FormatAmountOnLeave(txtMaintenance);
+    BindNumberBox(txtAARAC, WhenEmpty::StoreZero, [](double v) { Car().setAARAC(v); });
+    FormatAmountOnLeave(txtAARAC);
+    connect(cmdGuide, &QPushButton::clicked, this, [this] { info::ShowInsuranceGuide(this); });
+    connect(cmdExciseTable, &QPushButton::clicked, this, [this] { info::ShowExciseDuty(this); });
+
+    // The price labels behave like links.
+    for (int i = 0; i < 2; ++i) {
+        ui::OnEvent(lblModel[static_cast<size_t>(i)], QEvent::MouseMove, [this, i] {
+            QFont f = lblModel[static_cast<size_t>(i)]->font();
+            f.setUnderline(true);
+            lblModel[static_cast<size_t>(i)]->setFont(f);
+            ResetLabelUnderline(i);
+        });
+    }
+    ui::OnEvent(Frame2, QEvent::MouseMove, [this] { ResetLabelUnderline(-1); });
+}
+
+void frmVehicle::dtpRegDate_Change() {
+    QDate date = dtpRegDate->date();
+    if (date < kRegistrationFloor) {
+        MsgBox(QStringLiteral("This program covers cars registered from 1990 onwards"), Buttons::OKOnly,
+               Icon::Exclamation, QStringLiteral("Registration date"));
+        dtpRegDate->setDate(kRegistrationFloor);
+        date = kRegistrationFloor;
+    }
+
+    clsVehicle& car = Car();
+    if (date < kAgeBandDate) {
+        const auto days = static_cast<int32_t>(date.daysTo(kAgeBandDate));
+        car.setAgeDays(days);
+        txtAge->setText(days <= kFourYears ? QStringLiteral("Under 4 Years") : QStringLiteral("Over 4 Years"));
+    } else {
+        txtAge->setText(QStringLiteral("Not Relevant"));
+        car.setAgeDays(0);
+    }
+
+    if (date < kFirstCo2Date) {
+        Car().setCO2Emission(0);
+        if (!ChkCo2->isChecked())
+            ChkCo2->setChecked(true);
+        ChkCo2->setEnabled(false);
+    } else {
+        ChkCo2->setEnabled(true);
+    }
+
+    Car().setRegDate(date);
+    txtVAT->setText(QStringLiteral("20"));
+    if (auto* prices = ui::AccessoriesDialog())
+        prices->UpdateAllSubs();
+    PlanEdited();
+    CalculateRoadTax();
+    AdvisoryCheck();
+}
+
+void frmVehicle::RegDateWarnings() {
+    const QDate date = dtpRegDate->date();
+    const auto warn = [this](const QString& text) {
+        QPalette p = Label2_0->palette();
+        p.setColor(QPalette::WindowText, Qt::red);
+        Label2_0->setPalette(p);
+        MsgBox(text, Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Warning"));
+        p.setColor(QPalette::WindowText, Qt::black);
+        Label2_0->setPalette(p);
+    };
+    const clsVehicle& car = Car();
+    if (car.CarAvailableFrom() < date)
+        warn(QStringLiteral("The car registration date falls within the selected period of review."));
+    if (Car().ExistingCar() && date > Car().NetBookValueDate())
+        warn(QStringLiteral("The registration date cannot overlap the pre-existing purchase date"));
+}
+
+void frmVehicle::Co2Change() {
+    if (txtCo2->isEnabled())
+        Filter(txtCo2);
+    const QString text = txtCo2->text();
+    clsVehicle& car = Car();
+    if (rt::IsNumeric(text)) {
+        int32_t n = 0;
+        try {
+            n = rt::CLng(rt::ParseNumber(text));
+        } catch (const rt::RuntimeError& e) {
+            if (e.Number() != rt::errOverflow)
+                throw;
+            RefuseTooLarge(txtCo2); // its own change stores 0
+            return;
+        }
+        car.setCO2EmissionActual(n);
+        car.setCO2Emission(Co2Band(n));
+    } else {
+        car.setCO2Emission(0);
+        car.setCO2EmissionActual(0);
+    }
+    CalculateRoadTax();
+    PlanEdited();
+}
+
+void frmVehicle::CubicCapacityChange() {
+    clsVehicle& car = Car();
+    if (!txtCubicCapacity->isEnabled()) {
+        car.setCubicCapacity(0);
+        return;
+    }
+    Filter(txtCubicCapacity);
+    const QString text = txtCubicCapacity->text();
+    if (text.isEmpty()) {
+        car.setCubicCapacity(0);
+        return;
+    }
+    double v = rt::ParseNumber(text);
+    if (v > 9999) {
+        txtCubicCapacity->setText(text.left(4)); // runs this rule on the shorter text first
+        const QString cut = txtCubicCapacity->text();
+        v = rt::IsNumeric(cut) ? rt::ParseNumber(cut) : 0;
+        if (v > 9999) { // a form such as "9e99" stays too large however it is cut
+            RefuseTooLarge(txtCubicCapacity);
+            return;
+        }
+    }
+    if (v <= 0) {
+        car.setCubicCapacity(0);
+        return;
+    }
+    car.setCubicCapacity(rt::CInt(v));
+    PlanEdited();
+    CalculateRoadTax();
+    AdvisoryCheck();
+}
+
+void frmVehicle::NotAvailable(bool set, QLineEdit* box, const QString& fixedText, int longLimit, int shortLimit,
+                              const std::function<void(bool)>& flag) {
+    if (set) {
+        box->setEnabled(false);
+        box->setMaxLength(longLimit);
+        box->setProperty("Tag", box->text());
+        box->setText(fixedText);
+        flag(true);
+    } else {
+        box->setEnabled(true);
+        // The kept figure goes back before the short limit, so that the fixed text is never cut to it.
+        box->setText(box->property("Tag").toString());
+        box->setMaxLength(shortLimit);
+        flag(false);
+    }
+}
+
+void frmVehicle::PrivateMilesStore(int32_t miles) {
+    clsCusAssumptions& terms = Terms();
+    terms.setPrivateMiles(miles);
+    if (terms.CHPersonalUse())
+        lblCHPrivateUsage->setText(miles == 0 ? QStringLiteral("(No private miles)")
+                                              : QStringLiteral("(") + rt::Format(miles, QStringLiteral("#,#")) +
+                                                    QStringLiteral(" miles per annum)"));
+    lblCHPrivateUsage->setProperty("Tag", QString::number(miles));
+}
+
+void frmVehicle::CalculateRoadTax() {
+    txtRoadTax->setText(rt::Format(Car().RoadTax(), QStringLiteral("#0.00")));
+}
+
+void frmVehicle::ResetLabelUnderline(int keep) {
+    for (int i = 0; i < static_cast<int>(lblModel.size()); ++i) {
+        if (i == keep || !lblModel[static_cast<size_t>(i)])
+            continue;
+        QFont f = lblModel[static_cast<size_t>(i)]->font();
+        if (f.underline()) {
+            f.setUnderline(false);
+            lblModel[static_cast<size_t>(i)]->setFont(f);
+        }
+    }
+}
+
+void frmVehicle::TotalMilesEnter() {
+    const clsCusAssumptions& terms = Terms();
+    txtTotalMiles->setText(rt::Format(static_cast<double>(terms.PrivateMiles()) + terms.BusinessMiles(),
+                                      QStringLiteral("#,0")));
+}

@@ -1,0 +1,424 @@
+#include "calc/clsCalculations.h"
+#include "core/Globals.h"
+#include "model/clsCusAssumptions.h"
+#include "model/clsCustomer.h"
+#include "model/clsQuote.h"
+#include "model/clsTVN.h"
+#include "model/clsVehicle.h"
+#include "tests/model/PlanFixture.h"
+#include "tests/ui/Screenshot.h"
+#include "ui/common/ModalRunner.h"
+#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/frmVehicle.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CountingPricesDialog : ui::AccessoriesDialogPort {
+    int updates = 0;
+    void UpdateAllSubs() override { ++updates; }
+    void RefreshPlanValues() override {}
+    void Unload() override {}
+};
+
+class MainTabTest : public modeltest::PlanFixture {
+protected:
+    void SetUp() override {
+        PlanFixture::SetUp();
+        ui::SetAccessoriesDialogPort(&prices);
+        gNewPlanLoading = false;
+        NewPlanner();
+        w = &frmVehicle::Instance();
+        w->GetMainData();
+        w->Show();
+        QApplication::setActiveWindow(w);
+        boxes.Calls.clear();
+    }
+    void TearDown() override {
+        if (frmVehicle* still = frmVehicle::Existing()) {
+            gPlanSaved = true;
+            still->CloseWindow();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::SetAccessoriesDialogPort(nullptr);
+        PlanFixture::TearDown();
+    }
+
+    clsVehicle& Car() { return gPlanner->Customer().Quote().Vehicle(); }
+    clsCusAssumptions& Terms() { return gPlanner->Customer().Quote().Assumptions(); }
+
+    // Replaces a box's text as a user does: select all, then type.
+    static void Type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(box, text);
+    }
+    static void Leave(QWidget* box) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+    }
+    QString RoadTaxNow() { return QString::number(Car().RoadTax(), 'f', 2); }
+
+    CountingPricesDialog prices;
+    frmVehicle* w = nullptr;
+};
+
+// Days counted to 06/04/2002; four years are 1460 days.
+TEST_F(MainTabTest, RegistrationDateSetsTheAgeBandTheCo2TickAndTheVatBox) {
+    struct Row {
+        QDate picked;
+        bool floorMessage;
+        QDate stored;
+        const char* age;
+        int32_t days;
+        bool co2TickSetAndLocked;
+    };
+    const Row rows[] = {
+        {QDate(1989, 12, 31), true, QDate(1990, 1, 1), "Over 4 Years", 4478, true},
+        {QDate(1990, 1, 1), false, QDate(1990, 1, 1), "Over 4 Years", 4478, true},
+        {QDate(1997, 12, 31), false, QDate(1997, 12, 31), "Over 4 Years", 1557, true},
+        {QDate(1998, 4, 6), false, QDate(1998, 4, 6), "Over 4 Years", 1461, false},
+        {QDate(1998, 4, 7), false, QDate(1998, 4, 7), "Under 4 Years", 1460, false},
+        {QDate(2002, 4, 5), false, QDate(2002, 4, 5), "Under 4 Years", 1, false},
+        {QDate(2002, 4, 6), false, QDate(2002, 4, 6), "Not Relevant", 0, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.picked.toString(Qt::ISODate).toStdString());
+        w->ChkCo2->setChecked(false);
+        w->dtpRegDate->setDate(QDate(2010, 6, 1));
+        w->txtVAT->setText(QStringLiteral("17.5"));
+        boxes.Calls.clear();
+        const int updates = prices.updates;
+        gPlanSaved = true;
+
+        w->dtpRegDate->setDate(r.picked);
+
+        ASSERT_EQ(boxes.Calls.size(), r.floorMessage ? 1u : 0u);
+        if (r.floorMessage) {
+            EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("This program covers cars registered from 1990 onwards"));
+            EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Registration date"));
+            EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Exclamation);
+        }
+        EXPECT_EQ(w->dtpRegDate->date(), r.stored);
+        EXPECT_EQ(Car().RegDate(), r.stored);
+        EXPECT_EQ(w->txtAge->text(), QString::fromLatin1(r.age));
+        EXPECT_EQ(Car().Age(), QString::fromLatin1(r.age));
+        EXPECT_EQ(Car().AgeDays(), r.days);
+        EXPECT_EQ(w->ChkCo2->isChecked(), r.co2TickSetAndLocked);
+        EXPECT_EQ(w->ChkCo2->isEnabled(), !r.co2TickSetAndLocked);
+        if (r.co2TickSetAndLocked) {
+            EXPECT_EQ(Car().CO2Emission(), 0);
+        }
+        EXPECT_EQ(w->txtVAT->text(), QStringLiteral("20"));
+        EXPECT_GT(prices.updates, updates);
+        EXPECT_FALSE(gPlanSaved);
+        EXPECT_EQ(w->txtRoadTax->text(), RoadTaxNow());
+    }
+
+    // Run again on the same date, as the report commands do: the plan becomes unsaved all the same.
+    gPlanSaved = true;
+    w->dtpRegDate_Change();
+    EXPECT_FALSE(gPlanSaved);
+}
+
+TEST_F(MainTabTest, PreCo2DateLeavesTheTickSetWhenALaterDateUnlocksIt) {
+    Type(w->txtCo2, QStringLiteral("140"));
+    w->dtpRegDate->setDate(QDate(1997, 12, 31));
+    EXPECT_EQ(w->txtCo2->text(), QStringLiteral("No Approved Co2"));
+    EXPECT_FALSE(w->txtCo2->isEnabled());
+    w->dtpRegDate->setDate(QDate(1998, 1, 1));
+    EXPECT_TRUE(w->ChkCo2->isEnabled());
+    EXPECT_TRUE(w->ChkCo2->isChecked());
+    EXPECT_EQ(w->txtCo2->text(), QStringLiteral("No Approved Co2"));
+    EXPECT_EQ(Car().CO2EmissionActual(), 0);
+
+    QTest::mouseClick(w->ChkCo2, Qt::LeftButton);
+    EXPECT_EQ(w->txtCo2->text(), QStringLiteral("140"));
+    EXPECT_EQ(Car().CO2Emission(), 140);
+    EXPECT_FALSE(Car().NoApprovedCo2());
+}
+
+TEST_F(MainTabTest, Co2EntryStoresTheFigureAndItsBand) {
+    w->dtpRegDate->setDate(QDate(2010, 6, 1));
+    struct Row {
+        const char* entered;
+        bool typed; // false: written by code, as the car selector does
+        const char* shown;
+        int32_t actual, band;
+    };
+    const Row rows[] = {
+        {"0", true, "0", 0, 0},         {"1", true, "1", 1, 50},        {"50", true, "50", 50, 50},
+        {"51", true, "51", 51, 75},     {"75", true, "75", 75, 75},     {"76", true, "76", 76, 99},
+        {"99", true, "99", 99, 99},     {"100", true, "100", 100, 100}, {"264", true, "264", 264, 264},
+        {"265", true, "265", 265, 265}, {"700", false, "700", 700, 265}, {"1000", false, "1000", 1000, 265},
+        {"1001", false, "1001", 1001, 0}, {"-5", false, "-5", -5, 0},   {"abc", true, "", 0, 0},
+    };
+    w->txtCo2->setMaxLength(10); // the selector's longer figures
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.entered);
+        Type(w->txtCo2, QStringLiteral("123"));
+        gPlanSaved = true;
+        if (r.typed)
+            Type(w->txtCo2, QString::fromLatin1(r.entered));
+        else
+            w->txtCo2->setText(QString::fromLatin1(r.entered));
+        EXPECT_EQ(w->txtCo2->text(), QString::fromLatin1(r.shown));
+        EXPECT_EQ(Car().CO2EmissionActual(), r.actual);
+        EXPECT_EQ(Car().CO2Emission(), r.band);
+        EXPECT_EQ(w->txtRoadTax->text(), RoadTaxNow());
+        EXPECT_FALSE(gPlanSaved);
+    }
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+// A figure no whole number holds is refused with a message, never an overflow report.
+TEST_F(MainTabTest, NumberTooLargeForItsPropertyIsRefusedAndTheBoxGoesBackTo0) {
+    struct Row {
+        QLineEdit* box;
+        const char* text;
+    };
+    const Row rows[] = {
+        {w->txtCo2, "9e9"},
+        {w->txtBusinessMiles, "9999999999"},
+        {w->txtPrivateMiles, "99999999"},
+        {w->txtMPG, "9e99"},
+        {w->txtCubicCapacity, "9e99"},
+    };
+    w->txtCo2->setMaxLength(10);
+    w->txtPrivateMiles->setMaxLength(10);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.box->objectName().toStdString());
+        boxes.Calls.clear();
+        w->txtPrivateMiles->setText(QStringLiteral("1"));
+        r.box->setText(QString::fromLatin1(r.text));
+        if (r.box == w->txtPrivateMiles) {
+            // 99,999,999 fits a whole number of miles.
+            EXPECT_TRUE(boxes.Calls.empty());
+            EXPECT_EQ(Terms().PrivateMiles(), 99999999);
+            continue;
+        }
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("This number is too large for the box."));
+        EXPECT_EQ(r.box->text(), QStringLiteral("0"));
+        EXPECT_TRUE(ErrorReports().isEmpty());
+    }
+    EXPECT_EQ(Car().CO2EmissionActual(), 0);
+    EXPECT_EQ(Terms().BusinessMiles(), 0);
+    EXPECT_EQ(Car().CubicCapacity(), 0);
+}
+
+TEST_F(MainTabTest, NotAvailableTicksKeepTheFigureAndBringItBack) {
+    w->dtpRegDate->setDate(QDate(2010, 6, 1));
+    Type(w->txtCo2, QStringLiteral("129"));
+    QTest::mouseClick(w->ChkCo2, Qt::LeftButton);
+    EXPECT_FALSE(w->txtCo2->isEnabled());
+    EXPECT_EQ(w->txtCo2->text(), QStringLiteral("No Approved Co2"));
+    EXPECT_EQ(Car().CO2Emission(), 0);
+    EXPECT_EQ(Car().CO2EmissionActual(), 0);
+    EXPECT_TRUE(Car().NoApprovedCo2());
+    EXPECT_EQ(w->txtRoadTax->text(), RoadTaxNow());
+    QTest::mouseClick(w->ChkCo2, Qt::LeftButton);
+    EXPECT_TRUE(w->txtCo2->isEnabled());
+    EXPECT_EQ(w->txtCo2->text(), QStringLiteral("129"));
+    EXPECT_EQ(w->txtCo2->maxLength(), 3);
+    EXPECT_EQ(Car().CO2Emission(), 129);
+    EXPECT_FALSE(Car().NoApprovedCo2());
+
+    Type(w->txtCubicCapacity, QStringLiteral("12345"));
+    EXPECT_EQ(w->txtCubicCapacity->text(), QStringLiteral("1234"));
+    EXPECT_EQ(Car().CubicCapacity(), 1234);
+    QTest::mouseClick(w->chkCC, Qt::LeftButton);
+    EXPECT_EQ(w->txtCubicCapacity->text(), QStringLiteral("No recognised CC"));
+    EXPECT_EQ(Car().CubicCapacity(), 0);
+    EXPECT_TRUE(Car().NoCC());
+    QTest::mouseClick(w->chkCC, Qt::LeftButton);
+    EXPECT_EQ(w->txtCubicCapacity->text(), QStringLiteral("1234"));
+    EXPECT_EQ(Car().CubicCapacity(), 1234);
+    EXPECT_FALSE(Car().NoCC());
+}
+
+TEST_F(MainTabTest, EngineSizeOf0OrEmptyStores0WithoutARoadTaxRefresh) {
+    Type(w->txtCubicCapacity, QStringLiteral("1600"));
+    for (const char* entry : {"0", ""}) {
+        SCOPED_TRACE(entry);
+        w->txtRoadTax->setText(QStringLiteral("5.00"));
+        Type(w->txtCubicCapacity, QString::fromLatin1(entry));
+        EXPECT_EQ(Car().CubicCapacity(), 0);
+        EXPECT_EQ(w->txtRoadTax->text(), QStringLiteral("5.00"));
+    }
+    Leave(w->txtCubicCapacity);
+    EXPECT_EQ(w->txtCubicCapacity->text(), QStringLiteral("0"));
+
+    // A click on the "0" selects it and refreshes the road tax.
+    QTest::mouseClick(w->txtCubicCapacity, Qt::LeftButton);
+    EXPECT_EQ(w->txtCubicCapacity->selectedText(), QStringLiteral("0"));
+    EXPECT_EQ(w->txtRoadTax->text(), RoadTaxNow());
+}
+
+TEST_F(MainTabTest, MileageTotalComesFromTheStoredMilesOnEnterAndOnLeaving) {
+    Type(w->txtPrivateMiles, QStringLiteral("3000"));
+    Type(w->txtBusinessMiles, QStringLiteral("12000"));
+    QTest::keyClick(w->txtBusinessMiles, Qt::Key_Return);
+    EXPECT_EQ(w->txtTotalMiles->text(), QStringLiteral("15,000"));
+    EXPECT_EQ(QApplication::focusWidget(), w->txtPrivateMiles);
+    EXPECT_EQ(w->txtBusinessMiles->text(), QStringLiteral("12,000")); // it lost the focus
+    EXPECT_EQ(Terms().BusinessMiles(), 12000);
+
+    // Emptying a mileage or running-cost box stores 0 and leaves the saved flag alone.
+    for (QLineEdit* box : {w->txtBusinessMiles, w->txtPrivateMiles, w->txtInsurance, w->txtMaintenance, w->txtAARAC}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        Type(box, QStringLiteral("250"));
+        gPlanSaved = true;
+        Type(box, QString());
+        EXPECT_TRUE(gPlanSaved);
+    }
+    EXPECT_EQ(Terms().BusinessMiles(), 0);
+    EXPECT_EQ(Terms().PrivateMiles(), 0);
+    EXPECT_EQ(Car().CarInsurance(), 0);
+    EXPECT_EQ(Car().Maintenance(), 0);
+    EXPECT_EQ(Car().AARAC(), 0);
+    QTest::keyClick(w->txtPrivateMiles, Qt::Key_Return);
+    EXPECT_EQ(w->txtTotalMiles->text(), QStringLiteral("0"));
+}
+
+TEST_F(MainTabTest, PrivateMilesCaptionTheContractHireLabelWhileTheCarIsUsedPrivately) {
+    Terms().setCHPersonalUse(true);
+    Type(w->txtPrivateMiles, QStringLiteral("8000"));
+    EXPECT_EQ(w->lblCHPrivateUsage->text(), QStringLiteral("(8,000 miles per annum)"));
+    EXPECT_EQ(w->lblCHPrivateUsage->property("Tag").toString(), QStringLiteral("8000"));
+    Type(w->txtPrivateMiles, QStringLiteral("0"));
+    EXPECT_EQ(w->lblCHPrivateUsage->text(), QStringLiteral("(No private miles)"));
+}
+
+TEST_F(MainTabTest, RegistrationNumberAndTextBoxesStoreWhatIsTyped) {
+    Type(w->txtVehicleReg, QStringLiteral("ab12 cde"));
+    EXPECT_EQ(w->txtVehicleReg->text(), QStringLiteral("AB12 CDE"));
+    EXPECT_EQ(Car().RegNo(), QStringLiteral("AB12 CDE"));
+    Type(w->txtModel, QStringLiteral("Make"));
+    Type(w->txtVehicle, QStringLiteral("Model 1.6"));
+    EXPECT_EQ(Car().Manufacturer(), QStringLiteral("Make"));
+    EXPECT_EQ(Car().MakeModel(), QStringLiteral("Model 1.6"));
+    w->cmbTransmission->setCurrentIndex(1);
+    EXPECT_EQ(Car().Transmission(), QStringLiteral("Automatic"));
+    Type(w->txtCostOfVehicle, QStringLiteral("x"));
+    EXPECT_EQ(w->txtCostOfVehicle->text(), QString());
+    Type(w->txtCostOfVehicle, QStringLiteral("17500.5"));
+    Leave(w->txtCostOfVehicle);
+    EXPECT_EQ(w->txtCostOfVehicle->text(), QStringLiteral("17,500.50"));
+    EXPECT_DOUBLE_EQ(gPlanner->Calculations().PurchaseCostTotal(), 17500.5);
+}
+
+TEST_F(MainTabTest, FuelOptionSetsTheFuelAndRefreshesTheRoadTax) {
+    w->dtpRegDate->setDate(QDate(2012, 4, 1));
+    Type(w->txtCo2, QStringLiteral("300"));
+    QTest::mouseClick(w->optFuel[1], Qt::LeftButton);
+    EXPECT_EQ(Car().Fuel(), QStringLiteral("Petrol"));
+    EXPECT_EQ(w->txtRoadTax->text(), RoadTaxNow());
+    QTest::mouseClick(w->optFuel[2], Qt::LeftButton);
+    EXPECT_EQ(Car().Fuel(), QStringLiteral("Diesel"));
+    QTest::mouseClick(w->Label14, Qt::LeftButton);
+    ASSERT_FALSE(boxes.Calls.empty());
+    EXPECT_EQ(boxes.Calls.back().prompt, QStringLiteral("Diesel"));
+}
+
+TEST_F(MainTabTest, RoadTaxBoxRefreshesPlainAndFormatsOnLeaving) {
+    // A typed amount: a letter empties the box, storing 0 without marking the plan unsaved.
+    gPlanSaved = true;
+    Type(w->txtRoadTax, QStringLiteral("a"));
+    EXPECT_EQ(w->txtRoadTax->text(), QString());
+    EXPECT_TRUE(gPlanSaved);
+    Leave(w->txtRoadTax);
+    EXPECT_EQ(w->txtRoadTax->text(), QStringLiteral("0.00"));
+    EXPECT_FALSE(gPlanSaved);
+
+    Type(w->txtRoadTax, QStringLiteral("1000"));
+    Leave(w->txtRoadTax);
+    EXPECT_EQ(w->txtRoadTax->text(), QStringLiteral("1,000.00"));
+
+    QTest::keyClick(w->txtRoadTax, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtMaintenance);
+    QTest::keyClick(w->txtInsurance, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtRoadTax);
+}
+
+// A duty of 1000 pounds or more: a refresh writes it without a separator.
+TEST_F(MainTabTest, RefreshWritesTheComputedDutyWithoutSeparator) {
+    const int32_t id = [&] {
+        modeltest::FillPlan(NewPlanner());
+        EXPECT_TRUE(gPlanner->SaveEntirePlan());
+        return gPlanner->Customer().ID();
+    }();
+    gPlanSaved = true;
+    w->CloseWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    NewPlanner();
+    ASSERT_TRUE(gPlanner->LoadCustomer(id));
+    w = &frmVehicle::Instance();
+    w->GetMainData();
+    w->Show();
+    QTest::mouseClick(w->ChkCo2, Qt::LeftButton); // the filled plan has no approved figure
+    Type(w->txtCo2, QStringLiteral("300"));
+    w->dtpRegDate->setDate(QDate(2012, 4, 1));
+    ASSERT_GE(Car().RoadTax(), 1000);
+    EXPECT_EQ(w->txtRoadTax->text(), RoadTaxNow());
+    EXPECT_FALSE(w->txtRoadTax->text().contains(QLatin1Char(',')));
+    test_support::Screenshot(*w, QStringLiteral("plan-main-tab-filled"));
+}
+
+TEST_F(MainTabTest, InformationButtonsOpenTheirWindows) {
+    struct Row {
+        QPushButton* button;
+        const char* title;
+    };
+    const Row rows[] = {
+        {w->cmdGuide, "Insurance Premiums - a guide to average rates as at June 2012"},
+        {w->cmdExciseTable, "Vehicle Excise Duty Table"},
+        {w->CO2Notes, "CO2 Scale charge calculator"},
+    };
+    for (const Row& r : rows) {
+        ui::NonBlockingModalRunner runner;
+        r.button->click();
+        ASSERT_EQ(runner.Shown.size(), 1);
+        ASSERT_FALSE(runner.Shown[0].isNull());
+        EXPECT_EQ(runner.Shown[0]->windowTitle(), QString::fromLatin1(r.title));
+        runner.Shown[0]->hide();
+    }
+}
+
+TEST_F(MainTabTest, RegistrationDateWarningsOnLeavingThePicker) {
+    Car().setCarAvailableFrom(QDate(2012, 4, 6));
+    Car().setExistingCar(true);
+    Car().setNetBookValueDate(QDate(2013, 1, 1));
+    w->dtpRegDate->setDate(QDate(2014, 1, 1));
+    boxes.Calls.clear();
+    Leave(w->dtpRegDate);
+    ASSERT_EQ(boxes.Calls.size(), 2u);
+    EXPECT_EQ(boxes.Calls[0].prompt,
+              QStringLiteral("The car registration date falls within the selected period of review."));
+    EXPECT_EQ(boxes.Calls[1].prompt,
+              QStringLiteral("The registration date cannot overlap the pre-existing purchase date"));
+    EXPECT_EQ(boxes.Calls[1].title, QStringLiteral("Warning"));
+    EXPECT_EQ(Car().RegDate(), QDate(2014, 1, 1));
+
+    w->dtpRegDate->setDate(QDate(2012, 4, 6));
+    boxes.Calls.clear();
+    Leave(w->dtpRegDate);
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+} // namespace
