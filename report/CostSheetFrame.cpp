@@ -255,4 +255,13 @@ QString CostSheetFrame::DeductionText(double value) {
     return u'-' + money;
 }
 
+QString CostSheetFrame::SignedText(const QString& sign, double value) {
+    if (sign == QLatin1String("-"))
+        return DeductionText(value);
+    const QString money = MoneyText(value);
+    if (money.startsWith(u'-'))
+        return money;
+    return sign + money;
+}
+
 } // namespace report

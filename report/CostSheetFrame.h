@@ -102,6 +102,9 @@ public:
     static QString MoneyText(double value);
     static QString MoneyText(float value);
     static QString DeductionText(double value);
+    // Signed: a sign text ("-" for an allowance, "+" for a charge) before the money text; a negative
+    // figure keeps the cell a number ("-" takes its sign off, "+" gives way to its own "-").
+    static QString SignedText(const QString& sign, double value);
 
     // Cells(Range(name).Row, ...): the row of a named cell of the sheet, looked up at every write.
     static int RowOf(const wb::Worksheet& ws, const QString& name);

@@ -1,0 +1,498 @@
+// The "Employer" cost sheet: its layout in the template, the VAT-registered and other branches, business
+// fuel paid at cost or by the mile, contract hire, depreciation and the signed capital allowances, the
+// comments and their tidying in every run, the reads that rely on earlier ones of the same year, and the
+// totals as a reader and LibreOffice's recalculation get them.
+
+#include "model/clsFirm.h"
+#include "report/CostSheetFrame.h"
+#include "report/ReportCopies.h"
+#include "runtime/app/Clock.h"
+#include "runtime/num/Format.h"
+#include "tests/report/RunFixture.h"
+#include "tests/report/XlsxProbe.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include <limits>
+
+namespace reporttest {
+namespace {
+
+using report::Block;
+using report::CostSheetFrame;
+
+class SheetEngine : public ReportEngine {
+public:
+    using ReportEngine::CreatEmployerReport;
+    using ReportEngine::ExcelApp;
+    using ReportEngine::OpenReportTemplate;
+};
+
+const Block CC = Block::CompanyCar;
+const Block OC = Block::OwnCar;
+
+class EmployerSheet : public RunFixture {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        rt::SetClockForTests(QDateTime(QDate(2013, 4, 5), QTime(10, 0)));
+        gPlanner->Firm().setBusinessName(QStringLiteral("Orv Advisers"));
+        Customer().setCustomerName(QStringLiteral("A"));
+        Customer().setEmployeeName(QStringLiteral("B"));
+        Customer().setCustomerRef(QStringLiteral("R"));
+        Customer().setEmCorpTax(20);
+        Customer().setEmDepreciation(25);
+        // A petrol car whose private fuel costs 1200 a year: 12000 miles at 45.4609 mpg, 1.00 a litre.
+        Car().setFuel(QStringLiteral("Petrol"));
+        Car().setMPG(45.4609f);
+        Car().setCO2Emission(150);
+        Car().setCO2EmissionActual(150);
+        Car().setListPrice(20000);
+        Car().setPurchaseCost(20000);
+        Car().setRegDate(QDate(2012, 4, 6));
+        Car().setDatePurchased(QDate(2012, 4, 6));
+        Car().setCarInsurance(600);
+        Engine().setListPriceTotal(20000);
+        Engine().setPurchaseCostTotal(20000);
+        Rates().setPetrol(1.0f);
+        Rates().setDiesel(1.0f);
+        Assumptions().setIncomeTax(40);
+        Assumptions().setBusinessMiles(10000);
+        Assumptions().setPrivateMiles(12000);
+        Assumptions().setERCCBusinessActualCost(QStringLiteral("True"));
+        Assumptions().setEROCBusinessActualCost(QStringLiteral("0"));
+        Assumptions().setERCCBusinessMileageRate(0.25f);
+        Assumptions().setEROCBusinessMileageRate(0.40f);
+        Assumptions().setERCCPrivateActualCost(true);
+        Assumptions().setEROCPrivateActualCost(true);
+        Assumptions().setEmpGrossAnnual(5000);
+        Assumptions().setEmpContributionToCar(600);
+        // Three tax years at a VAT rate of 20 %.
+        SetPeriod(QDate(2012, 4, 6), QDate(2015, 4, 5));
+        Engine().ResidualDate(); // as the report's data sheet runs it first
+        Reopen();
+    }
+    void TearDown() override {
+        rt::SetClockForTests(std::nullopt);
+        RunFixture::TearDown();
+    }
+
+    void Reopen() {
+        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        boxes.Calls.clear();
+    }
+
+    wb::Worksheet& Ws() { return sheets.ExcelApp().Worksheets(QStringLiteral("Employer")); }
+    int Row(const QString& name) { return CostSheetFrame::RowOf(Ws(), name); }
+    wb::CellValue At(const QString& name, Block block, int16_t year) {
+        return Ws().Value(Row(name), CostSheetFrame::Column(block, year));
+    }
+    double Num(const QString& name, Block block, int16_t year) {
+        const wb::CellValue v = At(name, block, year);
+        EXPECT_TRUE(v.IsNumber()) << name.toStdString() << " year " << year << ": " << v.ToText().toStdString();
+        return v.number;
+    }
+    // The cell as the sheet shows it, through its number format.
+    QString Shown(const QString& name, Block block, int16_t year) {
+        const int col = CostSheetFrame::Column(block, year);
+        return rt::Format(Ws().Value(Row(name), col).number, Ws().Style(Row(name), col).numberFormat);
+    }
+    const wb::Comment* CommentAt(const QString& name, Block block, int16_t year) {
+        return Ws().CommentAt(Row(name), CostSheetFrame::Column(block, year));
+    }
+    QStringList SheetBoxes() const {
+        QStringList out;
+        for (const auto& call : boxes.Calls)
+            if (call.prompt.startsWith(QStringLiteral("Error occurred at property CreatEmployerReport- ")))
+                out << call.title + u' ' + call.prompt;
+        return out;
+    }
+    static QString X() { return QStringLiteral("X"); }
+    // A written report kept for looking at, when TORVANE_SHOTS names a folder.
+    static void Keep(const QString& path) {
+        const QString folder = qEnvironmentVariable("TORVANE_SHOTS");
+        if (folder.isEmpty())
+            return;
+        const QString target = folder + u'/' + QFileInfo(path).fileName();
+        QFile::remove(target);
+        QFile::copy(path, target);
+    }
+
+    SheetEngine sheets;
+};
+
+TEST_F(EmployerSheet, TheTemplateLaysOutTheItemsAboveTheTotalWithALabelAndTenYearColumns) {
+    wb::Worksheet& ws = Ws();
+    const int total = ws.Row(QStringLiteral("ErAllTotals"));
+    EXPECT_FALSE(ws.Text(total, 2).isEmpty());
+    // Every row the total adds has its text in column B; the year's heading rows lie above them.
+    for (int row = total - 36; row < total; ++row)
+        EXPECT_FALSE(ws.Text(row, 2).isEmpty()) << "row " << row;
+    for (const char* heading : {"Taxyear2", "Numberofdays2", "Poundsign2", "Prepared2"})
+        EXPECT_LT(ws.Row(QString::fromLatin1(heading)), total - 36) << heading;
+    for (const char* item :
+         {"BusinessActualReim2", "BusinessMileageRate2", "PrivateFuelReim2", "VATScaleCharge", "Insurance2",
+          "Roadtax2", "Maintenance2", "Breakdown2", "CapitalCosts2", "GrossAnnual2", "UnusedPaidAsSalary2",
+          "Annualcosts2", "EmpFinance", "ContractHireFinance", "ContractHireService", "ContractHireExcess",
+          "EmployerNI", "Class1A", "BusinessTax", "Depreciation2", "WDA"}) {
+        const QString name = QString::fromLatin1(item);
+        const int row = ws.Row(name);
+        EXPECT_GE(row, total - 36) << name.toStdString();
+        EXPECT_LT(row, total) << name.toStdString();
+        // Both blocks formatted for ten tax years: D to M and Q to Z.
+        for (int col : {4, 13, 17, 26})
+            EXPECT_FALSE(ws.Style(row, col).numberFormat.isEmpty()) << name.toStdString() << " column " << col;
+    }
+    // Each item that never applies to one block is marked beside it.
+    for (const char* orv : {"Orv14", "Orv15", "Orv17", "Orv18", "Orv19", "Orv20", "Orv21", "Orv22", "Orv23", "Orv24"})
+        EXPECT_EQ(CostSheetFrame::Column(OC, 1), ws.Range(QString::fromLatin1(orv) + u'_').first.col) << orv;
+    EXPECT_EQ(Row(QStringLiteral("Orv13")), ws.Row(QStringLiteral("GrossAnnual2")));
+}
+
+TEST_F(EmployerSheet, AOneYearPeriodWritesColumnsDAndQOnlyAndTheHeaderLine) {
+    SetPeriod(QDate(2012, 4, 6), QDate(2013, 4, 5));
+    Car().setTaxYearSelector(3);
+    sheets.CreatEmployerReport(true);
+
+    wb::Worksheet& ws = Ws();
+    for (const QString& name : ws.Names()) {
+        if (name == QLatin1String("Prepared2"))
+            continue;
+        const int row = ws.Row(name);
+        EXPECT_FALSE(ws.IsEmpty(row, 4)) << name.toStdString();
+        EXPECT_FALSE(ws.IsEmpty(row, 17)) << name.toStdString();
+        for (int col : {5, 13, 18, 26})
+            EXPECT_TRUE(ws.IsEmpty(row, col)) << name.toStdString() << " column " << col;
+    }
+    EXPECT_EQ(At(QStringLiteral("Taxyear2"), CC, 1), wb::CellValue::Str(QStringLiteral("2012/13")));
+    EXPECT_EQ(At(QStringLiteral("Poundsign2"), OC, 1), wb::CellValue::Str(QStringLiteral("£")));
+    EXPECT_EQ(Num(QStringLiteral("Numberofdays2"), OC, 1), 365);
+    EXPECT_EQ(Num(QStringLiteral("Insurance2"), CC, 1), 600);
+    EXPECT_EQ(ws.Formula(Row(QStringLiteral("ErAllTotals")), 4), QStringLiteral("=SUM(D9:D44)"));
+    EXPECT_EQ(ws.Formula(Row(QStringLiteral("ErAllTotals")), 17), QStringLiteral("=SUM(Q9:Q44)"));
+
+    const int header = ws.Row(QStringLiteral("Prepared2"));
+    EXPECT_EQ(ws.Text(header, 2), QStringLiteral("Prepared By Orv Advisers      05-Apr-2013"));
+    EXPECT_EQ(ws.Text(header, 7), QStringLiteral("Employer: A      Employee: B     Ref: R"));
+    EXPECT_EQ(Car().TaxYearSelector(), 0); // index 1, kept as 0
+    EXPECT_EQ(ws.CurrentSelection().firstRow, 1);
+    EXPECT_EQ(ws.CurrentSelection().col, 1);
+    EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
+}
+
+TEST_F(EmployerSheet, ItemsThatNeverApplyToABlockAreMarkedInEveryYear) {
+    SetPeriod(QDate(2012, 4, 6), QDate(2022, 4, 5));
+    Engine().ResidualDate();
+    sheets.CreatEmployerReport(false);
+    for (int16_t year : {1, 5, 10}) {
+        for (const char* name : {"ContractHireFinance", "ContractHireService", "ContractHireExcess",
+                                 "UnusedPaidAsSalary2", "Orv14", "Orv15", "Orv17", "Orv18", "Orv19", "Orv20",
+                                 "Orv21", "Orv22", "Orv23", "Orv24"})
+            EXPECT_EQ(At(QString::fromLatin1(name), OC, year), wb::CellValue::Str(X())) << name << " " << year;
+        EXPECT_EQ(At(QStringLiteral("Orv13"), CC, year), wb::CellValue::Str(X())) << year;
+        EXPECT_GT(Num(QStringLiteral("GrossAnnual2"), OC, year), 0) << year;
+    }
+    // The tenth year fills the last column of each block.
+    EXPECT_EQ(At(QStringLiteral("Taxyear2"), CC, 10), wb::CellValue::Str(QStringLiteral("2021/22")));
+    EXPECT_EQ(CostSheetFrame::Column(CC, 10), 13);
+    EXPECT_EQ(At(QStringLiteral("Taxyear2"), OC, 10), wb::CellValue::Str(QStringLiteral("2021/22")));
+    EXPECT_EQ(CostSheetFrame::Column(OC, 10), 26);
+    EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
+}
+
+TEST_F(EmployerSheet, AVatRegisteredEmployerShowsPrivateFuelAndContributionsNetOfVat) {
+    // Private fuel 1200 and a contribution of 600 a year, VAT at 20 %; the employer pays the private fuel
+    // of the car in the rows marked.
+    struct Row {
+        bool registered;
+        bool companyCarFuel;
+        bool ownCarFuel;
+        const char* fuelCC;  // PrivateFuelReim2
+        const char* fuelOC;
+        bool scaleCC;        // VATScaleCharge above 0
+        bool scaleOC;
+        const char* annual;  // Annualcosts2
+        const char* annualComment; // "": none
+    };
+    const Row rows[] = {
+        {true, true, true, "1,000.00", "1,000.00", true, true, "-500.00", "600.00 - Less VAT 100.00"},
+        {true, true, false, "1,000.00", "0.00", true, false, "-500.00", "600.00 - Less VAT 100.00"},
+        {true, false, true, "0.00", "1,000.00", false, true, "-500.00", "600.00 - Less VAT 100.00"},
+        {false, true, true, "1,200.00", "1,200.00", false, false, "-600.00", ""},
+        {false, false, false, "0.00", "0.00", false, false, "-600.00", ""},
+    };
+    for (const Row& row : rows) {
+        const std::string label = std::to_string(row.registered) + std::to_string(row.companyCarFuel) +
+                                  std::to_string(row.ownCarFuel);
+        Customer().setVatRegistered(row.registered);
+        Assumptions().setERCCPrivateActualCost(row.companyCarFuel);
+        Assumptions().setEROCPrivateActualCost(row.ownCarFuel);
+        Reopen();
+        sheets.CreatEmployerReport(true);
+        for (int16_t year = 1; year <= 3; ++year) {
+            EXPECT_EQ(Shown(QStringLiteral("PrivateFuelReim2"), CC, year), QString::fromLatin1(row.fuelCC)) << label;
+            EXPECT_EQ(Shown(QStringLiteral("PrivateFuelReim2"), OC, year), QString::fromLatin1(row.fuelOC)) << label;
+            EXPECT_EQ(Num(QStringLiteral("VATScaleCharge"), CC, year) > 0, row.scaleCC) << label << " " << year;
+            EXPECT_EQ(Num(QStringLiteral("VATScaleCharge"), OC, year) > 0, row.scaleOC) << label << " " << year;
+            EXPECT_EQ(Shown(QStringLiteral("Annualcosts2"), CC, year), QString::fromLatin1(row.annual)) << label;
+            const wb::Comment* annual = CommentAt(QStringLiteral("Annualcosts2"), CC, year);
+            EXPECT_EQ(annual ? annual->text : QString(), QString::fromLatin1(row.annualComment)) << label;
+            const wb::Comment* fuel = CommentAt(QStringLiteral("PrivateFuelReim2"), CC, year);
+            EXPECT_EQ(fuel != nullptr, row.registered && row.companyCarFuel) << label;
+            if (fuel) {
+                EXPECT_EQ(fuel->text, QStringLiteral("1200.00 - VAT  200.00")) << label;
+            }
+        }
+        EXPECT_TRUE(SheetBoxes().isEmpty()) << label << SheetBoxes().join(u'\n').toStdString();
+    }
+}
+
+TEST_F(EmployerSheet, BusinessFuelGoesToTheRowOfHowItIsPaid) {
+    struct Row {
+        const char* flag;
+        bool atCost;
+    };
+    for (const Row& row : {Row{"True", true}, Row{"False", false}, Row{"0", false}}) {
+        Assumptions().setERCCBusinessActualCost(QString::fromLatin1(row.flag));
+        Assumptions().setEROCBusinessActualCost(QString::fromLatin1(row.flag));
+        Reopen();
+        sheets.CreatEmployerReport(true);
+        const QString paid = row.atCost ? QStringLiteral("BusinessActualReim2") : QStringLiteral("BusinessMileageRate2");
+        const QString other = row.atCost ? QStringLiteral("BusinessMileageRate2") : QStringLiteral("BusinessActualReim2");
+        for (Block b : {CC, OC})
+            for (int16_t year = 1; year <= 3; ++year) {
+                EXPECT_EQ(Num(other, b, year), 0) << row.flag;
+                // "False" is neither way of paying: the figure is 0, still in the mileage row.
+                if (QLatin1String(row.flag) != QLatin1String("False")) {
+                    EXPECT_GT(Num(paid, b, year), 0) << row.flag;
+                }
+                EXPECT_EQ(CommentAt(other, b, year), nullptr) << row.flag;
+            }
+        // The company car's business fuel always has its workings; the own car's only when there are any.
+        for (int16_t year = 1; year <= 3; ++year) {
+            const wb::Comment* cc = CommentAt(paid, CC, year);
+            ASSERT_NE(cc, nullptr) << row.flag;
+            EXPECT_EQ(QLatin1String(row.flag) == QLatin1String("False"),
+                      cc->text == QStringLiteral("   (See Employee report for further breakdown)"))
+                << row.flag << ": " << cc->text.toStdString();
+            EXPECT_EQ(CommentAt(paid, OC, year) != nullptr, QLatin1String(row.flag) != QLatin1String("False"))
+                << row.flag;
+        }
+    }
+}
+
+TEST_F(EmployerSheet, AHiredCarIsNotDepreciatedButItsAllowancesAreWritten) {
+    Assumptions().setCHMonthlyCharge(300);
+    Assumptions().setCHServiceCharge(50);
+    for (bool hired : {false, true}) {
+        Assumptions().setCHSelected(hired);
+        Reopen();
+        sheets.CreatEmployerReport(true);
+        for (int16_t year = 1; year <= 3; ++year) {
+            EXPECT_EQ(Num(QStringLiteral("Depreciation2"), CC, year) > 0, !hired) << hired << " " << year;
+            EXPECT_EQ(CommentAt(QStringLiteral("Depreciation2"), CC, year) != nullptr, !hired);
+            EXPECT_EQ(Num(QStringLiteral("ContractHireFinance"), CC, year) > 0, hired);
+            // A hired car has no allowances, yet every year's cell is written.
+            const double wda = Num(QStringLiteral("WDA"), CC, year);
+            if (hired) {
+                EXPECT_EQ(wda, 0);
+            } else {
+                EXPECT_LT(wda, 0) << year;
+            }
+            EXPECT_EQ(CommentAt(QStringLiteral("WDA"), CC, year) != nullptr, !hired);
+        }
+        EXPECT_EQ(Car().TaxYearSelector(), 0);
+        EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
+    }
+}
+
+TEST_F(EmployerSheet, AnAllowanceIsDeductedAndABalancingChargeAdded) {
+    // A low-emission car written off in full in its first year: the last year claws back its residual
+    // value as a balancing charge.
+    Car().setCO2Emission(90);
+    Car().setCO2EmissionActual(90);
+    Engine().ResidualDate();
+    sheets.CreatEmployerReport(true);
+    EXPECT_EQ(Num(QStringLiteral("WDA"), CC, 1), -4000); // 20000 at 100 %, 20 % tax
+    EXPECT_EQ(Shown(QStringLiteral("WDA"), CC, 1), QStringLiteral("-4,000.00"));
+    EXPECT_EQ(Num(QStringLiteral("WDA"), CC, 2), 0);
+    const double charge = Num(QStringLiteral("WDA"), CC, 3);
+    EXPECT_GT(charge, 0);
+    EXPECT_EQ(Shown(QStringLiteral("WDA"), CC, 3), u'+' + rt::Format(charge, QStringLiteral("#,##0.00")));
+    EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
+}
+
+TEST_F(EmployerSheet, CommentsAreTidiedInEveryRunAndTheReliefCommentsStayTall) {
+    for (bool withComments : {false, true}) {
+        Reopen();
+        // Comments the template might hold: one low, one tall.
+        wb::Comment& low = Ws().AddComment(2, 2);
+        low.visible = true;
+        low.height = 20;
+        wb::Comment& tall = Ws().AddComment(2, 3);
+        tall.height = 80;
+        sheets.CreatEmployerReport(withComments);
+
+        for (const wb::Comment* c : {&low, &tall}) {
+            EXPECT_FALSE(c->visible) << withComments;
+            EXPECT_EQ(c->width, 250) << withComments;
+            EXPECT_EQ(c->fontSize, 10) << withComments;
+        }
+        EXPECT_EQ(low.height, 50);
+        EXPECT_EQ(tall.height, 80);
+        if (!withComments) {
+            EXPECT_EQ(Ws().Comments().size(), 2u);
+            continue;
+        }
+        for (int16_t year = 1; year <= 3; ++year) {
+            for (Block b : {CC, OC}) {
+                const wb::Comment* relief = CommentAt(QStringLiteral("BusinessTax"), b, year);
+                ASSERT_NE(relief, nullptr) << year;
+                EXPECT_EQ(relief->height, 250);
+                EXPECT_EQ(relief->width, 250);
+                EXPECT_EQ(relief->align, wb::HAlign::Right);
+                EXPECT_TRUE(relief->text.contains(QStringLiteral("Apply Employers Tax at 20%")))
+                    << relief->text.toStdString();
+                EXPECT_NE(CommentAt(QStringLiteral("EmployerNI"), b, year), nullptr);
+            }
+            const wb::Comment* ni = CommentAt(QStringLiteral("EmployerNI"), CC, year);
+            EXPECT_EQ(ni->height, wb::Comment().height); // above 50 already
+            EXPECT_FALSE(ni->visible);
+            EXPECT_NE(CommentAt(QStringLiteral("Class1A"), CC, year), nullptr);
+            // No capital contribution and no hire: their workings are empty.
+            EXPECT_EQ(CommentAt(QStringLiteral("CapitalCosts2"), CC, year), nullptr);
+            EXPECT_EQ(CommentAt(QStringLiteral("ContractHireFinance"), CC, year), nullptr);
+        }
+    }
+}
+
+TEST_F(EmployerSheet, AnEmptyReliefWorkingStillGetsItsTallComment) {
+    // A corporation-tax rate that is no number: both relief figures fail with their own box and leave
+    // their workings empty.
+    Customer().setEmCorpTax(std::numeric_limits<float>::quiet_NaN());
+    Report().setCommCCEmployerTaxRelief(QString());
+    Report().setCommCOEmployerTaxRelief(QString());
+    sheets.CreatEmployerReport(true);
+    for (Block b : {CC, OC}) {
+        const wb::Comment* relief = CommentAt(QStringLiteral("BusinessTax"), b, 1);
+        ASSERT_NE(relief, nullptr);
+        EXPECT_TRUE(relief->text.isEmpty()) << relief->text.toStdString();
+        EXPECT_EQ(relief->height, 250);
+        EXPECT_EQ(relief->align, wb::HAlign::Right);
+        EXPECT_EQ(Num(QStringLiteral("BusinessTax"), b, 1), 0);
+    }
+}
+
+TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
+    // The VAT fuel scale charge of the own car comes from FuelBenefitCharge(True) of the same year, not
+    // from what the company car's Class 1A (the employer does not pay its private fuel) left the year before.
+    Customer().setVatRegistered(true);
+    Assumptions().setERCCPrivateActualCost(false);
+    Assumptions().setEROCPrivateActualCost(true);
+    // Contract hire with an excess-mileage charge, whose split the company car's relief includes.
+    Assumptions().setCHSelected(true);
+    Assumptions().setCHMonthlyCharge(300);
+    Assumptions().setCHServiceCharge(60);
+    Assumptions().setCHAnnualMileage(15000);
+    Assumptions().setCHExcessFirstMiles(10000);
+    Assumptions().setCHExcessFirstPence(0.10);
+    Assumptions().setCHExcessSecondPence(0.05);
+    Engine().setVATScaleCharge(99999);
+    Engine().setCHFinancePortion(0);
+    Engine().setCHServicePortion(0);
+    sheets.CreatEmployerReport(true);
+    ASSERT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
+
+    for (int16_t year = 1; year <= 3; ++year) {
+        const double scaleOC = Num(QStringLiteral("VATScaleCharge"), OC, year);
+        const double excess = Num(QStringLiteral("ContractHireExcess"), CC, year);
+        const double relief = -Num(QStringLiteral("BusinessTax"), CC, year);
+        const QString reliefText = CommentAt(QStringLiteral("BusinessTax"), CC, year)->text;
+
+        SelectPosition(year);
+        Engine().FuelBenefitCharge(true);
+        EXPECT_GT(scaleOC, 0) << year;
+        EXPECT_EQ(CostSheetFrame::MoneyText(scaleOC), CostSheetFrame::MoneyText(Engine().VATScaleCharge())) << year;
+        EXPECT_EQ(Num(QStringLiteral("VATScaleCharge"), CC, year), 0) << year;
+
+        ASSERT_GT(excess, 0) << year;
+        Engine().CHExcessCharge();
+        const double expected = Engine().BusinessTaxReliefCC();
+        EXPECT_EQ(CostSheetFrame::MoneyText(relief), CostSheetFrame::MoneyText(expected)) << year;
+        EXPECT_TRUE(reliefText.contains(QStringLiteral("Qualifying Excess Mileage charge"))) << reliefText.toStdString();
+        EXPECT_EQ(reliefText, Report().CommCCEmployerTaxRelief()) << year;
+    }
+}
+
+TEST_F(EmployerSheet, AMissingNamedCellGivesOneBoxPerWriteAndTheRestIsWritten) {
+    const int row = Ws().Row(QStringLiteral("Roadtax2"));
+    Ws().DeleteRows(row);
+    Ws().InsertRows(row);
+    ASSERT_FALSE(Ws().HasName(QStringLiteral("Roadtax2")));
+
+    sheets.CreatEmployerReport(true);
+    const QStringList shown = SheetBoxes();
+    ASSERT_EQ(shown.size(), 6) << shown.join(u'\n').toStdString(); // Roadtax2 and Orv15, three years
+    for (const QString& b : shown)
+        EXPECT_TRUE(b.startsWith(QStringLiteral("1004 Error occurred at property CreatEmployerReport- "))) << b.toStdString();
+    for (int16_t year = 1; year <= 3; ++year)
+        EXPECT_GT(Num(QStringLiteral("Maintenance2"), CC, year), -1);
+    EXPECT_FALSE(Ws().Text(Ws().Row(QStringLiteral("Prepared2")), 7).isEmpty());
+}
+
+TEST_F(EmployerSheet, LibreOfficeRecalculatesTheTotalsToTheValuesWritten) {
+    Customer().setVatRegistered(true);
+    Assumptions().setEmpContCapitalcosts(1500);
+    sheets.CreatEmployerReport(true);
+    const QString path = AppFile(QStringLiteral("Employer.xlsx"));
+    report::WriteCopy(sheets.ExcelApp(), path);
+    Keep(path);
+
+    const QJsonObject sheet = testxl::Sheet(testxl::Probe(path), QStringLiteral("Employer"));
+    ASSERT_FALSE(sheet.isEmpty());
+    const QJsonObject cells = sheet.value(QStringLiteral("cells")).toObject();
+    const auto num = [&cells](const QString& ref) {
+        return cells.value(ref).toObject().value(QStringLiteral("value")).toObject().value(QStringLiteral("num"));
+    };
+    // Each year's total, added up here from the 36 cells above it as a reader gets them.
+    for (const char* col : {"D", "E", "F", "Q", "R", "S"}) {
+        double sum = 0;
+        int numbers = 0;
+        for (int r = 9; r <= 44; ++r) {
+            const QJsonValue v = num(QString::fromLatin1(col) + QString::number(r));
+            if (v.isDouble()) {
+                sum += v.toDouble();
+                ++numbers;
+            }
+        }
+        EXPECT_GE(numbers, 6) << col;
+        const QJsonValue total = num(QString::fromLatin1(col) + QStringLiteral("45"));
+        ASSERT_TRUE(total.isDouble()) << col;
+        EXPECT_NEAR(total.toDouble(), sum, 1e-6) << col;
+    }
+    const testxl::Recalculation recalc = testxl::Recalculate(path);
+    EXPECT_EQ(recalc.exitCode, 0) << recalc.output.toStdString();
+
+    // The check can tell: a total written with a wrong value is caught.
+    const QString wrong = AppFile(QStringLiteral("Employer wrong.xlsx"));
+    ASSERT_TRUE(testxl::WriteWithWrongCachedValue(path, wrong, QStringLiteral("12345")));
+    EXPECT_EQ(testxl::Recalculate(wrong).exitCode, 1);
+}
+
+TEST(CostSheetForms, SignedTexts) {
+    struct Row {
+        const char* sign;
+        double value;
+        const char* text;
+    };
+    for (const Row& row : {Row{"-", 900, "-900.00"}, Row{"+", 1234.5, "+1,234.50"}, Row{"-", 0, "0.00"},
+                           Row{"-", -300, "300.00"}, Row{"+", -300, "-300.00"}, Row{"", 12, "12.00"}}) {
+        EXPECT_EQ(CostSheetFrame::SignedText(QString::fromLatin1(row.sign), row.value), QString::fromLatin1(row.text))
+            << row.sign << row.value;
+    }
+}
+
+} // namespace
+} // namespace reporttest
