@@ -1,2 +1,0 @@
-# Plan object tree.
-target_sources(model_tests PRIVATE PlanFixture.h PlanFixture.cpp TreeTest.cpp)
