@@ -1,3 +1,4 @@
+#include "app/ProgramWindows.h"
 #include "core/Globals.h"
 #include "core/StartupWindowsPort.h"
 #include "core/modMainStartup.h"
@@ -49,7 +50,7 @@ void ShowMainWindow() {
         window->setAttribute(Qt::WA_DeleteOnClose);
         static SplashWindow splash;
         static QuickStartWindow quickStart;
-        frmMain::Ports ports;
+        frmMain::Ports ports = app::MainWindowPorts();
         ports.Splash = &splash;
         ports.QuickStart = &quickStart;
         window->SetPorts(ports);
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     ProgressWindowService progressWindow;
     SetProgressWindowPort(&progressWindow);
     SetReportRunPort(&Reports());
+    app::InstallProgramWindows();
     ui::SetMainWindowAccess({ShowMainWindow, [] { return static_cast<QWidget*>(MainWindow().data()); }});
 
     if (const int ms = qEnvironmentVariableIntValue("TORVANE_TEST_SPLASH_MS"); ms > 0)
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
 
     // Connections close before the program's static objects go.
     gPlanner.reset();
+    app::RemoveProgramWindows();
     SetReportRunPort(nullptr);
     SetProgressWindowPort(nullptr);
     core::SetDatabaseLocationPort(nullptr);

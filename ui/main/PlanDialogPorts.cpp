@@ -1,4 +1,5 @@
 #include "ui/main/NewPlanConfirmationPort.h"
+#include "ui/common/ModalRunner.h"
 #include "ui/main/PlanEntryWindowPort.h"
 #include "ui/main/frmCustomerDetails.h"
 
@@ -24,8 +25,8 @@ public:
     void ShowModal() override {
         if (!window_)
             window_ = new frmCustomerDetails(QApplication::activeWindow());
-        window_->exec();
-        delete window_;
+        window_->setAttribute(Qt::WA_DeleteOnClose);
+        ui::RunModal(*window_);
     }
 
 private:

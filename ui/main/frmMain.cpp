@@ -1,5 +1,6 @@
 #include "ui/main/frmMain.h"
 
+#include "ui/common/ModalRunner.h"
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
 #include "core/DatabaseLocationPort.h"
@@ -104,7 +105,7 @@ void frmMain::SetModalRunner(std::function<int(QDialog&)> runner) {
 int frmMain::RunModal(QDialog& dialog) {
     if (modalRunner_)
         return modalRunner_(dialog);
-    return dialog.exec();
+    return ui::RunModal(dialog);
 }
 
 QAction* frmMain::MenuItem(QMenu& menu, const char* name, const QString& caption, void (frmMain::*slot)(),

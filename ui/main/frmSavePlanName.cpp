@@ -1,5 +1,6 @@
 #include "ui/main/frmSavePlanName.h"
 
+#include "ui/common/ModalRunner.h"
 #include "core/Globals.h"
 #include "model/clsCustomer.h"
 #include "model/clsTVN.h"
@@ -75,7 +76,7 @@ void frmSavePlanName::SetCaption(const QString& caption) {
 }
 
 bool frmSavePlanName::ShowModal() {
-    exec();
+    ui::RunModal(*this);
     return saved_;
 }
 

@@ -1,0 +1,164 @@
+#include "app/ProgramWindows.h"
+
+#include "model/SavePlanNameDialogPort.h"
+#include "ui/main/InformationWindowsPort.h"
+#include "ui/main/PlanDialogPorts.h"
+#include "ui/main/PlanWindowCommandsPort.h"
+#include "ui/main/ReportFormsPort.h"
+#include "report/ReportEngine.h"
+#include "ui/common/ModalRunner.h"
+#include "ui/main/PlanEntryWindowPort.h"
+#include "ui/main/frmDeleteplan.h"
+#include "ui/main/frmOpenFiles.h"
+#include "ui/main/frmSavePlanName.h"
+#include "ui/main/info/Co2ListWindows.h"
+#include "ui/main/info/InfoWindow.h"
+#include "ui/main/info/InfoWindows.h"
+#include "ui/main/NewPlanConfirmationPort.h"
+#include "ui/plan/PlanMainWindowPort.h"
+#include "ui/plan/frmVehicle.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+
+namespace app {
+
+namespace {
+
+// The main window's commands on the plan entry window.
+struct PlanWindowCommands : PlanWindowCommandsPort {
+    bool Visible() const override {
+        frmVehicle* window = frmVehicle::Existing();
+        return window && window->IsShown();
+    }
+    bool Unload() override {
+        frmVehicle* window = frmVehicle::Existing();
+        return !window || window->CloseWindow();
+    }
+    void dtpRegDate_Change() override { frmVehicle::Instance().dtpRegDate_Change(); }
+    void OpenNumberedInstance() override { frmVehicle::Instance().newInput(); }
+};
+
+// The plan dialogs' way into the plan entry window.
+struct PlanEntryWindow : ui::PlanEntryWindowPort {
+    void Start(int mode) override { frmVehicle::Instance().Start(mode); }
+    void GetMainData() override { frmVehicle::Instance().GetMainData(); }
+    void ShowTab(int tab) override { frmVehicle::Instance().ShowTab(tab); }
+    void Show() override { frmVehicle::Instance().Show(); }
+};
+
+// The plan entry window's way into the main window's commands and window area.
+struct PlanMainWindow : ui::PlanMainWindowPort {
+    static void Enable(std::initializer_list<const char*> names, bool enabled) {
+        if (frmMain* main = frmMain::Instance())
+            for (const char* name : names)
+                if (auto* action = main->findChild<QAction*>(QString::fromLatin1(name)))
+                    action->setEnabled(enabled);
+    }
+    void SetSaveReplicateEnabled(bool enabled) override {
+        Enable({"mnuSave", "mnuReplicate", "tlbTop_Save", "tlbTop_Replicate"}, enabled);
+    }
+    void SetDeleteEnabled(bool enabled) override { Enable({"mnuDlelete"}, enabled); }
+    void SetCloseEnabled(bool enabled) override { Enable({"mnuClose"}, enabled); }
+    QMdiArea* PlanArea() override {
+        frmMain* main = frmMain::Instance();
+        return main ? &main->MdiArea() : nullptr;
+    }
+};
+
+// The open or new plan dialog: one at a time; it deletes itself when closed. It opens on "New" unless
+// the "Existing" tab was asked for.
+struct OpenFilesDialog : OpenFilesDialogPort {
+    QPointer<frmOpenFiles> dialog;
+    int nextTab = 1;
+    frmOpenFiles& Dialog() {
+        if (!dialog)
+            dialog = new frmOpenFiles(frmMain::Instance());
+        dialog->SelectTab(nextTab);
+        nextTab = 1;
+        return *dialog;
+    }
+    void ShowModal() override { ui::RunModal(Dialog()); }
+    void ShowModeless() override {
+        frmOpenFiles& d = Dialog();
+        d.show();
+        d.raise();
+        d.activateWindow();
+    }
+    void SelectExistingTab() override {
+        nextTab = 2;
+        if (dialog)
+            dialog->SelectTab(nextTab);
+    }
+};
+
+struct NewPlanConfirmation : CustomerDetailsDialogPort {
+    void Start(int32_t mode) override { ui::NewPlanConfirmation().Start(mode); }
+    void ShowModal() override { ui::NewPlanConfirmation().ShowModal(); }
+};
+
+struct DeletePlanDialog : DeletePlanDialogPort {
+    void ShowModal() override {
+        auto* dialog = new frmDeleteplan(frmMain::Instance());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        ui::RunModal(*dialog);
+    }
+};
+
+struct InformationWindows : InformationWindowsPort {
+    QWidget& CO2ListWindow() override { return info::Instance<frmCO2_75>(); }
+    void UnloadMileageRateFinder() override { info::UnloadMileageRateFinder(); }
+};
+
+struct ReportForms : ReportFormsPort {
+    void InfoRequest(bool PrintReport) override { Reports().InfoRequest(PrintReport); }
+};
+
+PlanWindowCommands planWindowCommands;
+PlanEntryWindow planEntryWindow;
+PlanMainWindow planMainWindow;
+OpenFilesDialog openFilesDialog;
+NewPlanConfirmation newPlanConfirmation;
+DeletePlanDialog deletePlanDialog;
+InformationWindows informationWindows;
+ReportForms reportForms;
+
+// The plan-name dialog lives for the program's life, as saving and replicating reach it at any time.
+QPointer<frmSavePlanName>& SavePlanNameWindow() {
+    static QPointer<frmSavePlanName> window;
+    return window;
+}
+
+} // namespace
+
+void InstallProgramWindows() {
+    ui::SetPlanEntryWindowPort(&planEntryWindow);
+    ui::SetPlanMainWindowPort(&planMainWindow);
+    frmVehicle::InstallProgramPorts();
+    if (!SavePlanNameWindow())
+        SavePlanNameWindow() = new frmSavePlanName();
+    SetSavePlanNameDialogPort(SavePlanNameWindow().data());
+}
+
+void RemoveProgramWindows() {
+    if (frmVehicle* window = frmVehicle::Existing())
+        delete window;
+    SetSavePlanNameDialogPort(nullptr);
+    delete SavePlanNameWindow().data();
+    ui::SetPlanMainWindowPort(nullptr);
+    ui::SetPlanEntryWindowPort(nullptr);
+}
+
+frmMain::Ports MainWindowPorts() {
+    frmMain::Ports ports;
+    ports.PlanWindow = &planWindowCommands;
+    ports.OpenFiles = &openFilesDialog;
+    ports.CustomerDetails = &newPlanConfirmation;
+    ports.DeletePlan = &deletePlanDialog;
+    ports.Information = &informationWindows;
+    ports.ReportForms = &reportForms;
+    return ports;
+}
+
+} // namespace app
