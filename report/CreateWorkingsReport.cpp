@@ -1,3 +1,335 @@
-#include "report/ReportEngine.h"
+// The "Workings" sheet of the full report: the working of every figure of the cost sheets, tax year by tax
+// year, in four blocks below the named rows WkEeeCarbenefit, WkEeeOCPAYE, WkErCCNI and WkErOwnCar.
+//
+// A block is a column of sections: a title row in column B, then the row of the n-th tax year n rows
+// lower with the year's label in B and its working in E, then a blank row. Each figure is read only for
+// the working it leaves behind, and most sections decide on the stored working before their figure is
+// read for the year, so the reads keep their order. The writes of a block are gathered over all its years
+// first and placed afterwards: a section gets its title row when any year writes it, and every year's row
+// of a section then lies under that section's title, whatever the other years wrote.
 
-void ReportEngine::CreateWorkingsReport() {}
+#include "calc/clsCalculations.h"
+#include "calc/clsReport.h"
+#include "core/ErrorLocation.h"
+#include "core/Globals.h"
+#include "core/modMain.h"
+#include "model/clsCusAssumptions.h"
+#include "model/clsTVN.h"
+#include "model/clsVehicle.h"
+#include "report/ReportEngine.h"
+#include "runtime/num/Rounding.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr int colTitle = 2;
+constexpr int colText = 5;
+constexpr int colLines = 6;
+constexpr int maxReliefParts = 20;
+
+QString S(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+int32_t Add(long long a, long long b) {
+    return rt::CheckedInt32(a + b);
+}
+
+// One tax year's row of a section: its label and its working (an empty working is the number 0).
+struct YearRow {
+    int16_t year;
+    QString label;
+    QString text;
+    bool zero = false;
+};
+
+// The sections of one block, in their order down the sheet, and the rows the years gave them.
+class Sections {
+public:
+    explicit Sections(std::vector<QString> titles) : titles_(std::move(titles)), rows_(titles_.size()) {}
+
+    void Add(std::size_t section, int16_t year, const QString& label, const QString& text) {
+        rows_.at(section).push_back({year, label, text});
+    }
+    void AddZero(std::size_t section, int16_t year, const QString& label) {
+        rows_.at(section).push_back({year, label, QString(), true});
+    }
+    bool Any(std::size_t section) const { return !rows_.at(section).empty(); }
+
+    // Places the sections below the anchor: the first keeps its slot at offset even when no year wrote it,
+    // every later one that was written stands one step below the one before. writeTitle(offset, title,
+    // advance) moves the offset by a step when advance is set and writes the title there. Returns the
+    // offset of the last section placed.
+    int32_t Place(wb::Worksheet& ws, const QString& anchor, int32_t offset,
+                  const std::function<void(int32_t&, const QString&, bool)>& writeTitle) const {
+        for (std::size_t s = 0; s < titles_.size(); ++s) {
+            if (s > 0 && !Any(s))
+                continue;
+            if (Any(s))
+                writeTitle(offset, titles_[s], s > 0);
+            for (const YearRow& row : rows_[s]) {
+                const int r = ::Add(static_cast<long long>(ws.Row(anchor)) + offset, row.year);
+                if (row.zero)
+                    ws.SetNumber(r, colText, 0);
+                else
+                    ws.Enter(r, colText, row.text);
+                ws.Enter(r, colTitle, row.label);
+            }
+        }
+        return offset;
+    }
+
+private:
+    std::vector<QString> titles_;
+    std::vector<std::vector<YearRow>> rows_;
+};
+
+// A year's relief working, split at each line feed into at most 20 parts, the last keeping the rest.
+struct ReliefBlock {
+    QString label;
+    QStringList parts;
+};
+
+ReliefBlock SplitRelief(const QString& label, const QString& working) {
+    ReliefBlock block{label, {}};
+    if (working.isEmpty())
+        return block;
+    block.parts = working.split(QChar(u'\n'));
+    if (block.parts.size() > maxReliefParts) {
+        const QString rest = block.parts.mid(maxReliefParts - 1).join(QChar(u'\n'));
+        block.parts = block.parts.mid(0, maxReliefParts - 1);
+        block.parts << rest;
+    }
+    return block;
+}
+
+// Writes one relief block with its title at titleOffset below the anchor: the title, then the label
+// beside the first line, one line a row in column F up to the line that begins with "= " (or the last
+// line when none does). afterLine(offset) runs after each line is written. Returns the offset of the
+// block's last row.
+int32_t WriteReliefBlock(wb::Worksheet& ws, const QString& anchor, int32_t titleOffset,
+                         const ReliefBlock& block, const std::function<void(int32_t)>& afterLine) {
+    ws.Enter(Add(ws.Row(anchor), titleOffset), colTitle, S(u"Business Tax - Allowable expenditure"));
+    int32_t line = Add(titleOffset, 1);
+    ws.Enter(Add(ws.Row(anchor), line), colTitle, block.label);
+    for (qsizetype i = 0; i < block.parts.size(); ++i) {
+        ws.Enter(Add(ws.Row(anchor), line), colLines, S(u"' ") + block.parts[i]);
+        afterLine(line);
+        if (block.parts[i].startsWith(S(u"= ")) || i + 1 == block.parts.size())
+            break;
+        line = Add(line, 1);
+    }
+    return line;
+}
+
+} // namespace
+
+void ReportEngine::CreateWorkingsReport() {
+    try {
+        wb::Workbook& book = ExcelApp();
+        book.Select(S(u"Workings"));
+        const int32_t step = Add(CountActiveTaxYears(-1), 2);
+        wb::Worksheet& ws = book.ActiveSheet();
+
+        clsReport& rep = Report();
+        clsCalculations& calc = gPlanner->Calculations();
+        clsVehicle& car = calc.Vehicle();
+        clsCusAssumptions& plan = calc.CusAssumptions();
+        const int16_t bound = gMaxTaxYearID;
+
+        // Selects year index k; false when it lies past the period of review.
+        auto select = [&](int16_t k) {
+            car.setTaxYearSelector(k);
+            return rt::CheckedInt16(car.FromTaxYear()) > 0;
+        };
+        auto label = [&] { return calc.CalcTaxYear(); };
+        // A section decided on its stored working: when there is one, the figure is read for year k and
+        // the working it leaves is the year's row.
+        auto written = [&](Sections& sections, std::size_t section, int16_t k,
+                           QString (clsReport::*working)() const, const std::function<void()>& read) {
+            if ((rep.*working)().isEmpty())
+                return;
+            read();
+            sections.Add(section, k, label(), (rep.*working)());
+        };
+        auto layoutTitle = [&](const QString& anchor) {
+            return [this, anchor](int32_t& offset, const QString& title, bool advance) {
+                WriteWorkingsTitle(offset, anchor, title, advance);
+            };
+        };
+        auto plainTitle = [&](const QString& anchor) {
+            return [&ws, anchor, step](int32_t& offset, const QString& title, bool advance) {
+                if (advance)
+                    offset = Add(offset, step);
+                ws.Enter(Add(ws.Row(anchor), offset), colTitle, title);
+            };
+        };
+
+        // Employee, company car.
+        {
+            Sections sections({S(u"Car Benefit - tax payable"), S(u"Fuel Benefit - tax payable"),
+                               S(u"PAYE - Payable on Excess Fuel and Cash"),
+                               S(u"NI - Payable on Excess Fuel and Cash"),
+                               S(u"Contribution to Capital Costs"),
+                               S(u"Business Mileage Actual costs (inc. VAT - paid by Employee)"),
+                               S(u"Business Mileage rate (reimbursed by Employer)"),
+                               S(u"Private Mileage Actual costs (inc. VAT - paid by Employee)")});
+            for (int16_t i = 1; i <= bound; ++i) {
+                if (!select(i))
+                    continue;
+                sections.Add(0, i, label(), rep.CommCarBenefit());
+                calc.FuelBenefit();
+                sections.Add(1, i, label(), rep.CommFuelBenefit());
+                written(sections, 2, i, &clsReport::CommCCEmployeePAYE, [&] { calc.CCEmployeePAYE(); });
+                written(sections, 3, i, &clsReport::CommCCEmployeeNI, [&] { calc.CCEmployeeNI(); });
+                written(sections, 4, i, &clsReport::CommCCEmployeeCapCosts,
+                        [&] { calc.TCEmpContCapitalCosts(); });
+                calc.FindMileageCost();
+                written(sections, 5, i, &clsReport::CommCCEmployeeBusActualCosts,
+                        [&] { calc.RERCCActualBusinessMileageCost(); });
+                written(sections, 6, i, &clsReport::CommCCEmployeeBusMileCosts,
+                        [&] { calc.RERCCBusinessMileageRateReim(); });
+                written(sections, 7, i, &clsReport::CommCCEmployeePrivateActual,
+                        [&] { calc.PrivateMileageCost(); });
+            }
+            sections.Place(ws, S(u"WkEeeCarbenefit"), 0, layoutTitle(S(u"WkEeeCarbenefit")));
+        }
+
+        // Employee, own car (the cash alternative).
+        {
+            Sections sections(
+                {S(u"PAYE - Payable on Excess Fuel and Cash"), S(u"NI - Payable on Excess Fuel and Cash"),
+                 S(u"Business Mileage Actual costs (inc. VAT - paid by Employee)"),
+                 S(u"Business Mileage rate (reimbursed by Employer)"),
+                 S(u"Private Mileage Actual costs (inc. VAT - paid by Employee)"), S(u"Depreciation"),
+                 S(u"Finance Costs"), S(u"Personal Contract Purchase charges"),
+                 S(u"Personal Contract Purchase - Excess Mileage charge")});
+            for (int16_t j = 1; j <= bound; ++j) {
+                if (!select(j))
+                    continue;
+                calc.FindMileageCost();
+                written(sections, 0, j, &clsReport::CommCOEmployeePAYE, [&] { calc.COEmployeePAYE(); });
+                written(sections, 1, j, &clsReport::CommCOEmployeeNI, [&] { calc.COEmployeePAYE(); });
+                calc.FindMileageCost();
+                written(sections, 2, j, &clsReport::CommCCEmployeeBusActualCosts,
+                        [&] { calc.REROCActualBusinessMileageCost(); });
+                written(sections, 3, j, &clsReport::CommCOEmployeeBusMileCosts,
+                        [&] { calc.REROCBusinessStatMileageRateReim(); });
+                written(sections, 4, j, &clsReport::CommCCEmployeePrivateActual,
+                        [&] { calc.PrivateMileageCost(); });
+                if (!plan.PCPSelected()) {
+                    const double start = car.ExistingCar() ? calc.ExistingNBV(true) : 0;
+                    calc.FindDepreciation(car.AccessoryAfterPP(), 0, start);
+                    if (rep.CommCOEmployeeDepre().isEmpty())
+                        rep.setCommCOEmployeeDepre(S(u"0.00"));
+                    sections.Add(5, j, label(), rep.CommCOEmployeeDepre());
+                }
+                written(sections, 6, j, &clsReport::CommCOEmployeeFin, [&] { calc.COFinanceCost(); });
+                written(sections, 7, j, &clsReport::CommCOEmployeePCH, [&] { calc.PersonalContractHire(); });
+                written(sections, 8, j, &clsReport::CommCOEmployeePCHExcess, [&] { calc.PCPExcessCharge(); });
+            }
+            sections.Place(ws, S(u"WkEeeOCPAYE"), 0, layoutTitle(S(u"WkEeeOCPAYE")));
+        }
+
+        // Employer, company car: National Insurance, the relief of each year, then the allowances and the
+        // running costs.
+        {
+            const QString anchor = S(u"WkErCCNI");
+            Sections ni({S(u"Employers NI"), S(u"Class 1A NI")});
+            std::vector<ReliefBlock> reliefs;
+            for (int16_t k = 1; k <= bound; ++k) {
+                if (!select(k))
+                    continue;
+                calc.CCEmployerNI();
+                if (!rep.CommCCEmployerNI().isEmpty())
+                    ni.Add(0, k, label(), rep.CommCCEmployerNI());
+                written(ni, 1, k, &clsReport::CommCCEmployerClass1A, [&] { calc.Class1ANIC(); });
+                calc.BusinessTaxReliefCC();
+                reliefs.push_back(SplitRelief(label(), rep.CommCCEmployerTaxRelief()));
+                calc.FindWDA(car.AccessoryAfterPP() + car.AccAfterPPVAT(), plan.EmpContCapitalcosts());
+                calc.WDATax(k);
+            }
+            const int32_t reliefOffset = Add(ni.Place(ws, anchor, 0, plainTitle(anchor)), step);
+            // Each line gets a fresh row below it and each block seven more, so nothing below is overwritten;
+            // the next year's block starts on the row after the last line.
+            int32_t last = reliefOffset;
+            for (const ReliefBlock& block : reliefs) {
+                last = WriteReliefBlock(ws, anchor, Add(last, 1), block, [&](int32_t line) {
+                    InsertRow(rt::CheckedInt16(Add(ws.Row(anchor), Add(line, 1))), 1);
+                });
+                InsertRow(rt::CheckedInt16(Add(ws.Row(anchor), Add(last, 1))), 7);
+            }
+            const int32_t savedOffset = Add(last, 2);
+            InsertRow(rt::CheckedInt16(Add(ws.Row(anchor), Add(Add(bound, 1), Add(savedOffset, 1)))), 10);
+
+            Sections costs({S(u"Business Tax - WDA / Balancing Charge"), S(u"Contribution to Capital Costs"),
+                            S(u"Fuel - Business Mileage"), S(u"Depreciation"), S(u"Finance Costs"),
+                            S(u"Contract hire - Finance"), S(u"Contract hire - Service"),
+                            S(u"Contract hire - Excess Mileage")});
+            for (int16_t k = 1; k <= bound; ++k) {
+                car.setTaxYearSelector(k);
+                calc.FindWDA(car.AccessoryAfterPP() + car.AccAfterPPVAT(), plan.EmpContCapitalcosts());
+                if (car.FromTaxYear() <= 0)
+                    continue;
+                if (rep.CommCCEmployerWDA().isEmpty())
+                    costs.AddZero(0, k, label());
+                else
+                    costs.Add(0, k, label(), rep.CommCCEmployerWDA());
+                written(costs, 1, k, &clsReport::CommCCEmployeeCapCosts,
+                        [&] { calc.TCEmpContCapitalCosts(); });
+                written(costs, 2, k, &clsReport::CommCCEmployerBusFuel,
+                        [&] { calc.BusinessCostEmployerCC(); });
+                const double start = car.ExistingCar() ? calc.ExistingNBV(true) : car.NetBookValue();
+                calc.FindDepreciation(car.AccessoryAfterPP() + car.AccAfterPPVAT(),
+                                      plan.EmpContCapitalcosts(), start);
+                if (!plan.CHSelected()) {
+                    if (rep.CommCOEmployeeDepre().isEmpty())
+                        rep.setCommCOEmployeeDepre(S(u"0.00"));
+                    costs.Add(3, k, label(), rep.CommCOEmployeeDepre());
+                }
+                written(costs, 4, k, &clsReport::CommCCEmployerFin, [&] { calc.CCFinanceCost(); });
+                written(costs, 5, k, &clsReport::CommCCEmployerCH, [&] { calc.ContractHire(); });
+                written(costs, 6, k, &clsReport::CommCCEmployerCHService, [&] { calc.CHServiceCharge(); });
+                written(costs, 7, k, &clsReport::CommCCEmployerCHExcess, [&] { calc.CHExcessCharge(); });
+            }
+            costs.Place(ws, anchor, Add(savedOffset, 1), plainTitle(anchor));
+        }
+
+        // Employer, own car: National Insurance, the relief of each year, and the business mileage a fixed
+        // distance below (lower still when the relief blocks reach it), with the blank rows above it taken
+        // out at the end.
+        {
+            const QString anchor = S(u"WkErOwnCar");
+            Sections ni({S(u"Employers NI")});
+            Sections mileage({S(u"Business Mileage Costs - (Reimbursed by Employer)")});
+            std::vector<ReliefBlock> reliefs;
+            for (int16_t j = 1; j <= bound; ++j) {
+                if (!select(j))
+                    continue;
+                written(ni, 0, j, &clsReport::CommCOEmployerNI, [&] { calc.COEmployerNI(); });
+                calc.BusinessTaxReliefCO();
+                reliefs.push_back(SplitRelief(label(), rep.CommCOEmployerTaxRelief()));
+                written(mileage, 0, j, &clsReport::CommCOEmployerBusFuel, [&] {
+                    calc.FindMileageCost();
+                    calc.BusinessCostEmployerCO();
+                });
+            }
+            ws.Enter(ws.Row(anchor), colLines, S(u"Start of Own car employer"));
+            ni.Place(ws, anchor, 0, plainTitle(anchor));
+            // Two blank rows between one year's block and the next.
+            int32_t last = Add(step, -3);
+            for (const ReliefBlock& block : reliefs)
+                last = WriteReliefBlock(ws, anchor, Add(last, 3), block, [](int32_t) {});
+            const int32_t mileageOffset = std::max(Add(9LL * bound, 5), Add(last, 4));
+            mileage.Place(ws, anchor, mileageOffset, plainTitle(anchor));
+            DeleteBlankRows(rt::CheckedInt16(Add(ws.Row(anchor), Add(mileageOffset, -1))), colLines, 3);
+        }
+        car.setTaxYearSelector(1);
+    } catch (const rt::RuntimeError& e) {
+        modMain::ReportError(e, QString::fromLatin1(ErrorLocation::CreateWorkingsReport));
+    }
+}

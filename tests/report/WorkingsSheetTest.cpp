@@ -1,0 +1,318 @@
+// The "Workings" sheet: the employee blocks' sections and year rows, the employer blocks' relief workings
+// one below the other with the allowance and running-cost sections after them, the own-car block's
+// business mileage three blank rows below its last relief line, and a failure reported once.
+
+#include "core/Globals.h"
+#include "report/ReportCopies.h"
+#include "runtime/app/Clock.h"
+#include "tests/report/RunFixture.h"
+#include "tests/report/XlsxProbe.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <ostream>
+
+// Texts show as text when a check fails.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace reporttest {
+namespace {
+
+class SheetEngine : public ReportEngine {
+public:
+    using ReportEngine::CreateWorkingsReport;
+    using ReportEngine::ExcelApp;
+    using ReportEngine::OpenReportTemplate;
+};
+
+class WorkingsSheet : public RunFixture {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        // A petrol car on business and private miles, an employer registered for VAT that pays the own
+        // car's private fuel, corporation tax at 28 %.
+        Car().setFuel(QStringLiteral("Petrol"));
+        Car().setMPG(40);
+        Car().setCO2Emission(180);
+        Car().setListPrice(20000);
+        Car().setPurchaseCost(18000);
+        Car().setCarInsurance(600);
+        Customer().setEmDepreciation(25);
+        Customer().setEmCorpTax(28);
+        Customer().setVatRegistered(true);
+        Engine().setListPriceTotal(20000);
+        Engine().setPurchaseCostTotal(18000);
+        Rates().setPetrol(1.0f);
+        Rates().setDiesel(1.1f);
+        Assumptions().setIncomeTax(40);
+        Assumptions().setBusinessMiles(10000);
+        Assumptions().setPrivateMiles(5000);
+        Assumptions().setERCCBusinessActualCost(QStringLiteral("True"));
+        Assumptions().setEROCBusinessActualCost(QStringLiteral("True"));
+        Assumptions().setEROCPrivateActualCost(true);
+        Assumptions().setEmpGrossAnnual(5000);
+        SetPeriod(QDate(2007, 4, 6), QDate(2010, 4, 5));
+        // What the cost sheets built before leave behind.
+        Report().setCommCCEmployerClass1A(QStringLiteral("left by the employer sheet"));
+        Report().setCommCOEmployerBusFuel(QStringLiteral("left by the employer sheet"));
+        boxes.Calls.clear();
+    }
+
+    void Build() {
+        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        sheets.CreateWorkingsReport();
+    }
+    wb::Worksheet& Ws() { return sheets.ExcelApp().Worksheets(QStringLiteral("Workings")); }
+    int Anchor(const char* name) { return Ws().Row(QString::fromLatin1(name)); }
+    QString At(int row, int col) { return Ws().Text(row, col); }
+
+    // Each year's relief working, as the engine gives it (no contract hire: a year's reading does not
+    // depend on the one before).
+    QStringList Reliefs(QString (clsReport::*text)() const, double (clsCalculations::*figure)()) {
+        QStringList out;
+        for (int16_t k = 1; k <= gMaxTaxYearID; ++k) {
+            if (SelectPosition(k) <= 0)
+                continue;
+            (Engine().*figure)();
+            out << (Report().*text)();
+        }
+        Car().setTaxYearSelector(1);
+        return out;
+    }
+
+    SheetEngine sheets;
+};
+
+// Every year row of a block stands n rows below the title of its section, n its year's place in the
+// period, and every title has at least one year row below it.
+void ExpectRowsUnderTheirTitles(wb::Worksheet& ws, int from, int to, int firstYear) {
+    const QRegularExpression yearLabel(QStringLiteral("^(\\d{4})/\\d{2}$"));
+    for (int r = from; r < to; ++r) {
+        const QRegularExpressionMatch m = yearLabel.match(ws.Text(r, 2));
+        if (!m.hasMatch()) {
+            const QString text = ws.Text(r, 2);
+            const bool blockHeading =
+                text.startsWith(QLatin1String("Employee: ")) || text.startsWith(QLatin1String("Employer: "));
+            if (!text.isEmpty() && !blockHeading &&
+                !text.startsWith(QLatin1String("Business Tax - Allowable"))) {
+                EXPECT_TRUE(yearLabel.match(ws.Text(r + 1, 2)).hasMatch() ||
+                            yearLabel.match(ws.Text(r + 2, 2)).hasMatch())
+                    << "title without rows at " << r << ": " << ws.Text(r, 2).toStdString();
+            }
+            continue;
+        }
+        if (ws.IsEmpty(r, 5))
+            continue; // a relief block's label, beside its first line
+        const int n = m.captured(1).toInt() - firstYear + 1;
+        const QString title = ws.Text(r - n, 2);
+        EXPECT_FALSE(title.isEmpty() || yearLabel.match(title).hasMatch())
+            << "row " << r << " (" << ws.Text(r, 2).toStdString() << ") is not under a title";
+    }
+}
+
+TEST_F(WorkingsSheet, EmployeeSectionsStandOneStepApartWithAYearRowEachYear) {
+    Build();
+    wb::Worksheet& ws = Ws();
+    const int cc = Anchor("WkEeeCarbenefit");
+    // Three tax years: a step of five rows.
+    EXPECT_EQ(At(cc, 2), QStringLiteral("Car Benefit - tax payable"));
+    EXPECT_EQ(At(cc + 5, 2), QStringLiteral("Fuel Benefit - tax payable"));
+    EXPECT_EQ(At(cc + 7, 2), QStringLiteral("2008/09"));
+    EXPECT_TRUE(At(cc + 7, 5).endsWith(QStringLiteral(" = 0.00"))) << At(cc + 7, 5).toStdString();
+    EXPECT_EQ(At(cc + 10, 2), QStringLiteral("Business Mileage Actual costs (inc. VAT - paid by Employee)"));
+    const QString years[] = {QStringLiteral("2007/08"), QStringLiteral("2008/09"), QStringLiteral("2009/10")};
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(At(cc + n, 2), years[n - 1]);
+        EXPECT_TRUE(At(cc + n, 5).startsWith(QStringLiteral("((2"))) << At(cc + n, 5).toStdString();
+    }
+    EXPECT_TRUE(ws.IsEmpty(cc + 4, 2));
+
+    // The own car's PAYE section keeps its place at the anchor when no year writes it.
+    const int oc = Anchor("WkEeeOCPAYE");
+    EXPECT_TRUE(ws.IsEmpty(oc, 2));
+    EXPECT_EQ(At(oc + 5, 2), QStringLiteral("Business Mileage Actual costs (inc. VAT - paid by Employee)"));
+    EXPECT_EQ(At(oc + 15, 2), QStringLiteral("Depreciation"));
+    EXPECT_EQ(At(oc + 16, 5), QStringLiteral("18000.00 - 13500.00 = 4500.00"));
+    ExpectRowsUnderTheirTitles(ws, cc, Anchor("WkErOwnCar"), 2007);
+    EXPECT_EQ(Car().TaxYearSelector(), 0); // index 1, kept as 0
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'\n').toStdString();
+}
+
+TEST_F(WorkingsSheet, AnOwnCarWithoutDepreciationShowsNoughtAndPersonalContractPurchaseNone) {
+    struct Case {
+        bool pcp;
+        double cost;
+        const char* fourthTitle; // three steps below the anchor
+    };
+    for (const Case& c :
+         {Case{false, 0, "Depreciation"}, Case{true, 18000, "Personal Contract Purchase charges"}}) {
+        SCOPED_TRACE(c.fourthTitle);
+        Assumptions().setPCPSelected(c.pcp);
+        Assumptions().setPCPMonthlyCharge(c.pcp ? 250 : 0);
+        Report().setCommCOEmployeePCH(c.pcp ? QStringLiteral("left by the employee sheet") : QString());
+        Car().setPurchaseCost(c.cost);
+        Car().setListPrice(c.cost);
+        Engine().setPurchaseCostTotal(c.cost);
+        Engine().setListPriceTotal(c.cost);
+        Build();
+        const int oc = Anchor("WkEeeOCPAYE");
+        EXPECT_EQ(At(oc + 15, 2), QString::fromLatin1(c.fourthTitle));
+        if (!c.pcp) {
+            for (int n = 1; n <= 3; ++n) {
+                const wb::CellValue v = Ws().Value(oc + 15 + n, 5);
+                EXPECT_TRUE(v.IsNumber() && v.number == 0) << n << ": " << v.ToText().toStdString();
+            }
+        }
+        for (int r = oc; r < Anchor("WkErCCNI"); ++r)
+            EXPECT_NE(c.pcp && At(r, 2) == QLatin1String("Depreciation"), true) << r;
+    }
+}
+
+TEST_F(WorkingsSheet, CompanyCarReliefBlocksFollowOneAnotherAndTheAllowancesFollowThem) {
+    // Three tax years, a Class 1A section and relief workings of nine lines every year.
+    Car().setCarInsurance(0);
+    ASSERT_EQ(gMaxTaxYearID, 21);
+    for (const QString& relief :
+         Reliefs(&clsReport::CommCCEmployerTaxRelief, &clsCalculations::BusinessTaxReliefCC))
+        ASSERT_EQ(relief.split(u'\n').size(), 9) << relief.toStdString();
+    Build();
+    const int a = Anchor("WkErCCNI");
+    EXPECT_EQ(At(a, 2), QStringLiteral("Employers NI"));
+    EXPECT_EQ(At(a + 5, 2), QStringLiteral("Class 1A NI"));
+    for (int title : {11, 21, 31}) {
+        EXPECT_EQ(At(a + title, 2), QStringLiteral("Business Tax - Allowable expenditure")) << title;
+        EXPECT_FALSE(Ws().IsEmpty(a + title + 1, 6)) << title;
+    }
+    EXPECT_EQ(At(a + 12, 2), QStringLiteral("2007/08"));
+    EXPECT_TRUE(At(a + 40, 6).startsWith(QStringLiteral(" = "))) << At(a + 40, 6).toStdString();
+    EXPECT_TRUE(Ws().IsEmpty(a + 41, 6));
+    EXPECT_EQ(At(a + 43, 2), QStringLiteral("Business Tax - WDA / Balancing Charge"));
+    EXPECT_EQ(At(a + 44, 2), QStringLiteral("2007/08"));
+    EXPECT_EQ(At(a + 46, 2), QStringLiteral("2009/10"));
+    EXPECT_EQ(At(a + 48, 2), QStringLiteral("Fuel - Business Mileage"));
+    // Each year's block put its lines and seven rows more below it, and ten rows went in after the loop.
+    EXPECT_EQ(Anchor("WkErOwnCar") - 331, 3 * (9 + 7) + 10);
+}
+
+TEST_F(WorkingsSheet, OwnCarReliefBlocksLeaveTwoBlankRowsAndTheMileageThreeBelowTheLast) {
+    for (const QString& relief :
+         Reliefs(&clsReport::CommCOEmployerTaxRelief, &clsCalculations::BusinessTaxReliefCO))
+        ASSERT_EQ(relief.split(u'\n').size(), 9) << relief.toStdString();
+    Build();
+    const int a = Anchor("WkErOwnCar");
+    EXPECT_EQ(At(a, 6), QStringLiteral("Start of Own car employer"));
+    for (int title : {5, 17, 29})
+        EXPECT_EQ(At(a + title, 2), QStringLiteral("Business Tax - Allowable expenditure")) << title;
+    EXPECT_TRUE(At(a + 38, 6).startsWith(QStringLiteral(" = ")));
+    EXPECT_EQ(At(a + 42, 2), QStringLiteral("Business Mileage Costs - (Reimbursed by Employer)"));
+    // The first year's mileage is worked out over that year's days.
+    EXPECT_EQ(At(a + 43, 5), QStringLiteral("1136.53 VAT - 169.27"));
+    EXPECT_EQ(Ws().LastRow(), a + 45);
+}
+
+TEST_F(WorkingsSheet, AYearWrittenOnlyAfterTheFirstStillGetsItsTitle) {
+    // Nothing before this sheet left an own-car National Insurance working, so the first year has none.
+    Build();
+    const int a = Anchor("WkErOwnCar");
+    EXPECT_EQ(At(a, 2), QStringLiteral("Employers NI"));
+    EXPECT_TRUE(Ws().IsEmpty(a + 1, 2));
+    EXPECT_EQ(At(a + 2, 2), QStringLiteral("2008/09"));
+    EXPECT_EQ(At(a + 3, 2), QStringLiteral("2009/10"));
+}
+
+TEST_F(WorkingsSheet, ReliefBlocksNeverOverlapWhateverThePeriod) {
+    struct Case {
+        QDate to;
+        bool class1ALeft;   // the employer sheet left a Class 1A working
+        bool class1ATitled; // a Class 1A section stands between the NI and the relief blocks
+    } cases[] = {
+        {QDate(2009, 4, 5), true, true},   // two years: the relief blocks start eight rows down
+        {QDate(2012, 4, 5), true, true},   // five years: fourteen
+        {QDate(2010, 4, 5), false, true},  // the first year's relief leaves one for the second year
+        {QDate(2008, 4, 5), false, false}, // one year, none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to.toString(Qt::ISODate).toStdString());
+        SetPeriod(QDate(2007, 4, 6), c.to);
+        const QStringList cc =
+            Reliefs(&clsReport::CommCCEmployerTaxRelief, &clsCalculations::BusinessTaxReliefCC);
+        const QStringList oc =
+            Reliefs(&clsReport::CommCOEmployerTaxRelief, &clsCalculations::BusinessTaxReliefCO);
+        Report().setCommCCEmployerClass1A(c.class1ALeft ? QStringLiteral("x") : QString());
+        Build();
+        const int step = static_cast<int>(cc.size()) + 2;
+        EXPECT_EQ(At(Anchor("WkErCCNI") + step, 2) == QLatin1String("Class 1A NI"), c.class1ATitled);
+        struct Block {
+            const char* anchor;
+            const QStringList& texts;
+            int firstTitle;
+            int gap;
+        };
+        for (const Block& b : {Block{"WkErCCNI", cc, (c.class1ATitled ? 2 : 1) * step + 1, 0},
+                               Block{"WkErOwnCar", oc, step, 2}}) {
+            SCOPED_TRACE(b.anchor);
+            int row = Anchor(b.anchor) + b.firstTitle;
+            for (qsizetype y = 0; y < b.texts.size(); ++y) {
+                EXPECT_EQ(At(row, 2).toStdString(), "Business Tax - Allowable expenditure") << y;
+                EXPECT_EQ(At(row + 1, 2),
+                          QStringLiteral("%1/%2").arg(2007 + y).arg((8 + y) % 100, 2, 10, QChar(u'0')));
+                for (const QString& line : b.texts[y].split(u'\n'))
+                    EXPECT_EQ(At(++row, 6).toStdString(), (QStringLiteral(" ") + line).toStdString())
+                        << y + 1;
+                row += 1 + b.gap;
+            }
+        }
+        const int a = Anchor("WkErCCNI");
+        int last = a;
+        for (int r = a; r < Anchor("WkErOwnCar"); ++r)
+            if (!Ws().IsEmpty(r, 6))
+                last = r;
+        EXPECT_EQ(At(last + 3, 2).toStdString(), "Business Tax - WDA / Balancing Charge");
+        ExpectRowsUnderTheirTitles(Ws(), Anchor("WkEeeCarbenefit"), Anchor("WkErOwnCar"), 2007);
+    }
+}
+
+TEST_F(WorkingsSheet, AMissingAnchorIsReportedOnceAndEndsTheSheet) {
+    ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+    Ws().DeleteRows(Ws().Row(QStringLiteral("WkErCCNI")), 1);
+    sheets.CreateWorkingsReport();
+    ASSERT_EQ(boxes.Calls.size(), 1u) << Prompts().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.Calls[0].prompt.startsWith(
+        QStringLiteral("The following error has occurred in procedure/module (13)-1004 ")))
+        << boxes.Calls[0].prompt.toStdString();
+    EXPECT_TRUE(LogLines().join(u'\n').contains(QStringLiteral("(13)-1004")));
+    // The employee blocks were written; nothing of the own-car employer block was.
+    EXPECT_EQ(At(Anchor("WkEeeCarbenefit"), 2), QStringLiteral("Car Benefit - tax payable"));
+    EXPECT_TRUE(Ws().IsEmpty(Anchor("WkErOwnCar"), 6));
+}
+
+TEST_F(WorkingsSheet, AReaderGetsReliefLinesAsTextAndTheRowsWhereTheyWereWritten) {
+    Build();
+    const QString path = AppFile(QStringLiteral("Workings.xlsx"));
+    report::WriteCopy(sheets.ExcelApp(), path);
+    if (const QString folder = qEnvironmentVariable("TORVANE_SHOTS"); !folder.isEmpty()) {
+        QFile::remove(folder + QStringLiteral("/Workings.xlsx"));
+        QFile::copy(path, folder + QStringLiteral("/Workings.xlsx"));
+    }
+    const QJsonObject cells =
+        testxl::Sheet(testxl::Probe(path), QStringLiteral("Workings"))[u"cells"].toObject();
+    int checked = 0;
+    for (int r = Anchor("WkErCCNI"); r <= Ws().LastRow(); ++r) {
+        if (!At(r, 6).startsWith(QStringLiteral(" = ")))
+            continue;
+        const QJsonObject cell = cells[QStringLiteral("F%1").arg(r)].toObject();
+        EXPECT_FALSE(cell.contains(QStringLiteral("formula"))) << r;
+        EXPECT_EQ(cell[u"value"].toObject()[u"text"].toString().toStdString(), At(r, 6).toStdString()) << r;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 6); // three years of each option
+    const QJsonObject title = cells[QStringLiteral("B%1").arg(Anchor("WkErCCNI"))].toObject();
+    EXPECT_EQ(title[u"value"].toObject()[u"text"].toString().toStdString(), "Employers NI");
+}
+
+} // namespace
+} // namespace reporttest
