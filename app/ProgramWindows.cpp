@@ -1,6 +1,12 @@
 #include "app/ProgramWindows.h"
 
+#include "core/Globals.h"
 #include "model/SavePlanNameDialogPort.h"
+#include "model/clsTVN.h"
+#include "ui/main/MainWindowAccess.h"
+#include "ui/main/SplashWindowPort.h"
+#include "ui/main/frmQuickStart.h"
+#include "ui/main/frmSplash.h"
 #include "ui/main/InformationWindowsPort.h"
 #include "ui/main/PlanDialogPorts.h"
 #include "ui/main/PlanWindowCommandsPort.h"
@@ -20,7 +26,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 
 namespace app {
 
@@ -130,6 +138,37 @@ QPointer<frmSavePlanName>& SavePlanNameWindow() {
     return window;
 }
 
+// The splash window as the main window's load unloads it.
+struct SplashWindow : SplashWindowPort {
+    void Unload() override { frmSplash::Unload(); }
+};
+
+struct QuickStartWindow : QuickStartWindowPort {
+    void ShowModal() override { ui::RunModal(frmQuickStart::Load()); }
+    void ShowModeless() override { frmQuickStart::Load().show(); }
+};
+
+QPointer<frmMain>& MainWindow() {
+    static QPointer<frmMain> window;
+    return window;
+}
+
+// Makes the main window on its first showing and opens its first dialogs; later calls show it.
+void ShowMainWindow() {
+    if (!MainWindow()) {
+        auto* window = new frmMain();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->SetPorts(MainWindowPorts());
+        MainWindow() = window;
+        // Without a window manager to maximise it, it takes the screen itself.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window->setGeometry(screen->availableGeometry());
+        window->MDIForm_Load();
+        return;
+    }
+    MainWindow()->show();
+}
+
 } // namespace
 
 void InstallProgramWindows() {
@@ -158,7 +197,34 @@ frmMain::Ports MainWindowPorts() {
     ports.DeletePlan = &deletePlanDialog;
     ports.Information = &informationWindows;
     ports.ReportForms = &reportForms;
+    static SplashWindow splash;
+    static QuickStartWindow quickStart;
+    ports.Splash = &splash;
+    ports.QuickStart = &quickStart;
     return ports;
+}
+
+void InstallMainWindowAccess() {
+    ui::SetMainWindowAccess({ShowMainWindow, [] { return static_cast<QWidget*>(MainWindow().data()); }});
+}
+
+void StartupWindows::ShowSplash() {
+    frmSplash::Load().ShowSplash();
+}
+void StartupWindows::UnloadMainWindow() {
+    if (MainWindow())
+        MainWindow()->unloadThis();
+    else
+        gPlanner.reset();
+}
+bool StartupWindows::MainWindowOpen() {
+    QWidget* w = ui::MainWindowWidget();
+    return w && w->isVisible();
+}
+void StartupWindows::CloseMainWindow() {
+    // After the handler that asked has returned, as the user's own close would come.
+    if (QWidget* w = ui::MainWindowWidget())
+        QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection);
 }
 
 } // namespace app

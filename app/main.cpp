@@ -1,6 +1,5 @@
 #include "app/ProgramWindows.h"
 #include "core/Globals.h"
-#include "core/StartupWindowsPort.h"
 #include "core/modMainStartup.h"
 #include "model/ReportRunPort.h"
 #include "model/clsTVN.h"
@@ -9,80 +8,18 @@
 #include "ui/main/MainWindowAccess.h"
 #include "ui/main/frmDatabase.h"
 #include "ui/main/frmProgressbar.h"
-#include "ui/main/InformationWindowsPort.h"
-#include "ui/main/SplashWindowPort.h"
-#include "ui/main/frmMain.h"
-#include "ui/main/frmQuickStart.h"
 #include "ui/main/frmSplash.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QMainWindow>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
 
 namespace {
-
-// The splash window as the main window's load unloads it.
-struct SplashWindow : SplashWindowPort {
-    void Unload() override { frmSplash::Unload(); }
-};
-
-struct QuickStartWindow : QuickStartWindowPort {
-    void ShowModal() override { frmQuickStart::Load().exec(); }
-    void ShowModeless() override { frmQuickStart::Load().show(); }
-};
-
-QPointer<frmMain>& MainWindow() {
-    static QPointer<frmMain> window;
-    return window;
-}
-
-void ShowMainWindow() {
-    if (!MainWindow()) {
-        auto* window = new frmMain();
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        static SplashWindow splash;
-        static QuickStartWindow quickStart;
-        frmMain::Ports ports = app::MainWindowPorts();
-        ports.Splash = &splash;
-        ports.QuickStart = &quickStart;
-        window->SetPorts(ports);
-        MainWindow() = window;
-        // Without a window manager to maximise it, it takes the screen itself.
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            window->setGeometry(screen->availableGeometry());
-        window->MDIForm_Load();
-        return;
-    }
-    MainWindow()->show();
-}
-
-class StartupWindows : public core::StartupWindowsPort {
-public:
-    void ShowSplash() override { frmSplash::Load().ShowSplash(); }
-    void UnloadMainWindow() override {
-        if (MainWindow())
-            MainWindow()->unloadThis();
-        else
-            gPlanner.reset();
-    }
-    bool MainWindowOpen() override {
-        QWidget* w = ui::MainWindowWidget();
-        return w && w->isVisible();
-    }
-    void CloseMainWindow() override {
-        // After the handler that asked has returned, as the user's own close would come.
-        if (QWidget* w = ui::MainWindowWidget())
-            QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection);
-    }
-};
 
 // For the program's own start-up test only: acts as a user who dismisses every dialog and box (No where
 // there is one) and closes the main window once it is up, saying on standard output what it saw.
@@ -130,7 +67,7 @@ int main(int argc, char** argv) {
 
     rt::ui::QtMessageBoxService boxes;
     rt::ui::SetMessageBoxService(&boxes);
-    StartupWindows windows;
+    app::StartupWindows windows;
     core::SetStartupWindowsPort(&windows);
     ui::DatabaseLocationDialog locationDialog;
     core::SetDatabaseLocationPort(&locationDialog);
@@ -138,7 +75,7 @@ int main(int argc, char** argv) {
     SetProgressWindowPort(&progressWindow);
     SetReportRunPort(&Reports());
     app::InstallProgramWindows();
-    ui::SetMainWindowAccess({ShowMainWindow, [] { return static_cast<QWidget*>(MainWindow().data()); }});
+    app::InstallMainWindowAccess();
 
     if (const int ms = qEnvironmentVariableIntValue("TORVANE_TEST_SPLASH_MS"); ms > 0)
         frmSplash::SetTimerInterval(ms);
