@@ -2,11 +2,9 @@
 // header line, the depreciation pass, the error box that lets the run go on, and the totals as a reader
 // and LibreOffice's recalculation get them.
 
-#include "model/clsFirm.h"
-#include "report/CostSheetFrame.h"
 #include "report/ReportCopies.h"
 #include "runtime/app/Clock.h"
-#include "tests/report/RunFixture.h"
+#include "tests/report/CostSheetFixture.h"
 #include "tests/report/XlsxProbe.h"
 
 #include <QJsonArray>
@@ -17,22 +15,13 @@ namespace {
 using report::Block;
 using report::CostSheetFrame;
 
-class SheetEngine : public ReportEngine {
-public:
-    using ReportEngine::CreatEmployeeReport;
-    using ReportEngine::ExcelApp;
-    using ReportEngine::OpenReportTemplate;
-};
-
-class EmployeeSheet : public RunFixture {
+class EmployeeSheet : public CostSheetFixture {
 protected:
+    EmployeeSheet() : CostSheetFixture(QStringLiteral("Employee"), QStringLiteral("CreatEmployeeReport")) {}
+
     void SetUp() override {
-        RunFixture::SetUp();
+        CostSheetFixture::SetUp();
         rt::SetClockForTests(QDateTime(QDate(2008, 4, 5), QTime(10, 0)));
-        gPlanner->Firm().setBusinessName(QStringLiteral("Orv Advisers"));
-        Customer().setCustomerName(QStringLiteral("A"));
-        Customer().setEmployeeName(QStringLiteral("B"));
-        Customer().setCustomerRef(QStringLiteral("R"));
         // A small petrol car driven on business and privately, a taxpayer at 40 %, a cash allowance.
         Car().setFuel(QStringLiteral("Petrol"));
         Car().setMPG(40);
@@ -57,35 +46,8 @@ protected:
         Assumptions().setEmpGrossAnnual(5000);
         Assumptions().setCOFinance(6);
         SetPeriod(QDate(2007, 4, 6), QDate(2010, 4, 5));
-        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
-        boxes.Calls.clear();
+        Reopen();
     }
-    void TearDown() override {
-        rt::SetClockForTests(std::nullopt);
-        RunFixture::TearDown();
-    }
-
-    wb::Worksheet& Ws() { return sheets.ExcelApp().Worksheets(QStringLiteral("Employee")); }
-    wb::CellValue At(const QString& name, Block block, int16_t year) {
-        return Ws().Value(CostSheetFrame::RowOf(Ws(), name), CostSheetFrame::Column(block, year));
-    }
-    double Num(const QString& name, Block block, int16_t year) {
-        const wb::CellValue v = At(name, block, year);
-        EXPECT_TRUE(v.IsNumber()) << name.toStdString() << " year " << year << ": " << v.ToText().toStdString();
-        return v.number;
-    }
-    const wb::Comment* CommentAt(const QString& name, Block block, int16_t year) {
-        return Ws().CommentAt(Ws().Row(name), CostSheetFrame::Column(block, year));
-    }
-    QStringList SheetBoxes() const {
-        QStringList out;
-        for (const auto& call : boxes.Calls)
-            if (call.prompt.startsWith(QStringLiteral("Error occurred at property CreatEmployeeReport- ")))
-                out << call.title + u' ' + call.prompt;
-        return out;
-    }
-
-    SheetEngine sheets;
 };
 
 const Block CC = Block::CompanyCar;
@@ -136,7 +98,7 @@ TEST_F(EmployeeSheet, OnlyTheTextTrueRepaysBusinessFuelAtCost) {
     for (const Row& row : {Row{"True", true}, Row{"False", false}, Row{"0", false}, Row{"true", false}}) {
         Assumptions().setERCCBusinessActualCost(QString::fromLatin1(row.flag));
         Assumptions().setEROCBusinessActualCost(QString::fromLatin1(row.flag));
-        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        Reopen();
         sheets.CreatEmployeeReport(false);
         for (Block b : {CC, OC})
             for (int16_t year = 1; year <= 3; ++year) {
@@ -162,7 +124,7 @@ TEST_F(EmployeeSheet, PrivateFuelIsDeductedOnlyWhereTheEmployerPaysIt) {
 
 TEST_F(EmployeeSheet, CommentsCarryTheWorkingsAndAreTidiedOnlyInTheReportWithWorkings) {
     for (bool withComments : {true, false}) {
-        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        Reopen();
         // A comment the template might hold.
         wb::Comment& own = Ws().AddComment(2, 2);
         own.visible = true;
@@ -200,7 +162,7 @@ TEST_F(EmployeeSheet, ContractPurchaseLeavesTheOwnCarUndepreciated) {
     for (bool pcp : {false, true}) {
         Assumptions().setPCPSelected(pcp);
         Assumptions().setPCPMonthlyCharge(300);
-        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        Reopen();
         sheets.CreatEmployeeReport(true);
         double total = 0;
         for (int16_t year = 1; year <= 3; ++year) {
@@ -250,8 +212,7 @@ TEST_F(EmployeeSheet, FuelMilesArePricedByTheCarsFuel) {
         Car().setFuel(QString::fromLatin1(row.fuel));
         Car().setMPG(row.mpg);
         Rates().setPetrol(row.petrol);
-        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
-        boxes.Calls.clear();
+        Reopen();
         sheets.CreatEmployeeReport(false);
         const int milesRow = Ws().Row(QStringLiteral("FuelNumMiles"));
         if (row.perLitre == 0) {

@@ -3,16 +3,12 @@
 // comments and their tidying in every run, the reads that rely on earlier ones of the same year, and the
 // totals as a reader and LibreOffice's recalculation get them.
 
-#include "model/clsFirm.h"
-#include "report/CostSheetFrame.h"
 #include "report/ReportCopies.h"
 #include "runtime/app/Clock.h"
 #include "runtime/num/Format.h"
-#include "tests/report/RunFixture.h"
+#include "tests/report/CostSheetFixture.h"
 #include "tests/report/XlsxProbe.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 
 #include <limits>
@@ -23,25 +19,16 @@ namespace {
 using report::Block;
 using report::CostSheetFrame;
 
-class SheetEngine : public ReportEngine {
-public:
-    using ReportEngine::CreatEmployerReport;
-    using ReportEngine::ExcelApp;
-    using ReportEngine::OpenReportTemplate;
-};
-
 const Block CC = Block::CompanyCar;
 const Block OC = Block::OwnCar;
 
-class EmployerSheet : public RunFixture {
+class EmployerSheet : public CostSheetFixture {
 protected:
+    EmployerSheet() : CostSheetFixture(QStringLiteral("Employer"), QStringLiteral("CreatEmployerReport")) {}
+
     void SetUp() override {
-        RunFixture::SetUp();
+        CostSheetFixture::SetUp();
         rt::SetClockForTests(QDateTime(QDate(2013, 4, 5), QTime(10, 0)));
-        gPlanner->Firm().setBusinessName(QStringLiteral("Orv Advisers"));
-        Customer().setCustomerName(QStringLiteral("A"));
-        Customer().setEmployeeName(QStringLiteral("B"));
-        Customer().setCustomerRef(QStringLiteral("R"));
         Customer().setEmCorpTax(20);
         Customer().setEmDepreciation(25);
         // A petrol car whose private fuel costs 1200 a year: 12000 miles at 45.4609 mpg, 1.00 a litre.
@@ -74,53 +61,8 @@ protected:
         Engine().ResidualDate(); // as the report's data sheet runs it first
         Reopen();
     }
-    void TearDown() override {
-        rt::SetClockForTests(std::nullopt);
-        RunFixture::TearDown();
-    }
 
-    void Reopen() {
-        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
-        boxes.Calls.clear();
-    }
-
-    wb::Worksheet& Ws() { return sheets.ExcelApp().Worksheets(QStringLiteral("Employer")); }
-    int Row(const QString& name) { return CostSheetFrame::RowOf(Ws(), name); }
-    wb::CellValue At(const QString& name, Block block, int16_t year) {
-        return Ws().Value(Row(name), CostSheetFrame::Column(block, year));
-    }
-    double Num(const QString& name, Block block, int16_t year) {
-        const wb::CellValue v = At(name, block, year);
-        EXPECT_TRUE(v.IsNumber()) << name.toStdString() << " year " << year << ": " << v.ToText().toStdString();
-        return v.number;
-    }
-    // The cell as the sheet shows it, through its number format.
-    QString Shown(const QString& name, Block block, int16_t year) {
-        const int col = CostSheetFrame::Column(block, year);
-        return rt::Format(Ws().Value(Row(name), col).number, Ws().Style(Row(name), col).numberFormat);
-    }
-    const wb::Comment* CommentAt(const QString& name, Block block, int16_t year) {
-        return Ws().CommentAt(Row(name), CostSheetFrame::Column(block, year));
-    }
-    QStringList SheetBoxes() const {
-        QStringList out;
-        for (const auto& call : boxes.Calls)
-            if (call.prompt.startsWith(QStringLiteral("Error occurred at property CreatEmployerReport- ")))
-                out << call.title + u' ' + call.prompt;
-        return out;
-    }
     static QString X() { return QStringLiteral("X"); }
-    // A written report kept for looking at, when TORVANE_SHOTS names a folder.
-    static void Keep(const QString& path) {
-        const QString folder = qEnvironmentVariable("TORVANE_SHOTS");
-        if (folder.isEmpty())
-            return;
-        const QString target = folder + u'/' + QFileInfo(path).fileName();
-        QFile::remove(target);
-        QFile::copy(path, target);
-    }
-
-    SheetEngine sheets;
 };
 
 TEST_F(EmployerSheet, TheTemplateLaysOutTheItemsAboveTheTotalWithALabelAndTenYearColumns) {
@@ -306,6 +248,23 @@ TEST_F(EmployerSheet, AHiredCarIsNotDepreciatedButItsAllowancesAreWritten) {
         EXPECT_EQ(Car().TaxYearSelector(), 0);
         EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
     }
+}
+
+TEST_F(EmployerSheet, ACarTheEmployerAlreadyOwnedIsDepreciatedFromItsBookValue) {
+    // 20000 at 25 % reducing balance, bought two years before the period: 11250 left at its start.
+    Customer().setEmReducingBalance(true);
+    for (bool existing : {false, true}) {
+        Car().setExistingCar(existing);
+        Car().setNetBookValueDate(QDate(2012, 4, 6).addDays(-730));
+        Engine().ResidualDate();
+        Reopen();
+        sheets.CreatEmployerReport(false);
+        EXPECT_EQ(Shown(QStringLiteral("Depreciation2"), CC, 1), existing ? QStringLiteral("2,812.50")
+                                                                          : QStringLiteral("5,000.00"));
+        EXPECT_EQ(Shown(QStringLiteral("Depreciation2"), CC, 2), existing ? QStringLiteral("2,109.38")
+                                                                          : QStringLiteral("3,750.00"));
+    }
+    EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
 }
 
 TEST_F(EmployerSheet, AnAllowanceIsDeductedAndABalancingChargeAdded) {

@@ -17,6 +17,8 @@ namespace reporttest {
 
 class SheetEngine : public ReportEngine {
 public:
+    using ReportEngine::CreatEmployeeReport;
+    using ReportEngine::CreatEmployerReport;
     using ReportEngine::CreateDataSheet;
     using ReportEngine::CreateFrontSheet;
     using ReportEngine::ExcelApp;
