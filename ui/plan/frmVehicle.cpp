@@ -137,11 +137,13 @@ frmVehicle::frmVehicle() {
     ConnectFinanceTab();
     connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(); });
     SetPlanWindowPort(this);
+    OpenOfferButtons();
 }
 
 frmVehicle::~frmVehicle() {
     if (PlanWindow() == this)
         SetPlanWindowPort(nullptr);
+    CloseOfferButtons();
 }
 
 void frmVehicle::Show() {
@@ -188,6 +190,7 @@ void frmVehicle::closeEvent(QCloseEvent* event) {
         theWindow = nullptr;
     if (PlanWindow() == this)
         SetPlanWindowPort(nullptr);
+    CloseOfferButtons();
 }
 
 bool frmVehicle::event(QEvent* e) {

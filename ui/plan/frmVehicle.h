@@ -289,4 +289,8 @@ private:
 
     // --- Finance tab (frmVehicle_Finance.cpp) ---------------------------------------------------------
     void ConnectFinanceTab();
+
+    // --- the report's cash-offer buttons (frmVehicle_Offers.cpp) --------------------------------------
+    void OpenOfferButtons();  // the report reaches OptionOriginal..OptionD and lblOptions from now on
+    void CloseOfferButtons(); // no longer
 };

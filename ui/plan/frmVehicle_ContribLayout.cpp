@@ -113,8 +113,13 @@ void frmVehicle::BuildContribTab(QWidget* page) {
     for (int i = 0; i < 4; ++i)
         lblOptions[i] =
             Label(offers, QString::fromLatin1(offerTexts[i]), QStringLiteral("lblOptions(%1)").arg(i));
-    Row(og, 0, {OptionOriginal, lblOptions[0], OptionC, lblOptions[1]});
-    Row(og, 1, {OptionB, lblOptions[2], OptionD, lblOptions[3]});
+    // Each label under its button: the captions grow by the offer's amount and two pairs abreast do not fit.
+    Row(og, 0, {OptionOriginal, OptionC});
+    Row(og, 1, {lblOptions[0], lblOptions[1]});
+    Row(og, 2, {OptionB, OptionD});
+    Row(og, 3, {lblOptions[2], lblOptions[3]});
+    for (QLabel* l : lblOptions)
+        l->setIndent(Px(300));
     for (QWidget* w : {static_cast<QWidget*>(OptionOriginal), static_cast<QWidget*>(OptionB),
                        static_cast<QWidget*>(OptionC), static_cast<QWidget*>(OptionD)})
         w->setVisible(false);
