@@ -1,0 +1,171 @@
+// A whole report as a user gets one: an eight-year plan entered through the plan objects, saved to the
+// keyed plan database and opened again, then the report with workings and the one without written to disk
+// by the real report run, read back with openpyxl and recalculated by LibreOffice.
+
+#include "core/Globals.h"
+#include "runtime/settings/Settings.h"
+#include "tests/calc/SamplePlan.h"
+#include "tests/calc/SavedPlan.h"
+#include "tests/report/RunFixture.h"
+#include "tests/report/XlsxProbe.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace reporttest {
+namespace {
+
+class ReportEndToEnd : public RunFixture {
+protected:
+    // The workbook a report run wrote and handed to the spreadsheet application.
+    QString Run(const std::function<void(ReportEngine&)>& run) {
+        const qsizetype before = spreadsheet.shown.size();
+        ReportEngine reports;
+        run(reports);
+        if (spreadsheet.shown.size() != before + 1)
+            return {};
+        return spreadsheet.shown.back();
+    }
+
+    // A written report kept for looking at, when TORVANE_SHOTS names a folder.
+    static void Keep(const QString& path) {
+        if (const QString folder = qEnvironmentVariable("TORVANE_SHOTS"); !folder.isEmpty()) {
+            const QString target = folder + u'/' + QFileInfo(path).fileName();
+            QFile::remove(target);
+            QFile::copy(path, target);
+        }
+    }
+
+    // The row of a named cell of a sheet, as the file defines the name.
+    static int NamedRow(const QJsonObject& sheet, const QString& name) {
+        static const QRegularExpression cell(QStringLiteral("\\$[A-Z]+\\$(\\d+)"));
+        const QRegularExpressionMatch m = cell.match(sheet[u"names"].toObject()[name].toString());
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+    static QJsonValue Value(const QJsonObject& sheet, int row, int col) {
+        const QString ref = QString(QChar(u'A' + col - 1)) + QString::number(row);
+        return sheet[u"cells"].toObject()[ref].toObject()[u"value"].toObject().value(QStringLiteral("num"));
+    }
+};
+
+TEST_F(ReportEndToEnd, AnEightYearPlanReadsBackAsTheEngineWorksItOut) {
+    // The data sheet's checkpoint boxes stay off, whatever an earlier test of this program set.
+    rt::settings::DeleteSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"),
+                                QStringLiteral("Vista Test"));
+    // The sample plan over the eight tax years 2008/09 to 2015/16.
+    enginetest::EnterPlan(QDate(2016, 4, 5));
+    ASSERT_TRUE(Plan().SaveEntirePlan()) << Prompts().join(u'\n').toStdString();
+    ASSERT_TRUE(enginetest::ReloadPlan(Customer().ID(), *Db()));
+    ASSERT_EQ(Customer().EmployeeName(), QStringLiteral("J. Marsh"));
+    ASSERT_EQ(Car().CarAvailableTo(), QDate(2016, 4, 5));
+    Report().setReportFilePath(AppFolder());
+
+    // Each run clears the copies of the one before, so each is read as soon as it is written.
+    const QString full = Run([](ReportEngine& r) { r.EmployeeReport(false); });
+    ASSERT_FALSE(full.isEmpty()) << Prompts().join(u'\n').toStdString();
+    const QJsonObject fullBook = testxl::Probe(full);
+    const testxl::Recalculation fullRecalc = testxl::Recalculate(full);
+    Keep(full);
+    const QString quick = Run([](ReportEngine& r) { r.EmployeeQuickReport(false); });
+    ASSERT_FALSE(quick.isEmpty()) << Prompts().join(u'\n').toStdString();
+    const QJsonObject quickBook = testxl::Probe(quick);
+    const testxl::Recalculation quickRecalc = testxl::Recalculate(quick);
+    Keep(quick);
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join(u'\n').toStdString();
+    EXPECT_EQ(Engine().LastYear(), 8);
+    const QStringList sheets = {QStringLiteral("Front Sheet"), QStringLiteral("Summary"),
+                                QStringLiteral("Data"),        QStringLiteral("Employee"),
+                                QStringLiteral("Employer"),    QStringLiteral("Workings"),
+                                QStringLiteral("Main")};
+    for (const auto& [book, workings] : {std::pair{fullBook, "visible"}, std::pair{quickBook, "hidden"}}) {
+        QStringList names;
+        for (const QJsonValue& s : book[u"sheets"].toArray()) {
+            const QString name = s[u"name"].toString();
+            names << name;
+            const QString state = name == QLatin1String("Workings") ? QString::fromLatin1(workings)
+                                  : name == QLatin1String("Main")   ? QStringLiteral("hidden")
+                                                                    : QStringLiteral("visible");
+            EXPECT_EQ(s[u"state"].toString().toStdString(), state.toStdString()) << name.toStdString();
+        }
+        EXPECT_EQ(names, sheets);
+    }
+    // The report without workings carries no workings comments on the cost sheets.
+    EXPECT_FALSE(testxl::Sheet(fullBook, QStringLiteral("Employee"))[u"comments"].toObject().isEmpty());
+    EXPECT_TRUE(testxl::Sheet(quickBook, QStringLiteral("Employee"))[u"comments"].toObject().isEmpty());
+
+    // Each year's figures on the cost sheets of both reports, against the engine's for that year: the
+    // company car's columns from D, the own car's from Q.
+    struct Figure {
+        const char* sheet;
+        const char* name;
+        int firstColumn;
+        double (clsCalculations::*read)();
+    } figures[] = {
+        {"Employee", "Carbenefit", 4, &clsCalculations::CarBenefit},
+        {"Employee", "FuelBenefit", 4, &clsCalculations::FuelBenefit},
+        {"Employee", "Insurance1", 17, &clsCalculations::EeCarInsurance},
+        {"Employer", "Insurance2", 4, &clsCalculations::ErCarInsurance},
+        {"Employer", "Class1A", 4, &clsCalculations::Class1ANIC},
+        {"Employer", "EmployerNI", 4, &clsCalculations::CCEmployerNI},
+    };
+    for (const QJsonObject& book : {fullBook, quickBook}) {
+        for (const Figure& f : figures) {
+            const QJsonObject sheet = testxl::Sheet(book, QString::fromLatin1(f.sheet));
+            const int row = NamedRow(sheet, QString::fromLatin1(f.name));
+            ASSERT_GT(row, 0) << f.name;
+            for (int16_t n = 1; n <= 8; ++n) {
+                ASSERT_GT(SelectPosition(n), 0);
+                const double engine = (Engine().*f.read)();
+                const QJsonValue written = Value(sheet, row, f.firstColumn + n - 1);
+                EXPECT_TRUE(written.isDouble()) << f.name << " year " << n;
+                EXPECT_NEAR(written.toDouble(), engine, 0.005) << f.sheet << ' ' << f.name << " year " << n;
+            }
+            EXPECT_TRUE(Value(sheet, row, f.firstColumn + 8).isUndefined()) << f.name << ": a ninth year";
+        }
+    }
+
+    // The summary's four totals against the engine's.
+    const struct {
+        const char* name;
+        int col;
+        double (clsCalculations::*total)();
+    } totals[] = {
+        {"SmEmployeeCC", 5, &clsCalculations::EmployeeTotalCC},
+        {"SmEmployeeCO", 6, &clsCalculations::EmployeeTotalCO},
+        {"SmEmployerCC", 5, &clsCalculations::EmployerTotalCC},
+        {"SmEmployerCO", 6, &clsCalculations::EmployerTotalCO},
+    };
+    for (const QJsonObject& book : {fullBook, quickBook}) {
+        const QJsonObject summary = testxl::Sheet(book, QStringLiteral("Summary"));
+        for (const auto& t : totals) {
+            const QJsonValue written = Value(summary, NamedRow(summary, QString::fromLatin1(t.name)), t.col);
+            EXPECT_TRUE(written.isDouble()) << t.name;
+            EXPECT_NEAR(written.toDouble(), (Engine().*t.total)(), 0.005) << t.name;
+        }
+    }
+
+    // The workings: each of the eight years under the car benefit's title.
+    const QJsonObject workings = testxl::Sheet(fullBook, QStringLiteral("Workings"));
+    const int anchor = NamedRow(workings, QStringLiteral("WkEeeCarbenefit"));
+    const QJsonObject cells = workings[u"cells"].toObject();
+    const auto text = [&](const QString& ref) {
+        return cells[ref].toObject()[u"value"].toObject()[u"text"].toString().toStdString();
+    };
+    EXPECT_EQ(text(QStringLiteral("B%1").arg(anchor)), "Car Benefit - tax payable");
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_EQ(text(QStringLiteral("B%1").arg(anchor + n)),
+                  QStringLiteral("%1/%2").arg(2007 + n).arg((8 + n) % 100, 2, 10, QChar(u'0')).toStdString());
+        EXPECT_FALSE(text(QStringLiteral("E%1").arg(anchor + n)).empty()) << n;
+    }
+
+    // LibreOffice recalculates every formula of both to the value written.
+    EXPECT_EQ(fullRecalc.exitCode, 0) << fullRecalc.output.toStdString();
+    EXPECT_EQ(quickRecalc.exitCode, 0) << quickRecalc.output.toStdString();
+}
+
+} // namespace
+} // namespace reporttest
