@@ -49,12 +49,6 @@ int32_t DaysHeldBefore(const clsVehicle& car) {
     return rt::DateDiffDays(car.NetBookValueDate(), car.CarAvailableFrom());
 }
 
-// The same days as the write-down counts them: one fewer for a car bought by 28 February 2000.
-int32_t CountedDaysHeldBefore(const clsVehicle& car) {
-    const int32_t days = DaysHeldBefore(car);
-    return car.NetBookValueDate() <= QDate(2000, 2, 28) ? AddDays(days, -1) : days;
-}
-
 // Price with every accessory; the VAT reclaimed on later accessories counts on the employer's side only.
 double PriceTotal(const clsVehicle& car, bool employee) {
     double total = car.PurchaseCost() + car.AccessoryBeforePP() + car.AccessoryAfterPP();
@@ -63,36 +57,8 @@ double PriceTotal(const clsVehicle& car, bool employee) {
     return total;
 }
 
-struct WriteDown {
-    float rate; // percent a year
-    bool reducingBalance;
-};
-
-// The employer's own rate when it has one, else the system-wide one.
-WriteDown ChosenWriteDown(clsCalculations& e) {
-    const float employerRate = e.Customer().EmDepreciation();
-    if (employerRate > 0)
-        return {employerRate, e.Customer().EmReducingBalance()};
-    return {e.SysAssumptions().UADepreciation(), e.SysAssumptions().UAReducingBalance()};
-}
-
-// Value left after writing total down over the given days, to pence and never below 0.
-double WrittenDown(double total, int32_t days, WriteDown how) {
-    if (!how.reducingBalance) {
-        const double value = ToPence(total - total * (how.rate / 100) * (days / 365.0));
-        return value > 0 ? value : 0;
-    }
-    double value = total;
-    for (int32_t remaining = days; remaining > 0;) {
-        if (remaining >= 365) {
-            value = value - value * how.rate / 100;
-            remaining -= 365;
-        } else {
-            value = value - value * (how.rate / 100) * (remaining / 365.0);
-            remaining = 0;
-        }
-    }
-    return value > 0 ? ToPence(value) : 0;
+calc::WriteDown ChosenWriteDown(clsCalculations& e) {
+    return calc::ChosenWriteDown(e.Customer(), e.SysAssumptions());
 }
 
 // Without a rate every year of the table is cleared.
@@ -303,16 +269,16 @@ double DepreciationFigures::ExistingNBV(bool Employee) {
     if (car.ResidualPolicy()) {
         if (!car.AutoCalcExistingCar())
             return car.NetBookValue();
-        double writtenOff = total - car.ExpectedResidualValue();
-        writtenOff = writtenOff < 0 ? 0 : writtenOff * car.RatioOfTimeCarPreviouslyEmployeeOwned();
-        return total - writtenOff;
+        return calc::NetBookValueByPolicy(total, car.ExpectedResidualValue(),
+                                          car.RatioOfTimeCarPreviouslyEmployeeOwned());
     }
     e.setPreExistingDays(DaysHeldBefore(car));
     if (!car.ExistingCar())
         return 0;
     if (!car.AutoCalcExistingCar())
         return car.NetBookValue();
-    return WrittenDown(total, CountedDaysHeldBefore(car), ChosenWriteDown(e));
+    return calc::NetBookValueAtStart(total, car.NetBookValueDate(), car.CarAvailableFrom(),
+                                     ChosenWriteDown(e));
 }
 
 double DepreciationFigures::FindExistingVehicle() {
@@ -323,12 +289,12 @@ double DepreciationFigures::FindExistingVehicle() {
     if (!car.AutoCalcExistingCar())
         return car.EmpNetbookvalue();
     const double total = PriceTotal(car, true);
-    const int32_t days = CountedDaysHeldBefore(car);
     if (car.ResidualPolicy()) {
         const double toWriteOff = std::max(total - rt::RoundHalfEven(car.ExpectedResidualValue()), 0.0);
         return car.RatioOfTimeCarPreviouslyEmployeeOwned() * toWriteOff;
     }
-    return WrittenDown(total, days, ChosenWriteDown(e));
+    return calc::NetBookValueAtStart(total, car.NetBookValueDate(), car.CarAvailableFrom(),
+                                     ChosenWriteDown(e));
 }
 
 double DepreciationFigures::FindExistingwdv() {
@@ -337,17 +303,62 @@ double DepreciationFigures::FindExistingwdv() {
         return 0;
     if (!car.AutoCalcExistingCarWDV())
         return car.TaxWrittenDownValue();
+    return calc::TaxWrittenDownAtStart(PriceTotal(car, false), car.NetBookValueDate(), car.CarAvailableFrom(),
+                                       calc::AllowanceCapApplies(car));
+}
+
+namespace calc {
+
+WriteDown ChosenWriteDown(const clsCustomer& customer, const clsSystemAssumptions& rates) {
+    const float employerRate = customer.EmDepreciation();
+    if (employerRate > 0)
+        return {employerRate, customer.EmReducingBalance()};
+    return {rates.UADepreciation(), rates.UAReducingBalance()};
+}
+
+int32_t CountedDaysHeld(const QDate& bought, const QDate& from) {
+    const int32_t days = rt::DateDiffDays(bought, from);
+    return bought <= QDate(2000, 2, 28) ? AddDays(days, -1) : days;
+}
+
+double NetBookValueAtStart(double total, const QDate& bought, const QDate& from, WriteDown how) {
+    const int32_t days = CountedDaysHeld(bought, from);
+    if (!how.reducingBalance) {
+        const double value = ToPence(total - total * (how.rate / 100) * (days / 365.0));
+        return value > 0 ? value : 0;
+    }
+    double value = total;
+    for (int32_t remaining = days; remaining > 0;) {
+        if (remaining >= 365) {
+            value = value - value * how.rate / 100;
+            remaining -= 365;
+        } else {
+            value = value - value * (how.rate / 100) * (remaining / 365.0);
+            remaining = 0;
+        }
+    }
+    return value > 0 ? ToPence(value) : 0;
+}
+
+double NetBookValueByPolicy(double total, double expectedResidualValue, double ratioBefore) {
+    double writtenOff = total - expectedResidualValue;
+    writtenOff = writtenOff < 0 ? 0 : writtenOff * ratioBefore;
+    return total - writtenOff;
+}
+
+double TaxWrittenDownAtStart(double total, const QDate& bought, const QDate& from, bool capped) {
     const auto taxYearOf = [](const QDate& date) {
         return StandardFunctions::TaxYearOfDate(rt::Format(date, QStringLiteral("dd/mm/yyyy")));
     };
-    const int bought = taxYearOf(car.NetBookValueDate());
-    const int yearsBefore = taxYearOf(car.CarAvailableFrom()) - bought;
-    double value = PriceTotal(car, false);
+    const int yearsBefore = taxYearOf(from) - taxYearOf(bought);
+    double value = total;
     for (int year = 0; year < yearsBefore; ++year) {
         double allowance = value * 0.25;
-        if (calc::AllowanceCapApplies(car) && allowance >= calc::kAllowanceCap)
-            allowance = calc::kAllowanceCap;
+        if (capped && allowance >= kAllowanceCap)
+            allowance = kAllowanceCap;
         value -= allowance;
     }
     return ToPence(value);
 }
+
+} // namespace calc

@@ -4,7 +4,37 @@
 // employee's own car alike; the residual-value pass the plan window runs after its edits; and the values
 // at the start of the period of a car the employer already owned.
 
+#include <QDate>
+
+#include <cstdint>
+
 class clsCalculations;
+class clsCustomer;
+class clsSystemAssumptions;
+
+// The arithmetic of a car the employer already owned, shared by the engine and the prices dialog.
+namespace calc {
+
+struct WriteDown {
+    float rate; // percent a year
+    bool reducingBalance;
+};
+// The employer's own rate when it has one, else the system-wide one.
+WriteDown ChosenWriteDown(const clsCustomer& customer, const clsSystemAssumptions& rates);
+// Days from the purchase to the start of the period, one fewer for a car bought by 28 February 2000.
+int32_t CountedDaysHeld(const QDate& bought, const QDate& from);
+// Value of a car costing total, bought on `bought`, at the period's start `from`: each whole 365 days at the
+// full rate, the rest pro rata (reducing balance), or the rate on the cost for the days held (straight
+// line); to pence and never below 0.
+double NetBookValueAtStart(double total, const QDate& bought, const QDate& from, WriteDown how);
+// Residual value policy: the cost less the share ratioBefore of what is to be written off down to the
+// expected residual value (nothing when that is above the cost).
+double NetBookValueByPolicy(double total, double expectedResidualValue, double ratioBefore);
+// A quarter of the pool for each tax year from the purchase's up to the period's own, at most 3000 a year
+// when capped; to pence.
+double TaxWrittenDownAtStart(double total, const QDate& bought, const QDate& from, bool capped);
+
+} // namespace calc
 
 class DepreciationFigures {
 public:

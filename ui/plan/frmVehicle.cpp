@@ -96,11 +96,7 @@ frmVehicle::frmVehicle() {
     setObjectName(QStringLiteral("frmVehicle"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The places in twips were made for a narrow 8-point face; prefer one of that width where there is one.
-    QFont f;
-    f.setFamilies(
-        {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Tahoma"), QStringLiteral("Sans Serif")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSize(8);
+    const QFont f = ui::layout::PlanWindowFont();
     setFont(f);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -135,6 +131,7 @@ frmVehicle::frmVehicle() {
     ConnectPeriodFrames();
     ConnectContribTab();
     ConnectFinanceTab();
+    ConnectPricesDialog();
     connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(); });
     SetPlanWindowPort(this);
     OpenOfferButtons();

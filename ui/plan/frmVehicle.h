@@ -19,6 +19,8 @@
 //   frmVehicle_Contrib.cpp      Contributions and Fuel tab (ConnectContribTab, AdvisoryCheck, LoadFPCSCheck)
 //   frmVehicle_Finance.cpp      Finance tab (ConnectFinanceTab, suppressContractHire, suppressPersonalHire,
 //                               suppressCHoptions, saveFinancedata, LoadFinanceData)
+//   frmVehicle_Existing.cpp     the prices dialog's pre-existing car section, and the Main tab's price
+//                               button, labels and boxes that open the dialog (ConnectPricesDialog)
 // A tab adds its private rules to its own block at the end of this class.
 
 #include "core/DatePointPort.h"
@@ -293,4 +295,7 @@ private:
     // --- the report's cash-offer buttons (frmVehicle_Offers.cpp) --------------------------------------
     void OpenOfferButtons();  // the report reaches OptionOriginal..OptionD and lblOptions from now on
     void CloseOfferButtons(); // no longer
+
+    // --- the prices dialog's openers on the Main tab (frmVehicle_Existing.cpp) ------------------------
+    void ConnectPricesDialog();
 };

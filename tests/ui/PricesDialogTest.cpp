@@ -1,0 +1,508 @@
+// The prices-including-accessories dialog and its pre-existing car section, driven as a user drives them:
+// typing into boxes, pressing Enter, leaving boxes, clicking options, ticks and buttons.
+
+#include "calc/clsCalculations.h"
+#include "core/Globals.h"
+#include "model/clsCusAssumptions.h"
+#include "model/clsCustomer.h"
+#include "model/clsQuote.h"
+#include "model/clsSystemAssumptions.h"
+#include "model/clsTVN.h"
+#include "model/clsVehicle.h"
+#include "runtime/num/Parse.h"
+#include "tests/model/PlanFixture.h"
+#include "tests/ui/Screenshot.h"
+#include "ui/common/ModalRunner.h"
+#include "ui/main/AccessoriesDialogPort.h"
+#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/frmAccessories.h"
+#include "ui/plan/frmVehicle.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PricesDialogTest : public modeltest::PlanFixture {
+protected:
+    void SetUp() override {
+        PlanFixture::SetUp();
+        gMaxTaxYearID = 21;
+        gNewPlanLoading = false;
+        NewPlanner();
+        // A car over 06/04/2012 to 05/04/2015, registered and bought in March 2012; VAT at 20 %.
+        Car().setRegDate(QDate(2012, 3, 1));
+        Car().setDatePurchased(QDate(2012, 3, 1));
+        Car().setCarAvailableFrom(QDate(2012, 4, 6));
+        Car().setCarAvailableTo(QDate(2015, 4, 5));
+        Car().setListPrice(20000);
+        Car().setPurchaseCost(18000);
+        gPlanner->Customer().setVatRegistered(true);
+        frmAccessories::InstallProgramPorts();
+        gDateWarningShown = false;
+        gPlanSaved = true;
+    }
+    void TearDown() override {
+        frmAccessories::Unload();
+        if (frmVehicle* w = frmVehicle::Existing()) {
+            gPlanSaved = true;
+            w->CloseWindow();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::SetAccessoriesDialogPort(nullptr);
+        PlanFixture::TearDown();
+    }
+
+    static clsVehicle& Car() { return gPlanner->Customer().Quote().Vehicle(); }
+    static clsCustomer& Customer() { return gPlanner->Customer(); }
+
+    // Opens the dialog as the Main tab's price button does; the modal runner returns at once.
+    frmAccessories& Open() {
+        ui::AccessoriesDialog()->ShowForEditing();
+        boxes.Calls.clear();
+        return *frmAccessories::Loaded();
+    }
+
+    static void Type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(box, text);
+    }
+    static void Leave(QWidget* box) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+    }
+    static void PickDate(QDateEdit* picker, const QDate& date) {
+        picker->setFocus();
+        picker->setDate(date);
+    }
+    QStringList Titled() const {
+        QStringList out;
+        for (const auto& call : boxes.Calls)
+            out << call.prompt + QStringLiteral(" | ") + call.title;
+        return out;
+    }
+
+    ui::NonBlockingModalRunner modal;
+};
+
+TEST_F(PricesDialogTest, VatOnLaterAccessoriesIsReclaimedOnlyByARegisteredEmployer) {
+    struct Row {
+        bool registered;
+        const char* box;
+        const char* lessVat;
+        const char* purchaseTotal;
+        const char* listTotal;
+    };
+    const Row rows[] = {
+        {true, "txtAccAfterPP", "-166.67", "18,833.33", "20,000.00"},
+        {false, "txtAccAfterPP", "0", "19,000.00", "20,000.00"},
+        {true, "txtAccAfter", "0.00", "18,000.00", "21,000.00"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.box + std::string(r.registered ? " registered" : " not registered"));
+        Customer().setVatRegistered(r.registered);
+        frmAccessories& d = Open();
+        auto* box = d.findChild<QLineEdit*>(QString::fromLatin1(r.box));
+        Type(box, QStringLiteral("1000"));
+        Leave(box);
+        EXPECT_EQ(d.txtlessVat->text(), QString::fromLatin1(r.lessVat));
+        EXPECT_EQ(d.txtTotalPurchase->text(), QString::fromLatin1(r.purchaseTotal));
+        EXPECT_EQ(d.txtTotalList->text(), QString::fromLatin1(r.listTotal));
+        EXPECT_EQ(Titled(), QStringList{});
+        EXPECT_FALSE(gPlanSaved);
+        d.cmdCancel->click();
+        gPlanSaved = true;
+    }
+}
+
+// The limit is on the list total in whole pounds, halves rounding up, for cars bought before 6 April 2011.
+TEST_F(PricesDialogTest, AdjustedListPriceOver80000IsRefusedForCarsBoughtBeforeApril2011) {
+    struct Row {
+        QDate purchased;
+        const char* typed;
+        bool refused;
+    };
+    const Row rows[] = {
+        {QDate(2011, 4, 5), "80000.49", false},
+        {QDate(2011, 4, 5), "80000.5", true},
+        {QDate(2011, 4, 6), "80000.50", false},
+        {QDate(2011, 4, 6), "250000", false},
+    };
+    Car().setRegDate(QDate(2010, 1, 1));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.purchased.toString(Qt::ISODate).toStdString() + " " + r.typed);
+        Car().setDatePurchased(r.purchased);
+        frmAccessories& d = Open();
+        Type(d.txtVehicleListPriceActual, QString::fromLatin1(r.typed));
+        const QString shown = d.txtVehicleListPriceActual->text();
+        if (r.refused) {
+            EXPECT_EQ(Titled(), QStringList{"Adjusted MLP should be £80,000 or less | MLP Restriction"});
+            EXPECT_EQ(shown, QStringLiteral("0"));
+            EXPECT_EQ(d.txtTotalList->text(), QStringLiteral("0.00"));
+        } else {
+            EXPECT_EQ(Titled(), QStringList{});
+            EXPECT_EQ(shown, QString::fromLatin1(r.typed));
+        }
+        d.cmdCancel->click();
+    }
+}
+
+// Refusing a purchase-column entry zeroes it although the limit is on the list total; a list total still
+// over the limit gives the message again and whole-pound totals.
+TEST_F(PricesDialogTest, EntryRefusedWhileTheListTotalStaysOverTheLimit) {
+    Car().setRegDate(QDate(2010, 1, 1));
+    Car().setDatePurchased(QDate(2010, 6, 1));
+    Car().setListPrice(90000.4);
+    Car().setPurchaseCost(85000.6);
+    frmAccessories& d = Open();
+    EXPECT_EQ(d.txtVehicleListPriceActual->text(), QStringLiteral("90,000.40"));
+    Type(d.txtAccBeforePP, QStringLiteral("5"));
+    EXPECT_EQ(Titled(),
+              QStringList(2, QStringLiteral("Adjusted MLP should be £80,000 or less | MLP Restriction")));
+    EXPECT_EQ(d.txtAccBeforePP->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.txtTotalList->text(), QStringLiteral("90,000.00"));
+    EXPECT_EQ(d.txtTotalPurchase->text(), QStringLiteral("85,001.00"));
+}
+
+TEST_F(PricesDialogTest, LaterAccessoriesBelow100AreRefusedOnEnterAndOnLeaving) {
+    struct Row {
+        const char* box;
+        const char* typed;
+        bool enter;
+        const char* shown;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"txtAccAfter", "50", true, "0", true},
+        {"txtAccAfterPP", "50", true, "0", true},
+        {"txtAccAfterPP", "50", false, "0.00", true},
+        {"txtAccAfter", "1.5", true, "0", true},
+        {"txtAccAfter", "99.5", true, "99.5", false},
+        {"txtAccAfterPP", "0.4", true, "0.4", false},
+        {"txtAccAfter", "100", true, "100", false},
+        {"txtAccBefore", "50", false, "50.00", false},
+        {"txtAccAfter", "9999999999", true, "9999999999", false},
+    };
+    Car().setDatePurchased(QDate(2012, 3, 1));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.box) + " " + r.typed + (r.enter ? " Enter" : " leave"));
+        frmAccessories& d = Open();
+        auto* box = d.findChild<QLineEdit*>(QString::fromLatin1(r.box));
+        Type(box, QString::fromLatin1(r.typed));
+        if (r.enter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            Leave(box);
+        EXPECT_EQ(box->text(), QString::fromLatin1(r.shown));
+        if (r.refused)
+            EXPECT_EQ(Titled(), QStringList{"Minimum Accessory value should be £100 | Accessories"});
+        else
+            EXPECT_EQ(Titled(), QStringList{});
+        d.cmdCancel->click();
+    }
+}
+
+// Values at the start of the period, worked out by the dialog from its purchase column and purchase date.
+TEST_F(PricesDialogTest, PreExistingCarValuesAreWorkedOutFromThePurchaseColumn) {
+    struct Row {
+        const char* method;
+        float rate;
+        bool reducing;
+        bool residualPolicy;
+        QDate bought;
+        QDate purchased;
+        QDate from;
+        const char* nbv;
+        const char* wdv;
+    };
+    const QDate from(2012, 4, 6);
+    const Row rows[] = {
+        {"straight line 20 %, 730 days", 20, false, false, from.addDays(-730), QDate(2010, 1, 1), from,
+         "12,000.00", "11,250.00"},
+        {"reducing balance 25 %, 1035 days", 25, true, false, from.addDays(-1035), QDate(2010, 1, 1), from,
+         "8,899.83", "8,437.50"},
+        {"residual policy, ratio 0.4", 25, false, true, from.addDays(-400), QDate(2010, 1, 1), from,
+         "15,200.00", "11,250.00"},
+        {"bought in 2008, cap applies", 0, false, false, QDate(2008, 6, 1), QDate(2009, 3, 31),
+         QDate(2011, 4, 6), "20,000.00", "11,000.00"},
+        {"bought in 2008, no cap", 0, false, false, QDate(2008, 6, 1), QDate(2009, 4, 1), QDate(2011, 4, 6),
+         "20,000.00", "8,437.50"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.method);
+        Customer().setEmDepreciation(r.rate);
+        Customer().setEmReducingBalance(r.reducing);
+        gPlanner->Assumptions().setUADepreciation(0);
+        Car().setResidualPolicy(r.residualPolicy);
+        Car().setExpectedResidualValue(8000);
+        Car().setCarAvailableFrom(r.from);
+        // With the residual policy, 400 of 1000 days with the employer fall before the period.
+        Car().setCarAvailableTo(r.residualPolicy ? r.bought.addDays(1000) : r.from.addYears(3).addDays(-1));
+        Car().setNetBookValueDate(r.bought);
+        Car().setRegDate(QDate(2008, 1, 1));
+        Car().setDatePurchased(r.purchased);
+        Car().setExistingCar(true);
+        Customer().setVatRegistered(false);
+
+        frmAccessories& d = Open();
+        Type(d.txtVehiclePurchasePriceActual, QStringLiteral("20000"));
+        EXPECT_EQ(d.txtAccNBV->text(), QString::fromLatin1(r.nbv));
+        EXPECT_EQ(d.txtAccNBVEee->text(), QString::fromLatin1(r.nbv));
+        EXPECT_EQ(d.txtTaxWrittenDown->text(), QString::fromLatin1(r.wdv));
+        EXPECT_EQ(d.lblAccDate->text(), QStringLiteral("(as at ") +
+                                            r.bought.toString(QStringLiteral("dd/MM/yy")) +
+                                            QStringLiteral(")"));
+        d.cmdCancel->click();
+    }
+}
+
+// The employee's value leaves out the VAT reclaimed; the list column plays no part; a cleared tick keeps
+// what was typed; "No" clears the three values and "Yes" brings back only the worked-out ones.
+TEST_F(PricesDialogTest, TicksDecideWhichValuesAreWorkedOut) {
+    const QDate from(2012, 4, 6);
+    Customer().setEmDepreciation(20);
+    Car().setNetBookValueDate(from.addDays(-730));
+    Car().setExistingCar(true);
+    Car().setPurchaseCost(20000);
+    frmAccessories& d = Open();
+    EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("12,000.00"));
+    d.cmdCancel->click();
+
+    // Opened again with later accessories in the plan: the employer's value uses the reclaim at once.
+    Car().setAccessoryAfterPP(600);
+    Open();
+    EXPECT_EQ(d.txtlessVat->text(), QStringLiteral("-100.00"));
+    EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("12,300.00"));
+    EXPECT_EQ(d.txtAccNBVEee->text(), QStringLiteral("12,360.00"));
+
+    Type(d.txtAccAfterPP, QStringLiteral("1200"));
+    EXPECT_EQ(d.txtlessVat->text(), QStringLiteral("-200.00"));
+    EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("12,600.00"));
+    EXPECT_EQ(d.txtAccNBVEee->text(), QStringLiteral("12,720.00"));
+
+    Type(d.txtVehicleListPriceActual, QStringLiteral("30000"));
+    EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("12,600.00"));
+
+    d.chkAutoCalcNBV->click();
+    EXPECT_FALSE(d.txtAccNBV->isReadOnly());
+    Type(d.txtAccNBV, QStringLiteral("5000"));
+    Leave(d.txtAccNBV);
+    Type(d.txtVehiclePurchasePriceActual, QStringLiteral("10000"));
+    EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("5,000.00"));
+    EXPECT_EQ(d.txtTaxWrittenDown->text(), QStringLiteral("6,187.50"));
+
+    d.optExistingCar[0]->click();
+    for (QLineEdit* box : {d.txtAccNBV, d.txtAccNBVEee, d.txtTaxWrittenDown}) {
+        EXPECT_EQ(box->text(), QStringLiteral("0.00"));
+        EXPECT_FALSE(box->isEnabled());
+    }
+    EXPECT_FALSE(d.dtpDate->isEnabled());
+    d.optExistingCar[1]->click();
+    EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(d.txtTaxWrittenDown->text(), QStringLiteral("6,187.50"));
+    EXPECT_EQ(Titled(), QStringList{});
+}
+
+TEST_F(PricesDialogTest, OkRefusesAPurchaseDateInsideThePeriodAndOtherwiseSavesIntoThePlan) {
+    Car().setExistingCar(true);
+    Car().setNetBookValueDate(QDate(2011, 4, 7));
+    Car().setRegDate(QDate(2011, 1, 1));
+    Car().setDatePurchased(QDate(2011, 1, 1));
+    Customer().setEmDepreciation(20);
+    gPlanner->Customer().Quote().Assumptions().setEmpContCapitalcosts(1000);
+    frmAccessories& d = Open();
+    EXPECT_TRUE(d.isVisible());
+
+    PickDate(d.dtpDate, QDate(2012, 5, 1));
+    EXPECT_EQ(Titled(),
+              QStringList{"The pre-existing car purchase date cannot fall within the selected period of "
+                          "review. | Warning"});
+    boxes.Calls.clear();
+    d.cmdOK->click();
+    EXPECT_EQ(Titled(),
+              QStringList{"The Pre-existing car purchase date cannot fall within the selected period of "
+                          "review. | Warning"});
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(Car().NetBookValueDate(), QDate(2011, 4, 7));
+    EXPECT_TRUE(gPlanNotNew);
+
+    boxes.Calls.clear();
+    PickDate(d.dtpDate, QDate(2010, 4, 6));
+    d.cmdOK->click();
+    EXPECT_EQ(Titled(),
+              QStringList{"The Pre-existing car purchase date must fall between the registration date and "
+                          "the start of the selected period of review. | Warning"});
+    EXPECT_TRUE(d.isVisible());
+
+    boxes.Calls.clear();
+    PickDate(d.dtpDate, QDate(2011, 4, 7));
+    Type(d.txtAccBefore, QStringLiteral("1500"));
+    Type(d.txtAccBeforePP, QStringLiteral("1000"));
+    d.cmdOK->click();
+    EXPECT_EQ(Titled(), QStringList{});
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_DOUBLE_EQ(Car().AccessoryBefore(), 1500);
+    EXPECT_DOUBLE_EQ(Car().AccessoryBeforePP(), 1000);
+    EXPECT_EQ(Car().NetBookValueDate(), QDate(2011, 4, 7));
+    EXPECT_DOUBLE_EQ(Car().NetBookValue(), 15200); // 19000 less 365 days at 20 %
+    EXPECT_TRUE(Car().ExistingCar());
+    frmVehicle& w = frmVehicle::Instance();
+    EXPECT_EQ(w.txtVehicleListPrice->text(), QStringLiteral("20,500.00"));
+    EXPECT_EQ(w.txtCostOfVehicle->text(), QStringLiteral("18,000.00"));
+    EXPECT_EQ(w.txtVAT->text(), QStringLiteral("20"));
+}
+
+// Cancel and the close box put the boxes back to the plan, so a later refresh cannot carry what was typed.
+TEST_F(PricesDialogTest, CancelAndTheCloseBoxPutTheDialogBackToThePlan) {
+    Car().setExistingCar(true);
+    Car().setNetBookValueDate(QDate(2011, 4, 7));
+    Customer().setEmDepreciation(20);
+    const double nbvBefore = [] {
+        ui::AccessoriesDialog()->RefreshPlanValues();
+        return Car().NetBookValue();
+    }();
+    EXPECT_DOUBLE_EQ(nbvBefore, 14400);
+
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        frmAccessories& d = Open();
+        Type(d.txtVehiclePurchasePriceActual, QStringLiteral("40000"));
+        EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("32,000.00"));
+        if (closeBox)
+            d.close();
+        else
+            d.cmdCancel->click();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.txtVehiclePurchasePriceActual->text(), QStringLiteral("18,000.00"));
+        ui::AccessoriesDialog()->UpdateAllSubs();
+        EXPECT_DOUBLE_EQ(Car().PurchaseCost(), 18000);
+        EXPECT_DOUBLE_EQ(Car().NetBookValue(), 14400);
+    }
+}
+
+// Worked-out values follow a change of the period into the plan's car, as the engine and the reports read
+// them from there; a typed value (tick clear) is left alone.
+TEST_F(PricesDialogTest, RefreshedValuesReachThePlansCar) {
+    Car().setExistingCar(true);
+    Car().setNetBookValueDate(QDate(2011, 4, 7));
+    Car().setAutoCalcExistingCarWDV(false);
+    Car().setTaxWrittenDownValue(7777);
+    Customer().setEmDepreciation(20);
+    ui::AccessoriesDialog()->RefreshPlanValues();
+    EXPECT_DOUBLE_EQ(Car().NetBookValue(), 14400);
+
+    Car().setCarAvailableFrom(QDate(2013, 4, 6));
+    ui::AccessoriesDialog()->UpdateAllSubs();
+    EXPECT_DOUBLE_EQ(Car().NetBookValue(), 10800); // 730 days at 20 % of 18000
+    EXPECT_DOUBLE_EQ(Car().EmpNetbookvalue(), 10800);
+    EXPECT_DOUBLE_EQ(Car().TaxWrittenDownValue(), 7777);
+    EXPECT_DOUBLE_EQ(gPlanner->Calculations().ExistingNBV(false), Car().NetBookValue());
+
+    // The main window's report commands go the same way.
+    Car().setCarAvailableFrom(QDate(2012, 4, 6));
+    AccessoriesDialogPort& report = frmAccessories::MainWindowPort();
+    report.UpdateAllSubs(rt::ParseNumber(report.txtlessVat().Text()));
+    EXPECT_DOUBLE_EQ(Car().NetBookValue(), 14400);
+}
+
+// Filling never changes a stored price: a plan over the limit opens with every price as saved.
+TEST_F(PricesDialogTest, PlanOverTheLimitOpensWithEveryPriceAsSaved) {
+    Car().setDatePurchased(QDate(2010, 6, 1));
+    Car().setRegDate(QDate(2010, 6, 1));
+    Car().setListPrice(79000);
+    Car().setAccessoryBefore(2500.5);
+    Car().setAccessoryAfter(1000);
+    Car().setPurchaseCost(75000);
+    Car().setAccessoryAfterPP(1200);
+    gPlanner->Calculations().setListPriceTotal(82500.5);
+    gPlanner->Calculations().setPurchaseCostTotal(76000);
+    frmVehicle::Instance().txtVehicleListPrice->setText(QStringLiteral("82,500.50"));
+    frmVehicle::Instance().txtCostOfVehicle->setText(QStringLiteral("76,000.00"));
+    frmVehicle::Instance().txtVAT->setText(QStringLiteral("20"));
+    gPlanSaved = true;
+
+    ui::AccessoriesDialog()->RefreshPlanValues();
+    EXPECT_EQ(Titled(), QStringList{});
+    EXPECT_DOUBLE_EQ(Car().ListPrice(), 79000);
+    EXPECT_DOUBLE_EQ(Car().AccessoryBefore(), 2500.5);
+    EXPECT_DOUBLE_EQ(Car().AccessoryAfter(), 1000);
+    EXPECT_DOUBLE_EQ(Car().PurchaseCost(), 75000);
+    EXPECT_DOUBLE_EQ(Car().AccessoryAfterPP(), 1200);
+    EXPECT_EQ(frmVehicle::Instance().txtVehicleListPrice->text(), QStringLiteral("82,500.50"));
+    EXPECT_EQ(frmVehicle::Instance().txtCostOfVehicle->text(), QStringLiteral("76,000.00"));
+    EXPECT_TRUE(gPlanSaved);
+
+    frmAccessories& d = Open();
+    EXPECT_EQ(Titled(), QStringList{});
+    EXPECT_EQ(d.txtAccBefore->text(), QStringLiteral("2,500.50"));
+    EXPECT_EQ(d.txtTotalList->text(), QStringLiteral("82,500.50"));
+}
+
+TEST_F(PricesDialogTest, CheckAccTotalWorksFromThePlanWithoutTheContributionLimit) {
+    Car().setAccessoryAfterPP(1200);
+    gPlanner->Customer().Quote().Assumptions().setEmpContCapitalcosts(6000);
+    frmAccessories& d = Open();
+    EXPECT_EQ(d.txtCapitalCont->text(), QStringLiteral("-6,000.00"));
+    EXPECT_EQ(d.txtTotalList->text(), QStringLiteral("15,000.00"));
+    d.cmdCancel->click();
+
+    ui::AccessoriesDialog()->CheckAccTotal();
+    EXPECT_DOUBLE_EQ(Car().AccAfterPPVAT(), -200);
+    frmVehicle& w = frmVehicle::Instance();
+    EXPECT_EQ(w.txtVehicleListPrice->text(), QStringLiteral("14,000.00"));
+    EXPECT_EQ(w.txtCostOfVehicle->text(), QStringLiteral("13,000.00"));
+
+    Customer().setVatRegistered(false);
+    gPlanner->Customer().Quote().Assumptions().setEmpContCapitalcosts(30000);
+    ui::AccessoriesDialog()->CheckAccTotal();
+    EXPECT_DOUBLE_EQ(Car().AccAfterPPVAT(), 0);
+    EXPECT_EQ(w.txtVehicleListPrice->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.txtCostOfVehicle->text(), QStringLiteral("0"));
+}
+
+// The Main tab's price button, labels and boxes open the dialog filled from the plan.
+TEST_F(PricesDialogTest, MainTabOpensTheDialog) {
+    frmVehicle& w = frmVehicle::Instance();
+    w.Show();
+    Car().setListPrice(21000);
+    const auto openers = {static_cast<QWidget*>(w.cmdPrice), static_cast<QWidget*>(w.lblModel[0]),
+                          static_cast<QWidget*>(w.lblModel[1]), static_cast<QWidget*>(w.txtCostOfVehicle)};
+    for (QWidget* opener : openers) {
+        SCOPED_TRACE(opener->objectName().toStdString());
+        modal.Shown.clear();
+        QTest::mouseClick(opener, Qt::LeftButton);
+        ASSERT_EQ(modal.Shown.size(), 1);
+        auto* d = qobject_cast<frmAccessories*>(modal.Shown[0].data());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->txtVehicleListPriceActual->text(), QStringLiteral("21,000.00"));
+        EXPECT_EQ(d->txtTotalList->text(), QStringLiteral("21,000.00"));
+        d->cmdCancel->click();
+    }
+}
+
+TEST_F(PricesDialogTest, Screenshot) {
+    test_support::ProgramFont font;
+    Car().setExistingCar(true);
+    Car().setNetBookValueDate(QDate(2011, 4, 7));
+    Car().setAccessoryBefore(750);
+    Car().setAccessoryAfterPP(1200);
+    Customer().setEmDepreciation(20);
+    frmAccessories& d = Open();
+    QApplication::processEvents();
+    test_support::Screenshot(d, QStringLiteral("frmAccessories"));
+    EXPECT_GE(d.width(), d.txtTotalPurchase->geometry().right());
+}
+
+} // namespace

@@ -1,0 +1,500 @@
+// The prices dialog as a whole: loading and unloading, its layout, the price boxes and their totals,
+// OK and Cancel, and the ports through which the plan window and the main window reach it.
+
+#include "ui/plan/frmAccessories.h"
+
+#include "core/Globals.h"
+#include "core/StandardFunctions.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Parse.h"
+#include "runtime/num/Rounding.h"
+#include "runtime/ui/MessageBox.h"
+#include "ui/common/FormHelpers.h"
+#include "ui/common/LineEditTextBox.h"
+#include "ui/common/ModalRunner.h"
+#include "ui/common/TextBoxHelpers.h"
+#include "ui/main/AccessoriesDialogPort.h"
+#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/ControlEvents.h"
+#include "ui/plan/PlanAccess.h"
+#include "ui/plan/PlanLayout.h"
+#include "ui/plan/frmVehicle.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using rt::ui::Buttons;
+using rt::ui::Icon;
+using rt::ui::MsgBox;
+using ui::plan::Car;
+
+namespace {
+
+QPointer<frmAccessories> theDialog;
+
+constexpr double kContributionLimit = 5000;
+// The adjusted list price limit for cars bought before 6 April 2011, tested on whole pounds.
+constexpr double kListPriceLimit = 80000.01;
+const QDate kListPriceLimitEnds(2011, 4, 6);
+constexpr int kMinimumAccessory = 100;
+constexpr int kHelpTopic = 610;
+
+double Num(const QLineEdit* box) {
+    return frmAccessories::Number(box);
+}
+
+// The number a box shows in whole pounds, halves to the even pound.
+double WholePounds(const QLineEdit* box) {
+    return rt::RoundHalfEven(Num(box));
+}
+
+QString Money(double value) {
+    return rt::Format(value, QStringLiteral("##,0.00"));
+}
+
+// The plan window's own Main tab and VAT boxes: a write runs their rules as the user's would.
+void SetPlanWindowBox(QLineEdit* frmVehicle::*box, const QString& text) {
+    frmVehicle& window = frmVehicle::Instance();
+    frmVehicle::Fill([&] { (window.*box)->setText(text); });
+}
+
+// The plan window's way to the dialog: loads it when needed.
+class PlanWindowWay : public ui::AccessoriesDialogPort {
+public:
+    void UpdateAllSubs() override {
+        frmAccessories& d = frmAccessories::Instance();
+        d.RefreshExistingValues(Num(d.txtlessVat));
+    }
+    void RefreshPlanValues() override {
+        frmAccessories& d = frmAccessories::Instance();
+        d.getAccData();
+        d.UpdateAllSubs(Num(d.txtlessVat));
+        d.SaveAccData();
+        frmAccessories::Unload();
+    }
+    void Unload() override { frmAccessories::Unload(); }
+    void ShowForEditing() override { frmAccessories::Instance().ShowForEditing(); }
+    void ShowModal() override { ui::RunModal(frmAccessories::Instance()); }
+    void CheckAccTotal() override { frmAccessories::Instance().CheckAccTotal(); }
+};
+
+// The main window's way to the dialog before a report.
+class ReportWay : public AccessoriesDialogPort {
+public:
+    core::TextBoxPort& txtlessVat() override {
+        box_ = std::make_unique<ui::LineEditTextBox>(*frmAccessories::Instance().txtlessVat);
+        return *box_;
+    }
+    void UpdateAllSubs(double lessVat) override { frmAccessories::Instance().RefreshExistingValues(lessVat); }
+
+private:
+    std::unique_ptr<ui::LineEditTextBox> box_;
+};
+
+} // namespace
+
+// --- loading and unloading ----------------------------------------------------------------------------
+
+frmAccessories& frmAccessories::Instance() {
+    if (!theDialog) {
+        theDialog = new frmAccessories();
+        theDialog->getAccData();
+    }
+    return *theDialog;
+}
+
+frmAccessories* frmAccessories::Loaded() {
+    return theDialog.data();
+}
+
+void frmAccessories::Unload() {
+    delete theDialog.data();
+}
+
+void frmAccessories::InstallProgramPorts() {
+    static PlanWindowWay port;
+    ui::SetAccessoriesDialogPort(&port);
+}
+
+AccessoriesDialogPort& frmAccessories::MainWindowPort() {
+    static ReportWay port;
+    return port;
+}
+
+frmAccessories::~frmAccessories() = default;
+
+double frmAccessories::Number(const QLineEdit* box) {
+    const QString text = box->text().trimmed();
+    return text.isEmpty() ? 0 : rt::ParseNumber(text);
+}
+
+frmAccessories::frmAccessories() {
+    setObjectName(QStringLiteral("frmAccessories"));
+    setWindowTitle(QStringLiteral("Prices Including Accessories"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+    setModal(true);
+    Build();
+    ConnectPriceBoxes();
+    ConnectExistingSection();
+    const QFont f = ui::layout::PlanWindowFont();
+    setFont(f);
+    ui::layout::ApplyFonts(this, f);
+    adjustSize();
+    setFixedSize(sizeHint());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+// --- layout -------------------------------------------------------------------------------------------
+
+void frmAccessories::Build() {
+    using namespace ui::layout;
+    auto* outer = new QVBoxLayout(this);
+    auto* frame =
+        new QGroupBox(QStringLiteral("Manufacturers List Price (MLP) and Actual Purchase Price"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    outer->addWidget(frame);
+    QGridLayout* grid = Grid(frame);
+    grid->setVerticalSpacing(4);
+    grid->setColumnMinimumWidth(0, 230);
+
+    const QString mlpTip = QStringLiteral("MLP - Manufacturers List Price");
+    const auto money = [&](const QString& name, int maxLength) {
+        QLineEdit* box = Box(frame, name, maxLength, true, QStringLiteral("0"));
+        box->setFixedWidth(90);
+        return box;
+    };
+    const auto locked = [&](const QString& name) {
+        QLineEdit* box = LockedBox(frame, name, 0, true);
+        box->setText(QStringLiteral("0"));
+        box->setFixedWidth(90);
+        return box;
+    };
+    const auto pound = [&] { return Label(frame, QStringLiteral("£")); };
+
+    // Columns: 0 row label, 1 "£", 2 list column, 3 "*", 4 "£", 5 purchase column, 6 "*".
+    QLabel* mlp = BoldLabel(frame, QStringLiteral("MLP"));
+    QLabel* actual = BoldLabel(frame, QStringLiteral("Actual Purchase Price"));
+    grid->addWidget(mlp, 0, 2, Qt::AlignHCenter);
+    grid->addWidget(actual, 0, 4, 1, 3, Qt::AlignHCenter);
+    lblAccDate = Label(frame, QStringLiteral("Date"), QStringLiteral("lblAccDate"));
+    grid->addWidget(lblAccDate, 1, 4, 1, 3, Qt::AlignHCenter);
+
+    dtpPurchased = DatePicker(frame, QStringLiteral("dtpPurchased"));
+    dtpPurchased->setFixedWidth(100);
+    grid->addWidget(Label(frame, QStringLiteral("Date purchased")), 2, 0);
+    grid->addWidget(dtpPurchased, 2, 1, 1, 3, Qt::AlignLeft);
+
+    txtVehicleListPriceActual = money(QStringLiteral("txtVehicleListPriceActual"), 10);
+    txtVehiclePurchasePriceActual = money(QStringLiteral("txtVehiclePurchasePriceActual"), 10);
+    txtVehicleListPriceActual->setToolTip(mlpTip);
+    txtVehiclePurchasePriceActual->setToolTip(mlpTip);
+    Row(grid, 3,
+        {Label(frame, QStringLiteral("Basic Prices")), pound(), txtVehicleListPriceActual, Star(frame),
+         pound(), txtVehiclePurchasePriceActual, Star(frame)});
+
+    txtAccBefore = money(QStringLiteral("txtAccBefore"), 9);
+    txtAccBeforePP = money(QStringLiteral("txtAccBeforePP"), 10);
+    Row(grid, 4,
+        {Label(frame, QStringLiteral("Accessories with purchase (inc. VAT)")), pound(), txtAccBefore, nullptr,
+         pound(), txtAccBeforePP});
+
+    txtAccAfter = money(QStringLiteral("txtAccAfter"), 10);
+    txtAccAfterPP = money(QStringLiteral("txtAccAfterPP"), 10);
+    Row(grid, 5,
+        {Label(frame, QStringLiteral("Accessories after purchase (inc. VAT)")), pound(), txtAccAfter, nullptr,
+         pound(), txtAccAfterPP});
+
+    txtlessVat = locked(QStringLiteral("txtlessVat"));
+    Row(grid, 6,
+        {Label(frame, QStringLiteral("VAT Reclaimed if VAT registered")), nullptr, nullptr, nullptr, pound(),
+         txtlessVat});
+
+    txtCapitalCont = locked(QStringLiteral("txtCapitalCont"));
+    txtCapitalCont2 = locked(QStringLiteral("txtCapitalCont2"));
+    Row(grid, 7,
+        {Label(frame, QStringLiteral("Capital Contributions from Employee")), pound(), txtCapitalCont,
+         nullptr, pound(), txtCapitalCont2});
+
+    txtTotalList = locked(QStringLiteral("txtTotalList"));
+    txtTotalPurchase = locked(QStringLiteral("txtTotalPurchase"));
+    txtTotalList->setToolTip(mlpTip);
+    Row(grid, 8,
+        {BoldLabel(frame, QStringLiteral("Adjusted Prices")), pound(), txtTotalList, nullptr, pound(),
+         txtTotalPurchase});
+
+    BuildExistingSection(grid, 9);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    cmdOK = Button(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
+    cmdCancel = Button(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    cmdAccHelp = Button(this, QStringLiteral("cmdAccHelp"), QStringLiteral("&Help"));
+    for (QPushButton* b : {cmdOK, cmdCancel, cmdAccHelp}) {
+        b->setFixedWidth(80);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmAccessories::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmAccessories::cmdCancel_Click);
+    connect(cmdAccHelp, &QPushButton::clicked, this,
+            [this] { StandardFunctions::ShowHelpTopic(kHelpTopic, *this); });
+}
+
+// --- the price boxes ----------------------------------------------------------------------------------
+
+void frmAccessories::ConnectPriceBoxes() {
+    const struct {
+        QLineEdit* box;
+        Column column;
+        bool afterPurchase;
+    } boxes[] = {
+        {txtVehicleListPriceActual, Column::List, false},
+        {txtAccBefore, Column::List, false},
+        {txtAccAfter, Column::List, true},
+        {txtVehiclePurchasePriceActual, Column::Purchase, false},
+        {txtAccBeforePP, Column::Purchase, false},
+        {txtAccAfterPP, Column::Purchase, true},
+    };
+    for (const auto& b : boxes) {
+        QLineEdit* box = b.box;
+        const Column column = b.column;
+        const bool after = b.afterPurchase;
+        connect(box, &QLineEdit::textChanged, this, [this, box, column, after] {
+            frmVehicle::Rule([&] { PriceBoxChange(box, column, after); });
+        });
+        if (after) {
+            ui::OnKeyPress(box, [this, box](int key) {
+                if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                    frmVehicle::Rule([&] { AccessoryMinimumCheck(box); });
+            });
+        }
+        ui::OnLostFocus(box, [this, box, after] {
+            frmVehicle::Rule([&] {
+                if (after)
+                    AccessoryMinimumCheck(box);
+                modMain::FormatMoneyBox(*box);
+                modMain::BlankToZero(*box);
+            });
+        });
+    }
+
+    ui::OnLostFocus(dtpPurchased, [this] {
+        frmVehicle::Rule([&] {
+            mVatRate = Car().GetVatRate().ToDouble();
+            SetPlanWindowBox(&frmVehicle::txtVAT, QStringLiteral("20"));
+            CalculateTotal(nullptr);
+        });
+    });
+}
+
+void frmAccessories::Unsaved() {
+    if (!filling())
+        frmVehicle::PlanEdited();
+}
+
+void frmAccessories::PriceBoxChange(QLineEdit* box, Column column, bool afterPurchase) {
+    StandardFunctions::ValidateNumericText(*box, false, QVariant(QString()), false);
+    if (box->text().isEmpty()) {
+        // Emptying the list column's later accessories counts as an edit; the other boxes wait for a figure.
+        if (column == Column::List && afterPurchase)
+            Unsaved();
+        return;
+    }
+    CalculateTotal(box);
+    Unsaved();
+    // The pre-existing car's values are worked out from the purchase column.
+    if (column == Column::Purchase)
+        UpdateAllSubs(Num(txtlessVat));
+}
+
+void frmAccessories::AccessoryMinimumCheck(QLineEdit* box) {
+    if (box->text().isEmpty())
+        return;
+    const double pounds = WholePounds(box);
+    if (pounds <= 0)
+        return;
+    if (pounds < kMinimumAccessory) {
+        MsgBox(QStringLiteral("Minimum Accessory value should be £100"), Buttons::OKOnly, Icon::Information,
+               QStringLiteral("Accessories"));
+        box->setText(QStringLiteral("0"));
+        return;
+    }
+    CalculateTotal(box);
+}
+
+void frmAccessories::CalculateTotal(QLineEdit* tbIn) {
+    clsVehicle& car = Car();
+    double contribution = ui::plan::Terms().EmpContCapitalcosts();
+    if (contribution > kContributionLimit)
+        contribution = kContributionLimit;
+    mVatRate = car.GetVatRate().ToDouble();
+    mVatRatePlusOne = mVatRate + 1;
+    SetPlanWindowBox(&frmVehicle::txtVAT, QStringLiteral("20"));
+
+    if (ui::plan::Customer().VatRegistered())
+        txtlessVat->setText(
+            rt::Format(-(mVatRate / mVatRatePlusOne) * Num(txtAccAfterPP), QStringLiteral("#,0.00")));
+    else
+        txtlessVat->setText(QStringLiteral("0"));
+
+    double list = Num(txtVehicleListPriceActual) + Num(txtAccBefore) + Num(txtAccAfter) - contribution;
+    double purchase = Num(txtVehiclePurchasePriceActual) + Num(txtAccBeforePP) + Num(txtAccAfterPP) +
+                      Num(txtlessVat) - contribution;
+
+    // The limit guards what the user types: a plan filled in is shown with its prices as they are.
+    if (!filling() && dtpPurchased->date() < kListPriceLimitEnds &&
+        rt::ParseNumber(rt::Format(list, QStringLiteral("##,0"))) > kListPriceLimit) {
+        MsgBox(QStringLiteral("Adjusted MLP should be £80,000 or less"), Buttons::OKOnly, Icon::Information,
+               QStringLiteral("MLP Restriction"));
+        if (tbIn)
+            tbIn->setText(QStringLiteral("0"));
+        list = WholePounds(txtVehicleListPriceActual) + WholePounds(txtAccBefore) + WholePounds(txtAccAfter) -
+               contribution;
+        purchase = WholePounds(txtVehiclePurchasePriceActual) + WholePounds(txtAccBeforePP) +
+                   WholePounds(txtAccAfterPP) + WholePounds(txtlessVat) - contribution;
+    }
+    txtTotalList->setText(Money(list));
+    txtTotalPurchase->setText(Money(purchase));
+}
+
+void frmAccessories::CheckAccTotal() {
+    clsVehicle& car = Car();
+    const double contribution = ui::plan::Terms().EmpContCapitalcosts();
+    if (ui::plan::Customer().VatRegistered())
+        car.setAccAfterPPVAT(rt::ParseNumber(
+            rt::Format(-(mVatRate / mVatRatePlusOne) * car.AccessoryAfterPP(), QStringLiteral("#,0.00"))));
+    else
+        car.setAccAfterPPVAT(0);
+    const double list = car.AccessoryAfter() + car.AccessoryBefore() + car.ListPrice() - contribution;
+    const double purchase = car.AccessoryAfterPP() + car.AccessoryBeforePP() + car.PurchaseCost() +
+                            car.AccAfterPPVAT() - contribution;
+    SetPlanWindowBox(&frmVehicle::txtVehicleListPrice, list < 0 ? QStringLiteral("0") : Money(list));
+    SetPlanWindowBox(&frmVehicle::txtCostOfVehicle, purchase < 0 ? QStringLiteral("0") : Money(purchase));
+}
+
+// --- filling from the plan and saving into it ---------------------------------------------------------
+
+void frmAccessories::getAccData() {
+    Filling filling(*this);
+    clsVehicle& car = Car();
+    dtpPurchased->setDate(car.RegDate() > car.DatePurchased() ? car.RegDate() : car.DatePurchased());
+
+    txtAccAfter->setText(Money(car.AccessoryAfter()));
+    txtAccBefore->setText(Money(car.AccessoryBefore()));
+    txtAccAfterPP->setText(Money(car.AccessoryAfterPP()));
+    txtAccBeforePP->setText(Money(car.AccessoryBeforePP()));
+    txtlessVat->setText(Money(car.AccAfterPPVAT()));
+    txtVehicleListPriceActual->setText(Money(car.ListPrice()));
+    txtVehiclePurchasePriceActual->setText(Money(car.PurchaseCost()));
+    // The VAT reclaimed follows the later accessories and today's rate even when no box changed its text
+    // (a dialog loaded before), so the values worked out below never use a stale reclaim.
+    CalculateTotal(nullptr);
+
+    chkAutoCalcNBV->setChecked(car.AutoCalcExistingCar());
+    chkAutoCalcTaxWD->setChecked(car.AutoCalcExistingCarWDV());
+
+    const QString contribution = QStringLiteral("-") + Money(ui::plan::Terms().EmpContCapitalcosts());
+    txtCapitalCont->setText(contribution);
+    txtCapitalCont2->setText(contribution);
+
+    clsCalculations& engine = ui::plan::Engine();
+    txtTotalList->setText(Money(engine.ListPriceTotal()));
+    txtTotalPurchase->setText(Money(engine.PurchaseCostTotal()));
+
+    if (car.ExistingCar()) {
+        optExistingCar[1]->setChecked(true);
+        dtpDate->setDate(car.NetBookValueDate());
+        txtAccNBV->setText(Money(car.NetBookValue()));
+        txtAccNBVEee->setText(Money(car.EmpNetbookvalue()));
+        txtTaxWrittenDown->setText(Money(car.TaxWrittenDownValue()));
+        optExistingCar_Click(1);
+    } else {
+        optExistingCar[0]->setChecked(true);
+        optExistingCar_Click(0);
+    }
+    LabelPre->setText(QStringLiteral("Purchased prior to the start of the period of review i.e. before ") +
+                      rt::Format(car.CarAvailableFrom(), QStringLiteral("dd/mm/yyyy")));
+}
+
+void frmAccessories::SaveAccData() {
+    clsVehicle& car = Car();
+    car.setListPrice(Num(txtVehicleListPriceActual));
+    car.setPurchaseCost(Num(txtVehiclePurchasePriceActual));
+    car.setAccessoryAfter(Num(txtAccAfter));
+    car.setAccessoryBefore(Num(txtAccBefore));
+    car.setAccessoryAfterPP(Num(txtAccAfterPP));
+    car.setAccessoryBeforePP(Num(txtAccBeforePP));
+    car.setAccAfterPPVAT(Num(txtlessVat));
+    car.setNetBookValueDate(dtpDate->date());
+    car.setNetBookValue(Num(txtAccNBV));
+    car.setEmpNetbookvalue(Num(txtAccNBVEee));
+    car.setExistingCar(optExistingCar[1]->isChecked());
+    car.setTaxWrittenDownValue(Num(txtTaxWrittenDown));
+    car.setDatePurchased(dtpPurchased->date());
+    car.setAutoCalcExistingCar(chkAutoCalcNBV->isChecked());
+    car.setAutoCalcExistingCarWDV(chkAutoCalcTaxWD->isChecked());
+
+    if (Num(txtTotalPurchase) >= 0) {
+        SetPlanWindowBox(&frmVehicle::txtCostOfVehicle, Money(Num(txtTotalPurchase)));
+        SetPlanWindowBox(&frmVehicle::txtVehicleListPrice, Money(Num(txtTotalList)));
+    } else {
+        SetPlanWindowBox(&frmVehicle::txtCostOfVehicle, QStringLiteral("0"));
+        SetPlanWindowBox(&frmVehicle::txtVehicleListPrice, QStringLiteral("0"));
+    }
+}
+
+void frmAccessories::ShowForEditing() {
+    getAccData();
+    {
+        Filling filling(*this);
+        CalculateTotal(nullptr);
+    }
+    ui::RunModal(*this);
+}
+
+// --- OK and Cancel ------------------------------------------------------------------------------------
+
+void frmAccessories::cmdOK_Click() {
+    frmVehicle::Rule([this] {
+        const bool accepted =
+            !optExistingCar[1]->isChecked() ||
+            !PurchaseDateWarnings(QStringLiteral("The Pre-existing car purchase date cannot fall within the "
+                                                 "selected period of review."),
+                                  QStringLiteral("The Pre-existing car purchase date must fall between the "
+                                                 "registration date and the start of the selected period of "
+                                                 "review."));
+        gPlanNotNew = true;
+        if (!accepted)
+            return;
+        SaveAccData();
+        hide();
+        ui::plan::Engine().ResidualDate();
+    });
+}
+
+void frmAccessories::cmdCancel_Click() {
+    hide();
+    // What was typed and cancelled must not reach the plan through a later refresh.
+    frmVehicle::Rule([this] { getAccData(); });
+}
+
+void frmAccessories::reject() {
+    cmdCancel_Click();
+}
