@@ -129,6 +129,18 @@ void Fixes2008(Database& db) {
         RetypeColumn(db, QStringLiteral("tblCustomer"), QStringLiteral("EmIncomeTax"), rt::db::dbSingle);
 }
 
+// The firm's report logo: its title, the original file's path, the picture and its front-sheet size.
+void AddLogoColumns(Database& db) {
+    static constexpr std::pair<const char*, int> kColumns[] = {{"fmImageTitle", rt::db::dbText},
+                                                               {"fmImagePath", rt::db::dbText},
+                                                               {"fmImageBLOB", rt::db::dbLongBinary},
+                                                               {"fmImageHeight", rt::db::dbLong},
+                                                               {"fmImageWidth", rt::db::dbLong}};
+    for (const auto& [name, type] : kColumns)
+        StandardDAOFunctions::AddFieldWithDefault(db, QStringLiteral("tblFirm"), QString::fromLatin1(name), type,
+                                                  QVariant(), type == rt::db::dbText);
+}
+
 struct DatedStep {
     const char* date;
     void (*run)(Database&);
@@ -161,6 +173,7 @@ constexpr DatedStep kSteps[] = {
     {"01 April 2017", [](Database& db) { AddYesNoColumn(db, QStringLiteral("caNoApprovedCo2")); }},
     {"01 April 2017", [](Database& db) { AddYesNoColumn(db, QStringLiteral("caNoCC")); }},
     {"14 December 2026", FixLowBands2010},
+    {"14 December 2026", AddLogoColumns},
 };
 
 } // namespace

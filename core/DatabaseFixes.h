@@ -2,8 +2,8 @@
 
 // The dated fixes that bring a plan database of any earlier release forward to this one: tax
 // years up to 2021/22, the CO2 benefit table, the one-off renumbering of the period-of-review
-// codes, four added columns, EmIncomeTax as single precision and the one-off mend of the 2010/11 and
-// 2011/12 low bands.
+// codes, four added columns, the firm's five logo columns, EmIncomeTax as single precision and the
+// one-off mend of the 2010/11 and 2011/12 low bands.
 
 #include <QString>
 

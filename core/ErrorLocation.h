@@ -37,6 +37,7 @@ inline constexpr char LoadUserDetails[] = "32";
 // Saving the employer/employee defaults had no code of its own; its failures are now reported.
 inline constexpr char SaveDefaultCustomerData[] = "33";
 inline constexpr char OpenFilesSelectionMade[] = "34";
+inline constexpr char EditCustomer[] = "35";
 inline constexpr char LoadPlan[] = "36";
 
 } // namespace ErrorLocation

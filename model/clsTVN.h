@@ -43,6 +43,7 @@ public:
     clsCalculations& Calculations();
     clsFirm& Firm();
     clsCustomer& Customer();
+    bool HasCustomer() const { return customer_ != nullptr; }
     // Replaces the open plan's customer; nullptr leaves the plan without one.
     void setCustomer(std::unique_ptr<clsCustomer> customer);
 

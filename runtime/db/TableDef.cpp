@@ -18,6 +18,8 @@ QString DeclaredTypeName(int fieldType) {
         return QStringLiteral("DATETIME");
     case dbText:
         return QStringLiteral("TEXT");
+    case dbLongBinary:
+        return QStringLiteral("LONGBINARY");
     case dbMemo:
         // SQLite gives "MEMO" numeric affinity, which would store the text "0123" as 123; a name
         // containing TEXT keeps text as written and still reads back as memo.

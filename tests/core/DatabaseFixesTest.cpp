@@ -105,6 +105,7 @@ TEST_F(DatedFixesTest, RenumbersPeriodCodesOnce) {
 TEST_F(DatedFixesTest, OlderFileGainsTheMissingColumnsOnceWithoutDefault) {
     file.DropColumns("tblCustomerAssumptions", {"caResidualPolicy", "caNoApprovedCo2", "caNoCC"});
     file.DropColumns("tblAccessories", {"DatePurchased"});
+    file.DropColumns("tblFirm", {"fmImageTitle", "fmImagePath", "fmImageBLOB", "fmImageHeight", "fmImageWidth"});
     Db().Execute("INSERT INTO tblCustomerAssumptions (CuID, caDatePoint) VALUES (1, 6)");
     Db().Execute("INSERT INTO tblAccessories (CuID, ListPrice) VALUES (1, 20000)");
 
@@ -123,6 +124,11 @@ TEST_F(DatedFixesTest, OlderFileGainsTheMissingColumnsOnceWithoutDefault) {
     expectColumn("tblCustomerAssumptions", "caNoApprovedCo2", rt::db::dbBoolean);
     expectColumn("tblCustomerAssumptions", "caNoCC", rt::db::dbBoolean);
     expectColumn("tblAccessories", "DatePurchased", rt::db::dbDate);
+    for (const char* text : {"fmImageTitle", "fmImagePath"})
+        expectColumn("tblFirm", text, rt::db::dbText);
+    expectColumn("tblFirm", "fmImageBLOB", rt::db::dbLongBinary);
+    for (const char* size : {"fmImageHeight", "fmImageWidth"})
+        expectColumn("tblFirm", size, rt::db::dbLong);
     EXPECT_EQ(Db().TableDefs("tblCustomerAssumptions").Fields().back().Name, "caNoCC");
 
     const QStringList once = Content(Db());

@@ -11,6 +11,7 @@
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "tests/support/RaisedError.h"
+#include "tests/ui/SelectorPick.h"
 #include "ui/main/PlanListView.h"
 #include "ui/main/frmOpenFilesOld.h"
 #include "ui/main/frmQuote.h"
@@ -98,17 +99,7 @@ protected:
     }
     // The selector's user double-clicks the given row, or cancels when it is -1.
     void PickRow(int row) {
-        RecordSelectorDialog::SetModalRunner([this, row](QDialog& window) {
-            window.show();
-            selectorTitles << window.windowTitle();
-            if (row < 0)
-                return int(QDialog::Rejected);
-            auto* list = window.findChild<QTreeView*>(QStringLiteral("lstRecords"));
-            const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            return window.result();
-        });
+        RecordSelectorDialog::SetModalRunner(test_support::PickSelectorRow(row, selectorTitles));
     }
     QStringList selectorTitles;
 };

@@ -14,21 +14,28 @@
 #include "model/clsSystemAssumptions.h"
 #include "model/clsTVN.h"
 #include "outside/BackupComponent.h"
+#include "outside/RecordSelectorDialog.h"
 #include "outside/UpdateAgent.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Parse.h"
+#include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/main/AccessoriesDialogPort.h"
 #include "ui/main/InformationWindowsPort.h"
 #include "ui/main/PlanDialogPorts.h"
+#include "ui/main/PlanEntryWindowPort.h"
 #include "ui/main/PlanWindowCommandsPort.h"
 #include "ui/main/ReportFormsPort.h"
 #include "ui/main/SplashWindowPort.h"
 #include "ui/main/ToolbarIcons.h"
 #include "ui/main/frmAbout.h"
+#include "ui/main/frmLogoSettings.h"
+#include "ui/main/frmQuote.h"
+#include "ui/main/frmSystemAssumptions.h"
+#include "ui/main/frmUserDetails.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -617,4 +624,90 @@ void frmMain::tlbTop_ButtonClick(const QString& tag) {
     else
         rt::ui::MsgBox(QStringLiteral("Unknown button.tag; ") + tag, Buttons::OKOnly, Icon::Exclamation,
                        QStringLiteral("Toolbar Error"));
+}
+
+// ---- Operations that no command reaches -------------------------------------------------------------
+
+void frmMain::EnableTabs() {
+    modMain::EnableTabControls(true, *this);
+}
+
+void frmMain::ShowQuickQuote() {
+    frmQuote quote(this);
+    RunModal(quote);
+}
+
+void frmMain::QuoteCommand(int16_t Index) {
+    if (Index == 0)
+        ShowQuickQuote();
+}
+
+void frmMain::StartCommand(int16_t Index) {
+    switch (Index) {
+    case 0:
+        frmSystemAssumptions::Load().show();
+        break;
+    case 1:
+        EditCustomer();
+        break;
+    case 2:
+        StartNewPlanWindow();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmMain::EditCustomer() {
+    Guarded(QString::fromLatin1(ErrorLocation::EditCustomer), [this] {
+        clsTVN& planner = Planner();
+        if (!planner.HasCustomer()) {
+            planner.setCustomer(std::make_unique<clsCustomer>(&planner));
+            if (!planner.PlanDatabase)
+                rt::Raise(rt::errObjectNotSet);
+            auto records = planner.PlanDatabase->OpenRecordset(
+                QStringLiteral("SELECT cuID, cuRef as [Ref], cuName as [Name], cuBusiness as [Business] FROM "
+                               "tblCustomer"));
+            RecordSelectorDialog selector;
+            const QVariant key = selector.SelectRecord(QStringLiteral("Select Customer To Edit"), *records,
+                                                       QStringLiteral("cuID"), 0, QStringLiteral("Torvane"), {});
+            records->Close();
+            if (key.isNull() || key.toDouble() <= 0)
+                return;
+            planner.LoadCustomer(rt::CLng(key.toDouble()));
+        }
+        if (ports_.CustomerDetails) {
+            ports_.CustomerDetails->Start(pdmEdit);
+            ports_.CustomerDetails->ShowModal();
+        }
+    });
+}
+
+void frmMain::StartNewPlanWindow() {
+    if (ui::PlanEntryWindowPort* window = ui::PlanEntryWindow())
+        window->Start(ui::pwmNewPlan);
+}
+
+void frmMain::ShowUserDetails() {
+    frmUserDetails::Load().show();
+}
+
+void frmMain::ShowLogoSettings() {
+    RunModal(frmLogoSettings::Load());
+}
+
+void frmMain::ShowAddPlan() {
+    if (ports_.CustomerDetails) {
+        ports_.CustomerDetails->Start(pdmAdd);
+        ports_.CustomerDetails->ShowModal();
+    }
+}
+
+void frmMain::ShowSystemAssumptions() {
+    RunModal(frmSystemAssumptions::Load());
+}
+
+void frmMain::OpenExtraPlanWindow(const QString& buttonKey) {
+    if (buttonKey == QLatin1String("tblNew") && ports_.PlanWindow)
+        ports_.PlanWindow->OpenNumberedInstance();
 }

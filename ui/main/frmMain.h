@@ -100,6 +100,24 @@ public slots:
     void mnuAbout_Click();
     void tlbTop_ButtonClick(const QString& tag);
 
+    // Operations that no command reaches; the program or a test may call them.
+    void EnableTabs();
+    void ShowQuickQuote();
+    void QuoteCommand(int16_t Index); // 0 shows the quick quote window; other indexes do nothing
+    void StartCommandClick(int16_t Index) { StartCommand(Index); }
+    // 0: the system assumptions editor, modeless; 1: EditCustomer; 2: the plan window on a new plan.
+    void StartCommand(int16_t Index);
+    // The new plan confirmation in edit mode on the open plan's customer, picked first when the plan
+    // holds none.
+    void EditCustomer();
+    void StartNewPlanWindow();
+    void ShowUserDetails();       // modeless
+    void ShowLogoSettings();      // modal
+    void ShowAddPlan();           // the new plan confirmation in add mode, modal
+    void ShowSystemAssumptions(); // modal
+    // A further, numbered plan window when the toolbar button's key is "tblNew"; otherwise nothing.
+    void OpenExtraPlanWindow(const QString& buttonKey);
+
 public:
     // Moves Source so that its right edge sits at X.
     static void BorderDragDrop(QWidget& Source, float X);
