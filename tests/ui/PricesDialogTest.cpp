@@ -9,9 +9,11 @@
 #include "model/clsSystemAssumptions.h"
 #include "model/clsTVN.h"
 #include "model/clsVehicle.h"
+#include "runtime/error/RuntimeError.h"
 #include "runtime/num/Parse.h"
 #include "tests/model/PlanFixture.h"
 #include "tests/ui/Screenshot.h"
+#include "ui/common/FormHelpers.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/main/AccessoriesDialogPort.h"
 #include "ui/plan/AccessoriesDialogPort.h"
@@ -362,6 +364,51 @@ TEST_F(PricesDialogTest, OkRefusesAPurchaseDateInsideThePeriodAndOtherwiseSavesI
     EXPECT_EQ(w.txtVehicleListPrice->text(), QStringLiteral("20,500.00"));
     EXPECT_EQ(w.txtCostOfVehicle->text(), QStringLiteral("18,000.00"));
     EXPECT_EQ(w.txtVAT->text(), QStringLiteral("20"));
+    // The Main tab's rules store the adjusted prices as the plan's totals.
+    EXPECT_DOUBLE_EQ(gPlanner->Calculations().ListPriceTotal(), 20500);
+    EXPECT_DOUBLE_EQ(gPlanner->Calculations().PurchaseCostTotal(), 18000);
+}
+
+// A purchase date stored before registration shows as the registration date and is saved so on OK;
+// emptying the list column's later accessories counts as an edit, emptying another price box does not.
+TEST_F(PricesDialogTest, PurchaseDateNeverBeforeRegistrationAndWhichEmptyBoxesAreEdits) {
+    Car().setRegDate(QDate(2012, 3, 1));
+    Car().setDatePurchased(QDate(2012, 2, 1));
+    Car().setAccessoryAfter(500);
+    Car().setAccessoryBefore(500);
+    frmAccessories& d = Open();
+    EXPECT_EQ(d.dtpPurchased->date(), QDate(2012, 3, 1));
+    EXPECT_TRUE(gPlanSaved);
+
+    Type(d.txtAccBefore, QString());
+    EXPECT_EQ(d.txtAccBefore->text(), QString());
+    EXPECT_TRUE(gPlanSaved);
+    Type(d.txtAccAfter, QString());
+    EXPECT_FALSE(gPlanSaved);
+    Leave(d.txtAccAfter);
+    EXPECT_EQ(d.txtAccAfter->text(), QStringLiteral("0"));
+
+    d.cmdOK->click();
+    EXPECT_EQ(Car().DatePurchased(), QDate(2012, 3, 1));
+    EXPECT_DOUBLE_EQ(Car().AccessoryAfter(), 0);
+}
+
+// Help opens topic 610; the "i" buttons open the notes on net book value and tax written-down value.
+TEST_F(PricesDialogTest, HelpAndNoteButtons) {
+    int topic = 0;
+    ui::SetHelpViewer([&](int t) { topic = t; });
+    frmAccessories& d = Open();
+    d.cmdAccHelp->click();
+    EXPECT_EQ(topic, 610);
+    ui::SetHelpViewer({});
+
+    for (QPushButton* button : {d.cmdNBVNotes, d.cmdWDVNotes}) {
+        modal.Shown.clear();
+        button->click();
+        ASSERT_EQ(modal.Shown.size(), 1);
+        EXPECT_EQ(modal.Shown[0]->objectName(), QStringLiteral("frmDefaultSettings"));
+        modal.Shown[0]->close();
+    }
 }
 
 // Cancel and the close box put the boxes back to the plan, so a later refresh cannot carry what was typed.
@@ -503,6 +550,17 @@ TEST_F(PricesDialogTest, Screenshot) {
     QApplication::processEvents();
     test_support::Screenshot(d, QStringLiteral("frmAccessories"));
     EXPECT_GE(d.width(), d.txtTotalPurchase->geometry().right());
+}
+
+} // namespace
+
+namespace {
+
+// Without a plan the dialog cannot be filled: the error goes to the caller and no half-filled dialog stays.
+TEST_F(PricesDialogTest, DialogThatCannotBeFilledIsNotLeftLoaded) {
+    gPlanner.reset();
+    EXPECT_THROW(ui::AccessoriesDialog()->UpdateAllSubs(), rt::RuntimeError);
+    EXPECT_EQ(frmAccessories::Loaded(), nullptr);
 }
 
 } // namespace

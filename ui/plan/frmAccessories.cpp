@@ -111,7 +111,13 @@ private:
 frmAccessories& frmAccessories::Instance() {
     if (!theDialog) {
         theDialog = new frmAccessories();
-        theDialog->getAccData();
+        try {
+            theDialog->getAccData();
+        } catch (...) {
+            // A dialog that could not be filled is not left loaded: the next use tries again.
+            Unload();
+            throw;
+        }
     }
     return *theDialog;
 }
