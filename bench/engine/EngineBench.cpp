@@ -12,6 +12,7 @@
 #include "model/clsVehicle.h"
 #include "runtime/db/Database.h"
 #include "runtime/ui/MessageBox.h"
+#include "tests/calc/SamplePlan.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -68,43 +69,9 @@ public:
     }
 
 private:
-    // A petrol company car against a cash alternative from 06/04/2010 to 05/04/2018, employer paying
-    // all fuel, with running costs, finance and depreciation.
+    // The sample plan over the eight tax years 2008/09 to 2015/16, its residual values worked out.
     static void Enter() {
-        clsCustomer& customer = gPlanner->Customer();
-        clsVehicle& car = customer.Quote().Vehicle();
-        clsCusAssumptions& plan = customer.Quote().Assumptions();
-        customer.setVatRegistered(true);
-        customer.setEmCorpTax(28);
-        customer.setEmDepreciation(25);
-        customer.setEmStraightLine(true);
-        car.setFuel(QStringLiteral("Petrol"));
-        car.setCubicCapacity(1598);
-        car.setMPG(35);
-        car.setCO2EmissionActual(160);
-        car.setCO2Emission(160);
-        car.setRegDate(QDate(2010, 4, 6));
-        car.setDatePurchased(QDate(2010, 4, 6));
-        car.setListPrice(20000);
-        car.setPurchaseCost(18000);
-        car.setMaintenance(450);
-        car.setCarInsurance(600);
-        car.setAARAC(120);
-        car.setCarAvailableFrom(QDate(2010, 4, 6));
-        car.setCarAvailableTo(QDate(2018, 4, 5));
-        gPlanner->Calculations().setListPriceTotal(20000);
-        gPlanner->Calculations().setPurchaseCostTotal(18000);
-        plan.setIncomeTax(40);
-        plan.setBusinessMiles(10000);
-        plan.setPrivateMiles(5000);
-        plan.setERCCPrivateActualCost(true);
-        plan.setERCCBusinessActualCost(QStringLiteral("True"));
-        plan.setEROCBusinessActualCost(QStringLiteral("0"));
-        plan.setEROCBusinessMileageRate(0.40f);
-        plan.setEmpGrossAnnual(5000);
-        plan.setCCFinance(6);
-        plan.setCOFinance(6);
-        gPlanner->Assumptions().setPetrol(1.10f);
+        enginetest::EnterPlan(QDate(2016, 4, 5));
         gPlanner->Calculations().ResidualDate();
     }
 
