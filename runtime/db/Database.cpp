@@ -72,8 +72,10 @@ bool HasPlainHeader(const QString& path) {
 }
 
 // Opens and checks one handle; raises with a clear message, never naming the password.
-std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& password, bool create) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& password, bool create,
+                                       bool readOnly = false) {
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX |
+                      (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -82,7 +84,7 @@ std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& passw
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    if (sqlite3_db_readonly(raw, "main") == 1) {
+    if (!readOnly && sqlite3_db_readonly(raw, "main") == 1) {
         sqlite3_close_v2(raw);
         RaiseDb(errDbCannotOpen, QStringLiteral("The file '%1' is write protected.").arg(path));
     }
@@ -114,20 +116,9 @@ std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& passw
     return std::make_shared<Connection>(raw, path, device, inode);
 }
 
-} // namespace
-
-Database::Database() : d(std::make_unique<Impl>()) {}
-
-Database::~Database() {
-    try {
-        Close();
-    } catch (...) {
-        // A destructor cannot report; Close has already given up the connection.
-    }
-}
-
-std::unique_ptr<Database> Database::Open(const QString& path, const QString& password) {
-    const QByteArray digest = PasswordDigest(password);
+// The shared handle of a file for one password; read-only handles are shared apart from writable ones.
+std::shared_ptr<Connection> SharedConnection(const QString& path, const QString& password, bool readOnly) {
+    const QByteArray digest = PasswordDigest(password) + (readOnly ? QByteArray("ro") : QByteArray());
     Registry& reg = TheRegistry();
     std::shared_ptr<Connection> conn;
 
@@ -167,11 +158,36 @@ std::unique_ptr<Database> Database::Open(const QString& path, const QString& pas
         if (it != reg.open.end()) {
             conn = it->second;
         } else {
-            conn = OpenHandle(normal, password, false);
+            conn = OpenHandle(normal, password, false, readOnly);
             reg.open.emplace(key, conn);
         }
         reg.resolved[path] = normal;
     }
+    return conn;
+}
+
+} // namespace
+
+Database::Database() : d(std::make_unique<Impl>()) {}
+
+Database::~Database() {
+    try {
+        Close();
+    } catch (...) {
+        // A destructor cannot report; Close has already given up the connection.
+    }
+}
+
+std::unique_ptr<Database> Database::Open(const QString& path, const QString& password) {
+    auto conn = SharedConnection(path, password, false);
+    std::unique_ptr<Database> db(new Database());
+    db->d->conn = std::move(conn);
+    db->d->path = path;
+    return db;
+}
+
+std::unique_ptr<Database> Database::OpenReadOnly(const QString& path) {
+    auto conn = SharedConnection(path, QString(), true);
     std::unique_ptr<Database> db(new Database());
     db->d->conn = std::move(conn);
     db->d->path = path;

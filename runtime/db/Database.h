@@ -168,6 +168,9 @@ public:
     // keyed file raises a RuntimeError. An empty password opens an unkeyed file (vehicle data).
     // Handles are shared per (file, password): a second open of the same file costs no key derivation.
     static std::unique_ptr<Database> Open(const QString& path, const QString& password = QString());
+    // Opens an existing unkeyed file for reading only (a write-protected file opens too); any write
+    // through it fails.
+    static std::unique_ptr<Database> OpenReadOnly(const QString& path);
     // Creates a new file, keyed unless the password is empty (build and tests only).
     // Raises when the file exists already.
     static std::unique_ptr<Database> Create(const QString& path, const QString& password);

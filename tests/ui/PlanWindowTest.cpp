@@ -408,8 +408,9 @@ TEST_F(PlanWindowTest, PlanSavedThroughTheModelShowsEveryStoredValue) {
         {"chkTaxYear(3)", "ticked"},
         {"chkTaxYear(4)", "clear"},
         // Finance
-        {"txtEmpCCFinance", "5.50"},
-        {"txtEmpOCFinance", "7.25"},
+        // both sections are chosen: each car's finance rate is held back
+        {"txtEmpCCFinance", "0"},
+        {"txtEmpOCFinance", "0"},
         {"optCHSelected(1)", "ticked"},
         {"txtCHMonthlyCharge", "350.50"},
         {"optCHIncludeIns(1)", "ticked"},

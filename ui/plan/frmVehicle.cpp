@@ -132,6 +132,7 @@ frmVehicle::frmVehicle() {
     ConnectContribTab();
     ConnectFinanceTab();
     ConnectPricesDialog();
+    ConnectCarSelector();
     connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(); });
     SetPlanWindowPort(this);
     OpenOfferButtons();

@@ -83,7 +83,7 @@ public:
     void LoadCheckBoxControls();              // frmVehicle_Period.cpp
     void suppressContractHire(int16_t Index); // frmVehicle_Finance.cpp
     void suppressPersonalHire(int16_t Index); // frmVehicle_Finance.cpp
-    enum InputType : int16_t { itTextBox = 0, itOptionButton = 1 };
+    enum InputType : int16_t { itOptionButton = 0, itTextBox = 1 };
     void suppressCHoptions(int16_t Index, int16_t InputType, QLineEdit* tbIn, QRadioButton* optIn);
     void GetFirmDetails();  // frmVehicle_User.cpp
     void saveFinancedata(); // frmVehicle_Finance.cpp
@@ -291,6 +291,10 @@ private:
 
     // --- Finance tab (frmVehicle_Finance.cpp) ---------------------------------------------------------
     void ConnectFinanceTab();
+    void PrivateUsageClick();
+
+    // --- the car selector's button on the Main tab (frmVehicleLookup.cpp) -----------------------------
+    void ConnectCarSelector();
 
     // --- the report's cash-offer buttons (frmVehicle_Offers.cpp) --------------------------------------
     void OpenOfferButtons();  // the report reaches OptionOriginal..OptionD and lblOptions from now on

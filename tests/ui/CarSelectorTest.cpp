@@ -1,0 +1,303 @@
+#include "runtime/app/AppInfo.h"
+#include "runtime/db/Database.h"
+#include "tests/ui/PlanTabFixture.h"
+#include "tests/ui/Screenshot.h"
+#include "ui/common/ModalRunner.h"
+#include "ui/plan/frmVehicleLookup.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kLongType = QStringLiteral("1.6 TD Executive Long Wheelbase Panoramic Roof Estate With An "
+                                         "Unusually Long Derivative Text");
+
+class CarSelectorTest : public plantest::PlanTabFixture {
+protected:
+    void SetUp() override {
+        PlanTabFixture::SetUp();
+        // The awkward rows: an apostrophe in a make, model orders that restart per make, sizes either side
+        // of each limit, fuel texts in three cases, a type without a CO2 figure.
+        auto db = rt::db::Database::Create(VehicleData(), QString());
+        db->ExecuteScript(QStringLiteral(R"(
+CREATE TABLE Manufacturers (ManufacturerID INTEGER PRIMARY KEY, Manufacturer TEXT(100));
+CREATE TABLE Models (ModelID INTEGER PRIMARY KEY, ManufacturerID LONG, Model TEXT(100), ModelOrder LONG);
+CREATE TABLE Vehicles (VehicleID INTEGER PRIMARY KEY, ModelID LONG, Description TEXT(255),
+  Transmission TEXT(20), EngineCapacity LONG, CO2 LONG, ImperialCombined DOUBLE, FuelType TEXT(20));
+INSERT INTO Manufacturers VALUES (1, 'O''Reilly Cars'), (2, 'Beck');
+INSERT INTO Models VALUES (1, 1, 'Zest', 1), (2, 1, 'Argo', 2), (3, 2, 'Argo', 1);
+INSERT INTO Vehicles VALUES
+  (1, 1, 'Tiny', 'Manual', 99, 100, 201, 'Petrol'),
+  (2, 1, 'Edge', 'Automatic', 100, 700, 200, 'petrol'),
+  (3, 1, 'Nil', 'M', 0, 701, 45.6, 'PETROL'),
+  (4, 2, ')") + kLongType + QStringLiteral(R"(', 'Manual', 1598, NULL, 50.25, 'Diesel'),
+  (5, 3, 'Beck One', 'A', 1995, 150, 48.7, 'Diesel'),
+  (6, 1, 'Odd', 'cvt', 1400, 130, 50, 'Petrol');
+)"));
+        db->Close();
+        rt::db::Database::ReleaseFile(VehicleData());
+        w->SSTab1->setCurrentIndex(pwtMain);
+    }
+    void TearDown() override {
+        if (frmVehicleLookup* s = frmVehicleLookup::Existing())
+            delete s;
+        rt::db::Database::ReleaseFile(VehicleData());
+        PlanTabFixture::TearDown();
+    }
+
+    QString VehicleData() const { return QFileInfo(gDatabasePath).absoluteDir().filePath("vca_data.mdb"); }
+    static QStringList Items(QComboBox* list) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->itemText(i);
+        return items;
+    }
+    // Opens the selector with the Main tab's button, as the user does.
+    frmVehicleLookup& Open() {
+        Click(w->cmdModel);
+        frmVehicleLookup* s = frmVehicleLookup::Existing();
+        EXPECT_TRUE(s && s->isVisible());
+        return *s;
+    }
+    // Make, model and type picked in turn.
+    static void Pick(frmVehicleLookup& s, const QString& make, const QString& model, const QString& type) {
+        ASSERT_TRUE(Choose(s.cmbVehicleMake, make));
+        ASSERT_TRUE(Choose(s.cmbModel, model));
+        ASSERT_TRUE(Choose(s.cmbVehicle, type));
+    }
+    static bool Red(QLabel* label) { return label->palette().color(QPalette::WindowText) == QColor(Qt::red); }
+
+    ui::NonBlockingModalRunner modal;
+};
+
+TEST_F(CarSelectorTest, VehicleDataLiesBesideThePlanDatabase) {
+    rt::SetAppPathForTests(QStringLiteral("/opt/torvane"));
+    const struct {
+        const char* plan;
+        const char* data;
+    } rows[] = {
+        {"/srv/plans/TVN.mdb", "/srv/plans/vca_data.mdb"},
+        // Another name for the plan database never makes the plan database the vehicle data.
+        {"/srv/plans/Clients 2012.mdb", "/srv/plans/vca_data.mdb"},
+        {"/srv/tvn.mdb.d/tvn.mdb", "/srv/tvn.mdb.d/vca_data.mdb"},
+        {"", "/opt/torvane/Databases/vca_data.mdb"},
+    };
+    for (const auto& r : rows) {
+        gDatabasePath = QString::fromUtf8(r.plan);
+        EXPECT_EQ(frmVehicleLookup::VehicleDataPath(), QString::fromUtf8(r.data)) << r.plan;
+    }
+}
+
+TEST_F(CarSelectorTest, ApostropheMakeListsItsModelsAndAPetrolTypeCopiesIntoTheMainTabAndTheCar) {
+    frmVehicleLookup& s = Open();
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("3-Step Car Selector"));
+    EXPECT_EQ(Items(s.cmbVehicleMake), QStringList({"Beck", "O'Reilly Cars"}));
+
+    ASSERT_TRUE(Choose(s.cmbVehicleMake, QStringLiteral("O'Reilly Cars")));
+    EXPECT_EQ(Items(s.cmbModel), QStringList({"SELECT MODEL", "Argo", "Zest"}));
+    EXPECT_EQ(s.cmbModel->currentText(), QStringLiteral("SELECT MODEL"));
+    EXPECT_EQ(s.cmbModel->itemData(1).toInt(), 2);
+    ASSERT_TRUE(Choose(s.cmbModel, QStringLiteral("Zest")));
+    // Model order 1 of this make only, not Beck's model 1; a lower-case transmission shown as stored.
+    EXPECT_EQ(Items(s.cmbVehicle), QStringList({"SELECT TYPE", "Edge (Automatic)", "Nil (Manual)", "Odd (cvt)",
+                                                "Tiny (Manual)"}));
+    ASSERT_TRUE(Choose(s.cmbVehicle, QStringLiteral("Edge (Automatic)")));
+    EXPECT_EQ(s.txtEngineSize->text(), QStringLiteral("100"));
+    EXPECT_EQ(s.txtMPG->text(), QStringLiteral("200.00"));
+    EXPECT_EQ(s.txtCO2->text(), QStringLiteral("700"));
+    EXPECT_EQ(s.cmbTransmission->currentText(), QStringLiteral("Automatic"));
+    EXPECT_EQ(s.cmbFuelType->currentText(), QStringLiteral("petrol"));
+    EXPECT_TRUE(boxes.Calls.empty()); // no disability, no "Benefit" box
+
+    w->chkCC->setChecked(true);
+    Click(s.cmdOK);
+    EXPECT_TRUE(boxes.Calls.empty()) << boxes.Calls.front().prompt.toStdString();
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_FALSE(w->chkCC->isChecked());
+    EXPECT_EQ(w->txtModel->text(), QStringLiteral("O'Reilly Cars"));
+    EXPECT_EQ(w->txtVehicle->text(), QStringLiteral("Zest Edge (Automatic)"));
+    EXPECT_EQ(w->cmbTransmission->currentText(), QStringLiteral("Automatic"));
+    EXPECT_EQ(w->txtCubicCapacity->text(), QStringLiteral("100"));
+    EXPECT_TRUE(w->optFuel[1]->isChecked());
+    EXPECT_FALSE(w->optFuel[2]->isChecked());
+    EXPECT_EQ(w->txtMPG->text(), QStringLiteral("200.00")); // longer than a user may type there
+    EXPECT_EQ(w->txtCo2->text(), QStringLiteral("700"));
+    EXPECT_EQ(Car().Manufacturer(), QStringLiteral("O'Reilly Cars"));
+    EXPECT_EQ(Car().MakeModel(), QStringLiteral("Zest Edge (Automatic)"));
+    EXPECT_EQ(Car().Transmission(), QStringLiteral("Automatic"));
+    EXPECT_EQ(Car().CubicCapacity(), 100);
+    EXPECT_EQ(Car().Fuel(), QStringLiteral("Petrol"));
+    EXPECT_FLOAT_EQ(Car().MPG(), 200.0f);
+
+    // Opened again after Apply: the last choice stays, the makes are listed once.
+    Open();
+    EXPECT_EQ(Items(s.cmbVehicleMake), QStringList({"Beck", "O'Reilly Cars"}));
+    EXPECT_EQ(s.cmbVehicle->count(), 5);
+    EXPECT_EQ(s.txtEngineSize->text(), QStringLiteral("100"));
+}
+
+TEST_F(CarSelectorTest, FiguresOutsideTheLimitsAreListedInOneBoxAndLeaveTheirBoxesEmpty) {
+    frmVehicleLookup& s = Open();
+    w->txtCubicCapacity->setText(QStringLiteral("1,598"));
+    w->txtMPG->setText(QStringLiteral("40"));
+    Pick(s, QStringLiteral("O'Reilly Cars"), QStringLiteral("Zest"), QStringLiteral("Tiny (Manual)"));
+    Click(s.cmdOK);
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("Please check the following data entry faults:\n"
+                                                    "The engine size cannot be less than 100cc\n"
+                                                    "The MPG value cannot exceed 200 "));
+    EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Data Check"));
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Exclamation);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(w->txtCubicCapacity->text(), QString());
+    EXPECT_EQ(w->txtMPG->text(), QString());
+    EXPECT_EQ(w->txtCo2->text(), QStringLiteral("100"));
+    EXPECT_TRUE(Red(s.Label4));
+    EXPECT_TRUE(Red(s.Label7));
+    EXPECT_FALSE(Red(s.Label5));
+
+    // 0 cc is taken, 701 g/km is not; "PETROL" counts as diesel.
+    boxes.Calls.clear();
+    ASSERT_TRUE(Choose(s.cmbVehicle, QStringLiteral("Nil (Manual)")));
+    Click(s.cmdOK);
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt,
+              QStringLiteral("Please check the following data entry faults:\nThe Co2 value cannot exceed 700 g/km"));
+    EXPECT_EQ(w->txtCubicCapacity->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->txtMPG->text(), QStringLiteral("45.60"));
+    EXPECT_EQ(w->txtCo2->text(), QString());
+    EXPECT_TRUE(w->optFuel[2]->isChecked());
+    EXPECT_EQ(Car().Fuel(), QStringLiteral("Diesel"));
+    EXPECT_FALSE(Red(s.Label4));
+    EXPECT_TRUE(Red(s.Label5));
+    EXPECT_TRUE(Red(s.Label23));
+}
+
+// The model and type text goes whole into the Main tab and as its last 80 characters into the car; a
+// type without a CO2 figure stops Apply at the CO2 step with the mandatory-boxes message.
+TEST_F(CarSelectorTest, LongTypeTextAndAnEmptyFigure) {
+    frmVehicleLookup& s = Open();
+    Pick(s, QStringLiteral("O'Reilly Cars"), QStringLiteral("Argo"), kLongType + QStringLiteral(" (Manual)"));
+    EXPECT_EQ(s.txtCO2->text(), QString());
+    EXPECT_EQ(s.txtMPG->text(), QStringLiteral("50.25"));
+    Click(s.cmdOK);
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("You have not completed the mandatory boxes you can enter a "
+                                                    "zero for each of the mandatory boxes if required."));
+    EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Data Check"));
+    EXPECT_TRUE(s.isVisible());
+    const QString whole = QStringLiteral("Argo ") + kLongType + QStringLiteral(" (Manual)");
+    ASSERT_GT(whole.size(), 80);
+    EXPECT_EQ(w->txtVehicle->text(), whole);
+    EXPECT_EQ(Car().MakeModel(), whole.right(80));
+    EXPECT_EQ(Car().Fuel(), QStringLiteral("Diesel"));
+
+    boxes.Calls.clear();
+    Type(s.txtCO2, QStringLiteral("x"));
+    EXPECT_EQ(s.txtCO2->text(), QString());
+    Leave(s.txtCO2);
+    EXPECT_EQ(s.txtCO2->text(), QStringLiteral("0"));
+    Type(s.txtMPG, QStringLiteral("45.6"));
+    Leave(s.txtMPG);
+    EXPECT_EQ(s.txtMPG->text(), QStringLiteral("46"));
+    Click(s.cmdOK);
+    EXPECT_TRUE(boxes.Calls.empty());
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_FLOAT_EQ(Car().MPG(), 46.0f);
+}
+
+TEST_F(CarSelectorTest, ListsFollowTheChosenMakeAndModel) {
+    frmVehicleLookup& s = Open();
+    Pick(s, QStringLiteral("Beck"), QStringLiteral("Argo"), QStringLiteral("Beck One (Automatic)"));
+    EXPECT_EQ(Items(s.cmbVehicle), QStringList({"SELECT TYPE", "Beck One (Automatic)"}));
+    EXPECT_EQ(s.txtEngineSize->text(), QStringLiteral("1995"));
+
+    // "SELECT TYPE" does nothing; "SELECT MODEL" runs the type query for model order 0, which finds none.
+    ASSERT_TRUE(Choose(s.cmbVehicle, QStringLiteral("SELECT TYPE")));
+    EXPECT_EQ(s.txtEngineSize->text(), QStringLiteral("1995"));
+    ASSERT_TRUE(Choose(s.cmbModel, QStringLiteral("SELECT MODEL")));
+    EXPECT_EQ(Items(s.cmbVehicle), QStringList({"SELECT TYPE"}));
+    EXPECT_EQ(s.txtEngineSize->text(), QString());
+
+    // A new make empties the lists and every detail.
+    ASSERT_TRUE(Choose(s.cmbModel, QStringLiteral("Argo")));
+    ASSERT_TRUE(Choose(s.cmbVehicle, QStringLiteral("Beck One (Automatic)")));
+    ASSERT_TRUE(Choose(s.cmbVehicleMake, QStringLiteral("O'Reilly Cars")));
+    EXPECT_EQ(s.cmbVehicle->count(), 0);
+    EXPECT_EQ(s.cmbFuelType->currentText(), QString());
+    EXPECT_EQ(s.cmbTransmission->currentText(), QString());
+    EXPECT_EQ(s.txtFuelType->text(), QString());
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST_F(CarSelectorTest, AnAutomaticForADisabledEmployeeSuggestsTheManualCo2) {
+    gPlanner->Customer().setDisability(true);
+    frmVehicleLookup& s = Open();
+    Pick(s, QStringLiteral("O'Reilly Cars"), QStringLiteral("Zest"), QStringLiteral("Tiny (Manual)"));
+    EXPECT_TRUE(boxes.Calls.empty());
+    ASSERT_TRUE(Choose(s.cmbVehicle, QStringLiteral("Edge (Automatic)")));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt,
+              QStringLiteral("The employee can benefit from using the CO2 value from a manual car equivalent"));
+    EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Benefit"));
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Information);
+}
+
+TEST_F(CarSelectorTest, MissingOrUnreadableVehicleDataLeavesAnEmptyMakeList) {
+    const QString message =
+        QStringLiteral("Could not find the vca_data.mdb database. Please make sure it is in the Database folder");
+    rt::db::Database::ReleaseFile(VehicleData());
+    QFile::remove(VehicleData());
+    frmVehicleLookup& s = Open();
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, message);
+    EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Unable to locate database"));
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Exclamation);
+    EXPECT_EQ(s.cmbVehicleMake->count(), 0);
+    Click(s.cmdCancel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmVehicleLookup::Existing(), nullptr);
+
+    // A file that is no database at all.
+    QFile junk(VehicleData());
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(2048, 'x'));
+    junk.close();
+    boxes.Calls.clear();
+    frmVehicleLookup& again = Open();
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, message);
+    EXPECT_EQ(again.cmbVehicleMake->count(), 0);
+}
+
+// Cancel copies nothing and unloads: the next opening starts empty.
+TEST_F(CarSelectorTest, CancelCopiesNothingAndStartsAfresh) {
+    frmVehicleLookup& s = Open();
+    Pick(s, QStringLiteral("O'Reilly Cars"), QStringLiteral("Zest"), QStringLiteral("Edge (Automatic)"));
+    Click(s.cmdCancel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w->txtModel->text(), QString());
+    EXPECT_EQ(Car().Manufacturer(), QString());
+    frmVehicleLookup& fresh = Open();
+    EXPECT_EQ(fresh.cmbModel->count(), 0);
+    EXPECT_EQ(fresh.txtEngineSize->text(), QStringLiteral("0"));
+}
+
+TEST_F(CarSelectorTest, Screenshot) {
+    test_support::ProgramFont font;
+    if (frmVehicleLookup* old = frmVehicleLookup::Existing())
+        delete old;
+    frmVehicleLookup& s = Open();
+    Pick(s, QStringLiteral("O'Reilly Cars"), QStringLiteral("Zest"), QStringLiteral("Tiny (Manual)"));
+    Click(s.cmdOK);
+    test_support::Screenshot(s, QStringLiteral("car_selector"));
+    EXPECT_EQ(boxes.Calls.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#pragma once
+
+// The plan entry window on a new plan, shown, for tests that drive its tabs and dialogs as a user does.
+
+#include "core/Globals.h"
+#include "model/clsCusAssumptions.h"
+#include "model/clsCustomer.h"
+#include "model/clsQuote.h"
+#include "model/clsTVN.h"
+#include "model/clsVehicle.h"
+#include "tests/model/PlanFixture.h"
+#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/frmVehicle.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace plantest {
+
+struct QuietPricesDialog : ui::AccessoriesDialogPort {
+    int checks = 0;
+    void UpdateAllSubs() override {}
+    void RefreshPlanValues() override {}
+    void Unload() override {}
+    void CheckAccTotal() override { ++checks; }
+};
+
+class PlanTabFixture : public modeltest::PlanFixture {
+protected:
+    void SetUp() override {
+        PlanFixture::SetUp();
+        ui::SetAccessoriesDialogPort(&prices);
+        gNewPlanLoading = false;
+        NewPlanner();
+        w = &frmVehicle::Instance();
+        w->GetMainData();
+        w->Show();
+        QApplication::setActiveWindow(w);
+        boxes.Calls.clear();
+    }
+    void TearDown() override {
+        if (frmVehicle* still = frmVehicle::Existing()) {
+            gPlanSaved = true;
+            still->CloseWindow();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::SetAccessoriesDialogPort(nullptr);
+        PlanFixture::TearDown();
+    }
+
+    clsCusAssumptions& Terms() { return gPlanner->Customer().Quote().Assumptions(); }
+    clsVehicle& Car() { return gPlanner->Customer().Quote().Vehicle(); }
+
+    // Replaces a box's text as a user does: select all, then type.
+    static void Type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(box, text);
+    }
+    static void Leave(QWidget* box) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+    }
+    static void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+    // Picks a list item as from the drop-down; false when the list has no such item.
+    static bool Choose(QComboBox* list, const QString& text) {
+        const int target = list->findText(text);
+        if (target < 0)
+            return false;
+        list->setFocus();
+        list->setCurrentIndex(target);
+        emit list->activated(target);
+        emit list->textActivated(text);
+        return true;
+    }
+
+    QuietPricesDialog prices;
+    frmVehicle* w = nullptr;
+};
+
+} // namespace plantest

@@ -1,0 +1,469 @@
+// The car selector. Every step opens the vehicle data database, runs one query with its values bound and
+// lets the file go again.
+
+#include "ui/plan/frmVehicleLookup.h"
+
+#include "core/Globals.h"
+#include "core/StandardFunctions.h"
+#include "core/modMain.h"
+#include "runtime/app/AppInfo.h"
+#include "runtime/db/Database.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Parse.h"
+#include "runtime/num/Rounding.h"
+#include "runtime/ui/MessageBox.h"
+#include "ui/common/ModalRunner.h"
+#include "ui/common/TextBoxHelpers.h"
+#include "ui/plan/ControlEvents.h"
+#include "ui/plan/PlanAccess.h"
+#include "ui/plan/PlanLayout.h"
+#include "ui/plan/frmVehicle.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QValidator>
+
+using namespace ui::layout;
+using rt::ui::Buttons;
+using rt::ui::Icon;
+using rt::ui::MsgBox;
+
+namespace {
+
+QPointer<frmVehicleLookup> theSelector;
+
+// Limits what the user types or pastes, never what the program sets (a consumption of 148.70 from the
+// data fits although five characters are the limit for typing).
+class TypedLength : public QValidator {
+public:
+    TypedLength(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+    State validate(QString& input, int&) const override {
+        return input.size() <= limit_ ? Acceptable : Invalid;
+    }
+
+private:
+    int limit_;
+};
+
+// The model and type lists report their failures like an input error with no box to put back.
+class NoBox : public core::TextBoxPort {
+public:
+    QString Text() const override { return {}; }
+    void SetText(const QString&) override {}
+    void Select(int, int) override {}
+};
+
+void ReportListFailure(const rt::RuntimeError& e) {
+    NoBox none;
+    modMain::ShowInputError(e.Number(), e.Description(), none);
+}
+
+// "Automatic" for a stored "A...", "Manual" for "M...", the stored text otherwise (upper case only).
+QString TransmissionWord(const QString& stored) {
+    if (stored.startsWith(QLatin1Char('A')))
+        return QStringLiteral("Automatic");
+    if (stored.startsWith(QLatin1Char('M')))
+        return QStringLiteral("Manual");
+    return stored;
+}
+
+void SetComboText(QComboBox* combo, const QString& text) {
+    if (combo->isEditable())
+        combo->setEditText(text);
+    else
+        combo->setCurrentIndex(combo->findText(text));
+}
+
+void Colour(QLabel* label, bool fault) {
+    TextColour(label, fault ? QColor(Qt::red) : QApplication::palette().color(QPalette::WindowText));
+}
+
+using Rows = std::vector<std::vector<QVariant>>;
+
+// The open, the query and the release of one step: the rows' values in the query's column order, and no
+// handle on the file left open.
+Rows Query(const QString& path, const QString& sql, const QVariantList& params) {
+    struct Release {
+        const QString& path;
+        ~Release() { rt::db::Database::ReleaseFile(path); }
+    } release{path};
+    auto db = rt::db::Database::OpenReadOnly(path);
+    auto rs = db->OpenRecordset(sql, rt::db::RecordsetType::Snapshot, params);
+    Rows rows;
+    for (; !rs->AtEOF(); rs->MoveNext()) {
+        std::vector<QVariant>& row = rows.emplace_back();
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            row.push_back(rs->FieldAt(i).Value());
+    }
+    rs->Close();
+    db->Close();
+    return rows;
+}
+
+QString TextOf(const QVariant& v) {
+    return v.isNull() ? QString() : rt::db::Field::TextOf(v);
+}
+
+// A whole number the lists carry as item data; Null has none.
+int32_t WholeOf(const QVariant& v) {
+    if (v.isNull())
+        rt::Raise(rt::errInvalidUseOfNull);
+    return rt::CLng(rt::ParseNumber(TextOf(v)));
+}
+
+} // namespace
+
+frmVehicleLookup& frmVehicleLookup::Instance() {
+    if (!theSelector)
+        theSelector = new frmVehicleLookup();
+    return *theSelector;
+}
+
+frmVehicleLookup* frmVehicleLookup::Existing() {
+    return theSelector.data();
+}
+
+frmVehicleLookup::frmVehicleLookup() {
+    setObjectName(QStringLiteral("frmVehicleLookup"));
+    setWindowTitle(QStringLiteral("3-Step Car Selector"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    Build();
+    Connect();
+}
+
+void frmVehicleLookup::Build() {
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::Box);
+    Place(Frame1, 60, 0, 5910, 3225);
+    QWidget* f = Frame1;
+
+    const auto list = [f](const QString& name, const QString& prompt, int top) {
+        QComboBox* combo = Combo(f, name, {});
+        combo->setEditable(false);
+        combo->setPlaceholderText(prompt);
+        Place(combo, 1500, top, 4215, 315);
+        return combo;
+    };
+    const auto caption = [f](const QString& name, const QString& text, int left, int top, bool bold) {
+        QLabel* label = bold ? BoldLabel(f, text, name) : Label(f, text, name);
+        Place(label, left, top + 45, 1380, 255);
+        return label;
+    };
+    const auto figure = [f](const QString& name, int limit, int left, int top) {
+        QLineEdit* box = Box(f, name, 0, true, QStringLiteral("0"));
+        box->setValidator(new TypedLength(limit, box));
+        Place(box, left, top, 1335, 315);
+        QLabel* star = Star(f);
+        Place(star, left + 1365, top, 150, 315);
+        return box;
+    };
+    const auto hidden = [f](const QString& name) {
+        QLineEdit* box = Box(f, name);
+        box->setVisible(false);
+        return box;
+    };
+
+    Label1 = caption(QStringLiteral("Label1"), QStringLiteral("1. Make"), 120, 360, true);
+    cmbVehicleMake = list(QStringLiteral("cmbVehicleMake"), QStringLiteral("SELECT MANUFACTURER"), 360);
+    Label2 = caption(QStringLiteral("Label2"), QStringLiteral("2. Model"), 120, 720, true);
+    cmbModel = list(QStringLiteral("cmbModel"), QStringLiteral("SELECT MODEL"), 720);
+    Label3 = caption(QStringLiteral("Label3"), QStringLiteral("3. Type"), 120, 1080, true);
+    cmbVehicle = list(QStringLiteral("cmbVehicle"), QStringLiteral("SELECT TYPE"), 1080);
+
+    Label4 = caption(QStringLiteral("Label4"), QStringLiteral("Cylinder Capacity"), 120, 1560, false);
+    txtEngineSize = figure(QStringLiteral("txtEngineSize"), 4, 1500, 1560);
+    Label7 = caption(QStringLiteral("Label7"), QStringLiteral("MPG Combined "), 3000, 1560, false);
+    txtMPG = figure(QStringLiteral("txtMPG"), 5, 4380, 1560);
+
+    Label6 = caption(QStringLiteral("Label6"), QStringLiteral("Transmission"), 120, 1920, false);
+    txtTransmission = hidden(QStringLiteral("txtTransmission"));
+    cmbTransmission = Combo(f, QStringLiteral("cmbTransmission"),
+                            {QStringLiteral("Manual"), QStringLiteral("Automatic")});
+    cmbTransmission->setEditable(true);
+    cmbTransmission->setEditText(QString());
+    Place(cmbTransmission, 1500, 1920, 1335, 315);
+    // "CO" and "Emission" with a small "2" in the gap.
+    Label5 = caption(QStringLiteral("Label5"), QStringLiteral("CO    Emission"), 3000, 1920, false);
+    Label23 = Label(f, QStringLiteral("2"), QStringLiteral("Label23"));
+    MarkFont(Label23, false, 6);
+    Place(Label23, 3000 + 255, 1920 + 135, 120, 210);
+    txtCO2 = figure(QStringLiteral("txtCO2"), 3, 4380, 1920);
+
+    Label8 = caption(QStringLiteral("Label8"), QStringLiteral("Type of fuel"), 120, 2280, false);
+    txtFuelType = hidden(QStringLiteral("txtFuelType"));
+    cmbFuelType = Combo(f, QStringLiteral("cmbFuelType"), {QStringLiteral("Petrol"), QStringLiteral("Diesel")});
+    cmbFuelType->setEditable(true);
+    cmbFuelType->setEditText(QString());
+    Place(cmbFuelType, 1500, 2280, 1335, 315);
+
+    cmdOK = Button(f, QStringLiteral("cmdOK"), QStringLiteral("Apply"));
+    Place(cmdOK, 1800, 2760, 1095, 315);
+    cmdCancel = Button(f, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+    Place(cmdCancel, 3240, 2760, 1095, 315);
+
+    setFixedSize(Px(6030), Px(3285));
+    // The plan window's face, for which the places were made.
+    const frmVehicle* planWindow = frmVehicle::Existing();
+    ApplyFonts(this, planWindow ? planWindow->font() : QApplication::font());
+}
+
+void frmVehicleLookup::Connect() {
+    connect(cmbVehicleMake, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            LoadModels(cmbVehicleMake->currentText());
+    });
+    connect(cmbModel, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && cmbModel->itemData(index).toInt() >= 0)
+            LoadVehicleTypes(cmbModel->itemData(index).toInt(), cmbVehicleMake->currentText());
+    });
+    connect(cmbVehicle, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && cmbVehicle->itemData(index).toInt() > 0)
+            LoadVehicleDetails(cmbVehicle->itemData(index).toInt());
+    });
+    for (QLineEdit* box : {txtEngineSize, txtMPG, txtCO2})
+        connect(box, &QLineEdit::textChanged, box, [box] {
+            StandardFunctions::ValidateNumericText(*box, false, QVariant(QString()), false);
+        });
+    ui::OnLostFocus(txtEngineSize, [this] { modMain::BlankToZero(*txtEngineSize); });
+    ui::OnLostFocus(txtMPG, [this] { modMain::FormatWholeBox(*txtMPG); });
+    ui::OnLostFocus(txtCO2, [this] { modMain::FormatWholeBox(*txtCO2); });
+    connect(txtTransmission, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text == QLatin1String("M"))
+            txtTransmission->setText(QStringLiteral("Manual"));
+        else if (text == QLatin1String("A"))
+            txtTransmission->setText(QStringLiteral("Automatic"));
+    });
+    connect(cmbFuelType, &QComboBox::textActivated, this, [this](const QString& fuel) {
+        if (!fuel.isEmpty())
+            txtFuelType->setText(fuel);
+    });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+QString frmVehicleLookup::VehicleDataPath() {
+    const QString fileName = QStringLiteral("vca_data.mdb");
+    if (!gDatabasePath.isEmpty())
+        return QFileInfo(gDatabasePath).absoluteDir().filePath(fileName);
+    return QDir(rt::AppPath()).filePath(QStringLiteral("Databases/") + fileName);
+}
+
+void frmVehicleLookup::StartMan() {
+    VCAdata = VehicleDataPath();
+    const QSignalBlocker quiet(cmbVehicleMake);
+    cmbVehicleMake->clear();
+    try {
+        const Rows rows = Query(VCAdata,
+                                QStringLiteral("SELECT Manufacturers.Manufacturer FROM Manufacturers "
+                                               "ORDER BY Manufacturers.Manufacturer "),
+                                {});
+        QStringList makes;
+        for (const auto& row : rows)
+            makes << TextOf(row[0]);
+        cmbVehicleMake->addItems(makes);
+        cmbVehicleMake->setCurrentIndex(-1);
+    } catch (const rt::RuntimeError&) {
+        cmbVehicleMake->clear();
+        MsgBox(QStringLiteral("Could not find the vca_data.mdb database. Please make sure it is in the Database "
+                              "folder"),
+               Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Unable to locate database"));
+    }
+}
+
+void frmVehicleLookup::ClearFigures() {
+    txtEngineSize->clear();
+    txtCO2->clear();
+    txtMPG->clear();
+    txtTransmission->clear();
+}
+
+void frmVehicleLookup::LoadModels(const QString& make) {
+    try {
+        const Rows rows = Query(VCAdata,
+                        QStringLiteral("SELECT Manufacturers.Manufacturer, Models.Model, Models.ModelOrder "
+                                       "FROM Manufacturers INNER JOIN Models "
+                                       "ON Manufacturers.ManufacturerID = Models.ManufacturerID "
+                                       "WHERE Manufacturers.Manufacturer = ? ORDER BY Models.Model"),
+                        {make});
+        const QSignalBlocker quietModels(cmbModel);
+        const QSignalBlocker quietTypes(cmbVehicle);
+        cmbModel->clear();
+        cmbModel->addItem(QStringLiteral("SELECT MODEL"), 0);
+        cmbModel->setCurrentIndex(0);
+        cmbVehicle->clear();
+        ClearFigures();
+        txtFuelType->clear();
+        cmbTransmission->setEditText(QString());
+        cmbFuelType->setEditText(QString());
+        for (const auto& row : rows)
+            cmbModel->addItem(TextOf(row[1]), WholeOf(row[2]));
+    } catch (const rt::RuntimeError& e) {
+        ReportListFailure(e);
+    }
+}
+
+void frmVehicleLookup::LoadVehicleTypes(int32_t modelOrder, const QString& make) {
+    try {
+        const Rows rows = Query(VCAdata,
+                        QStringLiteral("SELECT Vehicles.VehicleID, Vehicles.Description, Vehicles.Transmission "
+                                       "FROM (Models INNER JOIN Vehicles ON Models.ModelID = Vehicles.ModelID) "
+                                       "INNER JOIN Manufacturers "
+                                       "ON Models.ManufacturerID = Manufacturers.ManufacturerID "
+                                       "WHERE Manufacturers.Manufacturer = ? AND Models.ModelOrder = ? "
+                                       "ORDER BY Vehicles.Description, Vehicles.Transmission"),
+                        {make, modelOrder});
+        const QSignalBlocker quiet(cmbVehicle);
+        cmbVehicle->clear();
+        cmbVehicle->addItem(QStringLiteral("SELECT TYPE"), 0);
+        cmbVehicle->setCurrentIndex(0);
+        ClearFigures();
+        for (const auto& row : rows)
+            cmbVehicle->addItem(TextOf(row[1]) + QStringLiteral(" (") + TransmissionWord(TextOf(row[2])) +
+                                    QStringLiteral(")"),
+                                WholeOf(row[0]));
+    } catch (const rt::RuntimeError& e) {
+        ReportListFailure(e);
+    }
+}
+
+void frmVehicleLookup::LoadVehicleDetails(int32_t vehicleId) {
+    try {
+        const Rows rows = Query(VCAdata,
+                                QStringLiteral("SELECT Vehicles.EngineCapacity, Vehicles.CO2, "
+                                               "Vehicles.ImperialCombined, Vehicles.Transmission, "
+                                               "Vehicles.FuelType FROM Vehicles WHERE Vehicles.VehicleID = ?"),
+                                {vehicleId});
+        if (rows.empty())
+            return;
+        const std::vector<QVariant>& row = rows.front();
+        txtEngineSize->setText(TextOf(row[0]));
+        txtCO2->setText(TextOf(row[1]));
+        txtMPG->setText(row[2].isNull() ? QString()
+                                        : rt::Format(rt::ParseNumber(TextOf(row[2])), QStringLiteral("##0.00")));
+        const QString fuel = TextOf(row[4]);
+        txtFuelType->setText(fuel);
+        cmbFuelType->setEditText(fuel);
+        const QString word = TransmissionWord(TextOf(row[3]));
+        txtTransmission->setText(word);
+        cmbTransmission->setEditText(word);
+        if (txtTransmission->text() == QLatin1String("Automatic") && ui::plan::Customer().Disability())
+            MsgBox(QStringLiteral("The employee can benefit from using the CO2 value from a manual car equivalent"),
+                   Buttons::OKOnly, Icon::Information, QStringLiteral("Benefit"));
+    } catch (const rt::RuntimeError& e) {
+        ReportListFailure(e);
+    }
+}
+
+void frmVehicleLookup::cmdOK_Click() {
+    frmVehicle& w = frmVehicle::Instance();
+    QStringList faults;
+    try {
+        clsVehicle& car = ui::plan::Car();
+        w.chkCC->setChecked(false);
+        w.ChkCo2->setChecked(false);
+
+        const QString make = cmbVehicleMake->currentText();
+        if (!make.isEmpty()) {
+            w.txtModel->setText(make);
+            car.setManufacturer(make);
+        }
+        const QString modelAndType = cmbModel->currentText() + QStringLiteral(" ") + cmbVehicle->currentText();
+        w.txtVehicle->setText(modelAndType);
+        car.setMakeModel(modelAndType.right(80));
+
+        SetComboText(w.cmbTransmission, cmbTransmission->currentText());
+        if (!w.cmbTransmission->currentText().isEmpty())
+            car.setTransmission(w.cmbTransmission->currentText());
+
+        const double engine = rt::ParseNumber(txtEngineSize->text());
+        if (engine > 0 && engine < 100) {
+            Colour(Label4, true);
+            w.txtCubicCapacity->clear();
+            faults << QStringLiteral("The engine size cannot be less than 100cc");
+        } else {
+            w.txtCubicCapacity->setText(txtEngineSize->text());
+            modMain::FormatWholeBox(*w.txtCubicCapacity);
+            if (!txtEngineSize->text().isEmpty())
+                car.setCubicCapacity(rt::CInt(engine));
+            Colour(Label4, false);
+        }
+
+        if (!txtFuelType->text().isEmpty()) {
+            frmVehicle::ClearOptions({w.optFuel[1], w.optFuel[2]});
+            const QString fuel = cmbFuelType->currentText();
+            const bool petrol = fuel == QLatin1String("Petrol") || fuel == QLatin1String("petrol");
+            w.optFuel[petrol ? 1 : 2]->setChecked(true);
+            car.setFuel(petrol ? QStringLiteral("Petrol") : QStringLiteral("Diesel"));
+        }
+
+        const double mpg = rt::ParseNumber(txtMPG->text());
+        if (mpg > 200) {
+            Colour(Label7, true);
+            faults << QStringLiteral("The MPG value cannot exceed 200 ");
+            w.txtMPG->clear();
+        } else {
+            w.txtMPG->setText(txtMPG->text());
+            if (!w.txtMPG->text().isEmpty())
+                car.setMPG(rt::CSng(mpg));
+            Colour(Label7, false);
+        }
+
+        const double co2 = rt::ParseNumber(txtCO2->text());
+        const bool co2Refused = co2 > 700;
+        Colour(Label5, co2Refused);
+        Colour(Label23, co2Refused);
+        if (co2Refused) {
+            faults << QStringLiteral("The Co2 value cannot exceed 700 g/km");
+            w.txtCo2->clear();
+        } else {
+            w.txtCo2->setText(txtCO2->text());
+        }
+    } catch (const rt::RuntimeError&) {
+        MsgBox(QStringLiteral("You have not completed the mandatory boxes you can enter a zero for each of the "
+                              "mandatory boxes if required."),
+               Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Data Check"));
+        return;
+    }
+    if (faults.isEmpty()) {
+        hide();
+        return;
+    }
+    MsgBox(QStringLiteral("Please check the following data entry faults:") + QStringLiteral("\n") +
+               faults.join(QLatin1Char('\n')),
+           Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Data Check"));
+}
+
+void frmVehicleLookup::cmdCancel_Click() {
+    hide();
+    deleteLater();
+    if (theSelector == this)
+        theSelector = nullptr;
+}
+
+// The Main tab's "Select..." button opens the selector. The selector writes make and model texts and
+// consumptions longer than a user may type into those boxes, so their limits hold for typing only.
+void frmVehicle::ConnectCarSelector() {
+    for (QLineEdit* box : {txtModel, txtVehicle, txtMPG}) {
+        const int limit = box->maxLength();
+        box->setMaxLength(32767);
+        box->setValidator(new TypedLength(limit, box));
+    }
+    connect(cmdModel, &QPushButton::clicked, this, [] {
+        frmVehicleLookup& selector = frmVehicleLookup::Instance();
+        selector.StartMan();
+        ui::RunModal(selector);
+    });
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// The car selector: make, model and type from the vehicle data database (vca_data.mdb, read only,
+// no key), copied into the plan entry window's Main tab and the plan's car within fixed limits.
+// One instance: Cancel unloads it; Apply without faults only hides it, so the next opening keeps the
+// last choice.
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmVehicleLookup : public QDialog {
+    Q_OBJECT
+
+public:
+    static frmVehicleLookup& Instance();
+    static frmVehicleLookup* Existing(); // null while not loaded
+
+    // The vehicle data database's path.
+    QString VCAdata;
+    // Sets VCAdata and fills the make list; the caller then shows the selector modally.
+    void StartMan();
+
+    void LoadModels(const QString& make);
+    void LoadVehicleTypes(int32_t modelOrder, const QString& make);
+    void LoadVehicleDetails(int32_t vehicleId);
+
+    // The database beside the plan database, or in the program folder's Databases without a plan path.
+    static QString VehicleDataPath();
+
+    QFrame* Frame1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+           *Label23 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
+    QComboBox *cmbVehicleMake = nullptr, *cmbModel = nullptr, *cmbVehicle = nullptr,
+              *cmbTransmission = nullptr, *cmbFuelType = nullptr;
+    QLineEdit *txtEngineSize = nullptr, *txtMPG = nullptr, *txtCO2 = nullptr, *txtTransmission = nullptr,
+              *txtFuelType = nullptr;
+    QPushButton *cmdOK = nullptr, *cmdCancel = nullptr;
+
+private:
+    frmVehicleLookup();
+    void Build();
+    void Connect();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    // Empties the engine size, CO2 and MPG boxes and the hidden transmission text.
+    void ClearFigures();
+};
