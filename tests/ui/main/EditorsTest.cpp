@@ -5,6 +5,7 @@
 
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
+#include "core/Globals.h"
 #include "model/clsCustomer.h"
 #include "model/clsFirm.h"
 #include "model/clsSystemAssumptions.h"
@@ -448,6 +449,21 @@ TEST_F(EditorsTest, LogoCreateTempImageGivesANewPlanTheStoredLogo) {
     EXPECT_EQ(firm.LogoHeight(), 109);
     EXPECT_EQ(firm.LogoWidth(), 160);
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
+}
+
+// A failure is shown once and logged with how far the routine got.
+TEST_F(EditorsTest, LogoCreateTempImageFailureIsShownAndLogged) {
+    const QString saved = gDatabasePath;
+    gDatabasePath = dir.filePath("missing.mdb");
+    frmLogoSettings::CreateTempImage();
+    gDatabasePath = saved;
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_TRUE(boxes.Calls[0].prompt.startsWith("Error occurred while checking logo 3024 "))
+        << boxes.Calls[0].prompt.toStdString();
+    const QString log = QString::fromUtf8(FileBytes(dir.filePath("Error log.txt")));
+    EXPECT_TRUE(log.contains(boxes.Calls[0].prompt)) << log.toStdString();
+    EXPECT_TRUE(log.contains("Ado has not been set  Ado SetTrue Step 2")) << log.toStdString();
+    EXPECT_TRUE(gPlanner->Firm().LogoPath().isEmpty());
 }
 
 // ---- System assumptions -----------------------------------------------------------------------------
