@@ -22,6 +22,21 @@ namespace {
 
 using Option = OptionButtonsPort::Option;
 
+// What an offer is worked out from; each figure is asked for afresh at every use.
+struct Inputs {
+    std::function<double()> ER, EE, variance, employerDifference, employeeDifference;
+};
+
+// The statements of a block, in the order an offer takes them.
+enum class Step {
+    Frame, TableBox, Title, Texts, PoundSigns, Period, RateTexts, SummaryTitles, Gross,
+    EmployeeRow, EmployerRow, // a whole row: label, company car, own car, saving
+    RowHeads,                 // label and company car of the employee row, then of the employer row
+    OwnCars, Savings,         // the own car, or the saving, of both rows
+    Total, GrossAnnual, HandBack,
+    NetPeriod, NetLabels, NetAnnual, // the net cost and net benefit for the period, their labels, a year
+};
+
 struct OfferBlock {
     Option option;
     QString letter;
@@ -31,14 +46,22 @@ struct OfferBlock {
     int employeeRow, employerRow, totalRow;
     QString title;
     QStringList texts; // Text1 to Text7
+    QString employerRate, employeeRate; // the rate texts, in a block that has them
     QString netCost;
     QString netBenefit;
     // Formulas of the cost table; the own-car ones are followed by an amount.
     QString employeeCo, employerCo, employeeOwn, employerOwn;
+    double (*gross)(const Inputs&);
+    double (*employeeOwnAmount)(const Inputs&, double gross);
+    std::vector<Step> steps;
 };
 
 wb::CellRange Range(int firstRow, int firstCol, int lastRow, int lastCol) {
     return wb::CellRange{{firstRow, firstCol}, {lastRow, lastCol}};
+}
+
+double OfferedWorth(const Inputs& in, double gross) {
+    return gross * in.EE();
 }
 
 const QString kHowMuch = QStringLiteral("How much could be paid?");
@@ -53,9 +76,16 @@ const OfferBlock kOptionB{
      kWorthLess,
      QStringLiteral("The following table shows a revised summary that places the employee in a no worse position when moving to"),
      QStringLiteral("an Own Car.")},
+    {}, {}, // no rate texts
     QStringLiteral("The net  cost to the employer of this payment is"),
     QStringLiteral("The net benefit to the employee of this payment is"),
-    QStringLiteral("=+E31"), QStringLiteral("=+E32"), QStringLiteral("=+F31-"), QStringLiteral("=+F32+")};
+    QStringLiteral("=+E31"), QStringLiteral("=+E32"), QStringLiteral("=+F31-"), QStringLiteral("=+F32+"),
+    [](const Inputs& in) { return rt::CheckedDivide(in.variance(), in.EE()); },
+    // the employee's extra cost itself: the offer makes it good exactly
+    [](const Inputs& in, double) { return in.variance(); },
+    {Step::Frame, Step::TableBox, Step::Title, Step::Texts, Step::PoundSigns, Step::Period, Step::SummaryTitles,
+     Step::EmployeeRow, Step::Gross, Step::EmployerRow, Step::Total, Step::GrossAnnual, Step::HandBack,
+     Step::NetPeriod, Step::NetLabels, Step::NetAnnual}};
 
 const OfferBlock kOptionC{
     Option::C, QStringLiteral("C"), QStringLiteral("SmOptC"), Range(81, 2, 109, 8), Range(95, 3, 101, 7), 99, 100, 101,
@@ -66,9 +96,14 @@ const OfferBlock kOptionC{
      kWorthLess,
      QStringLiteral("The following table shows a revised summary that places the employer in a no worse position when moving to"),
      QStringLiteral("an Own Car.")},
+    {}, {}, // no rate texts
     QStringLiteral("The cost to the employer of this payment is"),
     QStringLiteral("The net benefit to the employee of this benefit is"),
-    QStringLiteral("=+E63"), QStringLiteral("=+E64"), QStringLiteral("=+F31-"), QStringLiteral("=+F32+")};
+    QStringLiteral("=+E63"), QStringLiteral("=+E64"), QStringLiteral("=+F31-"), QStringLiteral("=+F32+"),
+    [](const Inputs& in) { return rt::CheckedDivide(in.employerDifference(), in.ER()); }, OfferedWorth,
+    {Step::Frame, Step::TableBox, Step::Title, Step::Texts, Step::SummaryTitles, Step::PoundSigns, Step::Period,
+     Step::Gross, Step::EmployeeRow, Step::EmployerRow, Step::Total, Step::GrossAnnual, Step::HandBack,
+     Step::NetPeriod, Step::NetLabels, Step::NetAnnual}};
 
 const OfferBlock kOptionD{
     Option::D, QStringLiteral("D"), QStringLiteral("SmOpt"), Range(112, 2, 141, 8), Range(127, 3, 133, 7), 131, 132, 133,
@@ -79,9 +114,19 @@ const OfferBlock kOptionD{
      QStringLiteral("A 'Gross Cash Alternative' could be paid to the employee to encourage this option."), kHowMuch,
      QStringLiteral("The following table shows a revised summary that shares the total achievable saving equally between the"),
      QStringLiteral("employer and the employee")},
+    QStringLiteral("Each £ paid by the employer will cost less than £ because of tax relief (but also employers NI is "
+                   "payable)"),
+    QStringLiteral("Each £ received by the employee will be worth £ after tax and NI."),
     QStringLiteral("The net cost to the employer of this payment is"),
     QStringLiteral("The net benefit to the employee of this payment is"),
-    QStringLiteral("=E99"), QStringLiteral("=E100"), QStringLiteral("=F31-"), QStringLiteral("=F32+")};
+    QStringLiteral("=E99"), QStringLiteral("=E100"), QStringLiteral("=F31-"), QStringLiteral("=F32+"),
+    [](const Inputs& in) {
+        return rt::CheckedDivide(in.employerDifference() + in.employeeDifference(), in.ER() + in.EE());
+    },
+    OfferedWorth,
+    {Step::Frame, Step::TableBox, Step::Title, Step::Texts, Step::PoundSigns, Step::Period, Step::RateTexts,
+     Step::SummaryTitles, Step::RowHeads, Step::Gross, Step::OwnCars, Step::Savings, Step::Total, Step::GrossAnnual,
+     Step::HandBack, Step::NetLabels, Step::NetPeriod, Step::NetAnnual}};
 
 enum class Edge { Left, Top, Bottom, Right };
 
@@ -157,6 +202,10 @@ public:
         Text(QStringLiteral("Period"), 6, QStringLiteral("Entire Period"));
         Text(QStringLiteral("Period"), 7, QStringLiteral("Annual Rate"));
     }
+    void RateTexts() {
+        Text(QStringLiteral("EmployerRate"), 3, b_.employerRate);
+        Text(QStringLiteral("EmployeeRate"), 3, b_.employeeRate);
+    }
     void SummaryTitles() {
         Text(QStringLiteral("SummaryTitle"), 3, QStringLiteral("Summary of Costs"));
         Text(QStringLiteral("SummaryTitle"), 5, QStringLiteral("Costs"));
@@ -223,6 +272,56 @@ public:
         Text(QStringLiteral("NetBenefitEmployee"), 3, b_.netBenefit);
     }
 
+    // The whole block, its steps in the offer's order. A gross that cannot be worked out stays 0 and the
+    // block is filled from 0.
+    void Write(const Inputs& in, const std::function<double(double)>& perYear) {
+        double gross = 0;
+        auto annual = [&] { return perYear(gross); };
+        // What the offer adds to each own-car cost: its worth to the employee, its cost to the employer.
+        auto ownCar = [&](bool employee) {
+            OwnCar(employee, [&] { return employee ? b_.employeeOwnAmount(in, gross) : gross * in.ER(); });
+        };
+        auto row = [&](bool employee) {
+            RowLabel(employee);
+            CompanyCar(employee);
+            ownCar(employee);
+            Saving(employee);
+        };
+        auto net = [&](int col, const std::function<double(double)>& asShown) {
+            Number(QStringLiteral("NetCostEmployer"), col, [&] { return asShown(gross * in.ER()); });
+            Number(QStringLiteral("NetBenefitEmployee"), col, [&] { return asShown(gross * in.EE()); });
+        };
+        for (Step s : b_.steps) {
+            switch (s) {
+            case Step::Frame: Frame(); break;
+            case Step::TableBox: TableBox(); break;
+            case Step::Title: Title(); break;
+            case Step::Texts: Texts(); break;
+            case Step::PoundSigns: PoundSigns(); break;
+            case Step::Period: Period(); break;
+            case Step::RateTexts: RateTexts(); break;
+            case Step::SummaryTitles: SummaryTitles(); break;
+            case Step::Gross: step_([&] { gross = b_.gross(in); }); break;
+            case Step::EmployeeRow: row(true); break;
+            case Step::EmployerRow: row(false); break;
+            case Step::RowHeads:
+                for (bool employee : {true, false}) {
+                    RowLabel(employee);
+                    CompanyCar(employee);
+                }
+                break;
+            case Step::OwnCars: ownCar(true); ownCar(false); break;
+            case Step::Savings: Saving(true); Saving(false); break;
+            case Step::Total: Total(); break;
+            case Step::GrossAnnual: GrossAnnual(gross, annual); break;
+            case Step::HandBack: HandBack(annual); break;
+            case Step::NetPeriod: net(6, [](double amount) { return amount; }); break;
+            case Step::NetLabels: NetLabels(); break;
+            case Step::NetAnnual: net(7, perYear); break;
+            }
+        }
+    }
+
 private:
     static QString Values(bool employee) {
         return employee ? QStringLiteral("EmployeeValues") : QStringLiteral("EmployerValues");
@@ -240,110 +339,13 @@ void ReportEngine::CreateOptimisation(int16_t taxYear) {
     calc::ResumeSteps step(QStringLiteral("CreateOptimisation"));
     SummaryFiguresPort& figures = SummaryFigures();
     auto sheet = [this]() -> wb::Worksheet& { return ExcelApp().ActiveSheet(); };
-    auto ER = [&] { return figures.EmployerRate(taxYear); };
-    auto EE = [&] { return figures.EmployeeRate(); };
-    auto variance = [&] { return Report().OptCEmployeeVariance(); };
+    const Inputs inputs{[&] { return figures.EmployerRate(taxYear); }, [&] { return figures.EmployeeRate(); },
+                        [] { return Report().OptCEmployeeVariance(); },
+                        [] { return Report().OptEmployerDifference(); },
+                        [] { return Report().OptEmployeeDifference(); }};
     auto perYear = [&](double amount) { return rt::CheckedDivide(amount, figures.TotalNumberofDays()) * 365; };
 
     step([&] { ExcelApp().Select(QStringLiteral("Summary")); });
-
-    // Each block's gross stays 0 when it cannot be worked out; the block is then filled from 0.
-    auto netFigures = [&](BlockWriter& w, double gross, bool column6, bool column7) {
-        const QString cost = QStringLiteral("NetCostEmployer"), benefit = QStringLiteral("NetBenefitEmployee");
-        if (column6) {
-            w.Number(cost, 6, [&] { return gross * ER(); });
-            w.Number(benefit, 6, [&] { return gross * EE(); });
-        }
-        if (column7) {
-            w.Number(cost, 7, [&] { return perYear(gross * ER()); });
-            w.Number(benefit, 7, [&] { return perYear(gross * EE()); });
-        }
-    };
-
-    {
-        BlockWriter w(kOptionB, sheet, step);
-        double gross = 0;
-        w.Frame();
-        w.TableBox();
-        w.Title();
-        w.Texts();
-        w.PoundSigns();
-        w.Period();
-        w.SummaryTitles();
-        w.RowLabel(true);
-        w.CompanyCar(true);
-        w.OwnCar(true, variance); // the employee's extra cost itself: the offer makes it good exactly
-        w.Saving(true);
-        step([&] { gross = rt::CheckedDivide(variance(), EE()); });
-        w.RowLabel(false);
-        w.CompanyCar(false);
-        w.OwnCar(false, [&] { return gross * ER(); });
-        w.Saving(false);
-        w.Total();
-        w.GrossAnnual(gross, [&] { return perYear(gross); });
-        w.HandBack([&] { return perYear(gross); });
-        netFigures(w, gross, true, false);
-        w.NetLabels();
-        netFigures(w, gross, false, true);
-    }
-    {
-        BlockWriter w(kOptionC, sheet, step);
-        double gross = 0;
-        w.Frame();
-        w.TableBox();
-        w.Title();
-        w.Texts();
-        w.SummaryTitles();
-        w.PoundSigns();
-        w.Period();
-        step([&] { gross = rt::CheckedDivide(Report().OptEmployerDifference(), ER()); });
-        w.RowLabel(true);
-        w.CompanyCar(true);
-        w.OwnCar(true, [&] { return gross * EE(); });
-        w.Saving(true);
-        w.RowLabel(false);
-        w.CompanyCar(false);
-        w.OwnCar(false, [&] { return gross * ER(); });
-        w.Saving(false);
-        w.Total();
-        w.GrossAnnual(gross, [&] { return perYear(gross); });
-        w.HandBack([&] { return perYear(gross); });
-        netFigures(w, gross, true, false);
-        w.NetLabels();
-        netFigures(w, gross, false, true);
-    }
-    {
-        BlockWriter w(kOptionD, sheet, step);
-        double gross = 0;
-        w.Frame();
-        w.TableBox();
-        w.Title();
-        w.Texts();
-        w.PoundSigns();
-        w.Period();
-        w.Text(QStringLiteral("EmployerRate"), 3,
-               QStringLiteral("Each £ paid by the employer will cost less than £ because of tax relief (but also "
-                              "employers NI is payable)"));
-        w.Text(QStringLiteral("EmployeeRate"), 3,
-               QStringLiteral("Each £ received by the employee will be worth £ after tax and NI."));
-        w.SummaryTitles();
-        w.RowLabel(true);
-        w.CompanyCar(true);
-        w.RowLabel(false);
-        w.CompanyCar(false);
-        step([&] {
-            gross = rt::CheckedDivide(Report().OptEmployerDifference() + Report().OptEmployeeDifference(),
-                                      ER() + EE());
-        });
-        w.OwnCar(true, [&] { return gross * EE(); });
-        w.OwnCar(false, [&] { return gross * ER(); });
-        w.Saving(true);
-        w.Saving(false);
-        w.Total();
-        w.GrossAnnual(gross, [&] { return perYear(gross); });
-        w.HandBack([&] { return perYear(gross); });
-        w.NetLabels();
-        netFigures(w, gross, true, false);
-        netFigures(w, gross, false, true);
-    }
+    for (const OfferBlock* offer : {&kOptionB, &kOptionC, &kOptionD})
+        BlockWriter(*offer, sheet, step).Write(inputs, perYear);
 }
