@@ -564,3 +564,37 @@ TEST_F(PricesDialogTest, DialogThatCannotBeFilledIsNotLeftLoaded) {
 }
 
 } // namespace
+
+namespace {
+
+// The plan entry window opening a saved plan whose list total is over the limit for a car bought in 2010:
+// every price and total comes back as saved, and the plan stays saved.
+TEST_F(PricesDialogTest, SavedPlanOverTheLimitOpensInThePlanWindowAsSaved) {
+    modeltest::FillPlan(NewPlanner());
+    clsVehicle& saved = Car();
+    saved.setRegDate(QDate(2010, 6, 1));
+    saved.setDatePurchased(QDate(2010, 6, 1));
+    saved.setCarAvailableFrom(QDate(2010, 6, 1));
+    saved.setExistingCar(false);
+    saved.setListPrice(79000);
+    saved.setAccessoryBefore(2500.5);
+    gPlanner->Calculations().setListPriceTotal(80500.5);
+    gPlanner->Calculations().setPurchaseCostTotal(16175.5);
+    ASSERT_TRUE(gPlanner->SaveEntirePlan());
+    const int32_t id = gPlanner->Customer().ID();
+
+    NewPlanner();
+    ASSERT_TRUE(gPlanner->LoadCustomer(id));
+    boxes.Calls.clear();
+    frmVehicle::Instance().Start(pwmOpenPlan);
+    EXPECT_EQ(Titled(), QStringList{});
+    EXPECT_DOUBLE_EQ(Car().ListPrice(), 79000);
+    EXPECT_DOUBLE_EQ(Car().AccessoryBefore(), 2500.5);
+    EXPECT_DOUBLE_EQ(Car().AccessoryAfter(), 250);
+    EXPECT_DOUBLE_EQ(Car().PurchaseCost(), 16500.5);
+    EXPECT_DOUBLE_EQ(gPlanner->Calculations().ListPriceTotal(), 80500.5);
+    EXPECT_EQ(frmVehicle::Instance().txtVehicleListPrice->text(), QStringLiteral("80,500.50"));
+    EXPECT_TRUE(gPlanSaved);
+}
+
+} // namespace
