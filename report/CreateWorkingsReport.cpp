@@ -107,23 +107,29 @@ ReliefBlock SplitRelief(const QString& label, const QString& working) {
     return block;
 }
 
+// The lines of a relief block: up to the one that begins with "= ", or all of them when none does.
+qsizetype LinesShown(const ReliefBlock& block) {
+    for (qsizetype i = 0; i < block.parts.size(); ++i)
+        if (block.parts[i].startsWith(S(u"= ")))
+            return i + 1;
+    return block.parts.size();
+}
+
 // Writes one relief block with its title at titleOffset below the anchor: the title, then the label
-// beside the first line, one line a row in column F up to the line that begins with "= " (or the last
-// line when none does). afterLine(offset) runs after each line is written. Returns the offset of the
-// block's last row.
+// beside the first line, one line a row in column F. beforeLines(offset of the label row, number of
+// lines) runs first. Returns the offset of the block's last row.
 int32_t WriteReliefBlock(wb::Worksheet& ws, const QString& anchor, int32_t titleOffset,
-                         const ReliefBlock& block, const std::function<void(int32_t)>& afterLine) {
+                         const ReliefBlock& block,
+                         const std::function<void(int32_t, qsizetype)>& beforeLines) {
+    const qsizetype lines = LinesShown(block);
+    const int32_t first = Add(titleOffset, 1);
+    beforeLines(first, lines);
     ws.Enter(Add(ws.Row(anchor), titleOffset), colTitle, S(u"Business Tax - Allowable expenditure"));
-    int32_t line = Add(titleOffset, 1);
-    ws.Enter(Add(ws.Row(anchor), line), colTitle, block.label);
-    for (qsizetype i = 0; i < block.parts.size(); ++i) {
-        ws.Enter(Add(ws.Row(anchor), line), colLines, S(u"' ") + block.parts[i]);
-        afterLine(line);
-        if (block.parts[i].startsWith(S(u"= ")) || i + 1 == block.parts.size())
-            break;
-        line = Add(line, 1);
-    }
-    return line;
+    ws.Enter(Add(ws.Row(anchor), first), colTitle, block.label);
+    for (qsizetype i = 0; i < lines; ++i)
+        ws.Enter(Add(ws.Row(anchor), Add(first, static_cast<long long>(i))), colLines,
+                 S(u"' ") + block.parts[i]);
+    return lines > 0 ? Add(first, static_cast<long long>(lines) - 1) : first;
 }
 
 } // namespace
@@ -254,14 +260,15 @@ void ReportEngine::CreateWorkingsReport() {
                 calc.WDATax(k);
             }
             const int32_t reliefOffset = Add(ni.Place(ws, anchor, 0, plainTitle(anchor)), step);
-            // Each line gets a fresh row below it and each block seven more, so nothing below is overwritten;
-            // the next year's block starts on the row after the last line.
+            // Each block puts a fresh row below each of its lines and seven more below them, all in one
+            // insertion below its first line, so nothing below is overwritten; the next year's block starts
+            // on the row after the last line.
             int32_t last = reliefOffset;
             for (const ReliefBlock& block : reliefs) {
-                last = WriteReliefBlock(ws, anchor, Add(last, 1), block, [&](int32_t line) {
-                    InsertRow(rt::CheckedInt16(Add(ws.Row(anchor), Add(line, 1))), 1);
+                last = WriteReliefBlock(ws, anchor, Add(last, 1), block, [&](int32_t first, qsizetype lines) {
+                    InsertRow(rt::CheckedInt16(Add(ws.Row(anchor), Add(first, 1))),
+                              rt::CheckedInt16(static_cast<long long>(lines) + 7));
                 });
-                InsertRow(rt::CheckedInt16(Add(ws.Row(anchor), Add(last, 1))), 7);
             }
             const int32_t savedOffset = Add(last, 2);
             InsertRow(rt::CheckedInt16(Add(ws.Row(anchor), Add(Add(bound, 1), Add(savedOffset, 1)))), 10);
@@ -323,7 +330,7 @@ void ReportEngine::CreateWorkingsReport() {
             // Two blank rows between one year's block and the next.
             int32_t last = Add(step, -3);
             for (const ReliefBlock& block : reliefs)
-                last = WriteReliefBlock(ws, anchor, Add(last, 3), block, [](int32_t) {});
+                last = WriteReliefBlock(ws, anchor, Add(last, 3), block, [](int32_t, qsizetype) {});
             const int32_t mileageOffset = std::max(Add(9LL * bound, 5), Add(last, 4));
             mileage.Place(ws, anchor, mileageOffset, plainTitle(anchor));
             DeleteBlankRows(rt::CheckedInt16(Add(ws.Row(anchor), Add(mileageOffset, -1))), colLines, 3);

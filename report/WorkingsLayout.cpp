@@ -34,8 +34,9 @@ void ReportEngine::WriteWorkingsTitle(int32_t& rowOffset, const QString& anchorN
 void ReportEngine::InsertRow(int16_t RowToSelect, int16_t NumberOfRows) {
     wb::Worksheet& ws = ExcelApp().ActiveSheet();
     ws.SelectRows(RowToSelect, RowToSelect);
-    for (int16_t i = 0; i < NumberOfRows; ++i)
-        ws.InsertRows(RowToSelect, 1);
+    // One insertion of them all: each moves every formula of the workbook.
+    if (NumberOfRows > 0)
+        ws.InsertRows(RowToSelect, NumberOfRows);
 }
 
 void ReportEngine::DeleteBlankRows(int16_t startRow, int16_t column, int16_t keepRows) {
@@ -47,9 +48,9 @@ void ReportEngine::DeleteBlankRows(int16_t startRow, int16_t column, int16_t kee
         r = rt::CheckedInt16(r - 1);
     }
     blanks = rt::CheckedInt16(blanks - keepRows);
-    for (int16_t i = 0; i < blanks; ++i) {
+    if (blanks > 0) {
         ws.SelectRows(r + 1, r + 1);
-        ws.DeleteRows(r + 1, 1);
+        ws.DeleteRows(r + 1, blanks);
     }
     ws.Select(1, 1);
 }
