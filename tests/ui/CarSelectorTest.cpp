@@ -287,6 +287,13 @@ TEST_F(CarSelectorTest, CancelCopiesNothingAndStartsAfresh) {
     frmVehicleLookup& fresh = Open();
     EXPECT_EQ(fresh.cmbModel->count(), 0);
     EXPECT_EQ(fresh.txtEngineSize->text(), QStringLiteral("0"));
+
+    // Escape (and the close box) cancel too.
+    Pick(fresh, QStringLiteral("Beck"), QStringLiteral("Argo"), QStringLiteral("Beck One (Automatic)"));
+    QTest::keyClick(&fresh, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmVehicleLookup::Existing(), nullptr);
+    EXPECT_EQ(Car().Manufacturer(), QString());
 }
 
 TEST_F(CarSelectorTest, Screenshot) {

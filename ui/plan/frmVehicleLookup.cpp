@@ -446,6 +446,10 @@ void frmVehicleLookup::cmdOK_Click() {
            Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Data Check"));
 }
 
+void frmVehicleLookup::reject() {
+    cmdCancel_Click();
+}
+
 void frmVehicleLookup::cmdCancel_Click() {
     hide();
     deleteLater();

@@ -43,6 +43,10 @@ public:
               *txtFuelType = nullptr;
     QPushButton *cmdOK = nullptr, *cmdCancel = nullptr;
 
+protected:
+    // The close box and Escape cancel, as the Cancel button does.
+    void reject() override;
+
 private:
     frmVehicleLookup();
     void Build();
