@@ -2,6 +2,7 @@
 // every year several times over; it must stay cheaper than a single keyed open of the plan file, so no
 // figure may pay a key derivation or look the schema up on its own.
 
+#include "bench/KeyedOpen.h"
 #include "calc/clsCalculations.h"
 #include "core/Globals.h"
 #include "core/PlanDatabase.h"
@@ -54,19 +55,7 @@ public:
     double OpenSeconds() const { return openSeconds_; }
     int Boxes() const { return static_cast<int>(boxes_.Calls.size()); }
 
-    // One cold keyed open of the file, as nothing holds it open yet: the best of a few.
-    double TimeKeyedOpen() const {
-        double best = 1e9;
-        for (int i = 0; i < 3; ++i) {
-            Database::ReleaseFile(path_);
-            QElapsedTimer timer;
-            timer.start();
-            auto db = Database::Open(path_, kPassword);
-            best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e9);
-        }
-        Database::ReleaseFile(path_);
-        return best;
-    }
+    double TimeKeyedOpen() const { return benchsupport::TimeKeyedOpen(path_, kPassword); }
 
 private:
     // The sample plan over the eight tax years 2008/09 to 2015/16, its residual values worked out.

@@ -2,6 +2,7 @@
 // plan file, so that their ratio shows in one run; and each step of the run alone, to show where its time
 // goes.
 
+#include "bench/KeyedOpen.h"
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
 #include "core/Globals.h"
@@ -93,19 +94,7 @@ public:
     double OpenSeconds() const { return openSeconds_; }
     int Boxes() const { return static_cast<int>(boxes_.Calls.size()); }
 
-    // One cold keyed open of the file, as nothing holds it open yet: the best of a few.
-    double TimeKeyedOpen() const {
-        double best = 1e9;
-        for (int i = 0; i < 3; ++i) {
-            Database::ReleaseFile(path_);
-            QElapsedTimer timer;
-            timer.start();
-            auto db = Database::Open(path_, kPassword);
-            best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e9);
-        }
-        Database::ReleaseFile(path_);
-        return best;
-    }
+    double TimeKeyedOpen() const { return benchsupport::TimeKeyedOpen(path_, kPassword); }
 
 private:
     rt::ui::RecordingMessageBoxService boxes_;
