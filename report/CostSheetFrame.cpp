@@ -118,6 +118,20 @@ void CostSheetFrame::ForEachActiveYear(const std::function<void(int16_t year)>& 
     }
 }
 
+void CostSheetFrame::DepreciationPass(const Depreciation& pass) {
+    if (!When(pass.applies))
+        return;
+    double start = 0;
+    Do([&] { start = pass.bookValue(); });
+    if (When([] { return Car().ExistingCar(); }))
+        Do([&] { start = Calc().ExistingNBV(pass.employeesCar); });
+    ForEachActiveYear([&](int16_t j) {
+        Do([&] { Calc().FindDepreciation(pass.laterAccessories(), pass.contributions(), start); });
+        Money(pass.name, pass.block, [j] { return Calc().DepreciationCost(j); });
+        Comment(pass.name, pass.block, [] { return Rep().CommCOEmployeeDepre(); });
+    });
+}
+
 // --- writes ---------------------------------------------------------------------------------------
 
 void CostSheetFrame::Write(const QString& name, Block block,

@@ -63,6 +63,19 @@ public:
     // body with that year's columns current.
     void ForEachActiveYear(const std::function<void(int16_t year)>& body);
 
+    // A pass: the depreciation of one block's car, year after year from its starting value (its book
+    // value, or for a car already owned at the start of the period its book value then).
+    struct Depreciation {
+        QString name;
+        Block block;
+        std::function<bool()> applies; // false: the car is not depreciated
+        std::function<double()> bookValue;
+        bool employeesCar; // whose car an already-owned car is
+        std::function<double()> laterAccessories;
+        std::function<double()> contributions;
+    };
+    void DepreciationPass(const Depreciation& pass);
+
     bool WithComments() const { return withComments_; }
     int16_t ActiveYears() const { return activeYears_; }
     int16_t Year() const { return year_; }

@@ -149,42 +149,31 @@ void WriteYear(CostSheetFrame& f, bool withComments) {
     f.Prefill(S(u"Depreciation"), OC);
 }
 
-// The own car's depreciation, year after year from its starting value; contract purchase has none.
-void DepreciationPass(CostSheetFrame& f) {
-    bool pcp = false;
-    f.Do([&] { pcp = CostSheetFrame::Calc().CusAssumptions().PCPSelected(); });
-    if (pcp)
-        return;
-    double startValue = 0;
-    f.Do([&] { startValue = CostSheetFrame::Car().EmpNetbookvalue(); });
-    if (f.When([] { return CostSheetFrame::Car().ExistingCar(); }))
-        f.Do([&] { startValue = CostSheetFrame::Calc().ExistingNBV(true); });
-    f.ForEachActiveYear([&](int16_t j) {
-        f.Do([&] { CostSheetFrame::Calc().FindDepreciation(CostSheetFrame::Car().AccessoryAfterPP(), 0, startValue); });
-        f.Money(S(u"Depreciation"), OC, [j] { return CostSheetFrame::Calc().DepreciationCost(j); });
-        f.Comment(S(u"Depreciation"), OC, [] { return CostSheetFrame::Rep().CommCOEmployeeDepre(); });
-    });
-}
-
 } // namespace
 
 void ReportEngine::CreatEmployeeReport(bool withComments) {
-    report::CostSheetLayout layout;
-    layout.sheet = QStringLiteral("Employee");
-    layout.builder = QStringLiteral("CreatEmployeeReport");
-    layout.headerName = QStringLiteral("Prepared");
-    layout.preparedBy = QStringLiteral("Prepared by ");
-    layout.refLabel = QStringLiteral("     Ref:");
-    layout.commentWidth = 200;
-    layout.commentHeight = 50;
-
-    CostSheetFrame f(ExcelApp(), layout, withComments);
+    CostSheetFrame f(ExcelApp(),
+                     {.sheet = S(u"Employee"),
+                      .builder = S(u"CreatEmployeeReport"),
+                      .headerName = S(u"Prepared"),
+                      .preparedBy = S(u"Prepared by "),
+                      .refLabel = S(u"     Ref:")},
+                     withComments);
     CostSheetFrame::Steps steps;
     steps.prepare = [&] {
         f.Do([] { CostSheetFrame::Calc().setCOEmployeeNI(0); });
         f.Do([] { CostSheetFrame::Calc().setCCEmployeeNI(0); });
     };
     steps.writeYear = [&] { WriteYear(f, withComments); };
-    steps.passes = [&] { DepreciationPass(f); };
+    // The own car's depreciation; contract purchase has none.
+    steps.passes = [&] {
+        f.DepreciationPass({.name = S(u"Depreciation"),
+                            .block = OC,
+                            .applies = [] { return !CostSheetFrame::Calc().CusAssumptions().PCPSelected(); },
+                            .bookValue = [] { return CostSheetFrame::Car().EmpNetbookvalue(); },
+                            .employeesCar = true,
+                            .laterAccessories = [] { return CostSheetFrame::Car().AccessoryAfterPP(); },
+                            .contributions = [] { return 0.0; }});
+    };
     f.Run(steps);
 }

@@ -140,24 +140,6 @@ void WriteYear(CostSheetFrame& f, const calc::VatRate& vat) {
     f.Prefill(S(u"Depreciation2"), CC);
 }
 
-// The company car's depreciation, year after year from its starting value; a hired car has none.
-void DepreciationPass(CostSheetFrame& f) {
-    if (!f.When([] { return !plan().CHSelected(); }))
-        return;
-    double base = 0;
-    f.Do([&] { base = car().NetBookValue(); });
-    if (f.When([] { return car().ExistingCar(); }))
-        f.Do([&] { base = calc().ExistingNBV(false); });
-    f.ForEachActiveYear([&](int16_t j) {
-        f.Do([&] {
-            calc().FindDepreciation(car().AccessoryAfterPP() + car().AccAfterPPVAT(), plan().EmpContCapitalcosts(),
-                                    base);
-        });
-        f.Money(S(u"Depreciation2"), CC, [j] { return calc().DepreciationCost(j); });
-        f.Comment(S(u"Depreciation2"), CC, [] { return rep().CommCOEmployeeDepre(); });
-    });
-}
-
 // The corporation-tax value of the year's capital allowance, also under contract hire.
 void AllowancePass(CostSheetFrame& f) {
     f.ForEachActiveYear([&](int16_t j) {
@@ -175,24 +157,29 @@ void AllowancePass(CostSheetFrame& f) {
 } // namespace
 
 void ReportEngine::CreatEmployerReport(bool withComments) {
-    report::CostSheetLayout layout;
-    layout.sheet = QStringLiteral("Employer");
-    layout.builder = QStringLiteral("CreatEmployerReport");
-    layout.headerName = QStringLiteral("Prepared2");
-    layout.preparedBy = QStringLiteral("Prepared By ");
-    layout.refLabel = QStringLiteral("     Ref: ");
-    layout.commentWidth = 250;
-    layout.commentHeight = 50;
-    layout.heightOnlyRaised = true;
-    layout.tidyWithoutComments = true;
-
-    CostSheetFrame f(ExcelApp(), layout, withComments);
+    CostSheetFrame f(ExcelApp(),
+                     {.sheet = S(u"Employer"),
+                      .builder = S(u"CreatEmployerReport"),
+                      .headerName = S(u"Prepared2"),
+                      .preparedBy = S(u"Prepared By "),
+                      .refLabel = S(u"     Ref: "),
+                      .commentWidth = 250,
+                      .heightOnlyRaised = true,
+                      .tidyWithoutComments = true},
+                     withComments);
     calc::VatRate vat;
     CostSheetFrame::Steps steps;
     steps.yearCounted = [&] { f.Do([&] { vat = calc::SelectedYearVatRate(car()); }); };
     steps.writeYear = [&] { WriteYear(f, vat); };
     steps.passes = [&] {
-        DepreciationPass(f);
+        // The company car's depreciation; a hired car has none.
+        f.DepreciationPass({.name = S(u"Depreciation2"),
+                            .block = CC,
+                            .applies = [] { return !plan().CHSelected(); },
+                            .bookValue = [] { return car().NetBookValue(); },
+                            .employeesCar = false,
+                            .laterAccessories = [] { return car().AccessoryAfterPP() + car().AccAfterPPVAT(); },
+                            .contributions = [] { return plan().EmpContCapitalcosts(); }});
         AllowancePass(f);
     };
     f.Run(steps);
