@@ -246,20 +246,23 @@ TEST_F(FinanceTabTest, FocusOnTheEmployersRateShowsTheFinanceTab) {
 // plan.
 TEST_F(FinanceTabTest, SaveAndLoadFinanceDataCopyTheirControls) {
     w->txtCapitalCost->setText(QStringLiteral("1,000.00"));
-    w->txtERCCBusinessMileageRate->setText(QStringLiteral("25"));
     w->optERCCBusinessActualCost[1]->setChecked(true);
+    w->txtERCCBusinessMileageRate->setText(QStringLiteral("25")); // a rate: neither option chosen now
     w->txtCHMonthlyCharge->setEnabled(true);
     Terms().setCHMonthlyCharge(0);
+    const int checks = prices.checks;
     w->saveFinancedata();
     EXPECT_EQ(Terms().EmpContCapitalcosts(), 1000);
     EXPECT_FLOAT_EQ(Terms().ERCCBusinessMileageRate(), 0.25f);
-    EXPECT_EQ(Terms().ERCCBusinessActualCost(), QStringLiteral("True"));
-    EXPECT_EQ(prices.checks, 1);
+    EXPECT_EQ(Terms().ERCCBusinessActualCost(), QStringLiteral("False"));
+    EXPECT_EQ(prices.checks, checks + 1);
 
     Terms().setEROCBusinessMileageRate(0.45f);
     Terms().setPCPMonthlyCharge(199.5);
     w->LoadFinanceData();
-    EXPECT_EQ(w->txtEROCBusinessMileageRate->text(), QStringLiteral("45"));
+    // The rate reaches its box; the actual-cost choice copied after it puts the box back to 0.
+    EXPECT_EQ(w->txtEROCBusinessMileageRate->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w->optEROCBusinessActualCost[0]->isChecked());
     EXPECT_EQ(w->txtPCPMonthlyCharge->text(), QStringLiteral("199.5"));
 }
 

@@ -439,11 +439,13 @@ TEST_F(PlanWindowTest, PlanSavedThroughTheModelShowsEveryStoredValue) {
         {"txtContAnnualCosts", "600.00"},
         {"txtGrossAnnualCash", "5,000.00"},
         {"txtContToEee", "1,200.00"},
+        // The advisory tick comes first: it fills in the advisory rate of the 1598 cc diesel, locked, and
+        // excludes the dispensation, so the stored rate and dispensation give way to it.
         {"chkAdvisoryFuel", "ticked"},
-        {"optDispensation(1)", "ticked"},
+        {"optDispensation(0)", "ticked"},
         {"optERCCBusinessActualCost(1)", "clear"},
         {"optERCCBusinessActualCost(0)", "clear"},
-        {"txtERCCBusinessMileageRate", "25.00"},
+        {"txtERCCBusinessMileageRate", "9.00"},
         {"optEROCBusinessActualCost(1)", "clear"},
         {"optEROCBusinessActualCost(0)", "clear"},
         {"txtEROCBusinessMileageRate", "45.00"},

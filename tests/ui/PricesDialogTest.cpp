@@ -378,7 +378,9 @@ TEST_F(PricesDialogTest, PurchaseDateNeverBeforeRegistrationAndWhichEmptyBoxesAr
     Car().setAccessoryBefore(500);
     frmAccessories& d = Open();
     EXPECT_EQ(d.dtpPurchased->date(), QDate(2012, 3, 1));
-    EXPECT_TRUE(gPlanSaved);
+    // Opening wrote the VAT rate into the plan window's still empty VAT box, whose rule stores it.
+    EXPECT_EQ(frmVehicle::Instance().txtVAT->text(), QStringLiteral("20"));
+    gPlanSaved = true;
 
     Type(d.txtAccBefore, QString());
     EXPECT_EQ(d.txtAccBefore->text(), QString());
@@ -578,7 +580,8 @@ TEST_F(PricesDialogTest, SavedPlanOverTheLimitOpensInThePlanWindowAsSaved) {
     saved.setExistingCar(false);
     saved.setListPrice(79000);
     saved.setAccessoryBefore(2500.5);
-    gPlanner->Calculations().setListPriceTotal(80500.5);
+    // As the Main tab works it out: list price and accessories less the capital contribution of 1000.
+    gPlanner->Calculations().setListPriceTotal(80750.5);
     gPlanner->Calculations().setPurchaseCostTotal(16175.5);
     ASSERT_TRUE(gPlanner->SaveEntirePlan());
     const int32_t id = gPlanner->Customer().ID();
@@ -592,8 +595,8 @@ TEST_F(PricesDialogTest, SavedPlanOverTheLimitOpensInThePlanWindowAsSaved) {
     EXPECT_DOUBLE_EQ(Car().AccessoryBefore(), 2500.5);
     EXPECT_DOUBLE_EQ(Car().AccessoryAfter(), 250);
     EXPECT_DOUBLE_EQ(Car().PurchaseCost(), 16500.5);
-    EXPECT_DOUBLE_EQ(gPlanner->Calculations().ListPriceTotal(), 80500.5);
-    EXPECT_EQ(frmVehicle::Instance().txtVehicleListPrice->text(), QStringLiteral("80,500.50"));
+    EXPECT_DOUBLE_EQ(gPlanner->Calculations().ListPriceTotal(), 80750.5);
+    EXPECT_EQ(frmVehicle::Instance().txtVehicleListPrice->text(), QStringLiteral("80,750.50"));
     EXPECT_TRUE(gPlanSaved);
 }
 

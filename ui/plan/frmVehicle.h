@@ -288,6 +288,7 @@ private:
 
     // --- Contributions and Fuel tab (frmVehicle_Contrib.cpp) ------------------------------------------
     void ConnectContribTab();
+    void chkStatutoryRateApplied_Click();
 
     // --- Finance tab (frmVehicle_Finance.cpp) ---------------------------------------------------------
     void ConnectFinanceTab();

@@ -1,14 +1,230 @@
 // Contributions and Fuel tab.
 
+#include "core/StandardFunctions.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Parse.h"
+#include "runtime/num/Rounding.h"
+#include "runtime/ui/MessageBox.h"
+#include "ui/common/TextBoxHelpers.h"
+#include "ui/main/info/InfoWindows.h"
+#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/ControlEvents.h"
 #include "ui/plan/PlanAccess.h"
 #include "ui/plan/frmVehicle.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
 
-void frmVehicle::ConnectContribTab() {}
+using rt::ui::Buttons;
+using rt::ui::Icon;
+using rt::ui::MsgBox;
 
-void frmVehicle::AdvisoryCheck() {}
+namespace {
+
+constexpr double kMaxCapitalContribution = 5000;
+
+double NumberIn(const QLineEdit* box) {
+    return StandardFunctions::ToCurrency(box->text()).ToDouble();
+}
+
+// Runs run(whether "Yes" is chosen) when either button of the pair becomes chosen.
+void OnPairChosen(const OptionPair& pair, std::function<void(bool)> run) {
+    for (QRadioButton* button : pair)
+        QObject::connect(button, &QRadioButton::toggled, button, [pair, run](bool on) {
+            if (on)
+                run(modMain::YesNoOptionPair(1, *pair[1], *pair[0], false));
+        });
+}
+
+} // namespace
+
+void frmVehicle::ConnectContribTab() {
+    // --- Amounts.
+    BindNumberBox(txtCapitalCost, WhenEmpty::StoreZero, [](double v) {
+        ui::plan::Terms().setEmpContCapitalcosts(v);
+        // The adjusted prices on the Main tab are net of the contribution.
+        if (auto* prices = ui::AccessoriesDialog())
+            prices->CheckAccTotal();
+        RecomputeResidual();
+    });
+    BindNumberBox(txtContAnnualCosts, WhenEmpty::StoreZero,
+                  [](double v) { ui::plan::Terms().setEmpContributionToCar(v); });
+    BindNumberBox(txtContToEee, WhenEmpty::StoreZero, [](double v) { ui::plan::Terms().setEmpContAsSalary(v); });
+    BindNumberBox(txtGrossAnnualCash, WhenEmpty::StoreZero,
+                  [](double v) { ui::plan::Terms().setEmpGrossAnnual(v); });
+    QLineEdit* capital = txtCapitalCost;
+    ui::OnLostFocus(capital, [capital] {
+        Rule([capital] {
+            if (!capital->text().isEmpty() && rt::ParseNumber(capital->text()) > kMaxCapitalContribution) {
+                MsgBox(QStringLiteral("The maximum allowed for Contribution to capital costs is £5,000 please amend"),
+                       Buttons::OKOnly, Icon::Information, QStringLiteral("Maximum limit exceeded"));
+                capital->setText(QStringLiteral("5000"));
+            }
+            modMain::FormatAmountBox(*capital);
+        });
+    });
+    for (QLineEdit* box : {txtContAnnualCosts, txtContToEee, txtGrossAnnualCash})
+        FormatAmountOnLeave(box);
+    ui::OnGotFocus(capital, [this] { SSTab1->setCurrentIndex(pwtContributions); });
+
+    // --- Business fuel: actual cost, none, or a rate a mile.
+    struct BusinessFuel {
+        OptionPair actualCost;
+        QLineEdit* rate;
+        void (clsCusAssumptions::*setMethod)(const QString&);
+        void (clsCusAssumptions::*setRate)(float);
+        bool ownCar;
+    };
+    const BusinessFuel cars[] = {
+        {optERCCBusinessActualCost, txtERCCBusinessMileageRate, &clsCusAssumptions::setERCCBusinessActualCost,
+         &clsCusAssumptions::setERCCBusinessMileageRate, false},
+        {optEROCBusinessActualCost, txtEROCBusinessMileageRate, &clsCusAssumptions::setEROCBusinessActualCost,
+         &clsCusAssumptions::setEROCBusinessMileageRate, true},
+    };
+    for (const BusinessFuel& car : cars) {
+        OnPairChosen(car.actualCost, [this, car](bool yes) {
+            Rule([&] {
+                car.rate->setText(QStringLiteral("0"));
+                (ui::plan::Terms().*car.setRate)(0);
+                (ui::plan::Terms().*car.setMethod)(yes ? QStringLiteral("True") : QStringLiteral("False"));
+                if (!car.ownCar) {
+                    chkAdvisoryFuel->setChecked(false);
+                    SetPair(optDispensation, false);
+                }
+            });
+        });
+        QObject::connect(car.rate, &QLineEdit::textChanged, car.rate, [car] {
+            Rule([&] {
+                StandardFunctions::ValidateNumericText(*car.rate, false, QVariant(QString()), false);
+                const QString text = car.rate->text();
+                if (text.isEmpty())
+                    return;
+                if (car.ownCar)
+                    PlanEdited();
+                const double pence = rt::ParseNumber(text);
+                if (pence <= 0)
+                    return;
+                (ui::plan::Terms().*car.setMethod)(QStringLiteral("0"));
+                ClearOptions({car.actualCost[1], car.actualCost[0]});
+                (ui::plan::Terms().*car.setRate)(rt::CSng(pence / 100));
+            });
+        });
+        ui::OnLostFocus(car.rate, [box = car.rate] {
+            Rule([box] {
+                if (!rt::IsNumeric(box->text()))
+                    box->setText(QStringLiteral("0"));
+                const double pence = rt::ParseNumber(box->text());
+                if (pence == 0)
+                    return;
+                if (pence <= 1)
+                    MsgBox(QStringLiteral("The mileage rate must be greater than 1p"), Buttons::OKOnly,
+                           Icon::Exclamation, QStringLiteral("Invalid Entry"));
+                else if (pence > 300)
+                    MsgBox(QStringLiteral("The mileage rate must be less than 300p"), Buttons::OKOnly,
+                           Icon::Exclamation, QStringLiteral("Invalid Entry"));
+            });
+        });
+    }
+
+    OnPairChosen(optDispensation, [this](bool yes) {
+        Rule([&] {
+            ui::plan::Terms().setERCCDispensation(yes);
+            if (!yes)
+                return;
+            QLineEdit* rate = txtERCCBusinessMileageRate;
+            if (!rate->text().isEmpty() && NumberIn(rate) == 0) {
+                MsgBox(QStringLiteral("As you have not specified an agreed depensation , an advisory mileage rate "
+                                      "has been entered for you."),
+                       Buttons::OKOnly, Icon::None, QStringLiteral("Dispensation"));
+                rate->setText(rt::Format(ui::plan::Engine().AdvisoryFuelRate() * 100, "##,0.00"));
+            }
+            chkAdvisoryFuel->setChecked(false);
+        });
+    });
+    QObject::connect(chkAdvisoryFuel, &QCheckBox::toggled, chkAdvisoryFuel, [this] { AdvisoryCheck(); });
+    QObject::connect(chkStatutoryRateApplied, &QCheckBox::toggled, chkStatutoryRateApplied,
+                     [this] { chkStatutoryRateApplied_Click(); });
+
+    OnPairChosen(optERCCPrivateActualCost,
+                 [](bool yes) { Rule([&] { ui::plan::Terms().setERCCPrivateActualCost(yes); }); });
+    OnPairChosen(optEROCPrivateActualCost,
+                 [](bool yes) { Rule([&] { ui::plan::Terms().setEROCPrivateActualCost(yes); }); });
+
+    connect(cmdContributions, &QPushButton::clicked, this, [this] { info::ShowContributions(this); });
+    connect(cmdAdvisoryRates, &QPushButton::clicked, this, [this] { info::ShowIRFuelRates(this); });
+    connect(cmdFuelCharge, &QPushButton::clicked, this, [this] { info::ShowFuelScaleCharge(this); });
+    connect(cmdRates, &QPushButton::clicked, this, [this] { info::ShowMileageRateFinder(this); });
+
+    // --- The cash offers of the last report run: each puts its amount into the gross cash box.
+    const std::pair<QRadioButton*, double (clsCusAssumptions::*)() const> offers[] = {
+        {OptionOriginal, nullptr},
+        {OptionB, &clsCusAssumptions::EmpGrossOptionB},
+        {OptionC, &clsCusAssumptions::EmpGrossOptionC},
+        {OptionD, &clsCusAssumptions::EmpGrossOptionD},
+    };
+    for (const auto& [option, extra] : offers)
+        QObject::connect(option, &QRadioButton::clicked, option, [this, extra = extra] {
+            Rule([&] {
+                const clsCusAssumptions& terms = ui::plan::Terms();
+                const double amount = terms.EmpGrossOriginal() + (extra ? (terms.*extra)() : 0.0);
+                txtGrossAnnualCash->setText(rt::Format(amount, "##,0.00"));
+            });
+        });
+}
+
+void frmVehicle::AdvisoryCheck() {
+    Rule([this] {
+        QLineEdit* rate = txtERCCBusinessMileageRate;
+        const bool on = chkAdvisoryFuel->isChecked();
+        QPalette palette = rate->palette();
+        if (on) {
+            rate->setText(rt::Format(ui::plan::Engine().AdvisoryFuelRate() * 100, "##,0.00"));
+            rate->setReadOnly(true);
+            palette.setColor(QPalette::Base, SSTab1->palette().color(QPalette::Window));
+            SetPair(optDispensation, false);
+        } else {
+            rate->setReadOnly(false);
+            palette.setColor(QPalette::Base, Qt::white);
+        }
+        rate->setPalette(palette);
+        ui::plan::Terms().setERCCAdvisory(on);
+    });
+}
+
+void frmVehicle::chkStatutoryRateApplied_Click() {
+    Rule([this] {
+        const bool on = chkStatutoryRateApplied->isChecked();
+        clsCusAssumptions& terms = ui::plan::Terms();
+        terms.setStatutoryRateApplied(on);
+        lblFPCS->setVisible(on);
+        txtEROCBusinessMileageRate->setVisible(!on); // the "AMAP" box behind it shows
+        ClearOptions({optEROCBusinessActualCost[1], optEROCBusinessActualCost[0]});
+        for (QRadioButton* button : optEROCBusinessActualCost)
+            button->setEnabled(!on);
+        if (on) {
+            terms.setEROCBusinessActualCost(QStringLiteral("0"));
+        } else {
+            // The options show the method the plan holds (a loaded "True" or "False" stays in view); only
+            // shown, so the rate box is not reset.
+            const QString method = terms.EROCBusinessActualCost();
+            QRadioButton* shown = method == QLatin1String("True")    ? optEROCBusinessActualCost[1]
+                                  : method == QLatin1String("False") ? optEROCBusinessActualCost[0]
+                                                                     : nullptr;
+            if (shown) {
+                const QSignalBlocker quiet(shown);
+                shown->setChecked(true);
+            }
+        }
+    });
+}
 
 void frmVehicle::LoadFPCSCheck() {
     chkStatutoryRateApplied->setChecked(ui::plan::Terms().StatutoryRateApplied());
+    chkStatutoryRateApplied_Click();
 }

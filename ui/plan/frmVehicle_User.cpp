@@ -1,14 +1,69 @@
 // User tab and Employer and Employee tab.
 
+#include "core/StandardFunctions.h"
 #include "runtime/num/Parse.h"
+#include "runtime/num/Rounding.h"
+#include "runtime/ui/MessageBox.h"
+#include "ui/common/ModalRunner.h"
 #include "ui/common/TextBoxHelpers.h"
+#include "ui/main/frmDefaultSettings.h"
+#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/ControlEvents.h"
 #include "ui/plan/PlanAccess.h"
 #include "ui/plan/frmVehicle.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <algorithm>
+
+using rt::ui::Buttons;
+using rt::ui::Icon;
+using rt::ui::MsgBox;
+
+namespace {
+
+constexpr int kEmployerNameLength = 35;
+
+// A rate typed into a box, at single precision: text that is no number raises 13, one too large 6.
+float SingleOf(const QString& text) {
+    return rt::CSng(rt::ParseNumber(text));
+}
+
+} // namespace
 
 void frmVehicle::ConnectUserTabs() {
-    // Fuel prices: the box shows pence per litre, the rates hold pounds.
+    // --- User Details: each box keeps its whole text in the firm.
+    clsFirm& (*firm)() = ui::plan::Firm;
+    const std::pair<QLineEdit*, void (clsFirm::*)(const QString&)> firmBoxes[] = {
+        {txtUserName, &clsFirm::setFirmName}, {txtBusinessName, &clsFirm::setBusinessName},
+        {txtAddress1, &clsFirm::setAddress1}, {txtAddress2, &clsFirm::setAddress2},
+        {txtAddress3, &clsFirm::setAddress3}, {txtTown, &clsFirm::setTown},
+        {txtCounty, &clsFirm::setCounty},     {txtTelephone, &clsFirm::setTel},
+        {txtFaxNumber, &clsFirm::setFax},     {txtEmail, &clsFirm::setEmail},
+        {txtWebAddress, &clsFirm::setWeb},
+    };
+    for (const auto& [box, set] : firmBoxes)
+        BindTextBox(box, [firm, set = set](const QString& text) { (firm().*set)(text); });
+    QLineEdit* postCode = txtPostCode;
+    QObject::connect(postCode, &QLineEdit::textChanged, postCode, [postCode](const QString& text) {
+        Rule([&] {
+            const QString upper = text.toUpper();
+            if (upper != text) {
+                postCode->setText(upper); // runs this rule again, which stores it
+                postCode->setCursorPosition(std::min(10, static_cast<int>(upper.size())));
+                return;
+            }
+            ui::plan::Firm().setPostCode(text);
+            PlanEdited();
+        });
+    });
+    ui::OnGotFocus(txtUserName, [this] { SSTab1->setCurrentIndex(pwtUser); });
+
+    // --- Fuel prices: the box shows pence per litre, the rates hold pounds.
     const auto fuelPrice = [](QLineEdit* box, void (clsSystemAssumptions::*set)(float)) {
         QObject::connect(box, &QLineEdit::textChanged, box, [box, set](const QString& text) {
             Rule([&] {
@@ -18,15 +73,183 @@ void frmVehicle::ConnectUserTabs() {
                 }
                 PlanEdited();
                 try {
-                    (ui::plan::Rates().*set)(static_cast<float>(rt::ParseNumber(text)) / 100.0f);
+                    (ui::plan::Rates().*set)(rt::CSng(SingleOf(text) / 100.0));
                 } catch (const rt::RuntimeError& e) {
                     modMain::ShowInputError(e.Number(), e.Description(), *box);
                 }
             });
         });
+        ui::OnLostFocus(box, [box] {
+            Rule([box] {
+                const double pence = StandardFunctions::ToCurrency(box->text()).ToDouble();
+                if (pence <= 10)
+                    MsgBox(QStringLiteral("The fuel rate must be greater than 10p"), Buttons::OKOnly, Icon::None,
+                           QStringLiteral("Error"));
+                else if (pence > 300)
+                    MsgBox(QStringLiteral("The fuel rate must be less than 300p"), Buttons::OKOnly, Icon::None,
+                           QStringLiteral("Error"));
+                modMain::FormatAmountBox(*box);
+            });
+        });
     };
     fuelPrice(txtPriceOfPetrol, &clsSystemAssumptions::setPetrol);
     fuelPrice(txtPriceOfDiesel, &clsSystemAssumptions::setDiesel);
+
+    // --- The rates the program fills.
+    BindNumberBox(txtVAT, WhenEmpty::StoreZero, [](double v) { ui::plan::Rates().setVatRate(rt::CSng(v)); });
+    FormatAmountOnLeave(txtVAT);
+    QObject::connect(txtCapitalAllowances, &QLineEdit::textChanged, txtCapitalAllowances,
+                     [](const QString& text) {
+                         Rule([&] { ui::plan::Rates().setCapitalAllowances(SingleOf(text)); });
+                     });
+    QObject::connect(txtExpensiveCarLimit, &QLineEdit::textChanged, txtExpensiveCarLimit,
+                     [](const QString& text) {
+                         Rule([&] { ui::plan::Rates().setExpensiveCarLimit(rt::ParseNumber(text)); });
+                     });
+    FormatAmountOnLeave(txtExpensiveCarLimit);
+
+    // --- Employer's details.
+    for (QComboBox* combo : {cmbEmployersName, cmbCorpTax, cmbTax})
+        combo->setCompleter(nullptr); // typed text stays as typed, key by key
+    QComboBox* employer = cmbEmployersName;
+    const auto employerName = [employer](const QString& text) {
+        Rule([&] {
+            if (text.size() > kEmployerNameLength) {
+                ui::plan::Customer().setCustomerName(text.left(kEmployerNameLength));
+                employer->setEditText(text.left(kEmployerNameLength));
+            } else {
+                ui::plan::Customer().setCustomerName(text);
+            }
+            PlanEdited();
+        });
+    };
+    QObject::connect(employer, &QComboBox::editTextChanged, employer, employerName);
+    QObject::connect(employer, &QComboBox::textActivated, employer, employerName);
+    ui::OnGotFocus(employer, [this] { SSTab1->setCurrentIndex(pwtEmployer); });
+    BindTextBox(txtEmployersRef, [](const QString& text) { ui::plan::Customer().setCustomerRef(text); });
+    BindTextBox(txtEmployeesName, [](const QString& text) { ui::plan::Customer().setEmployeeName(text); });
+    for (QWidget* w : {static_cast<QWidget*>(employer), static_cast<QWidget*>(txtEmployersRef),
+                       static_cast<QWidget*>(txtEmployeesName)})
+        ui::OnLostFocus(w, [this] { Rule([this] { ShowPlanCaption(); }); });
+
+    BindYesNoPair(optVATRegistered, [](bool yes) {
+        ui::plan::Customer().setVatRegistered(yes);
+        if (auto* prices = ui::AccessoriesDialog())
+            prices->CheckAccTotal();
+        RecomputeResidual();
+    });
+
+    // Typed rates join the list, so that each rate used in this window can be chosen again.
+    QComboBox* corpTax = cmbCorpTax;
+    QObject::connect(corpTax, &QComboBox::editTextChanged, corpTax, [corpTax](const QString& text) {
+        Rule([&] {
+            if (text.isEmpty())
+                return;
+            float rate = 0;
+            try {
+                rate = SingleOf(text);
+            } catch (const rt::RuntimeError& e) {
+                modMain::ShowInputError(e.Number(), e.Description(), *corpTax->lineEdit());
+                return;
+            }
+            if (corpTax->findText(text, Qt::MatchExactly) < 0)
+                corpTax->addItem(text);
+            ui::plan::Customer().setEmCorpTax(rate);
+            PlanEdited();
+        });
+    });
+    QObject::connect(corpTax, &QComboBox::textActivated, corpTax, [](const QString& text) {
+        Rule([&] {
+            if (text.isEmpty())
+                return;
+            ui::plan::Customer().setEmCorpTax(SingleOf(text));
+            PlanEdited();
+        });
+    });
+
+    QLineEdit* depRate = txtDepRate;
+    QObject::connect(depRate, &QLineEdit::textChanged, depRate, [depRate] {
+        Rule([&] {
+            StandardFunctions::ValidateNumericText(*depRate, false, QVariant(QString()), false);
+            const QString text = depRate->text();
+            if (text.isEmpty()) {
+                ui::plan::Customer().setEmDepreciation(0);
+            } else {
+                PlanEdited();
+                try {
+                    if (rt::ParseNumber(text) > 100) {
+                        depRate->setText(QStringLiteral("100")); // runs this rule again
+                        return;
+                    }
+                    ui::plan::Customer().setEmDepreciation(SingleOf(text));
+                } catch (const rt::RuntimeError& e) {
+                    modMain::ShowInputError(e.Number(), e.Description(), *depRate);
+                    return;
+                }
+            }
+            RecomputeResidual();
+        });
+    });
+    for (QRadioButton* button : optDepreciationType)
+        QObject::connect(button, &QRadioButton::toggled, button, [this](bool on) {
+            if (!on)
+                return;
+            Rule([this] {
+                ui::plan::Customer().setEmReducingBalance(optDepreciationType[1]->isChecked());
+                ui::plan::Customer().setEmStraightLine(optDepreciationType[0]->isChecked());
+                PlanEdited();
+                RecomputeResidual();
+            });
+        });
+
+    // --- Employee's details.
+    QComboBox* incomeTax = cmbTax;
+    const auto incomeTaxRule = [incomeTax](const QString& text) {
+        Rule([&] {
+            PlanEdited();
+            if (!rt::IsNumeric(text))
+                return;
+            try {
+                ui::plan::Terms().setIncomeTax(SingleOf(text));
+            } catch (const rt::RuntimeError& e) {
+                modMain::ShowInputError(e.Number(), e.Description(), *incomeTax->lineEdit());
+            }
+        });
+    };
+    QObject::connect(incomeTax, &QComboBox::editTextChanged, incomeTax, incomeTaxRule);
+    QObject::connect(incomeTax, &QComboBox::textActivated, incomeTax, incomeTaxRule);
+    ui::OnLostFocus(incomeTax, [incomeTax] {
+        Rule([incomeTax] {
+            if (!rt::IsNumeric(incomeTax->currentText()))
+                MsgBox(QStringLiteral("Marginal Tax must be numeric"), Buttons::OKOnly, Icon::Exclamation);
+        });
+    });
+
+    BindYesNoPair(optDisability, [](bool yes) {
+        ui::plan::Customer().setDisability(yes);
+        if (yes && ui::plan::Car().Transmission() == QStringLiteral("Automatic"))
+            MsgBox(QStringLiteral("The employee can benefit from using the CO2 value from a manual car equivalent"),
+                   Buttons::OKOnly, Icon::Information, QStringLiteral("Benefit"));
+    });
+
+    // --- Set as default: the caption tells that it worked until the focus moves on.
+    QPushButton* defaults = cmdDetailDefaults;
+    QObject::connect(defaults, &QPushButton::clicked, defaults, [defaults] {
+        Rule([defaults] {
+            if (ui::plan::Customer().SaveDefaultCustomerData())
+                defaults->setText(QStringLiteral("Default set"));
+        });
+    });
+    ui::OnLostFocus(defaults, [defaults] { defaults->setText(QStringLiteral("Set as default")); });
+
+    const std::pair<QPushButton*, DefaultSettingsTopic> notes[] = {
+        {cmdDefaultInfoEmployeeTab, dstDefaultSettings}, {cmdDisability, dstDisability}};
+    for (const auto& [button, topic] : notes)
+        connect(button, &QPushButton::clicked, this, [topic = topic] {
+            frmDefaultSettings& window = frmDefaultSettings::Load();
+            window.choose(topic);
+            ui::RunModal(window);
+        });
 }
 
 void frmVehicle::GetFirmDetails() {

@@ -1,0 +1,492 @@
+// The User, Employer and Employee, and Contributions and Fuel tabs of the plan entry window, driven as
+// a user would: typing into boxes, choosing options and moving the focus on.
+
+#include "core/Globals.h"
+#include "model/clsCusAssumptions.h"
+#include "model/clsCustomer.h"
+#include "model/clsFirm.h"
+#include "model/clsQuote.h"
+#include "model/clsSystemAssumptions.h"
+#include "model/clsTVN.h"
+#include "model/clsVehicle.h"
+#include "runtime/db/Database.h"
+#include "tests/model/PlanFixture.h"
+#include "ui/common/ModalRunner.h"
+#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/frmVehicle.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rt::ui::Icon;
+
+struct CountingPricesDialog : ui::AccessoriesDialogPort {
+    int updates = 0;
+    void UpdateAllSubs() override {}
+    void CheckAccTotal() override { ++updates; }
+    void RefreshPlanValues() override {}
+    void Unload() override {}
+};
+
+// Replaces what the control holds by typing text (nothing typed empties it).
+void Type(QWidget* control, const QString& text) {
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_Backspace);
+    QTest::keyClicks(control, text);
+}
+void SendFocus(QWidget* control, QEvent::Type type) {
+    QFocusEvent event(type, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(control, &event);
+}
+void Leave(QWidget* control) {
+    SendFocus(control, QEvent::FocusOut);
+}
+QStringList Items(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+class PlanTabsTest : public modeltest::PlanFixture {
+protected:
+    void SetUp() override {
+        PlanFixture::SetUp();
+        ui::SetAccessoriesDialogPort(&prices);
+        gNewPlanLoading = false;
+        modeltest::FillPlan(NewPlanner());
+        w = &frmVehicle::Instance();
+        gPlanSaved = true;
+    }
+    void TearDown() override {
+        gPlanSaved = true;
+        w->CloseWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::SetAccessoriesDialogPort(nullptr);
+        PlanFixture::TearDown();
+    }
+    clsCusAssumptions& Terms() { return gPlanner->Customer().Quote().Assumptions(); }
+    // The prompt and title of every box shown since the last call.
+    QStringList TakeBoxes() {
+        QStringList shown;
+        for (const auto& call : boxes.Calls)
+            shown << call.prompt + QStringLiteral(" | ") + call.title;
+        boxes.Calls.clear();
+        return shown;
+    }
+
+    CountingPricesDialog prices;
+    frmVehicle* w = nullptr;
+};
+
+TEST_F(PlanTabsTest, UserDetailsStoreTheirTextAndThePostCodeInCapitals) {
+    Type(w->txtPostCode, QStringLiteral("ab1 2cd"));
+    EXPECT_EQ(w->txtPostCode->text(), QStringLiteral("AB1 2CD"));
+    EXPECT_EQ(w->txtPostCode->cursorPosition(), 7);
+    EXPECT_EQ(gPlanner->Firm().PostCode(), QStringLiteral("AB1 2CD"));
+    EXPECT_FALSE(gPlanSaved);
+
+    gPlanSaved = true;
+    Type(w->txtWebAddress, QStringLiteral("www.example.co.uk"));
+    EXPECT_EQ(gPlanner->Firm().Web(), QStringLiteral("www.example.co.uk"));
+    EXPECT_FALSE(gPlanSaved);
+
+    w->SSTab1->setCurrentIndex(pwtMain);
+    SendFocus(w->txtUserName, QEvent::FocusIn);
+    EXPECT_EQ(w->SSTab1->currentIndex(), pwtUser);
+}
+
+TEST_F(PlanTabsTest, FuelPricesStorePoundsAndWarnOnLeavingOutsideTenToThreeHundredPence) {
+    struct Row {
+        const char* typed;
+        float stored;
+        const char* shown; // after leaving
+        const char* warning;
+    };
+    const Row rows[] = {
+        {"125.9", 1.259f, "125.90", nullptr},
+        {"10", 0.1f, "10.00", "The fuel rate must be greater than 10p | Error"},
+        {"10.01", 0.1001f, "10.01", nullptr},
+        {"300", 3.0f, "300.00", nullptr},
+        {"300.5", 3.005f, "300.50", "The fuel rate must be less than 300p | Error"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        Type(w->txtPriceOfPetrol, QString::fromLatin1(r.typed));
+        EXPECT_FLOAT_EQ(gPlanner->Assumptions().Petrol(), r.stored);
+        TakeBoxes();
+        Leave(w->txtPriceOfPetrol);
+        EXPECT_EQ(w->txtPriceOfPetrol->text(), QString::fromLatin1(r.shown));
+        EXPECT_EQ(TakeBoxes(), r.warning ? QStringList{QString::fromUtf8(r.warning)} : QStringList{});
+    }
+
+    // Text that is no number is refused at the keystroke and the box starts again from 0.
+    Type(w->txtPriceOfDiesel, QStringLiteral("12x"));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("Invalid entry"));
+    EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Error- 13"));
+    EXPECT_EQ(boxes.Calls[0].icon, Icon::Critical);
+    EXPECT_EQ(w->txtPriceOfDiesel->text(), QStringLiteral("0"));
+    EXPECT_FLOAT_EQ(gPlanner->Assumptions().Diesel(), 0);
+    TakeBoxes();
+
+    // Emptying keeps the plan saved; the "0" written on leaving does not.
+    gPlanSaved = true;
+    Type(w->txtPriceOfPetrol, QString());
+    EXPECT_TRUE(gPlanSaved);
+    EXPECT_FLOAT_EQ(gPlanner->Assumptions().Petrol(), 0);
+    Leave(w->txtPriceOfPetrol);
+    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("The fuel rate must be greater than 10p | Error")});
+    EXPECT_EQ(w->txtPriceOfPetrol->text(), QStringLiteral("0.00"));
+    EXPECT_FALSE(gPlanSaved);
+}
+
+TEST_F(PlanTabsTest, EmployerNameIsCutTo35AndLeavingTheNamesSetsTheCaption) {
+    const QString forty = QStringLiteral("Northern Engineering and Haulage Co Ltd.");
+    ASSERT_EQ(forty.size(), 40);
+    Type(w->cmbEmployersName, forty);
+    EXPECT_EQ(w->cmbEmployersName->currentText(), forty.left(35));
+    EXPECT_EQ(gPlanner->Customer().CustomerName(), forty.left(35));
+
+    Type(w->cmbEmployersName, QStringLiteral("A"));
+    Type(w->txtEmployeesName, QStringLiteral("B"));
+    Type(w->txtEmployersRef, QStringLiteral("R1"));
+    Leave(w->txtEmployeesName);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Company Car Plan for A & B  Ref. R1"));
+    EXPECT_EQ(gPlanner->Customer().CustomerRef(), QStringLiteral("R1"));
+
+    w->SSTab1->setCurrentIndex(pwtMain);
+    SendFocus(w->cmbEmployersName, QEvent::FocusIn);
+    EXPECT_EQ(w->SSTab1->currentIndex(), pwtEmployer);
+}
+
+TEST_F(PlanTabsTest, CorporationTaxTypedKeyByKeyJoinsTheListAndBadTextIsRefused) {
+    const QStringList before = Items(w->cmbCorpTax);
+    Type(w->cmbCorpTax, QStringLiteral("18.5"));
+    EXPECT_EQ(Items(w->cmbCorpTax), before + QStringList({"1", "18", "18.", "18.5"}));
+    EXPECT_FLOAT_EQ(gPlanner->Customer().EmCorpTax(), 18.5f);
+
+    Type(w->cmbCorpTax, QStringLiteral("19"));
+    EXPECT_EQ(Items(w->cmbCorpTax).size(), before.size() + 4); // "1" is there already
+    EXPECT_FLOAT_EQ(gPlanner->Customer().EmCorpTax(), 19);
+
+    gPlanSaved = true;
+    w->cmbCorpTax->textActivated(QStringLiteral("22.5"));
+    EXPECT_FLOAT_EQ(gPlanner->Customer().EmCorpTax(), 22.5f);
+    EXPECT_FALSE(gPlanSaved);
+
+    // Text that is no number: the input error, the box back to 0 and nothing joins the list.
+    const int count = w->cmbCorpTax->count();
+    TakeBoxes();
+    Type(w->cmbCorpTax, QStringLiteral("x"));
+    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("Invalid entry | Error- 13")});
+    EXPECT_EQ(w->cmbCorpTax->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(w->cmbCorpTax->count(), count);
+    EXPECT_FLOAT_EQ(gPlanner->Customer().EmCorpTax(), 0);
+
+    // A number beyond single precision: the overflow is shown, the last rate kept.
+    Type(w->cmbCorpTax, QStringLiteral("5"));
+    TakeBoxes();
+    w->cmbCorpTax->setEditText(QStringLiteral("1") + QString(40, QChar('0')));
+    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("Error: Overflow | Error- 6")});
+    EXPECT_FLOAT_EQ(gPlanner->Customer().EmCorpTax(), 5);
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
+TEST_F(PlanTabsTest, DepreciationRateIsFilteredCappedAt100AndRecomputesTheResidual) {
+    Type(w->txtDepRate, QStringLiteral("150"));
+    EXPECT_EQ(w->txtDepRate->text(), QStringLiteral("100"));
+    EXPECT_FLOAT_EQ(gPlanner->Customer().EmDepreciation(), 100);
+
+    Type(w->txtDepRate, QStringLiteral("25"));
+    QTest::keyClicks(w->txtDepRate, QStringLiteral("a"));
+    EXPECT_EQ(w->txtDepRate->text(), QString()); // the filter empties a text that is no number
+    EXPECT_FLOAT_EQ(gPlanner->Customer().EmDepreciation(), 0);
+
+    w->optDepreciationType[1]->click();
+    EXPECT_TRUE(gPlanner->Customer().EmReducingBalance());
+    EXPECT_FALSE(gPlanner->Customer().EmStraightLine());
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST_F(PlanTabsTest, IncomeTaxKeepsTheLastNumberAndWarnsOnLeavingWithText) {
+    Type(w->cmbTax, QStringLiteral("40"));
+    gPlanSaved = true;
+    Type(w->cmbTax, QStringLiteral("x"));
+    EXPECT_FLOAT_EQ(Terms().IncomeTax(), 40);
+    EXPECT_FALSE(gPlanSaved);
+    Leave(w->cmbTax);
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("Marginal Tax must be numeric"));
+    EXPECT_EQ(boxes.Calls[0].icon, Icon::Exclamation);
+
+    // A number beyond single precision is refused with the input error; the last rate stays.
+    TakeBoxes();
+    w->cmbTax->setEditText(QStringLiteral("1") + QString(40, QChar('0')));
+    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("Error: Overflow | Error- 6")});
+    EXPECT_FLOAT_EQ(Terms().IncomeTax(), 40);
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
+TEST_F(PlanTabsTest, InformationButtonsShowTheirWindows) {
+    ui::NonBlockingModalRunner runner;
+    const std::pair<QPushButton*, const char*> rows[] = {
+        {w->cmdDefaultInfoEmployeeTab, "Employer Employee Default Settings"},
+        {w->cmdDisability, "Employee with a disability"},
+        {w->cmdContributions, "Capital Contributions from Employee"},
+        {w->cmdAdvisoryRates, "HMRC Advisory Fuel Rates"},
+        {w->cmdFuelCharge, "Fuel Scale Charges"},
+        {w->cmdRates, "Statutory Mileage Rates"},
+    };
+    for (const auto& [button, title] : rows) {
+        SCOPED_TRACE(title);
+        const qsizetype before = runner.Shown.size();
+        button->click();
+        ASSERT_EQ(runner.Shown.size(), before + 1);
+        ASSERT_TRUE(runner.Shown.last());
+        EXPECT_EQ(runner.Shown.last()->windowTitle(), QString::fromLatin1(title));
+        runner.Shown.last()->close();
+    }
+}
+
+TEST_F(PlanTabsTest, VatRegistrationRefreshesPricesAndDisabilityWarnsForAnAutomatic) {
+    const int before = prices.updates;
+    w->optVATRegistered[1]->click();
+    EXPECT_TRUE(gPlanner->Customer().VatRegistered());
+    EXPECT_EQ(prices.updates, before + 1);
+
+    gPlanner->Customer().Quote().Vehicle().setTransmission(QStringLiteral("Manual"));
+    w->optDisability[1]->click();
+    EXPECT_TRUE(gPlanner->Customer().Disability());
+    EXPECT_EQ(TakeBoxes(), QStringList{});
+
+    w->optDisability[0]->click();
+    gPlanner->Customer().Quote().Vehicle().setTransmission(QStringLiteral("Automatic"));
+    w->optDisability[1]->click();
+    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral(
+                               "The employee can benefit from using the CO2 value from a manual car equivalent | "
+                               "Benefit")});
+}
+
+TEST_F(PlanTabsTest, SetAsDefaultWritesTheDefaultsRowAndSaysSoUntilTheFocusLeaves) {
+    Type(w->cmbTax, QStringLiteral("45"));
+    Type(w->cmbCorpTax, QStringLiteral("21"));
+    Type(w->txtDepRate, QStringLiteral("30"));
+    w->optDepreciationType[1]->click();
+    w->optVATRegistered[1]->click();
+    w->cmdDetailDefaults->click();
+    EXPECT_EQ(w->cmdDetailDefaults->text(), QStringLiteral("Default set"));
+    const QVariantMap row = modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblEmployerEmployee"));
+    EXPECT_EQ(row.value("EDefaultID").toInt(), 1);
+    EXPECT_EQ(row.value("EEmployerName").toString(), QStringLiteral("Employer(1)"));
+    EXPECT_EQ(row.value("EEmployeeName").toString(), QStringLiteral("Employee(1)"));
+    EXPECT_DOUBLE_EQ(row.value("EMarginalTaxRate").toDouble(), 45);
+    EXPECT_DOUBLE_EQ(row.value("EEmployersTaxRate").toDouble(), 21);
+    EXPECT_DOUBLE_EQ(row.value("EDepreciationRate").toDouble(), 30);
+    EXPECT_TRUE(row.value("EReducingBalance").toBool());
+    EXPECT_TRUE(row.value("ERegisteredforVat").toBool());
+
+    Leave(w->cmdDetailDefaults);
+    EXPECT_EQ(w->cmdDetailDefaults->text(), QStringLiteral("Set as default"));
+
+    // A store that fails is reported and the caption does not claim it.
+    Db()->Execute(QStringLiteral("DROP TABLE tblEmployerEmployee"));
+    w->cmdDetailDefaults->click();
+    EXPECT_EQ(ErrorReports().size(), 1);
+    EXPECT_EQ(w->cmdDetailDefaults->text(), QStringLiteral("Set as default"));
+}
+
+TEST_F(PlanTabsTest, CapitalContributionAbove5000IsCutOnLeaving) {
+    struct Row {
+        const char* typed;
+        const char* shown;
+        double stored;
+        bool warned;
+    };
+    const Row rows[] = {{"6000", "5,000.00", 5000, true}, {"5000", "5,000.00", 5000, false}, {"", "0.00", 0, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        TakeBoxes();
+        Type(w->txtCapitalCost, QString::fromLatin1(r.typed));
+        Leave(w->txtCapitalCost);
+        EXPECT_EQ(w->txtCapitalCost->text(), QString::fromLatin1(r.shown));
+        EXPECT_DOUBLE_EQ(Terms().EmpContCapitalcosts(), r.stored);
+        const QStringList shown = TakeBoxes();
+        EXPECT_EQ(shown.size(), r.warned ? 1 : 0);
+        if (r.warned) {
+            EXPECT_EQ(shown[0], QStringLiteral("The maximum allowed for Contribution to capital costs is £5,000 "
+                                               "please amend | Maximum limit exceeded"));
+        }
+    }
+}
+
+TEST_F(PlanTabsTest, MileageRatesStorePoundsSetTheRateMethodAndWarnOnLeaving) {
+    struct Row {
+        bool ownCar;
+        const char* typed;
+        float stored; // from 0.3 before
+        const char* method;
+        const char* warning;
+    };
+    const Row rows[] = {
+        {false, "45", 0.45f, "0", nullptr},
+        {true, "45", 0.45f, "0", nullptr},
+        {false, "1", 0.01f, "0", "The mileage rate must be greater than 1p | Invalid Entry"},
+        {true, "301", 3.01f, "0", "The mileage rate must be less than 300p | Invalid Entry"},
+        {false, "0", 0.3f, "True", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.ownCar ? "own car " : "company car ") + r.typed);
+        const OptionPair& pair = r.ownCar ? w->optEROCBusinessActualCost : w->optERCCBusinessActualCost;
+        QLineEdit* box = r.ownCar ? w->txtEROCBusinessMileageRate : w->txtERCCBusinessMileageRate;
+        pair[1]->click(); // actual cost: rate box "0", method "True"
+        EXPECT_EQ(box->text(), QStringLiteral("0"));
+        (Terms().*(r.ownCar ? &clsCusAssumptions::setEROCBusinessMileageRate
+                            : &clsCusAssumptions::setERCCBusinessMileageRate))(0.3f);
+        gPlanSaved = true;
+        TakeBoxes();
+        Type(box, QString::fromLatin1(r.typed));
+        const float rate = r.ownCar ? Terms().EROCBusinessMileageRate() : Terms().ERCCBusinessMileageRate();
+        EXPECT_FLOAT_EQ(rate, r.stored);
+        EXPECT_EQ(r.ownCar ? Terms().EROCBusinessActualCost() : Terms().ERCCBusinessActualCost(),
+                  QString::fromLatin1(r.method));
+        EXPECT_EQ(pair[1]->isChecked(), QString::fromLatin1(r.method) == QStringLiteral("True"));
+        EXPECT_EQ(gPlanSaved, !r.ownCar);
+        Leave(box);
+        EXPECT_EQ(TakeBoxes(), r.warning ? QStringList{QString::fromLatin1(r.warning)} : QStringList{});
+    }
+
+    // Emptied, the rate stays; leaving shows 0.
+    Type(w->txtERCCBusinessMileageRate, QStringLiteral("45"));
+    Type(w->txtERCCBusinessMileageRate, QString());
+    EXPECT_FLOAT_EQ(Terms().ERCCBusinessMileageRate(), 0.45f);
+    Leave(w->txtERCCBusinessMileageRate);
+    EXPECT_EQ(w->txtERCCBusinessMileageRate->text(), QStringLiteral("0"));
+}
+
+TEST_F(PlanTabsTest, AdvisoryTickLocksTheAdvisoryRateAndExcludesDispensation) {
+    gPlanner->Customer().Quote().Vehicle().setFuel(QStringLiteral("Diesel"));
+    gPlanner->Customer().Quote().Vehicle().setCubicCapacity(1800);
+    w->optDispensation[1]->click();
+    w->chkAdvisoryFuel->click();
+    EXPECT_EQ(w->txtERCCBusinessMileageRate->text(), QStringLiteral("11.00"));
+    EXPECT_TRUE(w->txtERCCBusinessMileageRate->isReadOnly());
+    EXPECT_FLOAT_EQ(Terms().ERCCBusinessMileageRate(), 0.11f);
+    EXPECT_EQ(Terms().ERCCBusinessActualCost(), QStringLiteral("0"));
+    EXPECT_TRUE(w->optDispensation[0]->isChecked());
+    EXPECT_FALSE(Terms().ERCCDispensation());
+    EXPECT_TRUE(Terms().ERCCAdvisory());
+
+    // Actual cost clears the tick and chooses no dispensation.
+    w->optERCCBusinessActualCost[1]->click();
+    EXPECT_FALSE(w->chkAdvisoryFuel->isChecked());
+    EXPECT_FALSE(w->txtERCCBusinessMileageRate->isReadOnly());
+    EXPECT_EQ(w->txtERCCBusinessMileageRate->text(), QStringLiteral("0"));
+    EXPECT_FLOAT_EQ(Terms().ERCCBusinessMileageRate(), 0);
+    EXPECT_EQ(Terms().ERCCBusinessActualCost(), QStringLiteral("True"));
+    EXPECT_FALSE(Terms().ERCCAdvisory());
+
+    // Dispensation with a rate of 0 fills in the advisory rate, editable.
+    TakeBoxes();
+    w->optDispensation[1]->click();
+    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("As you have not specified an agreed depensation , an "
+                                                      "advisory mileage rate has been entered for you. | "
+                                                      "Dispensation")});
+    EXPECT_EQ(w->txtERCCBusinessMileageRate->text(), QStringLiteral("11.00"));
+    EXPECT_FALSE(w->txtERCCBusinessMileageRate->isReadOnly());
+    EXPECT_TRUE(Terms().ERCCDispensation());
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
+TEST_F(PlanTabsTest, StatutoryRatesHideTheOwnCarRateBoxUntilCleared) {
+    w->Show();
+    w->SSTab1->setCurrentIndex(pwtContributions);
+    Type(w->txtEROCBusinessMileageRate, QStringLiteral("40"));
+    w->chkStatutoryRateApplied->click();
+    EXPECT_TRUE(Terms().StatutoryRateApplied());
+    EXPECT_FALSE(w->txtEROCBusinessMileageRate->isVisible());
+    EXPECT_TRUE(w->txtFPCS->isVisible());
+    EXPECT_TRUE(w->lblFPCS->isVisible());
+    for (QRadioButton* option : w->optEROCBusinessActualCost) {
+        EXPECT_FALSE(option->isEnabled());
+        EXPECT_FALSE(option->isChecked());
+    }
+    EXPECT_EQ(Terms().EROCBusinessActualCost(), QStringLiteral("0"));
+
+    w->chkStatutoryRateApplied->click();
+    EXPECT_FALSE(Terms().StatutoryRateApplied());
+    EXPECT_TRUE(w->txtEROCBusinessMileageRate->isVisible());
+    EXPECT_EQ(w->txtEROCBusinessMileageRate->text(), QStringLiteral("40"));
+    EXPECT_FALSE(w->lblFPCS->isVisible());
+    for (QRadioButton* option : w->optEROCBusinessActualCost)
+        EXPECT_TRUE(option->isEnabled() && !option->isChecked());
+
+    // Applied to a loaded plan without the statutory rates, the options keep showing its method.
+    Terms().setEROCBusinessActualCost(QStringLiteral("False"));
+    w->LoadFPCSCheck();
+    EXPECT_TRUE(w->optEROCBusinessActualCost[0]->isChecked());
+    EXPECT_EQ(w->txtEROCBusinessMileageRate->text(), QStringLiteral("40"));
+    EXPECT_EQ(Terms().EROCBusinessActualCost(), QStringLiteral("False"));
+}
+
+TEST_F(PlanTabsTest, CashOffersPutTheirAmountIntoTheGrossCashBox) {
+    Terms().setEmpGrossOriginal(5000);
+    Terms().setEmpGrossOptionB(750);
+    w->OptionB->click();
+    EXPECT_EQ(w->txtGrossAnnualCash->text(), QStringLiteral("5,750.00"));
+    EXPECT_DOUBLE_EQ(Terms().EmpGrossAnnual(), 5750);
+    EXPECT_FALSE(gPlanSaved);
+    w->OptionOriginal->click();
+    EXPECT_EQ(w->txtGrossAnnualCash->text(), QStringLiteral("5,000.00"));
+    EXPECT_DOUBLE_EQ(Terms().EmpGrossAnnual(), 5000);
+}
+
+TEST_F(PlanTabsTest, PrivateFuelOptionsStoreWithoutMarkingThePlan) {
+    w->optERCCPrivateActualCost[1]->click();
+    w->optEROCPrivateActualCost[1]->click();
+    EXPECT_TRUE(Terms().ERCCPrivateActualCost());
+    EXPECT_TRUE(Terms().EROCPrivateActualCost());
+    w->optEROCPrivateActualCost[0]->click();
+    EXPECT_FALSE(Terms().EROCPrivateActualCost());
+    EXPECT_TRUE(gPlanSaved);
+}
+
+// A loaded plan shows its employer, employee and contributions on the tabs. A folder named by TORVANE_SHOTS
+// gets a picture of each of these tabs.
+TEST_F(PlanTabsTest, LoadedPlanShowsOnTheTabs) {
+    gPlanner->Firm().setFirmName(QStringLiteral("Orchard Advisers"));
+    gPlanner->Firm().setPostCode(QStringLiteral("AB1 2CD"));
+    gPlanner->Assumptions().setPetrol(1.259f);
+    w->GetMainData();
+    w->Show();
+    EXPECT_EQ(w->txtUserName->text(), QStringLiteral("Orchard Advisers"));
+    EXPECT_EQ(w->txtPriceOfPetrol->text(), QStringLiteral("125.90"));
+    EXPECT_EQ(w->cmbEmployersName->currentText(), QStringLiteral("Acme Ltd"));
+    EXPECT_EQ(w->cmbTax->currentText(), QStringLiteral("40"));
+    EXPECT_EQ(w->txtCapitalCost->text(), QStringLiteral("1,000.00"));
+    EXPECT_EQ(w->txtGrossAnnualCash->text(), QStringLiteral("5,000.00"));
+    EXPECT_TRUE(ErrorReports().isEmpty());
+    const QString shots = qEnvironmentVariable("TORVANE_SHOTS");
+    for (int tab : {pwtUser, pwtEmployer, pwtContributions}) {
+        w->SSTab1->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        if (!shots.isEmpty())
+            w->grab().save(QDir(shots).filePath(QStringLiteral("user-contrib-tab-%1.png").arg(tab)));
+    }
+}
+
+} // namespace
