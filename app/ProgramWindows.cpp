@@ -22,6 +22,8 @@
 #include "ui/main/info/InfoWindows.h"
 #include "ui/main/NewPlanConfirmationPort.h"
 #include "ui/plan/PlanMainWindowPort.h"
+#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/frmAccessories.h"
 #include "ui/plan/frmVehicle.h"
 
 #include <QAction>
@@ -175,6 +177,7 @@ void InstallProgramWindows() {
     ui::SetPlanEntryWindowPort(&planEntryWindow);
     ui::SetPlanMainWindowPort(&planMainWindow);
     frmVehicle::InstallProgramPorts();
+    frmAccessories::InstallProgramPorts();
     if (!SavePlanNameWindow())
         SavePlanNameWindow() = new frmSavePlanName();
     SetSavePlanNameDialogPort(SavePlanNameWindow().data());
@@ -183,6 +186,8 @@ void InstallProgramWindows() {
 void RemoveProgramWindows() {
     if (frmVehicle* window = frmVehicle::Existing())
         delete window;
+    frmAccessories::Unload();
+    ui::SetAccessoriesDialogPort(nullptr);
     SetSavePlanNameDialogPort(nullptr);
     delete SavePlanNameWindow().data();
     ui::SetPlanMainWindowPort(nullptr);
@@ -192,6 +197,7 @@ void RemoveProgramWindows() {
 frmMain::Ports MainWindowPorts() {
     frmMain::Ports ports;
     ports.PlanWindow = &planWindowCommands;
+    ports.Accessories = &frmAccessories::MainWindowPort();
     ports.OpenFiles = &openFilesDialog;
     ports.CustomerDetails = &newPlanConfirmation;
     ports.DeletePlan = &deletePlanDialog;

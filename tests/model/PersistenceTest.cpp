@@ -123,7 +123,7 @@ TEST_F(PlanFixture, SaveWritesEveryColumnOfThePlanTables) {
         {"tblCustomerAssumptions", "caMaintenance", 300.5},
         {"tblCustomerAssumptions", "caAvailableFrom", QDate(2012, 4, 6)},
         {"tblCustomerAssumptions", "caAvailableTo", QDate(2015, 4, 5)},
-        {"tblCustomerAssumptions", "caDatePoint", 9},
+        {"tblCustomerAssumptions", "caDatePoint", 20},
         {"tblCustomerAssumptions", "caCCFinance", 5.5},
         {"tblCustomerAssumptions", "caCOFinance", 7.25},
         {"tblCustomerAssumptions", "caResidual", 4500.0},

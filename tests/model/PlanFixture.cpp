@@ -124,7 +124,7 @@ void FillPlan(clsTVN& plan) {
     v.setMaintenance(300.5);
     v.setCarAvailableFrom(QDate(2012, 4, 6));
     v.setCarAvailableTo(QDate(2015, 4, 5));
-    v.setDatePoint(9);
+    v.setDatePoint(20); // 2012/13 to 2014/15, the dates above
     v.setExpectedResidualValue(4500);
     v.setResidualPolicy(true);
     v.setListPrice(18000);

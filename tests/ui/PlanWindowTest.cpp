@@ -404,9 +404,10 @@ TEST_F(PlanWindowTest, PlanSavedThroughTheModelShowsEveryStoredValue) {
         {"txtAARAC", "95.00"},
         {"dtpFromDate", "06/04/2012"},
         {"dtpToDate", "05/04/2015"},
-        {"chkTaxYear(0)", "ticked"},
-        {"chkTaxYear(3)", "ticked"},
-        {"chkTaxYear(4)", "clear"},
+        {"chkTaxYear(1)", "clear"},
+        {"chkTaxYear(2)", "ticked"},
+        {"chkTaxYear(4)", "ticked"},
+        {"chkTaxYear(5)", "clear"},
         // Finance
         // both sections are chosen: each car's finance rate is held back
         {"txtEmpCCFinance", "0"},

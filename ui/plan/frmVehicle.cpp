@@ -377,6 +377,10 @@ void frmVehicle::Rule(const std::function<void()>& body) {
     }
 }
 
+bool frmVehicle::Filling() {
+    return fillDepth > 0;
+}
+
 void frmVehicle::Fill(const std::function<void()>& set) {
     ++fillDepth;
     set();

@@ -80,6 +80,7 @@ public:
     void AdvisoryCheck();                     // frmVehicle_Contrib.cpp
     void LoadFPCSCheck();                     // frmVehicle_Contrib.cpp
     void dtpRegDate_Change();                 // frmVehicle_Main.cpp
+    void dtpToDate_Change();                  // frmVehicle_Period.cpp; the hidden Tester calls it too
     void LoadCheckBoxControls();              // frmVehicle_Period.cpp
     void suppressContractHire(int16_t Index); // frmVehicle_Finance.cpp
     void suppressPersonalHire(int16_t Index); // frmVehicle_Finance.cpp
@@ -222,6 +223,7 @@ public:
     static void Rule(const std::function<void()>& body);
     // Sets a control from code: its rule runs, and an error the rule raised is raised again here.
     static void Fill(const std::function<void()>& set);
+    static bool Filling(); // true while code fills controls
     // What a number box does with an empty text: leave the property alone, or store 0 (plan stays saved).
     enum class WhenEmpty { KeepProperty, StoreZero };
     // A number box: on every change the numeric filter; then, unless the text is empty, PlanEdited and
@@ -285,6 +287,17 @@ private:
 
     // --- Period of Review and Expected Residual Value (frmVehicle_Period.cpp) -------------------------
     void ConnectPeriodFrames();
+    void ShowPlanPeriod(); // the loaded plan's period: its dates, its mode and its run of tax years
+    void TaxYearTicked(int index);
+    // storeDates false: only the controls' states, for the window's first showing.
+    void PeriodOptionChosen(int index, bool storeDates = true);
+    void FromDateChanged();
+    void FromDateLeft();
+    void PeriodDateWarnings(bool boxForm);
+    void RedRegistrationWarning(const QString& text);
+    // Moves a picker without running its rule (the caller sets the plan's date itself).
+    void SetPeriodDate(QDateEdit* picker, const QDate& date);
+    bool periodRuleRunning_ = false;
 
     // --- Contributions and Fuel tab (frmVehicle_Contrib.cpp) ------------------------------------------
     void ConnectContribTab();

@@ -205,9 +205,7 @@ void frmVehicle::GetMainData() {
         Fill([&] { txtRoadTax->setText(Format(car.RoadTax(), "##,0.00")); });
         Fill([&] { txtMaintenance->setText(Format(car.Maintenance(), "##,0.00")); });
         Fill([&] { txtAARAC->setText(Format(car.AARAC(), "##,0.00")); });
-        Fill([&] { dtpFromDate->setDate(car.CarAvailableFrom()); });
-        Fill([&] { dtpToDate->setDate(car.CarAvailableTo()); });
-        Fill([&] { modMain::ShowDatePoint(car.DatePoint(), *this); });
+        Fill([&] { ShowPlanPeriod(); });
 
         // Finance
         Fill([&] { txtEmpCCFinance->setText(Format(terms.CCFinance(), "0.00")); });

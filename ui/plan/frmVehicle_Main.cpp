@@ -272,14 +272,7 @@ void frmVehicle::dtpRegDate_Change() {
 
 void frmVehicle::RegDateWarnings() {
     const QDate date = dtpRegDate->date();
-    const auto warn = [this](const QString& text) {
-        QPalette p = Label2_0->palette();
-        p.setColor(QPalette::WindowText, Qt::red);
-        Label2_0->setPalette(p);
-        MsgBox(text, Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Warning"));
-        p.setColor(QPalette::WindowText, Qt::black);
-        Label2_0->setPalette(p);
-    };
+    const auto warn = [this](const QString& text) { RedRegistrationWarning(text); };
     const clsVehicle& car = Car();
     if (car.CarAvailableFrom() < date)
         warn(QStringLiteral("The car registration date falls within the selected period of review."));

@@ -1,13 +1,59 @@
 // Main tab: the Period of Review and Expected Residual Value frames.
 
 #include "core/Globals.h"
+#include "core/modMain.h"
+#include "model/clsVehicle.h"
+#include "runtime/ui/MessageBox.h"
+#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/ControlEvents.h"
+#include "ui/plan/PlanAccess.h"
 #include "ui/plan/PlanLayout.h"
+#include "ui/plan/frmVehicle.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
 
 using namespace ui::layout;
+using rt::ui::Buttons;
+using rt::ui::Icon;
+using rt::ui::MsgBox;
+using ui::plan::Car;
+
+namespace {
+
+const QDate kEarliestStart(2001, 4, 6);
+const QString kEightYears =
+    QStringLiteral("The period review is restricted to 8 years in order to maintain the report's format.");
+
+// The last day the program's tax years cover.
+QDate LatestEnd() {
+    return QDate(2001 + gMaxTaxYearID, 4, 5);
+}
+
+void RefreshPricesDialog() {
+    if (auto* prices = ui::AccessoriesDialog())
+        prices->UpdateAllSubs();
+}
+
+// Lets the car rebuild its split into tax years for the new period, ending on year 1.
+void RefreshTaxYears(bool selectFirst = true) {
+    clsVehicle& car = Car();
+    for (int16_t n = 1; n <= gMaxTaxYearID; ++n) {
+        car.setTaxYearSelector(n);
+        car.FromTaxYear();
+    }
+    if (selectFirst)
+        car.setTaxYearSelector(1);
+}
+
+QString ShortDate(const QDate& date) {
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
 
 void frmVehicle::LoadCheckBoxControls() {
     const QString tip = QStringLiteral("Covers Tax Years 2010/11 to %1/%2")
@@ -25,7 +71,229 @@ void frmVehicle::LoadCheckBoxControls() {
         box->setFont(dtpFromDate->font());
         box->setVisible(true);
         chkTaxYear.push_back(box);
+        // Ticked by the user or by code (a plan loading), the rule runs alike.
+        connect(box, &QCheckBox::toggled, this, [this, i] { Rule([this, i] { TaxYearTicked(i); }); });
+        ui::OnLostFocus(box, [] { gDateWarningShown = false; });
     }
+    PeriodOptionChosen(OptAvailable[1]->isChecked() ? 1 : 0, false);
 }
 
-void frmVehicle::ConnectPeriodFrames() {}
+void frmVehicle::ConnectPeriodFrames() {
+    for (int i = 0; i < 2; ++i)
+        connect(OptAvailable[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Rule([this, i] { PeriodOptionChosen(i); });
+        });
+    connect(dtpFromDate, &QDateEdit::dateChanged, this, [this] { Rule([this] { FromDateChanged(); }); });
+    connect(dtpToDate, &QDateEdit::dateChanged, this, [this] { Rule([this] { dtpToDate_Change(); }); });
+    ui::OnLostFocus(dtpFromDate, [this] { Rule([this] { FromDateLeft(); }); });
+}
+
+void frmVehicle::ShowPlanPeriod() {
+    const clsVehicle& car = Car();
+    const QDate from = car.CarAvailableFrom(), to = car.CarAvailableTo();
+    const int16_t datePoint = car.DatePoint();
+    {
+        // The plan's own dates and mode, set without the rules: a picker's rule would move the other date
+        // to fit the one set first, and the ticks of a plan shown before must go.
+        const bool was = periodRuleRunning_;
+        periodRuleRunning_ = true;
+        dtpFromDate->setDate(from);
+        dtpToDate->setDate(to);
+        for (QCheckBox* box : chkTaxYear)
+            box->setChecked(false);
+        if (datePoint > 0)
+            OptAvailable[0]->setChecked(true);
+        periodRuleRunning_ = was;
+    }
+    if (datePoint > 0)
+        PeriodOptionChosen(0, false);
+    modMain::ShowDatePoint(datePoint, *this);
+}
+
+void frmVehicle::SetPeriodDate(QDateEdit* picker, const QDate& date) {
+    if (picker->date() == date)
+        return;
+    const bool was = periodRuleRunning_;
+    periodRuleRunning_ = true;
+    picker->setDate(date);
+    periodRuleRunning_ = was;
+}
+
+void frmVehicle::TaxYearTicked(int index) {
+    if (periodRuleRunning_)
+        return;
+    periodRuleRunning_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{periodRuleRunning_};
+
+    const auto run = [this](int& first, int& last) {
+        first = last = -1;
+        for (int i = 0; i < static_cast<int>(chkTaxYear.size()); ++i)
+            if (chkTaxYear[static_cast<size_t>(i)]->isChecked()) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+    };
+    int first = 0, last = 0;
+    run(first, last);
+    if (first < 0) {
+        lblRDate->setText(QString());
+        return;
+    }
+    if (last - first > 7) {
+        MsgBox(kEightYears, Buttons::OKOnly, Icon::Information, QStringLiteral("Period Review"));
+        chkTaxYear.at(static_cast<size_t>(index))->setChecked(false);
+        run(first, last);
+        if (first < 0) {
+            lblRDate->setText(QString());
+            return;
+        }
+    }
+    for (int i = first; i <= last; ++i) {
+        QCheckBox* box = chkTaxYear[static_cast<size_t>(i)];
+        box->setChecked(true);
+        // Only the ends of the run can move; in "Actual Dates" every box stays disabled.
+        box->setEnabled(!OptAvailable[1]->isChecked() && (i == first || i == last));
+    }
+
+    clsVehicle& car = Car();
+    car.setCarAvailableFrom(QDate(2010 + first, 4, 6));
+    car.setCarAvailableTo(QDate(2011 + last, 4, 5));
+    car.setDatePoint(static_cast<int16_t>((1 << first) + (1 << last)));
+    RefreshTaxYears();
+    PeriodDateWarnings(true);
+    RefreshPricesDialog();
+    lblRDate->setText(ShortDate(car.CarAvailableTo()));
+    gPlanSaved = false;
+    RecomputeResidual();
+}
+
+void frmVehicle::PeriodOptionChosen(int index, bool storeDates) {
+    const bool actualDates = index == 1;
+    dtpFromDate->setEnabled(actualDates);
+    dtpToDate->setEnabled(actualDates);
+    if (actualDates) {
+        for (QCheckBox* box : chkTaxYear)
+            box->setEnabled(false);
+        if (storeDates) {
+            clsVehicle& car = Car();
+            car.setCarAvailableTo(dtpToDate->date());
+            car.setCarAvailableFrom(dtpFromDate->date());
+            car.setDatePoint(-1);
+        }
+    } else {
+        for (QCheckBox* box : chkTaxYear)
+            box->setEnabled(true);
+        if (storeDates)
+            TaxYearTicked(0);
+    }
+    if (storeDates)
+        lblRDate->setText(ShortDate(Car().CarAvailableTo()));
+}
+
+void frmVehicle::FromDateChanged() {
+    if (periodRuleRunning_)
+        return;
+    clsVehicle& car = Car();
+    QDate start = dtpFromDate->date();
+    if (start < kEarliestStart) {
+        start = kEarliestStart;
+        SetPeriodDate(dtpFromDate, start);
+    }
+    car.setCarAvailableFrom(start);
+    if (start > dtpToDate->date()) {
+        SetPeriodDate(dtpToDate, start.addDays(7));
+        car.setCarAvailableTo(start.addDays(7));
+    }
+    PeriodDateWarnings(false);
+    RefreshTaxYears(false);
+    // The end of the seventh tax year after the start's own.
+    const int y = start.year();
+    const QDate latest = start > QDate(y, 4, 5) ? QDate(y + 8, 4, 5) : QDate(y + 7, 4, 5);
+    if (dtpToDate->date() > latest) {
+        MsgBox(kEightYears, Buttons::OKOnly, Icon::Information, QStringLiteral("Period Review"));
+        SetPeriodDate(dtpToDate, latest);
+        car.setCarAvailableTo(latest);
+    }
+    car.setTaxYearSelector(1);
+    dtpRegDate_Change();
+    RefreshPricesDialog();
+    gPlanSaved = false;
+    RecomputeResidual();
+}
+
+void frmVehicle::dtpToDate_Change() {
+    if (periodRuleRunning_)
+        return;
+    clsVehicle& car = Car();
+    QDate end = dtpToDate->date();
+    if (end > LatestEnd()) {
+        end = LatestEnd();
+        SetPeriodDate(dtpToDate, end);
+    }
+    const QDate start = dtpFromDate->date();
+    if (start <= end) {
+        car.setCarAvailableTo(end);
+    } else {
+        end = start.addDays(7);
+        SetPeriodDate(dtpToDate, end);
+        car.setCarAvailableTo(end);
+    }
+    // The start of the seventh tax year before the end's own.
+    const int y = end.year();
+    const QDate earliest = end > QDate(y, 4, 5) ? QDate(y - 7, 4, 6) : QDate(y - 8, 4, 6);
+    if (start < earliest) {
+        MsgBox(kEightYears, Buttons::OKOnly, Icon::Information, QStringLiteral("Period Review"));
+        SetPeriodDate(dtpFromDate, earliest);
+        car.setCarAvailableFrom(earliest);
+    }
+    RefreshTaxYears();
+    lblRDate->setText(ShortDate(car.CarAvailableTo()));
+    gPlanSaved = false;
+    RecomputeResidual();
+}
+
+void frmVehicle::FromDateLeft() {
+    if (!gDateWarningShown && Car().CarAvailableFrom() < dtpRegDate->date())
+        RedRegistrationWarning(QStringLiteral("The car registration date falls within the selected period of review."));
+    gDateWarningShown = false;
+}
+
+void frmVehicle::RedRegistrationWarning(const QString& text) {
+    QPalette p = Label2_0->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    Label2_0->setPalette(p);
+    MsgBox(text, Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Warning"));
+    p.setColor(QPalette::WindowText, Qt::black);
+    Label2_0->setPalette(p);
+}
+
+void frmVehicle::PeriodDateWarnings(bool boxForm) {
+    // A plan being shown was saved as it is: the warnings are for what the user changes.
+    if (gDateWarningShown || Filling())
+        return;
+    const clsVehicle& car = Car();
+    const QDate registered = dtpRegDate->date();
+    if (boxForm ? registered > car.CarAvailableFrom() : dtpFromDate->date() < registered) {
+        RedRegistrationWarning(boxForm
+                                   ? QStringLiteral("The car registration date cannot fall within the selected "
+                                                    "period of review.")
+                                   : QStringLiteral("The car registration date cannot fall within the selected "
+                                                    "period of review ."));
+        gDateWarningShown = true;
+    }
+    if (car.ExistingCar() && car.CarAvailableFrom() < car.NetBookValueDate()) {
+        MsgBox(QStringLiteral("The pre-existing car purchase date cannot fall within the selected period of review"),
+               Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Warning"));
+        if (boxForm)
+            gDateWarningShown = true;
+        if (auto* prices = ui::AccessoriesDialog())
+            prices->ShowModal();
+        if (!boxForm)
+            gDateWarningShown = false;
+    }
+}
