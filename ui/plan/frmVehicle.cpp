@@ -382,9 +382,15 @@ bool frmVehicle::Filling() {
 }
 
 void frmVehicle::Fill(const std::function<void()>& set) {
-    ++fillDepth;
-    set();
-    --fillDepth;
+    // Also when set() raises: a depth left behind would treat every later edit as code filling.
+    struct Depth {
+        Depth() { ++fillDepth; }
+        ~Depth() { --fillDepth; }
+    };
+    {
+        const Depth depth;
+        set();
+    }
     if (fillDepth == 0 && pendingError) {
         const rt::RuntimeError e = *pendingError;
         pendingError.reset();

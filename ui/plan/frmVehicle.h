@@ -298,6 +298,10 @@ private:
     // Moves a picker without running its rule (the caller sets the plan's date itself).
     void SetPeriodDate(QDateEdit* picker, const QDate& date);
     bool periodRuleRunning_ = false;
+    void SetRDate(const QString& caption); // the period's end; a new one recomputes the policy's value
+    void optResidual_Click(int index);
+    void ResidualAmountChanged();
+    void cmdtester_Click();
 
     // --- Contributions and Fuel tab (frmVehicle_Contrib.cpp) ------------------------------------------
     void ConnectContribTab();

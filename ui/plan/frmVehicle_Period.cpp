@@ -1,9 +1,13 @@
 // Main tab: the Period of Review and Expected Residual Value frames.
 
 #include "core/Globals.h"
+#include "core/StandardFunctions.h"
 #include "core/modMain.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Parse.h"
 #include "model/clsVehicle.h"
 #include "runtime/ui/MessageBox.h"
+#include "ui/common/TextBoxHelpers.h"
 #include "ui/plan/AccessoriesDialogPort.h"
 #include "ui/plan/ControlEvents.h"
 #include "ui/plan/PlanAccess.h"
@@ -11,9 +15,12 @@
 #include "ui/plan/frmVehicle.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace ui::layout;
@@ -25,6 +32,7 @@ using ui::plan::Car;
 namespace {
 
 const QDate kEarliestStart(2001, 4, 6);
+constexpr double kMaxResidual = 80000;
 const QString kEightYears =
     QStringLiteral("The period review is restricted to 8 years in order to maintain the report's format.");
 
@@ -87,6 +95,93 @@ void frmVehicle::ConnectPeriodFrames() {
     connect(dtpFromDate, &QDateEdit::dateChanged, this, [this] { Rule([this] { FromDateChanged(); }); });
     connect(dtpToDate, &QDateEdit::dateChanged, this, [this] { Rule([this] { dtpToDate_Change(); }); });
     ui::OnLostFocus(dtpFromDate, [this] { Rule([this] { FromDateLeft(); }); });
+
+    for (int i = 0; i < 2; ++i)
+        connect(optResidual[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Rule([this, i] { optResidual_Click(i); });
+        });
+    connect(txtDepreciatedValue, &QLineEdit::textChanged, this, [this] { Rule([this] { ResidualAmountChanged(); }); });
+    ui::OnClick(txtDepreciatedValue, [this] { Rule([this] { ResidualAmountChanged(); }); });
+    ui::OnLostFocus(txtDepreciatedValue, [this] {
+        Rule([this] {
+            QLineEdit* box = txtDepreciatedValue;
+            if (box->text().isEmpty()) {
+                box->setText(QStringLiteral("0"));
+                return;
+            }
+            if (rt::ParseNumber(box->text()) > kMaxResidual)
+                box->setText(QStringLiteral("80,000.00"));
+            modMain::FormatAmountBox(*box);
+        });
+    });
+    connect(cmdtester, &QPushButton::clicked, this, [this] { Rule([this] { cmdtester_Click(); }); });
+}
+
+// --- Expected Residual Value -------------------------------------------------------------------------
+
+void frmVehicle::SetRDate(const QString& caption) {
+    if (lblRDate->text() == caption)
+        return;
+    lblRDate->setText(caption);
+    if (optResidual[0]->isChecked())
+        RecomputeResidual();
+}
+
+void frmVehicle::optResidual_Click(int index) {
+    clsVehicle& car = Car();
+    const bool entered = index == 1;
+    car.setResidualPolicy(entered);
+    lblResidual->setEnabled(entered);
+    txtDepreciatedValue->setEnabled(entered);
+    if (entered) {
+        const QString kept = txtDepreciatedValue->property("Tag").toString();
+        if (!kept.isEmpty()) {
+            txtDepreciatedValue->setText(kept);
+            car.setExpectedResidualValue(rt::ParseNumber(kept));
+        }
+    } else {
+        // Kept for a return to the entered amount.
+        txtDepreciatedValue->setProperty("Tag", rt::Format(car.ExpectedResidualValue(), "#,0.00"));
+        car.setExpectedResidualValue(0);
+    }
+    Label78->setEnabled(!entered);
+    lblValue->setVisible(!entered);
+    txtDepRate->setEnabled(!entered);
+    for (QRadioButton* option : optDepreciationType)
+        option->setEnabled(!entered);
+    if (!Filling())
+        PlanEdited();
+    RecomputeResidual();
+}
+
+void frmVehicle::ResidualAmountChanged() {
+    QLineEdit* box = txtDepreciatedValue;
+    StandardFunctions::ValidateNumericText(*box, false, QVariant(QString()), false);
+    if (box->text().isEmpty())
+        return;
+    box->setMaxLength(9);
+    Car().setExpectedResidualValue(rt::ParseNumber(box->text()));
+    if (!Filling())
+        PlanEdited();
+    RecomputeResidual();
+}
+
+// Steps the end of the period a day at a time and reports each day the residual value rises.
+void frmVehicle::cmdtester_Click() {
+    double previous = 999999;
+    for (QDate day = dtpFromDate->date(); day <= LatestEnd(); day = day.addDays(1)) {
+        SetPeriodDate(dtpToDate, day);
+        dtpToDate_Change();
+        txtAARAC->setFocus();
+        QCoreApplication::processEvents();
+        const QString shown = QString(lblValue->text()).remove(u'\u00a3');
+        const double value = rt::IsNumeric(shown) ? rt::ParseNumber(shown) : 0;
+        if (value > previous)
+            MsgBox(QStringLiteral("Remaining value has increased from; ") + rt::Format(previous, "#,##0") +
+                   QStringLiteral(" to ") + lblValue->text());
+        previous = value;
+    }
 }
 
 void frmVehicle::ShowPlanPeriod() {
@@ -141,7 +236,7 @@ void frmVehicle::TaxYearTicked(int index) {
     int first = 0, last = 0;
     run(first, last);
     if (first < 0) {
-        lblRDate->setText(QString());
+        SetRDate(QString());
         return;
     }
     if (last - first > 7) {
@@ -149,7 +244,7 @@ void frmVehicle::TaxYearTicked(int index) {
         chkTaxYear.at(static_cast<size_t>(index))->setChecked(false);
         run(first, last);
         if (first < 0) {
-            lblRDate->setText(QString());
+            SetRDate(QString());
             return;
         }
     }
@@ -167,7 +262,7 @@ void frmVehicle::TaxYearTicked(int index) {
     RefreshTaxYears();
     PeriodDateWarnings(true);
     RefreshPricesDialog();
-    lblRDate->setText(ShortDate(car.CarAvailableTo()));
+    SetRDate(ShortDate(car.CarAvailableTo()));
     gPlanSaved = false;
     RecomputeResidual();
 }
@@ -184,6 +279,8 @@ void frmVehicle::PeriodOptionChosen(int index, bool storeDates) {
             car.setCarAvailableTo(dtpToDate->date());
             car.setCarAvailableFrom(dtpFromDate->date());
             car.setDatePoint(-1);
+            // The plan's period has changed: closing without saving must ask.
+            gPlanSaved = false;
         }
     } else {
         for (QCheckBox* box : chkTaxYear)
@@ -192,11 +289,12 @@ void frmVehicle::PeriodOptionChosen(int index, bool storeDates) {
             TaxYearTicked(0);
     }
     if (storeDates)
-        lblRDate->setText(ShortDate(Car().CarAvailableTo()));
+        SetRDate(ShortDate(Car().CarAvailableTo()));
 }
 
 void frmVehicle::FromDateChanged() {
-    if (periodRuleRunning_)
+    // With tax years the period is the ticks'; the pickers wait for "Actual Dates".
+    if (periodRuleRunning_ || !dtpFromDate->isEnabled())
         return;
     clsVehicle& car = Car();
     QDate start = dtpFromDate->date();
@@ -227,7 +325,7 @@ void frmVehicle::FromDateChanged() {
 }
 
 void frmVehicle::dtpToDate_Change() {
-    if (periodRuleRunning_)
+    if (periodRuleRunning_ || !dtpToDate->isEnabled())
         return;
     clsVehicle& car = Car();
     QDate end = dtpToDate->date();
@@ -252,13 +350,13 @@ void frmVehicle::dtpToDate_Change() {
         car.setCarAvailableFrom(earliest);
     }
     RefreshTaxYears();
-    lblRDate->setText(ShortDate(car.CarAvailableTo()));
+    SetRDate(ShortDate(car.CarAvailableTo()));
     gPlanSaved = false;
     RecomputeResidual();
 }
 
 void frmVehicle::FromDateLeft() {
-    if (!gDateWarningShown && Car().CarAvailableFrom() < dtpRegDate->date())
+    if (!gDateWarningShown && Car().CarAvailableFrom() < Car().RegDate())
         RedRegistrationWarning(QStringLiteral("The car registration date falls within the selected period of review."));
     gDateWarningShown = false;
 }
@@ -277,7 +375,7 @@ void frmVehicle::PeriodDateWarnings(bool boxForm) {
     if (gDateWarningShown || Filling())
         return;
     const clsVehicle& car = Car();
-    const QDate registered = dtpRegDate->date();
+    const QDate registered = car.RegDate();
     if (boxForm ? registered > car.CarAvailableFrom() : dtpFromDate->date() < registered) {
         RedRegistrationWarning(boxForm
                                    ? QStringLiteral("The car registration date cannot fall within the selected "

@@ -1,0 +1,401 @@
+// The period of review and the expected residual value on the plan entry window's Main tab, driven as a
+// user does: ticking tax years, choosing options, picking dates and typing the residual amount.
+
+#include "calc/clsCalculations.h"
+#include "core/modMain.h"
+#include "tests/ui/PlanTabFixture.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace {
+
+const QString kEightYears =
+    QStringLiteral("The period review is restricted to 8 years in order to maintain the report's format. | "
+                   "Period Review");
+
+class PeriodFramesTest : public plantest::PlanTabFixture {
+protected:
+    void SetUp() override {
+        PlanTabFixture::SetUp();
+        ASSERT_EQ(gMaxTaxYearID, 21);
+        ASSERT_EQ(w->chkTaxYear.size(), 12u);
+        w->SSTab1->setCurrentIndex(pwtMain);
+        // A new plan opens on "Actual Dates"; the tests start from tax years, as a user picks them.
+        Click(w->OptAvailable[0]);
+        boxes.Calls.clear();
+        gPlanSaved = true;
+    }
+    QCheckBox* Box(int i) { return w->chkTaxYear.at(static_cast<size_t>(i)); }
+    // The indexes of the ticked boxes, as text ("2-5" for a run, "" for none).
+    QString Ticked() {
+        int first = -1, last = -1;
+        for (int i = 0; i < 12; ++i) {
+            if (Box(i)->isChecked()) {
+                if (first < 0)
+                    first = i;
+                else
+                    EXPECT_EQ(last, i - 1) << "gap before box " << i;
+                last = i;
+            }
+        }
+        return first < 0 ? QString() : QStringLiteral("%1-%2").arg(first).arg(last);
+    }
+    // Starts again with no box ticked and every box enabled (no rule runs).
+    void ClearTicks() {
+        for (QCheckBox* box : w->chkTaxYear) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(false);
+            box->setEnabled(true);
+        }
+    }
+    QStringList TakeBoxes() {
+        QStringList shown;
+        for (const auto& call : boxes.Calls)
+            shown << call.prompt + QStringLiteral(" | ") + call.title;
+        boxes.Calls.clear();
+        return shown;
+    }
+    QString Period() {
+        return Car().CarAvailableFrom().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") +
+               Car().CarAvailableTo().toString(QStringLiteral("dd/MM/yyyy"));
+    }
+};
+
+TEST_F(PeriodFramesTest, TickedYearsMakeOneRunOfAtMostEightYears) {
+    Click(Box(0));
+    Click(Box(7));
+    EXPECT_EQ(Ticked(), QStringLiteral("0-7"));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(Box(i)->isEnabled(), i == 0 || i == 7 || i > 7) << i;
+    EXPECT_EQ(Period(), QStringLiteral("06/04/2010 - 05/04/2018"));
+    EXPECT_EQ(Car().DatePoint(), 129);
+    EXPECT_EQ(w->lblRDate->text(), QStringLiteral("05/04/2018"));
+    EXPECT_FALSE(gPlanSaved);
+    TakeBoxes();
+
+    Click(Box(8));
+    EXPECT_EQ(TakeBoxes(), QStringList{kEightYears});
+    EXPECT_EQ(Ticked(), QStringLiteral("0-7"));
+    EXPECT_EQ(Car().DatePoint(), 129);
+    EXPECT_EQ(Period(), QStringLiteral("06/04/2010 - 05/04/2018"));
+
+    // Shortened at an end; then grown at the other past a box it ticks and locks.
+    Click(Box(0));
+    EXPECT_EQ(Ticked(), QStringLiteral("1-7"));
+    EXPECT_TRUE(Box(1)->isEnabled());
+    Click(Box(8));
+    EXPECT_EQ(Ticked(), QStringLiteral("1-8"));
+    EXPECT_FALSE(Box(7)->isEnabled());
+    EXPECT_EQ(Car().DatePoint(), 2 + 256);
+    EXPECT_TRUE(TakeBoxes().isEmpty());
+}
+
+TEST_F(PeriodFramesTest, UntickingTheOnlyYearEmptiesTheDateAndKeepsThePeriod) {
+    Click(Box(2));
+    EXPECT_EQ(Car().DatePoint(), 8);
+    EXPECT_EQ(Period(), QStringLiteral("06/04/2012 - 05/04/2013"));
+    Click(Box(2));
+    EXPECT_EQ(Ticked(), QString());
+    EXPECT_EQ(w->lblRDate->text(), QString());
+    EXPECT_EQ(Car().DatePoint(), 8);
+    EXPECT_EQ(Period(), QStringLiteral("06/04/2012 - 05/04/2013"));
+}
+
+// The date point is 2^first + 2^last counted from 2010/11; a single year i is 2^(i+1). Every run of up to
+// eight boxes goes to its date point and back to the same ticks.
+TEST_F(PeriodFramesTest, DatePointOfEveryRunShowsTheSameRunAgain) {
+    struct Row {
+        int first, last, point;
+    };
+    const Row rows[] = {{0, 7, 129}, {2, 2, 8}, {2, 3, 12}, {2, 5, 36}, {0, 0, 2}, {11, 11, 4096}};
+    for (const Row& r : rows) {
+        ClearTicks();
+        Click(Box(r.first));
+        if (r.last != r.first)
+            Click(Box(r.last));
+        EXPECT_EQ(Car().DatePoint(), r.point) << r.first << "-" << r.last;
+    }
+    for (int first = 0; first < 12; ++first) {
+        for (int last = first; last < 12 && last - first < 8; ++last) {
+            const QString run = QStringLiteral("%1-%2").arg(first).arg(last);
+            ClearTicks();
+            Click(Box(first));
+            Click(Box(last)); // unticks a single year: ticked again below
+            if (last == first)
+                Click(Box(first));
+            const int16_t point = Car().DatePoint();
+            EXPECT_EQ(point, (1 << first) + (1 << last)) << run.toStdString();
+            ClearTicks();
+            Car().setDatePoint(0);
+            modMain::ShowDatePoint(point, *w);
+            EXPECT_EQ(Ticked(), run);
+            EXPECT_EQ(Car().DatePoint(), point) << run.toStdString();
+        }
+    }
+    EXPECT_TRUE(TakeBoxes().isEmpty());
+}
+
+TEST_F(PeriodFramesTest, DatePointOfZeroOrLessShowsActualDates) {
+    for (int16_t point : {int16_t(0), int16_t(-1)}) {
+        Click(w->OptAvailable[0]);
+        Car().setCarAvailableFrom(QDate(2015, 6, 10));
+        Car().setCarAvailableTo(QDate(2016, 6, 9));
+        // As a plan loads: its dates go into the pickers first, without their rules.
+        for (auto [picker, date] : {std::pair{w->dtpFromDate, QDate(2015, 6, 10)}, std::pair{w->dtpToDate, QDate(2016, 6, 9)}}) {
+            const QSignalBlocker quiet(picker);
+            picker->setDate(date);
+        }
+        modMain::ShowDatePoint(point, *w);
+        EXPECT_TRUE(w->OptAvailable[1]->isChecked());
+        EXPECT_EQ(Car().DatePoint(), -1);
+        EXPECT_EQ(w->dtpFromDate->date(), QDate(2015, 6, 10));
+        EXPECT_EQ(w->dtpToDate->date(), QDate(2016, 6, 9));
+        EXPECT_TRUE(w->dtpFromDate->isEnabled());
+    }
+}
+
+TEST_F(PeriodFramesTest, ActualDatesKeepTheTicksAndTaxYearsRestoreTheRun) {
+    Click(Box(2));
+    Click(Box(4));
+    ASSERT_EQ(Car().DatePoint(), 4 + 16);
+    w->dtpFromDate->setDate(QDate(2016, 5, 1));
+    w->dtpToDate->setDate(QDate(2017, 4, 30));
+    EXPECT_FALSE(w->dtpFromDate->isEnabled()); // tax years: the pickers wait
+    EXPECT_EQ(Period(), QStringLiteral("06/04/2012 - 05/04/2015"));
+
+    gPlanSaved = true;
+    Click(w->OptAvailable[1]);
+    EXPECT_EQ(Car().DatePoint(), -1);
+    EXPECT_EQ(Period(), QStringLiteral("01/05/2016 - 30/04/2017"));
+    EXPECT_EQ(w->lblRDate->text(), QStringLiteral("30/04/2017"));
+    EXPECT_EQ(Ticked(), QStringLiteral("2-4"));
+    for (QCheckBox* box : w->chkTaxYear)
+        EXPECT_FALSE(box->isEnabled());
+    EXPECT_TRUE(w->dtpFromDate->isEnabled() && w->dtpToDate->isEnabled());
+    EXPECT_FALSE(gPlanSaved);
+
+    gPlanSaved = true;
+    Click(w->OptAvailable[0]);
+    EXPECT_EQ(Car().DatePoint(), 20);
+    EXPECT_EQ(Period(), QStringLiteral("06/04/2012 - 05/04/2015"));
+    EXPECT_EQ(w->lblRDate->text(), QStringLiteral("05/04/2015"));
+    EXPECT_TRUE(Box(2)->isEnabled() && !Box(3)->isEnabled() && Box(4)->isEnabled() && Box(5)->isEnabled());
+    EXPECT_FALSE(w->dtpFromDate->isEnabled());
+    EXPECT_FALSE(gPlanSaved);
+}
+
+// Dates picked one after another; each step shows what both pickers and the plan hold after it.
+TEST_F(PeriodFramesTest, StartAndEndKeepTheirLimits) {
+    Click(w->OptAvailable[1]);
+    struct Step {
+        bool start; // which picker is picked
+        QDate picked;
+        const char* period; // pickers and plan alike
+        bool eightYears;
+    };
+    const Step steps[] = {
+        // A new plan's pickers span every tax year: the earliest start brings the end within eight years.
+        {true, QDate(2000, 1, 1), "06/04/2001 - 05/04/2009", true},
+        {false, QDate(2002, 1, 1), "06/04/2001 - 01/01/2002", false},
+        {true, QDate(2015, 5, 1), "01/05/2015 - 08/05/2015", false}, // start after the end: a week
+        {false, QDate(2015, 6, 1), "01/05/2015 - 01/06/2015", false},
+        {true, QDate(2015, 6, 10), "10/06/2015 - 17/06/2015", false},
+        {false, QDate(2015, 6, 10), "10/06/2015 - 10/06/2015", false}, // the same day is a period
+        {false, QDate(2015, 6, 11), "10/06/2015 - 11/06/2015", false},
+        {false, QDate(2015, 6, 1), "10/06/2015 - 17/06/2015", false},
+        {false, QDate(2021, 3, 30), "10/06/2015 - 30/03/2021", false},
+        {true, QDate(2012, 6, 10), "10/06/2012 - 05/04/2020", true},
+        {false, QDate(2021, 3, 30), "06/04/2013 - 30/03/2021", true},
+        {true, QDate(2013, 2, 1), "01/02/2013 - 05/04/2020", true},
+        {true, QDate(2011, 5, 1), "01/05/2011 - 05/04/2019", true},
+        {false, QDate(2020, 6, 10), "06/04/2013 - 10/06/2020", true},
+        {true, QDate(2013, 5, 1), "01/05/2013 - 10/06/2020", false},
+        {false, QDate(2021, 3, 1), "01/05/2013 - 01/03/2021", false},
+        {true, QDate(2018, 4, 6), "06/04/2018 - 01/03/2021", false},
+        {false, QDate(2030, 6, 30), "06/04/2018 - 05/04/2022", false},
+    };
+    for (const Step& s : steps) {
+        const QString what = (s.start ? QStringLiteral("start ") : QStringLiteral("end ")) +
+                             s.picked.toString(QStringLiteral("dd/MM/yyyy"));
+        SCOPED_TRACE(what.toStdString());
+        TakeBoxes();
+        gPlanSaved = true;
+        (s.start ? w->dtpFromDate : w->dtpToDate)->setDate(s.picked);
+        const QString shown = w->dtpFromDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
+                              QStringLiteral(" - ") + w->dtpToDate->date().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString period = QString::fromLatin1(s.period);
+        EXPECT_TRUE(shown.startsWith(period)) << shown.toStdString();
+        EXPECT_TRUE(Period().startsWith(period)) << Period().toStdString();
+        EXPECT_EQ(Car().DatePoint(), -1);
+        EXPECT_EQ(TakeBoxes(), s.eightYears ? QStringList{kEightYears} : QStringList{});
+        EXPECT_FALSE(gPlanSaved);
+        if (!s.start) {
+            EXPECT_EQ(w->lblRDate->text(), Car().CarAvailableTo().toString(QStringLiteral("dd/MM/yyyy")));
+        }
+    }
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
+TEST_F(PeriodFramesTest, RegistrationInsideThePeriodWarnsOnceUntilTheFocusLeaves) {
+    const QString boxForm = QStringLiteral("The car registration date cannot fall within the selected period of "
+                                           "review. | Warning");
+    w->dtpRegDate->setDate(QDate(2013, 1, 1));
+    ASSERT_EQ(Car().RegDate(), QDate(2013, 1, 1));
+    TakeBoxes();
+    gDateWarningShown = false;
+    Click(Box(2)); // from 06/04/2012
+    EXPECT_EQ(TakeBoxes(), QStringList{boxForm});
+    Box(1)->setChecked(true); // a tick by code runs the rule without moving the focus
+    EXPECT_TRUE(TakeBoxes().isEmpty());
+    Leave(Box(1));
+    Click(Box(0));
+    EXPECT_EQ(TakeBoxes(), QStringList{boxForm});
+    Leave(Box(0));
+    Click(Box(4)); // 2010/11 to 2014/15: still inside
+    EXPECT_EQ(TakeBoxes(), QStringList{boxForm});
+
+    // Picked dates: the start form while picking, the leaving form once the picker is left.
+    Leave(Box(4));
+    Click(w->OptAvailable[1]);
+    w->dtpToDate->setDate(QDate(2015, 4, 5));
+    TakeBoxes();
+    w->dtpFromDate->setDate(QDate(2012, 9, 1));
+    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("The car registration date cannot fall within the selected "
+                                                      "period of review . | Warning")});
+    w->dtpFromDate->setDate(QDate(2012, 10, 1));
+    EXPECT_TRUE(TakeBoxes().isEmpty());
+    Leave(w->dtpFromDate);
+    EXPECT_TRUE(TakeBoxes().isEmpty()); // a warning was shown for this visit
+    EXPECT_FALSE(gDateWarningShown);
+    Leave(w->dtpFromDate);
+    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("The car registration date falls within the selected period "
+                                                      "of review. | Warning")});
+    w->dtpFromDate->setDate(QDate(2013, 4, 6));
+    EXPECT_TRUE(TakeBoxes().isEmpty());
+}
+
+TEST_F(PeriodFramesTest, PreExistingCarBoughtInsideThePeriodOpensThePricesDialog) {
+    struct CountingPrices : plantest::QuietPricesDialog {
+        int shown = 0;
+        void ShowModal() override { ++shown; }
+    } counting;
+    ui::SetAccessoriesDialogPort(&counting);
+    Car().setExistingCar(true);
+    Car().setNetBookValueDate(QDate(2013, 1, 1));
+    gDateWarningShown = false;
+    Click(Box(2));
+    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("The pre-existing car purchase date cannot fall within the "
+                                                      "selected period of review | Warning")});
+    EXPECT_EQ(counting.shown, 1);
+    EXPECT_TRUE(gDateWarningShown);
+    ui::SetAccessoriesDialogPort(&prices);
+}
+
+TEST_F(PeriodFramesTest, EnteredResidualIsCappedAndKeptWhileThePolicyIsUsed) {
+    Click(w->optResidual[1]);
+    EXPECT_TRUE(Car().ResidualPolicy());
+    EXPECT_FALSE(w->txtDepRate->isEnabled());
+    EXPECT_FALSE(w->optDepreciationType[0]->isEnabled());
+    EXPECT_FALSE(w->lblValue->isVisibleTo(w->Frame1));
+
+    struct Row {
+        const char* typed;
+        double stored;       // before leaving
+        const char* shown;   // after leaving
+        double storedAfter;
+    };
+    const Row rows[] = {
+        {"95000", 95000, "80,000.00", 80000},
+        {"12500", 12500, "12,500.00", 12500},
+        {"", 12500, "0", 0},   // emptied: nothing stored until the box is left
+        {"ab", 0, "0", 0},     // letters are removed as they are typed
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        Type(w->txtDepreciatedValue, QString::fromLatin1(r.typed));
+        EXPECT_DOUBLE_EQ(Car().ExpectedResidualValue(), r.stored);
+        Leave(w->txtDepreciatedValue);
+        EXPECT_EQ(w->txtDepreciatedValue->text(), QString::fromLatin1(r.shown));
+        EXPECT_DOUBLE_EQ(Car().ExpectedResidualValue(), r.storedAfter);
+    }
+
+    Type(w->txtDepreciatedValue, QStringLiteral("12500"));
+    Leave(w->txtDepreciatedValue);
+    gPlanSaved = true;
+    Click(w->optResidual[0]);
+    EXPECT_FALSE(Car().ResidualPolicy());
+    EXPECT_DOUBLE_EQ(Car().ExpectedResidualValue(), 0);
+    EXPECT_EQ(w->txtDepreciatedValue->text(), QStringLiteral("12,500.00"));
+    EXPECT_FALSE(w->txtDepreciatedValue->isEnabled());
+    EXPECT_TRUE(w->txtDepRate->isEnabled());
+    EXPECT_TRUE(w->optDepreciationType[1]->isEnabled());
+    EXPECT_TRUE(w->lblValue->isVisibleTo(w->Frame1));
+    EXPECT_FALSE(gPlanSaved);
+
+    Click(w->optResidual[1]);
+    EXPECT_EQ(w->txtDepreciatedValue->text(), QStringLiteral("12,500.00"));
+    EXPECT_DOUBLE_EQ(Car().ExpectedResidualValue(), 12500);
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
+// With the policy chosen, a change of the period's end reworks the value shown beside it.
+TEST_F(PeriodFramesTest, ThePolicyValueFollowsTheEndOfThePeriod) {
+    gPlanner->Calculations().setPurchaseCostTotal(20000);
+    gPlanner->Calculations().setListPriceTotal(20000);
+    gPlanner->Customer().setEmDepreciation(25);
+    frmVehicle::InstallProgramPorts(); // the engine writes the value beside the policy
+    Click(w->optResidual[0]);
+    Click(Box(2));
+    EXPECT_EQ(w->lblRDate->text(), QStringLiteral("05/04/2013"));
+    w->lblValue->clear();
+    Click(Box(5));
+    EXPECT_EQ(w->lblRDate->text(), QStringLiteral("05/04/2016"));
+    EXPECT_TRUE(w->lblValue->text().startsWith(QStringLiteral("£"))) << w->lblValue->text().toStdString();
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
+TEST_F(PeriodFramesTest, TesterStepsTheEndToTheLastDay) {
+    Click(w->optResidual[0]);
+    Click(w->OptAvailable[1]);
+    w->dtpFromDate->setDate(QDate(2022, 3, 20));
+    TakeBoxes();
+    w->cmdtester->click();
+    EXPECT_EQ(w->dtpToDate->date(), QDate(2022, 4, 5));
+    EXPECT_EQ(Car().CarAvailableTo(), QDate(2022, 4, 5));
+    for (const QString& shown : TakeBoxes())
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Remaining value has increased from; "))) << shown.toStdString();
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
+// A folder named by TORVANE_SHOTS gets a picture of the Main tab with a run of years and an entered value.
+TEST_F(PeriodFramesTest, MainTabPicture) {
+    Click(Box(4));
+    Click(Box(7));
+    Click(w->optResidual[1]);
+    Type(w->txtDepreciatedValue, QStringLiteral("12500"));
+    Leave(w->txtDepreciatedValue);
+    EXPECT_EQ(Ticked(), QStringLiteral("4-7"));
+    const QString shots = qEnvironmentVariable("TORVANE_SHOTS");
+    if (!shots.isEmpty()) {
+        QCoreApplication::processEvents();
+        w->grab().save(QDir(shots).filePath(QStringLiteral("period-main-tab.png")));
+        Click(w->OptAvailable[1]);
+        Click(w->optResidual[0]);
+        QCoreApplication::processEvents();
+        w->grab().save(QDir(shots).filePath(QStringLiteral("period-main-tab-dates.png")));
+    }
+}
+
+} // namespace
