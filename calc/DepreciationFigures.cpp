@@ -75,8 +75,9 @@ int32_t DepreciateSelectedYear(clsCalculations& e, double AccAfter, double LessC
                                double AdjustedCost) {
     clsVehicle& car = e.Vehicle();
     const int16_t selector = car.TaxYearSelector();
-    if (selector == 0)
-        e.setPreExistingDays(0);
+    // The life used before the year: none before the first, else what the year before left, however often
+    // this year or others ran since.
+    e.setPreExistingDays(selector == 0 ? 0 : e.LifeUsedBy(selector));
     car.FromTaxYear(); // brings the selected year's days and the period's total up to date
     int32_t days = car.NumberDaysAvailable();
     const double expected = rt::RoundHalfEven(car.ExpectedResidualValue());
@@ -216,6 +217,10 @@ void DepreciationFigures::FindDepreciation(double AccAfter, double LessContribut
         const int32_t days = DepreciateSelectedYear(e, AccAfter, LessContributions, AdjustedCost);
         e.setPreExistingDays(AddDays(e.PreExistingDays(), days));
     });
+    // The next year starts from what this one left, a failed year adding no days.
+    const int16_t selector = e.Vehicle().TaxYearSelector();
+    if (selector >= 0 && selector < gMaxTaxYearID)
+        e.setLifeUsedBy(static_cast<int16_t>(selector + 1), e.PreExistingDays());
 }
 
 void DepreciationFigures::ResidualDate() {

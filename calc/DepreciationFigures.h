@@ -41,8 +41,8 @@ public:
     // Depreciation and residual value of the selected tax year, stored at its position; writes
     // CommCOEmployeeDepre. AccAfter is added to the price, LessContributions taken off it, AdjustedCost is
     // the opening value of a pre-existing car and the base of the residual policy. Run the years in order,
-    // first year first, each once: a year builds on the one before and on PreExistingDays, the
-    // straight-line life used up so far.
+    // first year first: a year builds on the one before and on the straight-line life used up by its end
+    // (PreExistingDays is left at the selected year's). A year run again gives the same figures.
     void FindDepreciation(double AccAfter, double LessContributions = 0, double AdjustedCost = 0);
 
     // Counts the period's tax years into LastYear, depreciates the company car over every position of the

@@ -152,6 +152,10 @@ public:
     void setLastYear(double value) { lastYear_ = value; }
     int32_t PreExistingDays() const { return preExistingDays_; }
     void setPreExistingDays(int32_t value) { preExistingDays_ = value; }
+    // Straight-line life used up by the end of each year, as its last FindDepreciation left it; the next
+    // year starts from it, so running a year again gives the same figures.
+    int32_t LifeUsedBy(int16_t year) const { return static_cast<int32_t>(lifeUsedBy_.Get(year)); }
+    void setLifeUsedBy(int16_t year, int32_t days) { lifeUsedBy_.Set(year, days); }
     int16_t PolicyValueReached() const { return policyValueReached_; }
     void setPolicyValueReached(int16_t value) { policyValueReached_ = value; }
 
@@ -234,4 +238,5 @@ private:
     calc::YearStore wda_;
     calc::YearStore wdaResidual_;
     calc::YearStore employerYearTotal_;
+    calc::YearStore lifeUsedBy_;
 };

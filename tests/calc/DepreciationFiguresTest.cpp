@@ -180,6 +180,22 @@ TEST_F(DepreciationFiguresTest, WithoutAPurchasePriceOnlyTheDaysUsedUpMove) {
     EXPECT_EQ(Engine().PreExistingDays(), 365);
 }
 
+// A year worked out again, as a report reads it from more than one figure, gives the same entries and
+// leaves the later years' straight-line life as it was: four years of 5000 each, not a life used up early.
+TEST_F(DepreciationFiguresTest, YearRunAgainGivesTheSameFigures) {
+    NewCar(20000, QDate(2005, 4, 6), QDate(2009, 4, 5), 25);
+    Engine().setLastYear(PeriodYears());
+    for (int16_t k = 1; k <= 4; ++k) {
+        Car().setTaxYearSelector(k);
+        for (int run = 1; run <= 3; ++run) {
+            Engine().FindDepreciation(0);
+            EXPECT_EQ(Engine().DepreciationCost(k), 5000) << "year " << k << ", run " << run;
+            EXPECT_EQ(Engine().ResidualValue(k), 20000 - 5000 * k) << "year " << k << ", run " << run;
+            EXPECT_EQ(Engine().PreExistingDays(), 365 * k) << "year " << k << ", run " << run;
+        }
+    }
+}
+
 // A car the employer bought 730 days before the period, at an entered book value of 30000: its straight-
 // line life of 1460 days has 730 left, so the third year writes off nothing and shows no working.
 TEST_F(DepreciationFiguresTest, PreExistingCarUsesUpItsStraightLineLife) {

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace reporttest {
 namespace {
@@ -160,6 +162,41 @@ TEST_F(ReportEndToEnd, AnEightYearPlanReadsBackAsTheEngineWorksItOut) {
         EXPECT_EQ(text(QStringLiteral("B%1").arg(anchor + n)),
                   QStringLiteral("%1/%2").arg(2007 + n).arg((8 + n) % 100, 2, 10, QChar(u'0')).toStdString());
         EXPECT_FALSE(text(QStringLiteral("E%1").arg(anchor + n)).empty()) << n;
+    }
+
+    // Each year's depreciation working ends in the figure its cost sheet shows: the employee's own car's
+    // first, then the employer's company car's (a working read twice in a run must not use up the car's
+    // life early).
+    const auto workedOut = [&](const QString& ref) {
+        const QJsonObject value = cells[ref].toObject()[u"value"].toObject();
+        if (value.contains(u"num"))
+            return value[u"num"].toDouble();
+        const QString working = value[u"text"].toString();
+        bool ok = false;
+        const double figure = working.section(QStringLiteral("= "), -1).toDouble(&ok);
+        return ok ? figure : -1.0;
+    };
+    std::vector<int> depreciationRows;
+    for (int row = 1; row <= 2000; ++row)
+        if (text(QStringLiteral("B%1").arg(row)) == "Depreciation")
+            depreciationRows.push_back(row);
+    const struct {
+        const char* sheet;
+        const char* name;
+        int firstColumn;
+    } costSheetDepreciation[] = {{"Employee", "Depreciation", 17}, {"Employer", "Depreciation2", 4}};
+    ASSERT_EQ(depreciationRows.size(), std::size(costSheetDepreciation));
+    for (size_t i = 0; i < depreciationRows.size(); ++i) {
+        const auto& c = costSheetDepreciation[i];
+        const QJsonObject sheet = testxl::Sheet(fullBook, QString::fromLatin1(c.sheet));
+        const int row = NamedRow(sheet, QString::fromLatin1(c.name));
+        ASSERT_GT(row, 0) << c.name;
+        for (int n = 1; n <= 8; ++n) {
+            const QJsonValue shown = Value(sheet, row, c.firstColumn + n - 1);
+            ASSERT_TRUE(shown.isDouble()) << c.sheet << " year " << n;
+            EXPECT_NEAR(workedOut(QStringLiteral("E%1").arg(depreciationRows[i] + n)), shown.toDouble(), 0.005)
+                << c.sheet << " depreciation, year " << n;
+        }
     }
 
     // LibreOffice recalculates every formula of both to the value written.

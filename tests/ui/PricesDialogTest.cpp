@@ -501,9 +501,19 @@ TEST_F(PricesDialogTest, PlanOverTheLimitOpensWithEveryPriceAsSaved) {
 
 TEST_F(PricesDialogTest, CheckAccTotalWorksFromThePlanWithoutTheContributionLimit) {
     Car().setAccessoryAfterPP(1200);
+    {
+        // No contribution shows as nothing taken off, without a sign.
+        gPlanner->Customer().Quote().Assumptions().setEmpContCapitalcosts(0);
+        frmAccessories& none = Open();
+        EXPECT_EQ(none.txtCapitalCont->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(none.txtCapitalCont2->text(), QStringLiteral("0.00"));
+        none.cmdCancel->click();
+    }
     gPlanner->Customer().Quote().Assumptions().setEmpContCapitalcosts(6000);
     frmAccessories& d = Open();
     EXPECT_EQ(d.txtCapitalCont->text(), QStringLiteral("-6,000.00"));
+    EXPECT_EQ(d.txtCapitalCont2->text(), QStringLiteral("-6,000.00"));
+
     EXPECT_EQ(d.txtTotalList->text(), QStringLiteral("15,000.00"));
     d.cmdCancel->click();
 

@@ -61,8 +61,9 @@ double WholePounds(const QLineEdit* box) {
     return rt::RoundHalfEven(Num(box));
 }
 
+// A negative zero shows without its sign.
 QString Money(double value) {
-    return rt::Format(value, QStringLiteral("##,0.00"));
+    return rt::Format(value == 0 ? 0.0 : value, QStringLiteral("##,0.00"));
 }
 
 // The plan window's own Main tab and VAT boxes: a write runs their rules as the user's would.
@@ -416,7 +417,8 @@ void frmAccessories::getAccData() {
     chkAutoCalcNBV->setChecked(car.AutoCalcExistingCar());
     chkAutoCalcTaxWD->setChecked(car.AutoCalcExistingCarWDV());
 
-    const QString contribution = QStringLiteral("-") + Money(ui::plan::Terms().EmpContCapitalcosts());
+    // Taken off the price, so shown negated: no contribution shows 0.00.
+    const QString contribution = Money(-ui::plan::Terms().EmpContCapitalcosts());
     txtCapitalCont->setText(contribution);
     txtCapitalCont2->setText(contribution);
 
