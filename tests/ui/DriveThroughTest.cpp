@@ -23,6 +23,7 @@
 #include "ui/main/frmSplash.h"
 #include "ui/plan/frmAccessories.h"
 #include "ui/plan/frmVehicle.h"
+#include "ui/plan/frmVehicleLookup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,6 +68,9 @@ protected:
         PlanDialogsFixture::SetUp();
         gPlanSaved = true;
         StageTemplates();
+        // The vehicle data lies beside the plan database.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVANE_STAGED_VCA_DB),
+                                QFileInfo(gDatabasePath).dir().filePath(QStringLiteral("vca_data.mdb"))));
         app::InstallProgramWindows();
         app::InstallMainWindowAccess();
         ui::SetNewPlanConfirmationPort(nullptr);
@@ -161,8 +165,10 @@ protected:
         ASSERT_NE(box, nullptr);
         const int i = box->findText(text);
         ASSERT_GE(i, 0) << text.toStdString();
+        box->setFocus();
         box->setCurrentIndex(i);
-        box->activated(i);
+        emit box->activated(i);
+        emit box->textActivated(text);
     }
     static void ClickOption(QAbstractButton* option) {
         ASSERT_NE(option, nullptr);
@@ -250,11 +256,19 @@ TEST_F(DriveThroughTest, FromStartUpToAReportAndExit) {
     Type(w.txtEmployeesName, QStringLiteral("Alex Morgan"));
     Type(w.txtDepRate, QStringLiteral("25"));
     ShowTab(w, pwtMain);
-    Type(w.txtModel, QStringLiteral("Saloon 2.0 TDI SE"));
-    ClickOption(w.optFuel[2]);
-    Type(w.txtCubicCapacity, QStringLiteral("1968"));
-    Type(w.txtMPG, QStringLiteral("52.3"));
-    Type(w.txtCo2, QStringLiteral("139"));
+    // The car picked with the car selector: make, model, then type.
+    script.push_back({QStringLiteral("frmVehicleLookup"), [](QDialog& d) {
+                          auto& s = static_cast<frmVehicleLookup&>(d);
+                          Pick(s.cmbVehicleMake, QStringLiteral("Calloway"));
+                          Pick(s.cmbModel, s.cmbModel->itemText(1));
+                          Pick(s.cmbVehicle, s.cmbVehicle->itemText(1));
+                          ASSERT_FALSE(s.txtEngineSize->text().isEmpty());
+                          s.cmdOK->click();
+                      }});
+    w.cmdModel->click();
+    EXPECT_EQ(w.txtModel->text(), QStringLiteral("Calloway"));
+    EXPECT_FALSE(w.txtVehicle->text().trimmed().isEmpty());
+    EXPECT_NE(gPlanner->Customer().Quote().Vehicle().CO2Emission(), 0);
     Type(w.txtVehicleReg, QStringLiteral("ab21 cde"));
     w.dtpRegDate->setFocus();
     w.dtpRegDate->setDate(QDate(2019, 3, 1));
