@@ -20,6 +20,7 @@
 #include "ui/plan/PlanLayout.h"
 #include "ui/plan/frmVehicle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -141,7 +142,13 @@ AccessoriesDialogPort& frmAccessories::MainWindowPort() {
     return port;
 }
 
-frmAccessories::~frmAccessories() = default;
+frmAccessories::~frmAccessories() {
+    // The focus leaves its box now, while the dialog is whole: as its boxes go their leave rules would
+    // otherwise run on a dialog half taken down.
+    closing_ = true;
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+}
 
 double frmAccessories::Number(const QLineEdit* box) {
     const QString text = box->text().trimmed();
@@ -293,6 +300,8 @@ void frmAccessories::ConnectPriceBoxes() {
             });
         }
         ui::OnLostFocus(box, [this, box, after] {
+            if (closing_)
+                return;
             frmVehicle::Rule([&] {
                 if (after)
                     AccessoryMinimumCheck(box);
@@ -303,6 +312,8 @@ void frmAccessories::ConnectPriceBoxes() {
     }
 
     ui::OnLostFocus(dtpPurchased, [this] {
+        if (closing_)
+            return;
         frmVehicle::Rule([&] {
             mVatRate = Car().GetVatRate().ToDouble();
             SetPlanWindowBox(&frmVehicle::txtVAT, QStringLiteral("20"));

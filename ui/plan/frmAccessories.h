@@ -92,6 +92,7 @@ protected:
 
 private:
     frmAccessories();
+    bool closing_ = false; // set by the destructor: the boxes' leave rules no longer run
     void Build();
     void BuildExistingSection(QGridLayout* grid, int row);
     void ConnectPriceBoxes();

@@ -138,7 +138,9 @@ void frmAccessories::ConnectExistingSection() {
             frmVehicle::Rule(
                 [&] { StandardFunctions::ValidateNumericText(*box, false, QVariant(QString()), false); });
         });
-        ui::OnLostFocus(box, [box] {
+        ui::OnLostFocus(box, [this, box] {
+            if (closing_)
+                return;
             frmVehicle::Rule([&] {
                 modMain::FormatMoneyBox(*box);
                 modMain::BlankToZero(*box);
