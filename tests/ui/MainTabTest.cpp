@@ -6,6 +6,7 @@
 #include "model/clsTVN.h"
 #include "model/clsVehicle.h"
 #include "tests/model/PlanFixture.h"
+#include "tests/ui/PlanTabFixture.h"
 #include "tests/ui/Screenshot.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/plan/AccessoriesDialogPort.h"
@@ -26,56 +27,9 @@
 
 namespace {
 
-struct CountingPricesDialog : ui::AccessoriesDialogPort {
-    int updates = 0;
-    void UpdateAllSubs() override { ++updates; }
-    void RefreshPlanValues() override {}
-    void Unload() override {}
-};
-
-class MainTabTest : public modeltest::PlanFixture {
+class MainTabTest : public plantest::PlanTabFixture {
 protected:
-    void SetUp() override {
-        PlanFixture::SetUp();
-        ui::SetAccessoriesDialogPort(&prices);
-        gNewPlanLoading = false;
-        NewPlanner();
-        w = &frmVehicle::Instance();
-        w->GetMainData();
-        w->Show();
-        QApplication::setActiveWindow(w);
-        boxes.Calls.clear();
-    }
-    void TearDown() override {
-        if (frmVehicle* still = frmVehicle::Existing()) {
-            gPlanSaved = true;
-            still->CloseWindow();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::SetAccessoriesDialogPort(nullptr);
-        PlanFixture::TearDown();
-    }
-
-    clsVehicle& Car() { return gPlanner->Customer().Quote().Vehicle(); }
-    clsCusAssumptions& Terms() { return gPlanner->Customer().Quote().Assumptions(); }
-
-    // Replaces a box's text as a user does: select all, then type.
-    static void Type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Delete);
-        else
-            QTest::keyClicks(box, text);
-    }
-    static void Leave(QWidget* box) {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(box, &out);
-    }
     QString RoadTaxNow() { return QString::number(Car().RoadTax(), 'f', 2); }
-
-    CountingPricesDialog prices;
-    frmVehicle* w = nullptr;
 };
 
 // Days counted to 06/04/2002; four years are 1460 days.

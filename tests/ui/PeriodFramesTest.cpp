@@ -60,13 +60,7 @@ protected:
             box->setEnabled(true);
         }
     }
-    QStringList TakeBoxes() {
-        QStringList shown;
-        for (const auto& call : boxes.Calls)
-            shown << call.prompt + QStringLiteral(" | ") + call.title;
-        boxes.Calls.clear();
-        return shown;
-    }
+    QStringList TakeBoxes() { return plantest::TakeBoxes(boxes); }
     QString Period() {
         return Car().CarAvailableFrom().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") +
                Car().CarAvailableTo().toString(QStringLiteral("dd/MM/yyyy"));

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTest>
 
 #include <ostream>
@@ -27,11 +28,36 @@ namespace plantest {
 
 struct QuietPricesDialog : ui::AccessoriesDialogPort {
     int checks = 0;
-    void UpdateAllSubs() override {}
+    int updates = 0;
+    void UpdateAllSubs() override { ++updates; }
     void RefreshPlanValues() override {}
     void Unload() override {}
     void CheckAccTotal() override { ++checks; }
 };
+
+// Replaces a box's text as a user does: select all, then type.
+inline void Type(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+// The focus leaves the control.
+inline void Leave(QWidget* box) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(box, &out);
+}
+
+// The prompt and title of every box shown since the last call.
+inline QStringList TakeBoxes(rt::ui::RecordingMessageBoxService& boxes) {
+    QStringList shown;
+    for (const auto& call : boxes.Calls)
+        shown << call.prompt + QStringLiteral(" | ") + call.title;
+    boxes.Calls.clear();
+    return shown;
+}
 
 class PlanTabFixture : public modeltest::PlanFixture {
 protected:
@@ -59,19 +85,8 @@ protected:
     clsCusAssumptions& Terms() { return gPlanner->Customer().Quote().Assumptions(); }
     clsVehicle& Car() { return gPlanner->Customer().Quote().Vehicle(); }
 
-    // Replaces a box's text as a user does: select all, then type.
-    static void Type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Delete);
-        else
-            QTest::keyClicks(box, text);
-    }
-    static void Leave(QWidget* box) {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(box, &out);
-    }
+    static void Type(QLineEdit* box, const QString& text) { plantest::Type(box, text); }
+    static void Leave(QWidget* box) { plantest::Leave(box); }
     static void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
     // Picks a list item as from the drop-down; false when the list has no such item.
     static bool Choose(QComboBox* list, const QString& text) {

@@ -11,6 +11,7 @@
 #include "model/clsVehicle.h"
 #include "runtime/db/Database.h"
 #include "tests/model/PlanFixture.h"
+#include "tests/ui/PlanTabFixture.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/plan/AccessoriesDialogPort.h"
 #include "ui/plan/frmVehicle.h"
@@ -81,13 +82,7 @@ protected:
     }
     clsCusAssumptions& Terms() { return gPlanner->Customer().Quote().Assumptions(); }
     // The prompt and title of every box shown since the last call.
-    QStringList TakeBoxes() {
-        QStringList shown;
-        for (const auto& call : boxes.Calls)
-            shown << call.prompt + QStringLiteral(" | ") + call.title;
-        boxes.Calls.clear();
-        return shown;
-    }
+    QStringList TakeBoxes() { return plantest::TakeBoxes(boxes); }
 
     CountingPricesDialog prices;
     frmVehicle* w = nullptr;

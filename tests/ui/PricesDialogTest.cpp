@@ -12,6 +12,7 @@
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Parse.h"
 #include "tests/model/PlanFixture.h"
+#include "tests/ui/PlanTabFixture.h"
 #include "tests/ui/Screenshot.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/ModalRunner.h"
@@ -73,18 +74,8 @@ protected:
         return *frmAccessories::Loaded();
     }
 
-    static void Type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Delete);
-        else
-            QTest::keyClicks(box, text);
-    }
-    static void Leave(QWidget* box) {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(box, &out);
-    }
+    static void Type(QLineEdit* box, const QString& text) { plantest::Type(box, text); }
+    static void Leave(QWidget* box) { plantest::Leave(box); }
     static void PickDate(QDateEdit* picker, const QDate& date) {
         picker->setFocus();
         picker->setDate(date);
