@@ -10,6 +10,8 @@
 #include "runtime/num/Rounding.h"
 
 #include <cmath>
+#include <optional>
+#include <span>
 
 namespace calc {
 
@@ -21,34 +23,71 @@ bool AllowanceCapApplies(const clsVehicle& car) {
 
 namespace {
 
-// Writing-down rate of the tax year starting in `year`, in percent.
-int32_t TableRate(int32_t year, const clsVehicle& car) {
-    if (year >= 2013)
-        return car.CO2EmissionActual() > 130 ? 8 : 18;
-    if (year == 2012)
-        return car.CO2Emission() > 160 ? 8 : 18;
-    if (year >= 2009)
-        return car.CO2Emission() > 160 ? 10 : 20;
-    if (year == 2008)
-        return 20;
-    return 25;
+// A car's expenditure is placed when it is bought: cars bought from April 2009 go to the main pool up to
+// the CO2 threshold of the purchase date and to the special rate pool above it; cars bought before keep
+// the rules of that time (the main rate with the annual limit) whatever their CO2. The 100 % first-year
+// allowance also goes by the purchase date's threshold.
+const QDate kPoolsByCo2From(2009, 4, 1);
+
+struct Co2Threshold {
+    QDate from; // purchases on or after this date
+    int32_t maxCo2;
+};
+
+// Main pool up to these emissions; none for purchases before kPoolsByCo2From.
+const Co2Threshold kMainPool[] = {{QDate(2021, 4, 1), 50}, {QDate(2018, 4, 1), 110},
+                                  {QDate(2013, 4, 1), 130}, {kPoolsByCo2From, 160}};
+
+// 100 % first-year allowance up to these emissions; from April 2021 only for cars with no emissions,
+// which a plan cannot tell from a car without a figure.
+const Co2Threshold kFirstYear[] = {{QDate(2021, 4, 1), 0},   {QDate(2018, 4, 1), 50},
+                                   {QDate(2015, 4, 1), 75},  {QDate(2013, 4, 1), 95},
+                                   {QDate(2008, 4, 1), 110}, {QDate(2002, 4, 17), 120}};
+
+// The threshold in force on `bought`, or nullopt before the first.
+std::optional<int32_t> ThresholdOn(const QDate& bought, std::span<const Co2Threshold> table) {
+    for (const Co2Threshold& t : table) {
+        if (bought >= t.from)
+            return t.maxCo2;
+    }
+    return std::nullopt;
 }
 
-// Whether the 100 % first-year allowance applies in the selected year. A car without a CO2 figure never
-// qualifies.
-bool FirstYearAllowance(clsVehicle& car) {
-    const QDate& registered = car.RegDate();
-    const QDate& available = car.CarAvailableFrom();
-    if (registered >= QDate(2008, 4, 1)) {
-        if (available < QDate(2008, 4, 1))
-            return false;
-        if (car.FromTaxYear() >= 2013)
-            return car.CO2EmissionActual() >= 1 && car.CO2EmissionActual() < 96;
-        return car.CO2Emission() >= 1 && car.CO2Emission() <= 110;
-    }
-    const QDate scheme(2002, 4, 17);
-    return registered >= scheme && available >= scheme && car.CO2Emission() >= 1 && car.CO2Emission() <= 120;
+// The emissions as entered; a plan that only carries the benefit figure uses that.
+int32_t Co2Of(const clsVehicle& car) {
+    return car.CO2EmissionActual() > 0 ? car.CO2EmissionActual() : car.CO2Emission();
 }
+
+// Whether the car's expenditure is in the special rate pool.
+bool SpecialRatePool(const clsVehicle& car) {
+    const auto limit = calc::MainRateMaxCo2(car.DatePurchased());
+    return limit && Co2Of(car) > *limit;
+}
+
+// Writing-down rate of the tax year starting in `year`, in percent.
+int32_t TableRate(int32_t year, const clsVehicle& car) {
+    if (SpecialRatePool(car))
+        return year >= 2019 ? 6 : (year >= 2012 ? 8 : 10);
+    return year >= 2012 ? 18 : (year >= 2008 ? 20 : 25);
+}
+
+// Whether the 100 % first-year allowance applies: a car first registered from 17 April 2002, bought while
+// the allowance ran, within the CO2 limit of the purchase date. A car without a CO2 figure never
+// qualifies.
+bool FirstYearAllowance(const clsVehicle& car) {
+    const QDate& bought = car.DatePurchased();
+    const auto limit = ThresholdOn(bought, kFirstYear);
+    const int32_t co2 = Co2Of(car);
+    return limit && car.RegDate() >= QDate(2002, 4, 17) && co2 >= 1 && co2 <= *limit;
+}
+
+} // namespace
+
+std::optional<int32_t> calc::MainRateMaxCo2(const QDate& from) {
+    return ThresholdOn(from, kMainPool);
+}
+
+namespace {
 
 QString Amount(double value) {
     return rt::Format(value, QStringLiteral("#0.00"));

@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include <cstdint>
+#include <optional>
 
 class clsCalculations;
 class clsVehicle;
@@ -15,6 +16,10 @@ namespace calc {
 // Cars bought before 1 April 2009 (or never given a purchase date) get at most this much a year.
 constexpr int32_t kAllowanceCap = 3000;
 bool AllowanceCapApplies(const clsVehicle& car);
+
+// The highest CO2 figure of a main-rate car bought, or hired, from `from`: 160 g/km from April 2009, 130
+// from April 2013, 110 from April 2018, 50 from April 2021; none before April 2009.
+std::optional<int32_t> MainRateMaxCo2(const QDate& from);
 
 } // namespace calc
 

@@ -16,9 +16,17 @@ namespace {
 // Beyond this the capital contribution is not deductible.
 constexpr double kDeductibleContributionLimit = 5000;
 
-// The approved amount a business mile in the cash option from 2002/03 on; it was left at 40p when the
-// statutory first band rose to 45p.
-constexpr double kApprovedRatePerMile = 0.40;
+// National Insurance is due only on what is paid for the own car's business miles above the qualifying
+// amount: this rate for every business mile, with no lower band (from 2002/03).
+double NIApprovedRatePerMile(int32_t taxYear) {
+    return taxYear >= 2011 ? 0.45 : 0.40;
+}
+
+// Money compared and carried in whole pence, so that rates multiplied in a different order give the
+// same amount.
+double ToPence(double value) {
+    return rt::RoundHalfEven(rt::CheckedResult(value) * 100) / 100;
+}
 
 
 QString Money(double value) {
@@ -44,17 +52,19 @@ struct CashCharge {
 
 CashCharge ChargeOnCompanyCarCash(const calc::CompanyCarCash& c, double fraction, const QString& rateText,
                                   const QString& mileageWorking) {
+    // A company car's mileage paid below the free rate gives no relief: there is no mileage allowance
+    // relief for a company car, so only a rate at or above the free rate counts.
+    const bool mileage = c.r > 0 && c.r >= c.s;
     CashCharge charge;
-    if (c.r > 0)
+    if (mileage)
         charge.working = mileageWorking;
-    if (c.r > 0 && c.u > 0)
+    if (mileage && c.u > 0)
         charge.working += QStringLiteral(" + ");
     if (c.u > 0) {
         charge.amount = fraction * c.u;
         charge.working += "(" + Money(c.u) + " x " + rateText + "%)";
     }
-    // A rate below the free rate lowers the charge; it is not limited at 0.
-    if (c.r > 0)
+    if (mileage)
         charge.amount += (static_cast<double>(c.r) - static_cast<double>(c.s)) * c.m * fraction * c.d / 365;
     rt::CheckedResult(charge.amount);
     return charge;
@@ -86,6 +96,17 @@ std::optional<calc::CompanyCarCash> EmployeeFigures::ReadCompanyCarCash() {
     c.s = rt::CSng(E().DispensationRate());
     c.u = E().TCUnusedSalary();
     return c;
+}
+
+double EmployeeFigures::OwnCarNIExcess(double paid, double allowance) {
+    const int32_t year = E().Vehicle().FromTaxYear();
+    // In 2001/02 the qualifying amount is the year's statutory allowance itself.
+    double qualifying = allowance;
+    if (year != 2001) {
+        const double miles = DaysInYear() / 365.0 * E().CusAssumptions().BusinessMiles();
+        qualifying = miles * NIApprovedRatePerMile(year);
+    }
+    return std::max(0.0, ToPence(paid - qualifying));
 }
 
 double EmployeeFigures::YearShare(const QString& member, double (clsCusAssumptions::*annual)() const) {
@@ -247,14 +268,12 @@ double EmployeeFigures::COEmployeePAYE() {
                                      rt::Format(g, QStringLiteral("#0.00")) + ")" + " x " + rt::Str(t) +
                                      "% = " + Money(P));
 
-        double a = 0; // the National Insurance difference
+        double excess = 0; // paid above the National Insurance qualifying amount
         if (!plan.StatutoryRateApplied()) {
             const double b = engine.BusinessCostEmployeeCO();
             if (b > 0) {
-                const int32_t m = plan.BusinessMiles();
-                // The National Insurance approved amount stayed at 40p a mile after 2001/02.
-                a = engine.Vehicle().FromTaxYear() == 2001 ? F1 + F2 - b : m * kApprovedRatePerMile - b;
-                x = rt::CSng(F1 + F2 - b);
+                excess = OwnCarNIExcess(b, F1 + F2);
+                x = rt::CSng(ToPence(F1 + F2 - b));
                 report.setCommCOEmployeePAYE(QString());
                 report.setCommCOEmployeeNI(QString());
             }
@@ -265,7 +284,8 @@ double EmployeeFigures::COEmployeePAYE() {
         engine.setFSummaryCONI(n * q);
 
         if (x > 0) {
-            // The employer pays less than the statutory allowance: the employee gets relief.
+            // The employer pays less than the statutory allowance: the employee gets relief from income
+            // tax only; National Insurance is never reduced by a shortfall.
             const float R = rt::CSng(taxRate * x);
             result = P - R;
             const QString sign = P > R ? QString() : QStringLiteral("-");
@@ -277,15 +297,18 @@ double EmployeeFigures::COEmployeePAYE() {
                                          "% = " + "-" + Money(std::fabs(P - R)));
         }
         if (x < 0) {
-            // The employer pays more than the allowance: the excess is taxed, and above the approved
-            // amount bears National Insurance (a below 0 lowers it).
+            // The employer pays more than the allowance: the excess is taxed, and what is paid above the
+            // qualifying amount bears National Insurance.
             x = -x;
-            a = -a;
             result = P + taxRate * x;
-            engine.setCOEmployeeNI(rt::CheckedResult(N + n * a));
-            report.setCommCOEmployeeNI("((" + Money(q) + " + " + rt::Str(g) + ")" + " x " + Percent(n) +
-                                       "%)" + " + " + Money(a) + " x " + Percent(n) +
-                                       "% = " + Money(engine.COEmployeeNI()));
+            if (excess > 0) {
+                engine.setCOEmployeeNI(rt::CheckedResult(N + n * excess));
+                report.setCommCOEmployeeNI("((" + Money(q) + " + " + rt::Str(g) + ")" + " x " + Percent(n) +
+                                           "%)" + " + " + Money(excess) + " x " + Percent(n) +
+                                           "% = " + Money(engine.COEmployeeNI()));
+            } else {
+                report.setCommCOEmployeeNI(plainNI);
+            }
             report.setCommCOEmployeePAYE(
                 "Tax on high Business mileage rate >> ((" + rt::Format(q, QStringLiteral("#0.00")) + " + " +
                 rt::Format(g, QStringLiteral("#0.00")) + ")" + " x " + rt::Str(t) + "%)" + " + " +
@@ -333,23 +356,16 @@ double EmployeeFigures::COEmployerNI() {
         const double e = engine.EmployerNIRate();
         float N = rt::CSng((g + q) * e);
 
-        // What the employer pays for business miles above the approved amount. The payment is a
-        // whole-year amount; in 2001/02 the approved amount is the selected year's allowance.
+        // What the employer pays for the year's business miles above the qualifying amount.
         float D = 0;
-        if (!plan.StatutoryRateApplied() && engine.BusinessCostEmployerCO() > 0) {
-            const int32_t m = plan.BusinessMiles();
-            const float approved =
-                rt::CSng(engine.Vehicle().FromTaxYear() == 2001 ? F1 + F2 : m * kApprovedRatePerMile);
-            const float paid = rt::CSng(m * static_cast<double>(plan.EROCBusinessMileageRate()));
-            D = rt::CSng(static_cast<double>(approved) - static_cast<double>(paid));
-        }
+        if (!plan.StatutoryRateApplied() && engine.BusinessCostEmployerCO() > 0)
+            D = rt::CSng(OwnCarNIExcess(engine.BusinessCostEmployeeCO(), F1 + F2));
 
         const QString cash = rt::Format(q, QStringLiteral("#0.00")) + " + " +
                              rt::Format(g, QStringLiteral("#0.00")) + " x " + Percent(e) + "%";
-        if (D >= 0) {
+        if (D <= 0) {
             engine.Report().setCommCOEmployerNI(cash + " = " + Money(N));
         } else {
-            D = -D;
             N = rt::CSng(N + e * D);
             engine.Report().setCommCOEmployerNI("(" + cash + ") + " + Money(D) + " x " + Percent(e) +
                                                 "% = " + Money(N));

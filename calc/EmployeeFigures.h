@@ -63,6 +63,11 @@ private:
     // Nothing when there are no business miles: then no charge arises, not even on the salary.
     std::optional<calc::CompanyCarCash> ReadCompanyCarCash();
 
+    // What is paid for the own car's business miles of the selected year (paid, the year's payment)
+    // above their National Insurance qualifying amount, in pence and never below 0; allowance is the
+    // year's statutory mileage allowance, which is the qualifying amount in 2001/02.
+    double OwnCarNIExcess(double paid, double allowance);
+
     // Days of the selected year within the period, never more than a whole year.
     int32_t DaysInYear();
     // d / 365 of one of the plan's annual amounts, under the member's box.

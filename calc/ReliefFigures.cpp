@@ -1,5 +1,6 @@
 #include "calc/ReliefFigures.h"
 
+#include "calc/AllowanceFigures.h"
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
 #include "model/clsCusAssumptions.h"
@@ -17,8 +18,9 @@ namespace {
 // emissions are low enough.
 const QDate kLowEmissionCarsFrom(2002, 4, 17);
 constexpr int32_t kLowEmissionMaxCo2 = 120;
-// From 2009/10 the rental is restricted for cars above this.
-constexpr int32_t kFullReliefMaxCo2 = 160;
+// From 2009/10 the rental of a car above the main-rate CO2 limit of the hire's start is restricted; a
+// hire begun earlier is held to the first limit.
+constexpr int32_t kFirstFullReliefMaxCo2 = 160;
 constexpr double kRestrictedHireRatio = 0.85;
 constexpr double kHireRelievedPrice = 12000;
 
@@ -63,8 +65,10 @@ namespace calc {
 
 double HireRatio(int32_t year, double listPrice, const QDate& regDate, const QDate& availableFrom,
                  int32_t co2) {
-    if (year >= 2009)
-        return co2 >= 1 && co2 <= kFullReliefMaxCo2 ? 1 : kRestrictedHireRatio;
+    if (year >= 2009) {
+        const int32_t limit = calc::MainRateMaxCo2(availableFrom).value_or(kFirstFullReliefMaxCo2);
+        return co2 >= 1 && co2 <= limit ? 1 : kRestrictedHireRatio;
+    }
     if (listPrice <= kHireRelievedPrice)
         return 1;
     const bool lowEmissionCar = regDate.isValid() && availableFrom.isValid() &&

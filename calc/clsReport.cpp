@@ -66,9 +66,11 @@ double clsReport::EmployerRate(int16_t Year) {
 
 double clsReport::EmployeeRate() {
     clsCusAssumptions& plan = engine_.CusAssumptions();
-    double niPart = 0.10;
+    // The employee's main and additional NI rates rose by a point from 6 April 2011.
+    const bool before2011 = engine_.Vehicle().CarAvailableTo() < QDate(2011, 4, 6);
+    double niPart = before2011 ? 0.11 : 0.12;
     if (plan.IncomeTax() >= 40)
-        niPart = engine_.Vehicle().CarAvailableTo() < QDate(2011, 4, 6) ? 0.01 : 0.02;
+        niPart = before2011 ? 0.01 : 0.02;
     return FourDecimals(1 - (static_cast<double>(plan.IncomeTax()) / 100 + niPart));
 }
 

@@ -65,40 +65,79 @@ TEST_F(AllowanceFiguresTest, PassOverThePeriod) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
-// HMRC main and special rates: 25 % to 2007/08, 20 % from 2008/09, 18 % from 2012/13; 10 % (to 2011/12)
-// and 8 % (from 2012/13) above 160 g/km, above 130 g/km from 2013/14 on the figure as entered. 100 % for
-// cars registered from 17 April 2002 up to 120 g/km, from April 2008 up to 110 g/km, from 2013/14 below
-// 96 g/km. Bought on 1 April 2009, so no limit.
-TEST_F(AllowanceFiguresTest, FirstYearRateByTaxYearAndCo2) {
+// The pool and any 100 % first-year allowance are fixed by the purchase date with the CO2 thresholds of
+// that date; the rate goes by tax year. Main rate 25 % to 2007/08, 20 % from 2008/09, 18 % from 2012/13
+// (CAA 2001 s.56); special rate 10 %, 8 % from 2012/13, 6 % from 2019/20 (s.104D). Main pool up to
+// 160 g/km for cars bought from April 2009, 130 from April 2013, 110 from April 2018, 50 from April 2021
+// (s.104AA; HMRC CA23535); cars bought before April 2009 keep the main rate whatever their CO2 (FA 2009
+// Sch 11). First-year allowance for cars first registered from 17 April 2002: up to 120 g/km bought to
+// March 2008, 110 to March 2013, 95 to March 2015, 75 to March 2018, 50 to March 2021 (s.45D; CA23153).
+// A price of 10000, so the allowance is 100 x the rate.
+TEST_F(AllowanceFiguresTest, RateByPurchaseDateCo2AndTaxYear) {
     struct Case {
         QDate registered;
+        QDate bought;
+        int co2;       // as entered
+        int co2Banded; // the benefit table's figure
         int year;
-        int co2;
-        int co2Actual;
         double rate;
     };
+    const QDate before2002(2001, 1, 1);
+    const QDate y2005(2005, 6, 1);
+    const QDate apr2009(2009, 4, 1);
     const Case cases[] = {
-        {QDate(2001, 1, 1), 2007, 200, 200, 25},  {QDate(2001, 1, 1), 2008, 200, 200, 20},
-        {QDate(2001, 1, 1), 2009, 160, 200, 20},  {QDate(2001, 1, 1), 2009, 161, 100, 10},
-        {QDate(2001, 1, 1), 2011, 161, 100, 10},  {QDate(2001, 1, 1), 2012, 160, 200, 18},
-        {QDate(2001, 1, 1), 2012, 161, 100, 8},   {QDate(2001, 1, 1), 2013, 200, 130, 18},
-        {QDate(2001, 1, 1), 2013, 100, 131, 8},   {QDate(2009, 1, 1), 2013, 200, 95, 100},
-        {QDate(2009, 1, 1), 2013, 90, 96, 18},    {QDate(2009, 1, 1), 2013, 90, 131, 8},
-        {QDate(2009, 1, 1), 2013, 90, 0, 18},     {QDate(2009, 1, 1), 2011, 110, 200, 100},
-        {QDate(2009, 1, 1), 2011, 111, 100, 20},  {QDate(2009, 1, 1), 2011, 0, 0, 20},
-        {QDate(2003, 1, 1), 2005, 120, 200, 100}, {QDate(2003, 1, 1), 2005, 121, 100, 25},
-        {QDate(2002, 4, 16), 2005, 100, 100, 25}, {QDate(2002, 4, 17), 2005, 100, 100, 100},
-        {QDate(2003, 1, 1), 2012, 100, 100, 100},
+        // Bought before April 2009: the main rate of each year, whatever the CO2.
+        {before2002, y2005, 200, 200, 2007, 25},
+        {before2002, y2005, 200, 200, 2008, 20},
+        {before2002, y2005, 200, 200, 2009, 20},
+        {before2002, y2005, 200, 200, 2012, 18},
+        {before2002, y2005, 200, 200, 2013, 18},
+        // The first-year allowance of 2002 to 2008 and of April 2008 on.
+        {QDate(2003, 1, 1), QDate(2003, 1, 1), 120, 120, 2005, 100},
+        {QDate(2003, 1, 1), QDate(2003, 1, 1), 121, 121, 2005, 25},
+        {QDate(2002, 4, 16), QDate(2003, 1, 1), 100, 100, 2005, 25},
+        {QDate(2002, 4, 17), QDate(2002, 4, 17), 100, 100, 2002, 100},
+        {QDate(2008, 3, 31), QDate(2008, 3, 31), 115, 115, 2008, 100},
+        {QDate(2008, 4, 1), QDate(2008, 4, 1), 115, 115, 2008, 20},
+        {QDate(2008, 4, 1), QDate(2008, 4, 1), 110, 110, 2008, 100},
+        // Bought from April 2009: main pool to 160 g/km, special rate above it.
+        {apr2009, apr2009, 160, 160, 2009, 20},
+        {apr2009, apr2009, 161, 161, 2009, 10},
+        {apr2009, apr2009, 161, 161, 2012, 8},
+        {apr2009, apr2009, 161, 161, 2019, 6},
+        {QDate(2010, 6, 1), QDate(2010, 6, 1), 140, 140, 2013, 18},
+        {QDate(2012, 6, 1), QDate(2012, 6, 1), 110, 110, 2012, 100},
+        {QDate(2012, 6, 1), QDate(2012, 6, 1), 111, 111, 2012, 18},
+        // The thresholds of the purchase date, not of the year.
+        {QDate(2013, 3, 31), QDate(2013, 3, 31), 100, 100, 2013, 100},
+        {QDate(2013, 3, 31), QDate(2013, 3, 31), 150, 150, 2013, 18},
+        {QDate(2013, 4, 1), QDate(2013, 4, 1), 95, 99, 2013, 100},
+        {QDate(2013, 4, 1), QDate(2013, 4, 1), 96, 99, 2013, 18},
+        {QDate(2013, 4, 1), QDate(2013, 4, 1), 131, 131, 2013, 8},
+        {QDate(2015, 4, 1), QDate(2015, 4, 1), 75, 75, 2015, 100},
+        {QDate(2015, 4, 1), QDate(2015, 4, 1), 76, 99, 2015, 18},
+        {QDate(2018, 4, 1), QDate(2018, 4, 1), 50, 50, 2018, 100},
+        {QDate(2018, 4, 1), QDate(2018, 4, 1), 51, 75, 2018, 18},
+        {QDate(2018, 4, 1), QDate(2018, 4, 1), 111, 111, 2018, 8},
+        {QDate(2019, 5, 1), QDate(2019, 5, 1), 95, 99, 2019, 18},
+        {QDate(2018, 6, 1), QDate(2018, 6, 1), 120, 120, 2019, 6},
+        {QDate(2021, 4, 1), QDate(2021, 4, 1), 50, 50, 2021, 18},
+        {QDate(2021, 4, 1), QDate(2021, 4, 1), 51, 75, 2021, 6},
+        // Registered long before it was bought: the purchase date still decides the pool.
+        {before2002, QDate(2013, 5, 1), 150, 150, 2013, 8},
+        // A plan holding only the benefit figure uses it; no CO2 figure at all is no first-year allowance.
+        {QDate(2013, 5, 1), QDate(2013, 5, 1), 0, 150, 2013, 8},
+        {QDate(2013, 5, 1), QDate(2013, 5, 1), 0, 0, 2013, 18},
     };
     for (const Case& c : cases) {
-        CompanyCar(10000, QDate(2009, 4, 1), QDate(c.year, 4, 6), QDate(c.year + 2, 4, 5), c.co2,
-                   c.co2Actual);
+        CompanyCar(10000, c.bought, QDate(c.year, 4, 6), QDate(c.year + 1, 4, 5), c.co2Banded, c.co2);
         Car().setRegDate(c.registered);
         Engine().ResidualDate();
         AllowanceOfYear(1);
-        const std::string row = "registered " + c.registered.toString().toStdString() + ", " +
-                                std::to_string(c.year) + ", CO2 " + std::to_string(c.co2) + " / " +
-                                std::to_string(c.co2Actual);
+        const std::string row = "registered " + c.registered.toString(Qt::ISODate).toStdString() +
+                                ", bought " + c.bought.toString(Qt::ISODate).toStdString() + ", " +
+                                std::to_string(c.year) + ", CO2 " + std::to_string(c.co2) + " (band " +
+                                std::to_string(c.co2Banded) + ")";
         EXPECT_DOUBLE_EQ(Engine().WDA(1), c.rate * 100) << row;
         EXPECT_EQ(Report().CommCCEmployerWDA(), QString("10000 x %1% = %2 x 30% = %3")
                                                     .arg(c.rate)
@@ -106,6 +145,41 @@ TEST_F(AllowanceFiguresTest, FirstYearRateByTaxYearAndCo2) {
                                                     .arg(rt::Format(c.rate * 30, "#0.00")))
             << row;
     }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+// A pool keeps its rules over the years it is written down: a 140 g/km car of 15000 bought in June 2010
+// stays in the main pool at 18 % in 2013/14 (3000, 2400, 1728, then 18 % of 7872 = 1416.96), and a
+// 95 g/km car of 18000 bought in May 2019 gets 18 %, not the 100 % of an earlier purchase (CAA 2001
+// ss.45D, 104AA; HMRC CA23530).
+TEST_F(AllowanceFiguresTest, PoolRulesHoldOverThePeriod) {
+    struct Case {
+        double price;
+        QDate bought;
+        int co2;
+        int years;
+        double wda[4];
+        double pool[4];
+    };
+    const Case cases[] = {
+        {15000, QDate(2010, 6, 1), 140, 4, {3000, 2400, 1728, 1416.96}, {12000, 9600, 7872, 6455.04}},
+        {18000, QDate(2019, 5, 1), 95, 2, {3240, 2656.80}, {14760, 12103.20}},
+    };
+    for (const Case& c : cases) {
+        const int first = c.bought.year();
+        // One year beyond the years checked, so none of them balances.
+        CompanyCar(c.price, c.bought, c.bought, QDate(first + c.years + 1, 4, 5), c.co2, c.co2);
+        Engine().ResidualDate();
+        for (int16_t n = 1; n <= c.years; ++n) {
+            AllowanceOfYear(n);
+            const std::string row = "bought " + c.bought.toString(Qt::ISODate).toStdString() + ", year " +
+                                    std::to_string(n);
+            EXPECT_NEAR(Engine().WDA(n), c.wda[n - 1], 1e-9) << row;
+            EXPECT_NEAR(Engine().WDAResidual(n), c.pool[n - 1], 1e-9) << row;
+            EXPECT_EQ(Engine().NegOperator(), "-") << row;
+        }
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
 TEST_F(AllowanceFiguresTest, LimitForCarsBoughtBeforeApril2009) {

@@ -4,7 +4,9 @@
 // Rates: employee NI 11 % (1 % at 40 % tax) and employer 12.8 % for 2003/04 to 2010/11, 10 % / 11.9 % in
 // 2001/02, 12 % (2 %) / 13.8 % from 2011/12; advisory rate 14p a mile for a 1401-2000 cc petrol car;
 // statutory mileage allowance for that car 45p to 4000 miles then 25p in 2001/02, 40p to 10000 miles then
-// 25p from 2002/03. Mileage rates are single precision, so figures built on them are compared to the half
+// 25p from 2002/03; the National Insurance qualifying amount for every business mile 40p to 2010/11 and
+// 45p from 2011/12 (HMRC NIM05833; Social Security (Contributions) Regulations 2001 reg 22A). Mileage
+// rates are single precision, so figures built on them are compared to the half
 // penny.
 
 #include "tests/calc/EngineFixture.h"
@@ -15,6 +17,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -234,13 +237,13 @@ TEST_F(EmployeeFiguresTest, CompanyCarPAYEAndNationalInsurance) {
         {2005, 365, 22, 0, 0.40f, false, 1000, 0, "", 0, ""},
         {2005, 365, 22, 10000, 0, false, 1000, 220, "(1,000.00 x 22%) = 220.00", 110,
          "(1,000.00 x 11%) = 110.00"},
-        // Paying the free rate adds nothing but still shows; paying below it lowers the totals.
+        // Paying the free rate adds nothing but still shows; paying below it gives no relief: a company
+        // car has no mileage allowance relief (ITEPA 2003 ss.229(4), 236(2)).
         {2005, 365, 22, 10000, 0.14f, false, 1000, 220,
          "(14.00p - 14.00p) x 10000 x 22% x (365/365)  + (1,000.00 x 22%) = 220.00", 110,
          "(((14.00p - 14.00p) x 10000) x 11%) x (365/365)  + (1,000.00 x 11%) = 110.00"},
-        {2005, 365, 22, 10000, 0.10f, false, 1000, 132,
-         "(10.00p - 14.00p) x 10000 x 22% x (365/365)  + (1,000.00 x 22%) = 132.00", 66,
-         "(((10.00p - 14.00p) x 10000) x 11%) x (365/365)  + (1,000.00 x 11%) = 66.00"},
+        {2005, 365, 22, 10000, 0.10f, false, 1000, 220, "(1,000.00 x 22%) = 220.00", 110,
+         "(1,000.00 x 11%) = 110.00"},
         {2005, 365, 22, 10000, 0.10f, false, 0, 0, "", 0, ""},
         // A 2001/02 dispensation frees the whole rate paid.
         {2001, 365, 22, 10000, 0.40f, true, 1000, 220,
@@ -312,10 +315,11 @@ TEST_F(EmployeeFiguresTest, CashOptionPAYEAndNationalInsurance) {
         {2005, false, 10000, 0.30f, 500, -110,
          "Reimburse PAYE on low Business mileage rate >>  -1000.00 x 22%  - (0.00 + 500.00) x 22% = -110.00",
          55, "(00.00 + 500.00) x 11% = 55.00"},
-        // 4560 for 12000 miles: above the allowance of 4500 but below 40p a mile, so NI falls.
+        // 4560 for 12000 miles: above the allowance of 4500, so taxed, but below the qualifying 40p a
+        // mile (4800), and a shortfall never lowers NI (NIM05833).
         {2005, false, 12000, 0.38f, 10000, 2200 + 0.22 * 60,
-         "Tax on high Business mileage rate >> ((0.00 + 10000.00) x 22%) + 60.00 x 22% = 2,213.20",
-         1100 - 0.11 * 240, "((0.00 + 10000) x 11%) + -240.00 x 11% = 1,073.60"},
+         "Tax on high Business mileage rate >> ((0.00 + 10000.00) x 22%) + 60.00 x 22% = 2,213.20", 1100,
+         "(00.00 + 10,000.00) x 11% = 1,100.00"},
         // 2001/02: NI on what is paid above the year's allowance of 3300.
         {2001, false, 10000, 0.40f, 10000, 2200 + 0.22 * 700,
          "Tax on high Business mileage rate >> ((0.00 + 10000.00) x 22%) + 700.00 x 22% = 2,354.00", 1070,
@@ -382,8 +386,9 @@ TEST_F(EmployeeFiguresTest, CompanyCarEmployerNI) {
         {2011, 10000, 0, 1000, 138, "(1,000.00 x 13.8%) = 138.00"},
         {2005, 10000, 0.40f, 1000, 460.80,
          "(((40.00p - 14.00p) x 10000) x 12.8%) x (365/365)  + (1,000.00 x 12.8%) = 460.80"},
-        // Paying below the free rate: the working stays, the figure is 0.
-        {2005, 10000, 0.10f, 0, 0, "(((10.00p - 14.00p) x 10000) x 12.8%) x (365/365)  = 0"},
+        // Paying below the free rate: nothing to relieve, so nothing shown (ITEPA 2003 s.236(2)).
+        {2005, 10000, 0.10f, 0, 0, " = 0"},
+        {2005, 10000, 0.10f, 1000, 128, "(1,000.00 x 12.8%) = 128.00"},
     };
     for (const Row& row : rows) {
         SelectDays(row.year, 365);
@@ -415,9 +420,9 @@ TEST_F(EmployeeFiguresTest, CashOptionEmployerNI) {
         {2005, 365, false, 0, 1280, "0.00 + 10000.00 x 12.8% = 1,280.00"},
         {2005, 365, false, 0.40f, 1280, "0.00 + 10000.00 x 12.8% = 1,280.00"},
         {2005, 365, false, 0.30f, 1280, "0.00 + 10000.00 x 12.8% = 1,280.00"},
-        // 2001/02, 182 days: the part year's allowance (1800 + 246.58) against the whole year's 4500.
-        {2001, 182, false, 0.45f, 0.119 * (10000 * 182 / 365.0) + 0.119 * (4500 - 2046.5754),
-         "(0.00 + 4986.30 x 11.9%) + 2,453.42 x 11.9% = 885.33"},
+        // 2001/02, 182 days: the part year's 4986.30 miles at 45p (2243.84) against the part year's
+        // allowance of 4000 at 45p and 986.30 at 25p (2046.58): 593.37 + 197.26 x 11.9%.
+        {2001, 182, false, 0.45f, 0.119 * (10000 * 182 / 365.0) + 0.119 * 197.26, "(0.00 + 4986.30 x 11.9%) + 197.26 x 11.9% = 616.84"},
     };
     Assumptions().setBusinessMiles(10000);
     Assumptions().setEmpGrossAnnual(10000);
@@ -431,6 +436,126 @@ TEST_F(EmployeeFiguresTest, CashOptionEmployerNI) {
                                    std::to_string(row.ownCarRate);
         EXPECT_NEAR(Engine().COEmployerNI(), row.ni, 1e-3) << inputs;
         EXPECT_EQ(Q(Report().CommCOEmployerNI()), row.text) << inputs;
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Q(Prompts().join(" | "));
+}
+
+// National Insurance on what the employer pays for the own car's business miles, both sides: due only on
+// what is paid above the qualifying amount of every business mile at 40p to 2010/11 and 45p from 2011/12
+// (no 25p band), never lowered by paying less; the year's own miles, payment and qualifying amount in a
+// part year. Income tax keeps its mileage allowance relief and its charge on the excess over the
+// statutory allowance (45p/25p from 2011/12, 40p/25p before, 10000-mile band).
+// Sources: HMRC NIM05833; Social Security (Contributions) Regulations 2001 reg 22A and Sch 3 Part VIII;
+// ITEPA 2003 ss.229-230 (approved amounts), s.231 (mileage allowance relief). Rates: employee NI 11 %
+// (1 % from 40 % tax) and employer 12.8 % to 2010/11, 12 % (2 %) and 13.8 % from 2011/12.
+TEST_F(EmployeeFiguresTest, NationalInsuranceOnOwnCarMileage) {
+    struct Row {
+        const char* what;
+        QDate from;
+        int year;
+        float incomeTax;
+        int32_t miles;
+        float rate;
+        double paye, employeeNI, employerNI;
+        const char* employeeNIText;
+    };
+    const Row rows[] = {
+        // 14000 x 45p = 6300 is exactly the qualifying amount: NI on the cash alone; tax on 6300 above
+        // the allowance of 4500 + 1000: 1000 + 800 x 20 %.
+        {"2011/12, 14000 miles at 45p", QDate(2011, 4, 6), 2011, 20, 14000, 0.45f, 1160, 600, 690,
+         "(00.00 + 5,000.00) x 12% = 600.00"},
+        // 8000 x 45p = 3600: the statutory allowance and the qualifying amount, so nothing either way.
+        {"2011/12, 8000 miles at 45p", QDate(2011, 4, 6), 2011, 20, 8000, 0.45f, 1000, 600, 690, ""},
+        // From 6/10/2009, 182 days: 6980.82 miles, paid 3141.37 against 2792.33 at 40p: excess 349.04,
+        // taxed (the allowance is the same 2792.33) and bearing NI: 274.25 + 38.39; 319.12 + 44.68.
+        {"2009/10 from 6 October, 14000 a year at 45p", QDate(2009, 10, 6), 2009, 20, 14000, 0.45f,
+         498.63 + 69.81, 312.64, 363.80, "((0.00 + 2493.15068493151) x 11%) + 349.04 x 11% = 312.64"},
+        // 14000 x 38p = 5320: below 40p a mile, so no NI relief; above the allowance of 5000, so 64 tax.
+        {"2008/09, 14000 miles at 38p", QDate(2008, 4, 6), 2008, 20, 14000, 0.38f, 1064, 550, 640,
+         "(00.00 + 5,000.00) x 11% = 550.00"},
+        // 10000 x 30p = 3000 against 4000: relief of 220 from tax only.
+        {"2005/06, 10000 miles at 30p", QDate(2005, 4, 6), 2005, 22, 10000, 0.30f, 880, 550, 640,
+         "(00.00 + 5,000.00) x 11% = 550.00"},
+        // Last 40p year: 10000 x 45p = 4500, 500 above both amounts; higher rate pays 1 % NI.
+        {"2010/11, 10000 miles at 45p, 40 % tax", QDate(2010, 4, 6), 2010, 40, 10000, 0.45f, 2200, 55, 704,
+         "((0.00 + 5000) x 1%) + 500.00 x 1% = 55.00"},
+        // 12000 x 50p = 6000 against the allowance of 5000 and the qualifying 5400.
+        {"2011/12, 12000 miles at 50p, 40 % tax", QDate(2011, 4, 6), 2011, 40, 12000, 0.50f, 2400, 112,
+         772.80, "((0.00 + 5000) x 2%) + 600.00 x 2% = 112.00"},
+    };
+    Assumptions().setStatutoryRateApplied(false);
+    Assumptions().setEmpGrossAnnual(5000);
+    for (const Row& row : rows) {
+        SetPeriod(row.from, QDate(row.year + 1, 4, 5));
+        ASSERT_EQ(Car().FromTaxYear(), row.year) << row.what;
+        Assumptions().setIncomeTax(row.incomeTax);
+        Assumptions().setBusinessMiles(row.miles);
+        Assumptions().setEROCBusinessMileageRate(row.rate);
+        Report().setCommCOEmployeeNI(kStale);
+        EXPECT_NEAR(Engine().COEmployeePAYE(), row.paye, kPenny) << row.what;
+        EXPECT_NEAR(Engine().COEmployeeNI(), row.employeeNI, kPenny) << row.what;
+        EXPECT_EQ(Q(Report().CommCOEmployeeNI()), row.employeeNIText) << row.what;
+        EXPECT_NEAR(Engine().COEmployerNI(), row.employerNI, kPenny) << row.what;
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Q(Prompts().join(" | "));
+}
+
+// Paying exactly 45p a mile for 8000 miles is the statutory allowance and the qualifying amount whatever
+// day the car arrives: neither relief nor charge, so both figures are the cash's alone (employee 12 %,
+// tax 20 %; HMRC NIM05833, ITEPA 2003 s.230). The allowance and the payment are worked out in a different
+// order, so this catches a branch taken on a difference below a penny.
+TEST_F(EmployeeFiguresTest, PayingExactlyTheApprovedRateIsNeitherReliefNorCharge) {
+    Assumptions().setStatutoryRateApplied(false);
+    Assumptions().setEmpGrossAnnual(5000);
+    Assumptions().setIncomeTax(20);
+    Assumptions().setBusinessMiles(8000);
+    Assumptions().setEROCBusinessMileageRate(0.45f);
+    int wrong = 0;
+    for (QDate from(2012, 4, 6); from < QDate(2013, 4, 5); from = from.addDays(1)) {
+        SetPeriod(from, QDate(2013, 4, 5));
+        const double cash = 5000.0 * (from.daysTo(QDate(2013, 4, 5)) + 1) / 365;
+        const double paye = Engine().COEmployeePAYE();
+        const bool right = std::fabs(paye - cash * 0.20) < 1e-9 &&
+                           std::fabs(Engine().COEmployeeNI() - cash * 0.12) < 1e-9 &&
+                           Report().CommCOEmployeePAYE().isEmpty();
+        if (!right && ++wrong <= 3)
+            ADD_FAILURE() << "from " << Q(from.toString(Qt::ISODate)) << ": PAYE " << paye << ", NI "
+                          << Engine().COEmployeeNI() << ", working " << Q(Report().CommCOEmployeePAYE());
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(boxes.Calls.empty()) << Q(Prompts().join(" | "));
+}
+
+// The company car's mileage rate against the advisory fuel rate (14p for this car): a rate above it is
+// taxed and bears NI on the excess; a rate below it reduces neither tax nor NI, since a company car gets
+// no mileage allowance relief (ITEPA 2003 ss.229(4), 236(2); HMRC EIM25600, NIM05847). 1000 of unused
+// allowance paid as salary.
+TEST_F(EmployeeFiguresTest, CompanyCarMileageRateAgainstTheAdvisoryRate) {
+    struct Row {
+        int year;
+        float incomeTax;
+        float rate;
+        double paye, employeeNI, employerNI;
+    };
+    const Row rows[] = {
+        // 2011/12: 200 tax, 12 % and 13.8 % of the salary; at 10p nothing comes off.
+        {2011, 20, 0.10f, 200, 120, 138},
+        {2011, 20, 0.14f, 200, 120, 138},
+        // 16p: 0.02 x 10000 = 200 more pay: 40, 24, 27.60.
+        {2011, 20, 0.16f, 240, 144, 165.60},
+        // 2007/08 at 22 %, 11 %, 12.8 %: 5p a mile below the rate still nothing off.
+        {2007, 22, 0.09f, 220, 110, 128},
+    };
+    Assumptions().setBusinessMiles(10000);
+    Assumptions().setEmpContAsSalary(1000);
+    for (const Row& row : rows) {
+        SelectDays(row.year, 365);
+        Assumptions().setIncomeTax(row.incomeTax);
+        Assumptions().setERCCBusinessMileageRate(row.rate);
+        const std::string inputs = std::to_string(row.year) + " at " + std::to_string(row.rate);
+        EXPECT_NEAR(Engine().CCEmployeePAYE(), row.paye, kPenny) << inputs;
+        EXPECT_NEAR(Engine().CCEmployeeNI(), row.employeeNI, kPenny) << inputs;
+        EXPECT_NEAR(Engine().CCEmployerNI(), row.employerNI, kPenny) << inputs;
     }
     EXPECT_TRUE(boxes.Calls.empty()) << Q(Prompts().join(" | "));
 }

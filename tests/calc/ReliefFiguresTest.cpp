@@ -59,6 +59,34 @@ protected:
     }
 };
 
+// From 2009/10, 15 % of the rental is disallowed for a car above the CO2 limit in force when the hire
+// began: 160 g/km for hires from April 2009, 130 from April 2013, 110 from April 2018, 50 from April 2021
+// (CTA 2009 ss.56-57; HMRC BIM47745). The hire begins when the car is made available.
+TEST(HireRatioTest, RestrictionLimitOfTheHiresStart) {
+    const QDate registered(2009, 1, 1);
+    struct Row {
+        QDate hired;
+        int32_t year;
+        int32_t co2;
+        double ratio;
+    };
+    const Row rows[] = {
+        {QDate(2009, 4, 1), 2013, 160, 1},     {QDate(2009, 4, 1), 2013, 161, 0.85},
+        {QDate(2013, 4, 1), 2013, 140, 0.85},  {QDate(2013, 4, 1), 2013, 130, 1},
+        {QDate(2013, 3, 31), 2013, 140, 1},    {QDate(2013, 3, 31), 2017, 160, 1},
+        {QDate(2018, 4, 1), 2018, 111, 0.85},  {QDate(2018, 4, 1), 2018, 110, 1},
+        {QDate(2018, 3, 31), 2019, 130, 1},    {QDate(2018, 3, 31), 2019, 131, 0.85},
+        {QDate(2021, 4, 1), 2021, 50, 1},      {QDate(2021, 4, 1), 2021, 51, 0.85},
+        {QDate(2021, 4, 1), 2021, 0, 0.85},
+        // A hire begun before April 2009 is held to the first limit once the rule applies.
+        {QDate(2008, 6, 1), 2010, 160, 1},     {QDate(2008, 6, 1), 2010, 161, 0.85},
+    };
+    for (const Row& row : rows)
+        EXPECT_DOUBLE_EQ(calc::HireRatio(row.year, 30000, registered, row.hired, row.co2), row.ratio)
+            << "hired " << row.hired.toString("dd/MM/yyyy").toStdString() << ", " << row.year << ", CO2 "
+            << row.co2;
+}
+
 // Before 2009/10: the rental on the first 12000 of list price and half of the rest (HMRC's leased car
 // restriction), in full for a car registered and made available from 17/04/2002 emitting 1 to 120 g/km;
 // from 2009/10: 85 % for a car above 160 g/km or without a CO2 figure.

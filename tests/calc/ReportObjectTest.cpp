@@ -48,6 +48,9 @@ TEST_F(ReportObjectTest, EmployerRateOutsideItsYearsShowsTheInternalErrorAndGive
     }
 }
 
+// Employee NI by the period's end: below 40 % tax the main rate, 11 % to 2010/11 and 12 % from 6 April
+// 2011; from 40 % the additional rate, 1 % then 2 % (Social Security Contributions and Benefits Act 1992
+// s.8; National Insurance Contributions Act 2011 s.1).
 TEST_F(ReportObjectTest, EmployeeRateIsWhatAPoundOfGrossPayLeavesTheEmployee) {
     struct Row {
         float incomeTax;
@@ -55,7 +58,8 @@ TEST_F(ReportObjectTest, EmployeeRateIsWhatAPoundOfGrossPayLeavesTheEmployee) {
         double rate;
     };
     const Row rows[] = {
-        {20, QDate(2015, 4, 5), 0.7},  {22, QDate(2005, 4, 5), 0.68}, {39.5f, QDate(2015, 4, 5), 0.505},
+        {20, QDate(2015, 4, 5), 0.68}, {22, QDate(2005, 4, 5), 0.67}, {39.5f, QDate(2015, 4, 5), 0.485},
+        {20, QDate(2011, 4, 5), 0.69}, {20, QDate(2011, 4, 6), 0.68}, {20, QDate(), 0.69},
         {40, QDate(2011, 4, 5), 0.59}, {40, QDate(2011, 4, 6), 0.58}, {45, QDate(2020, 4, 5), 0.53},
         {40, QDate(), 0.59},
     };

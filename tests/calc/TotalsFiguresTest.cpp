@@ -63,8 +63,10 @@ protected:
         Assumptions().setIncomeTax(0);
     }
 
-    // A car the employer bought for 20000 and depreciates by a quarter a year, straight line.
+    // A car the employer bought for 20000 when it was registered and depreciates by a quarter a year,
+    // straight line.
     void BoughtCar() {
+        Car().setDatePurchased(Car().RegDate());
         Engine().setPurchaseCostTotal(20000);
         Engine().setListPriceTotal(20000);
         Car().setPurchaseCost(20000);
