@@ -72,6 +72,32 @@ TEST_F(ReportObjectTest, EmployeeRateIsWhatAPoundOfGrossPayLeavesTheEmployee) {
     }
 }
 
+// An offer grossed up by the employee's rate leaves the employee as well off as the engine says: what the
+// engine takes from one more pound of cash in a one-year period (its PAYE and NI of the cash option) is
+// one less the rate, at basic and higher rate either side of 6 April 2011.
+TEST_F(ReportObjectTest, EmployeeRateAgreesWithTheEnginesTaxAndNIOnCash) {
+    struct Row {
+        int year;
+        float incomeTax;
+    };
+    const Row rows[] = {{2005, 22}, {2010, 20}, {2011, 20}, {2015, 20}, {2010, 40}, {2011, 40}};
+    Car().setMPG(40);
+    Assumptions().setStatutoryRateApplied(true);
+    for (const Row& row : rows) {
+        SelectTaxYear(row.year);
+        Assumptions().setIncomeTax(row.incomeTax);
+        const auto taken = [&](double cash) {
+            Assumptions().setEmpGrossAnnual(cash);
+            const double paye = Engine().COEmployeePAYE();
+            return paye + Engine().COEmployeeNI();
+        };
+        const double perPound = (taken(1000) - taken(0)) / 1000;
+        EXPECT_NEAR(Report().EmployeeRate(), 1 - perPound, 1e-9)
+            << row.year << ", income tax " << row.incomeTax;
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
 TEST_F(ReportObjectTest, PricesAGallonComeFromThePricesALitre) {
     Rates().setPetrol(1);
     Rates().setDiesel(1.2f);
