@@ -1,6 +1,6 @@
 #include "app/ProgramWindows.h"
 #include "core/Globals.h"
-#include "core/modMainStartup.h"
+#include "core/modMain_Startup.h"
 #include "model/ReportRunPort.h"
 #include "model/clsTVN.h"
 #include "report/ReportEngine.h"

@@ -1,4 +1,4 @@
-#include "core/modMainDatabase.h"
+#include "core/modMain_Database.h"
 
 #include "core/DatabaseFixes.h"
 #include "core/DatabaseLocationPort.h"

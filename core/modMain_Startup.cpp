@@ -1,4 +1,4 @@
-#include "core/modMainStartup.h"
+#include "core/modMain_Startup.h"
 
 #include "core/ErrorLocation.h"
 #include "core/Globals.h"
@@ -7,7 +7,7 @@
 #include "core/VersionUpgrade.h"
 #include "core/mdlRegistry.h"
 #include "core/modMain.h"
-#include "core/modMainDatabase.h"
+#include "core/modMain_Database.h"
 #include "core/modSettingsCheck.h"
 #include "outside/UpdateAgent.h"
 #include "outside/VirtualisationChecker.h"

@@ -1,7 +1,7 @@
 #include "core/DatabaseLocationPort.h"
 #include "core/Globals.h"
 #include "core/PlanDatabase.h"
-#include "core/modMainDatabase.h"
+#include "core/modMain_Database.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"

@@ -3,7 +3,7 @@
 
 #include "tests/model/PlanFixture.h"
 
-#include "core/modMainDatabase.h"
+#include "core/modMain_Database.h"
 #include "model/clsCustomer.h"
 #include "tests/support/PlanDbFixture.h"
 

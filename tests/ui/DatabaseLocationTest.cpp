@@ -1,7 +1,7 @@
 #include "core/Globals.h"
 #include "core/StartupWindowsPort.h"
 #include "core/VersionUpgrade.h"
-#include "core/modMainDatabase.h"
+#include "core/modMain_Database.h"
 #include "outside/VirtualisationChecker.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/settings/Settings.h"

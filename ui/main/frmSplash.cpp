@@ -3,7 +3,7 @@
 #include "core/ErrorLocation.h"
 #include "core/Globals.h"
 #include "core/modMain.h"
-#include "model/modMainPlan.h"
+#include "model/modMain_Plan.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/main/MainWindowAccess.h"
 

@@ -1,4 +1,4 @@
-#include "model/modMainPlan.h"
+#include "model/modMain_Plan.h"
 
 #include "core/Globals.h"
 #include "model/clsTVN.h"
