@@ -1,15 +1,10 @@
 #include "model/clsTVN.h"
 
-#include "calc/clsCalculations.h"
-#include "calc/clsReport.h"
 #include "core/ErrorLocation.h"
 #include "core/Globals.h"
 #include "core/PlanDatabase.h"
 #include "core/modMain.h"
-#include "model/PlanWindowPort.h"
-#include "model/ReportRunPort.h"
 #include "model/clsCustomer.h"
-#include "runtime/app/AppInfo.h"
 #include "runtime/app/Clock.h"
 #include "runtime/date/Dates.h"
 #include "runtime/db/Database.h"
@@ -22,9 +17,6 @@ using rt::db::RecordsetType;
 using namespace rt::ui;
 
 namespace {
-
-// Outcomes of the checks before a report, besides the report requests themselves.
-enum : int16_t { outcomeIncomplete = 0, outcomeCapitalTooHigh = 3, outcomeBoughtBeforeRegistration = 5 };
 
 QDate DateOf(const rt::db::Field& field) {
     return field.AsDate().date();
@@ -141,110 +133,6 @@ bool clsTVN::LoadAccData(int32_t lngID) {
     } catch (const rt::RuntimeError& e) {
         modMain::ReportError(e, QString::fromLatin1(ErrorLocation::LoadAccData));
         return false;
-    }
-}
-
-void clsTVN::DataValidations(int16_t Index) {
-    try {
-        int16_t outcome = Index;
-        clsVehicle& v = Customer().Quote().Vehicle();
-        clsCusAssumptions& a = Customer().Quote().Assumptions();
-        const double capital = a.EmpContCapitalcosts();
-
-        if (v.MPG() == 0 || (v.ListPrice() == 0 && capital == 0) || (v.PurchaseCost() == 0 && capital == 0))
-            outcome = outcomeIncomplete;
-        if (v.CarAvailableTo().year() - v.CarAvailableFrom().year() > 8) {
-            MsgBox(
-                QStringLiteral("The period review is restricted to 8 years in order to maintain the report's "
-                               "format."),
-                Buttons::OKOnly, Icon::Information, QStringLiteral("Period Review"));
-            return;
-        }
-        const PlanWindowPort* window = PlanWindow();
-        if (!window || window->CubicCapacityText().isEmpty())
-            outcome = outcomeIncomplete;
-        if (capital > 5000)
-            outcome = outcomeCapitalTooHigh;
-        if (v.ExistingCar() && v.NetBookValueDate() < v.RegDate())
-            outcome = outcomeBoughtBeforeRegistration;
-
-        switch (outcome) {
-        case outcomeIncomplete:
-            MsgBox(QStringLiteral(
-                       "Please complete all mandatory fields one or more mandatory fields contain a zero"),
-                   Buttons::OKOnly, Icon::Critical, QStringLiteral("Incomplete Entry"));
-            break;
-        case rrEmployeeReport:
-        case rrEmployeeQuickReport: {
-            Calculations().Report().setReportFilePath(rt::AppPath());
-            ReportRunPort* report = ReportRun();
-            if (!report)
-                rt::Raise(rt::errObjectNotSet);
-            if (outcome == rrEmployeeReport)
-                report->EmployeeReport(false);
-            else
-                report->EmployeeQuickReport(false);
-            break;
-        }
-        case outcomeCapitalTooHigh:
-            MsgBox(QStringLiteral(
-                       "The maximum allowed for Contribution to capital costs is £5,000 please amend"),
-                   Buttons::OKOnly, Icon::Information, QStringLiteral("Maximum exceeded"));
-            if (auto* w = PlanWindow()) {
-                w->ShowTab(3);
-                w->FocusCapitalCost();
-            }
-            break;
-        case outcomeBoughtBeforeRegistration:
-            MsgBox(QStringLiteral(
-                       "The Pre-existing car purchase date must fall between the registration date and "
-                       "the start of the selected period of review."),
-                   Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Warning"));
-            break;
-        default:
-            break;
-        }
-    } catch (const rt::RuntimeError& e) {
-        modMain::ReportError(e, QString::fromLatin1(ErrorLocation::DataValidations));
-    }
-}
-
-void clsTVN::Cleanup() {
-    QString currentId;
-    try {
-        if (!PlanDatabase)
-            rt::Raise(rt::errObjectNotSet);
-        std::vector<int32_t> neverSaved;
-        {
-            auto rs = PlanDatabase->OpenRecordset(
-                QStringLiteral("SELECT CuID FROM tblCustomer WHERE CuModified IS NULL ORDER BY CuID"),
-                RecordsetType::Snapshot);
-            for (; !rs->AtEOF(); rs->MoveNext())
-                neverSaved.push_back(rs->Fields(QStringLiteral("CuID")).AsLong());
-        }
-        for (const int32_t id : neverSaved) {
-            currentId = QString::number(id);
-            // One plan at a time under the write lock, asking again whether it is still never saved:
-            // another workstation may have saved it since the list was read, and its assumptions row
-            // must then stay.
-            rt::db::Transaction transaction(*PlanDatabase);
-            if (PlanDatabase->Execute(
-                    QStringLiteral("DELETE FROM tblCustomer WHERE CuID = ? AND CuModified IS NULL"), {id}) ==
-                0)
-                continue;
-            auto ca = PlanDatabase->OpenRecordset(
-                QStringLiteral("SELECT * FROM tblCustomerAssumptions WHERE CuID = ?"), RecordsetType::Dynaset,
-                {id});
-            if (!ca->AtEOF())
-                ca->Delete();
-            ca->Close();
-            transaction.Commit();
-        }
-    } catch (const rt::RuntimeError& e) {
-        const QString number = QString::number(e.Number());
-        MsgBox(QStringLiteral("An Error has occurred while clearing up record id ") + currentId +
-                   QStringLiteral("\r") + number + QStringLiteral(" ") + e.Description(),
-               Buttons::OKOnly, Icon::Critical, QStringLiteral("Please quote Error No. ") + number);
     }
 }
 

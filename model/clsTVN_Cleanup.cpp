@@ -1,0 +1,49 @@
+#include "model/clsTVN.h"
+
+#include "runtime/db/Database.h"
+#include "runtime/error/RuntimeError.h"
+#include "runtime/ui/MessageBox.h"
+
+#include <vector>
+
+using rt::db::RecordsetType;
+using namespace rt::ui;
+
+void clsTVN::Cleanup() {
+    QString currentId;
+    try {
+        if (!PlanDatabase)
+            rt::Raise(rt::errObjectNotSet);
+        std::vector<int32_t> neverSaved;
+        {
+            auto rs = PlanDatabase->OpenRecordset(
+                QStringLiteral("SELECT CuID FROM tblCustomer WHERE CuModified IS NULL ORDER BY CuID"),
+                RecordsetType::Snapshot);
+            for (; !rs->AtEOF(); rs->MoveNext())
+                neverSaved.push_back(rs->Fields(QStringLiteral("CuID")).AsLong());
+        }
+        for (const int32_t id : neverSaved) {
+            currentId = QString::number(id);
+            // One plan at a time under the write lock, asking again whether it is still never saved:
+            // another workstation may have saved it since the list was read, and its assumptions row
+            // must then stay.
+            rt::db::Transaction transaction(*PlanDatabase);
+            if (PlanDatabase->Execute(
+                    QStringLiteral("DELETE FROM tblCustomer WHERE CuID = ? AND CuModified IS NULL"), {id}) ==
+                0)
+                continue;
+            auto ca = PlanDatabase->OpenRecordset(
+                QStringLiteral("SELECT * FROM tblCustomerAssumptions WHERE CuID = ?"), RecordsetType::Dynaset,
+                {id});
+            if (!ca->AtEOF())
+                ca->Delete();
+            ca->Close();
+            transaction.Commit();
+        }
+    } catch (const rt::RuntimeError& e) {
+        const QString number = QString::number(e.Number());
+        MsgBox(QStringLiteral("An Error has occurred while clearing up record id ") + currentId +
+                   QStringLiteral("\r") + number + QStringLiteral(" ") + e.Description(),
+               Buttons::OKOnly, Icon::Critical, QStringLiteral("Please quote Error No. ") + number);
+    }
+}

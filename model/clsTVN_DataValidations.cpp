@@ -1,0 +1,86 @@
+#include "model/clsTVN.h"
+
+#include "calc/clsCalculations.h"
+#include "calc/clsReport.h"
+#include "core/ErrorLocation.h"
+#include "core/modMain.h"
+#include "model/PlanWindowPort.h"
+#include "model/ReportRunPort.h"
+#include "model/clsCustomer.h"
+#include "runtime/app/AppInfo.h"
+#include "runtime/error/RuntimeError.h"
+#include "runtime/ui/MessageBox.h"
+
+using namespace rt::ui;
+
+namespace {
+
+// Outcomes of the checks before a report, besides the report requests themselves.
+enum : int16_t { outcomeIncomplete = 0, outcomeCapitalTooHigh = 3, outcomeBoughtBeforeRegistration = 5 };
+
+} // namespace
+
+void clsTVN::DataValidations(int16_t Index) {
+    try {
+        int16_t outcome = Index;
+        clsVehicle& v = Customer().Quote().Vehicle();
+        clsCusAssumptions& a = Customer().Quote().Assumptions();
+        const double capital = a.EmpContCapitalcosts();
+
+        if (v.MPG() == 0 || (v.ListPrice() == 0 && capital == 0) || (v.PurchaseCost() == 0 && capital == 0))
+            outcome = outcomeIncomplete;
+        if (v.CarAvailableTo().year() - v.CarAvailableFrom().year() > 8) {
+            MsgBox(
+                QStringLiteral("The period review is restricted to 8 years in order to maintain the report's "
+                               "format."),
+                Buttons::OKOnly, Icon::Information, QStringLiteral("Period Review"));
+            return;
+        }
+        const PlanWindowPort* window = PlanWindow();
+        if (!window || window->CubicCapacityText().isEmpty())
+            outcome = outcomeIncomplete;
+        if (capital > 5000)
+            outcome = outcomeCapitalTooHigh;
+        if (v.ExistingCar() && v.NetBookValueDate() < v.RegDate())
+            outcome = outcomeBoughtBeforeRegistration;
+
+        switch (outcome) {
+        case outcomeIncomplete:
+            MsgBox(QStringLiteral(
+                       "Please complete all mandatory fields one or more mandatory fields contain a zero"),
+                   Buttons::OKOnly, Icon::Critical, QStringLiteral("Incomplete Entry"));
+            break;
+        case rrEmployeeReport:
+        case rrEmployeeQuickReport: {
+            Calculations().Report().setReportFilePath(rt::AppPath());
+            ReportRunPort* report = ReportRun();
+            if (!report)
+                rt::Raise(rt::errObjectNotSet);
+            if (outcome == rrEmployeeReport)
+                report->EmployeeReport(false);
+            else
+                report->EmployeeQuickReport(false);
+            break;
+        }
+        case outcomeCapitalTooHigh:
+            MsgBox(QStringLiteral(
+                       "The maximum allowed for Contribution to capital costs is £5,000 please amend"),
+                   Buttons::OKOnly, Icon::Information, QStringLiteral("Maximum exceeded"));
+            if (auto* w = PlanWindow()) {
+                w->ShowTab(3);
+                w->FocusCapitalCost();
+            }
+            break;
+        case outcomeBoughtBeforeRegistration:
+            MsgBox(QStringLiteral(
+                       "The Pre-existing car purchase date must fall between the registration date and "
+                       "the start of the selected period of review."),
+                   Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Warning"));
+            break;
+        default:
+            break;
+        }
+    } catch (const rt::RuntimeError& e) {
+        modMain::ReportError(e, QString::fromLatin1(ErrorLocation::DataValidations));
+    }
+}
