@@ -1,3 +1,5 @@
+#include "runtime/db/Database.h"
+
 #include "runtime/db/DbInternal.h"
 
 #include "runtime/error/RuntimeError.h"

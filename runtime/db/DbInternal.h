@@ -2,166 +2,17 @@
 
 // Private pieces of the data-access layer shared by its source files.
 
+#include "runtime/db/Connection.h"
 #include "runtime/db/Database.h"
 
-#include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QVariant>
 
-#include <sys/types.h>
-
-#include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
-struct sqlite3_stmt;
-
 namespace rt::db {
-
-[[noreturn]] void RaiseDb(int number, const QString& description);
-
-// What an open learnt about one result column from the statement's metadata.
-struct ResultColumn {
-    QString name;
-    int type = dbText;
-    int size = 0;
-    bool declared = false;
-    bool autoNumber = false;
-    QString origin; // column of the base table, empty when the column cannot be written
-};
-
-// One compiled statement, kept by its connection between uses.
-struct PreparedStatement {
-    PreparedStatement(sqlite3_stmt* s, const QString& text, quint64 gen)
-        : stmt(s), sql(text), generation(gen) {}
-    ~PreparedStatement();
-    PreparedStatement(const PreparedStatement&) = delete;
-    PreparedStatement& operator=(const PreparedStatement&) = delete;
-
-    sqlite3_stmt* stmt;
-    QString sql;
-    quint64 generation; // the connection's schema generation it was compiled under
-    quint64 lastUse = 0;
-    // Result columns as read under the schema cookie below; reread once the cookie moves on.
-    std::optional<int> columnsCookie;
-    std::vector<ResultColumn> columns;
-};
-
-// How an open's table name or SQL text resolves: the text compiled, and the base table whose rows
-// carry their rowid in column 0 (empty when the open is read only by nature).
-struct OpenPlan {
-    QString sql;
-    QString base;
-};
-
-// One open SQLite handle. Shared by every Database object opened on the same (file, password).
-// Keeps its compiled statements for reuse; a statement in use is out of the cache until given back.
-class Connection {
-public:
-    Connection(sqlite3* handle, const QString& path, dev_t device, ino_t inode);
-    ~Connection();
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    sqlite3* Handle() const; // raises 3420 once the handle has been released
-    const QString& Path() const { return path_; }
-    bool IsOpen() const { return handle_ != nullptr; }
-    bool SameFile(dev_t device, ino_t inode) const { return device_ == device && inode_ == inode; }
-    void CloseNow(); // finalises every kept statement, then closes
-
-    // Raises the error matching the handle's last failure.
-    [[noreturn]] void RaiseLast(int rc, const QString& context = QString()) const;
-    void Exec(const char* sql);
-
-    // A kept statement for the text, taken out of the cache; empty when there is none.
-    std::unique_ptr<PreparedStatement> TakeStatement(const QString& sql);
-    // Gives a statement back, reset and unbound, for the next use of its text.
-    void GiveBack(std::unique_ptr<PreparedStatement> p);
-    quint64 Generation();
-    // Told the schema cookie an open read; what was learnt under another schema is dropped.
-    void SeeSchemaCookie(int cookie);
-    // The schema may have changed in a way the cookie does not tell (DDL undone by a rollback).
-    void ForgetSchema();
-    std::optional<OpenPlan> FindPlan(const QString& key);
-    void KeepPlan(const QString& key, const OpenPlan& plan);
-
-    // Read scopes: while one lives, the first read opens a read transaction that stays open until a
-    // write, a transaction command or the end of the last scope.
-    void EnterReadScope();
-    void LeaveReadScope();
-    void HoldRead();
-    void LetGoOfRead();
-
-    int transDepth = 0;
-
-private:
-    struct QStringHash {
-        size_t operator()(const QString& s) const noexcept { return qHash(s); }
-    };
-    void DropKeptLocked();
-    void LetGoOfReadLocked();
-
-    sqlite3* handle_;
-    QString path_;
-    dev_t device_;
-    ino_t inode_;
-
-    std::mutex cacheMutex_;
-    std::unordered_map<QString, std::unique_ptr<PreparedStatement>, QStringHash> kept_;
-    std::unordered_map<QString, OpenPlan, QStringHash> plans_;
-    std::optional<int> schemaCookie_;
-    quint64 generation_ = 0;
-    quint64 useClock_ = 0;
-
-    std::mutex holdMutex_;
-    int readScopes_ = 0;
-    sqlite3_stmt* hold_ = nullptr; // stays on its row while the read is held
-    bool holding_ = false;
-};
-
-// A compiled statement for one use: taken from its connection's cache or prepared, and given back
-// reset when done (finalised instead when the connection has been closed meanwhile).
-class Statement {
-public:
-    Statement(Connection& conn, const QString& sql); // raises 3129 when the text does not compile
-    ~Statement();
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    // Empty when the text does not compile; raises nothing for that.
-    static std::unique_ptr<Statement> TryPrepare(Connection& conn, const QString& sql);
-
-    void Bind(const QVariantList& params);
-    bool Step(); // true while a row is available
-    int ColumnCount() const;
-    QVariant Column(int i) const; // raw storage value
-    sqlite3_stmt* Raw() const { return p_->stmt; }
-    PreparedStatement& Prepared() { return *p_; }
-
-private:
-    Statement(Connection& conn, std::unique_ptr<PreparedStatement> p);
-    static std::unique_ptr<PreparedStatement> Compile(Connection& conn, const QString& sql);
-
-    Connection& conn_;
-    std::unique_ptr<PreparedStatement> p_;
-};
-
-// Holds one read transaction across an open, so that its lookups and its query see one schema
-// and take the file lock once, and tells the schema cookie they see.
-class ReadSnapshot {
-public:
-    explicit ReadSnapshot(Connection& conn);
-    int Cookie() const { return cookie_; }
-    void Release() { st_.reset(); }
-
-private:
-    std::unique_ptr<Statement> st_;
-    int cookie_ = 0;
-};
 
 struct Database::Impl {
     std::shared_ptr<Connection> conn;

@@ -1,3 +1,5 @@
+#include "runtime/db/TableDef.h"
+
 #include "runtime/db/DbInternal.h"
 
 namespace rt::db {
