@@ -1,4 +1,5 @@
 #include "app/ProgramWindows.h"
+#include "calc/clsCalculations.h"
 #include "core/Globals.h"
 #include "core/modMain_Startup.h"
 #include "model/ReportRunPort.h"
@@ -63,6 +64,7 @@ void CloseAsAUserWhenAsked() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    InstallCalculationEngine();
     ui::UseProgramFont();
 
     rt::ui::QtMessageBoxService boxes;

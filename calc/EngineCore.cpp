@@ -54,6 +54,10 @@ EngineCore::EngineCore(clsTVN& plan)
 
 EngineCore::~EngineCore() = default;
 
+void EngineCore::setReportFilePath(const QString& path) {
+    Report().setReportFilePath(path);
+}
+
 void EngineCore::setReport(std::unique_ptr<clsReport> report) {
     report_ = std::move(report);
 }

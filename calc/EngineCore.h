@@ -5,6 +5,7 @@
 // year label and the report object. Figure groups reach all of it through clsCalculations.
 
 #include "calc/EngineErrors.h"
+#include "model/PlanEngine.h"
 
 #include <QString>
 
@@ -38,10 +39,10 @@ private:
 
 } // namespace calc
 
-class EngineCore {
+class EngineCore : public PlanEngine {
 public:
     explicit EngineCore(clsTVN& plan);
-    ~EngineCore();
+    ~EngineCore() override;
     EngineCore(const EngineCore&) = delete;
     EngineCore& operator=(const EngineCore&) = delete;
 
@@ -53,6 +54,8 @@ public:
     clsSystemAssumptions& SysAssumptions();
 
     clsReport& Report() { return *report_; }
+    // Where the report object writes the report (its ReportFilePath).
+    void setReportFilePath(const QString& path) final;
 
     // The whole-period loop: selects positions 1 to gMaxTaxYearID in turn on the car and runs
     // body(position, start year) for each that lies in the period, then selects position 1 again. An
@@ -60,14 +63,14 @@ public:
     void ForEachTaxYear(const std::function<void(int16_t position, int32_t startYear)>& body);
 
     // Price totals, written by the plan entry window.
-    double ListPriceTotal() const { return listPriceTotal_; }
+    double ListPriceTotal() const final { return listPriceTotal_; }
     void setListPriceTotal(double value) { listPriceTotal_ = value; }
-    double PurchaseCostTotal() const { return purchaseCostTotal_; }
+    double PurchaseCostTotal() const final { return purchaseCostTotal_; }
     void setPurchaseCostTotal(double value) { purchaseCostTotal_ = value; }
 
     // Days of the whole period of review, written by the car's tax-year selection.
     int32_t TotalNumberofDays() const { return totalNumberofDays_; }
-    void setTotalNumberofDays(int32_t value) { totalNumberofDays_ = value; }
+    void setTotalNumberofDays(int32_t value) final { totalNumberofDays_ = value; }
 
     // National Insurance rates of the selected year (fractions); each Get runs CalculateNI first.
     double EmployerNIRate();

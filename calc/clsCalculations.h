@@ -17,7 +17,7 @@
 
 class clsTVN;
 
-class clsCalculations : public EngineCore,
+class clsCalculations final : public EngineCore,
                         public FuelFigures,
                         public MileageFigures,
                         public EmployeeFigures,
@@ -32,3 +32,7 @@ public:
     // that size for the engine's life.
     explicit clsCalculations(clsTVN& plan);
 };
+
+// Makes every plan object built from now on own a clsCalculations. The program, its test programs and
+// its benchmarks call it at start-up, before the first plan object.
+void InstallCalculationEngine();

@@ -1,12 +1,12 @@
 #include "model/clsTVN.h"
 
-#include "calc/clsCalculations.h"
 #include "core/DatabaseFixes.h"
 #include "core/DatabaseLocationPort.h"
 #include "core/Globals.h"
 #include "core/PlanDatabase.h"
 #include "core/modMain.h"
 #include "model/clsCustomer.h"
+#include "model/PlanEngine.h"
 #include "model/clsFirm.h"
 #include "model/clsSystemAssumptions.h"
 #include "runtime/db/Database.h"
@@ -23,6 +23,9 @@ const bool abortDiscardsThePlan = (modMain::SetDiscardPlanAction([] { gPlanner.r
 } // namespace
 
 namespace {
+
+// Plain storage, so that a factory installed by a static initialiser is never overwritten.
+PlanEngineFactory engineFactory = nullptr;
 
 // Runs one step of construction. When it fails the user may locate another database, after which
 // the same step runs again; false when the user declines, or when no location dialog can be shown, so
@@ -48,6 +51,10 @@ bool BuildStep(const std::function<void()>& step) {
 
 } // namespace
 
+void SetPlanEngineFactory(PlanEngineFactory factory) {
+    engineFactory = factory;
+}
+
 clsTVN::clsTVN() {
     Fixes();
     if (!BuildStep([this] { customer_ = std::make_unique<clsCustomer>(this); }))
@@ -56,12 +63,15 @@ clsTVN::clsTVN() {
         return;
     if (!BuildStep([this] { assumptions_ = std::make_unique<clsSystemAssumptions>(); }))
         return;
-    BuildStep([this] { calculations_ = std::make_unique<clsCalculations>(*this); });
+    BuildStep([this] {
+        if (engineFactory)
+            engine_ = engineFactory(*this);
+    });
 }
 
 clsTVN::~clsTVN() {
     // The engine refers to the plan, so it goes first; the connection last.
-    calculations_.reset();
+    engine_.reset();
     assumptions_.reset();
     firm_.reset();
     customer_.reset();
@@ -93,10 +103,10 @@ clsSystemAssumptions& clsTVN::Assumptions() {
     return *assumptions_;
 }
 
-clsCalculations& clsTVN::Calculations() {
-    if (!calculations_)
+PlanEngine& clsTVN::Engine() {
+    if (!engine_)
         rt::Raise(rt::errObjectNotSet);
-    return *calculations_;
+    return *engine_;
 }
 
 clsFirm& clsTVN::Firm() {

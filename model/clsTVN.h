@@ -10,6 +10,7 @@ namespace rt::db {
 class Database;
 class Recordset;
 } // namespace rt::db
+class PlanEngine;
 class clsCalculations;
 class clsCusAssumptions;
 class clsCustomer;
@@ -40,6 +41,10 @@ public:
 
     // An empty member (construction stopped early) raises 91.
     clsSystemAssumptions& Assumptions();
+    // The engine as the plan object uses it (model/PlanEngine.h).
+    PlanEngine& Engine();
+    // The same engine with all its figures. Defined beside the engine (calc/clsCalculations.cpp), which
+    // alone knows its type: code that calls it links the engine.
     clsCalculations& Calculations();
     clsFirm& Firm();
     clsCustomer& Customer();
@@ -84,7 +89,7 @@ private:
     std::unique_ptr<clsCustomer> customer_;
     std::unique_ptr<clsFirm> firm_;
     std::unique_ptr<clsSystemAssumptions> assumptions_;
-    std::unique_ptr<clsCalculations> calculations_;
+    std::unique_ptr<PlanEngine> engine_;
 };
 
 // The one plan object of the program.

@@ -1,9 +1,8 @@
 #include "model/clsTVN.h"
 
-#include "calc/clsCalculations.h"
-#include "calc/clsReport.h"
 #include "core/ErrorLocation.h"
 #include "core/modMain.h"
+#include "model/PlanEngine.h"
 #include "model/PlanWindowPort.h"
 #include "model/ReportRunPort.h"
 #include "model/clsCustomer.h"
@@ -52,7 +51,7 @@ void clsTVN::DataValidations(int16_t Index) {
             break;
         case rrEmployeeReport:
         case rrEmployeeQuickReport: {
-            Calculations().Report().setReportFilePath(rt::AppPath());
+            Engine().setReportFilePath(rt::AppPath());
             ReportRunPort* report = ReportRun();
             if (!report)
                 rt::Raise(rt::errObjectNotSet);

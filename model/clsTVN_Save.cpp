@@ -1,9 +1,9 @@
 #include "model/clsTVN.h"
 
-#include "calc/clsCalculations.h"
 #include "core/ErrorLocation.h"
 #include "core/Globals.h"
 #include "core/modMain.h"
+#include "model/PlanEngine.h"
 #include "model/PlanWindowPort.h"
 #include "model/SavePlanNameDialogPort.h"
 #include "model/clsCustomer.h"
@@ -207,8 +207,8 @@ void clsTVN::WriteAssumptionsRow(Database& db, double roadTax) {
     set("CaManufacturer", v.Manufacturer());
     set("caVehicleModel", v.MakeModel());
     set("CaRegistrationNo", v.RegNo());
-    set("caVehicleMLP", Calculations().ListPriceTotal());
-    set("caVehiclePurchasePrice", Calculations().PurchaseCostTotal());
+    set("caVehicleMLP", Engine().ListPriceTotal());
+    set("caVehiclePurchasePrice", Engine().PurchaseCostTotal());
     set("caRegistrationDate", v.RegDate());
     set("caAge", v.Age());
     set("caEngineSize", v.CubicCapacity());

@@ -3,9 +3,9 @@
 
 #include "model/clsVehicle.h"
 
-#include "calc/clsCalculations.h"
 #include "core/PlanDatabase.h"
 #include "core/StandardFunctions.h"
+#include "model/PlanEngine.h"
 #include "model/clsTVN.h"
 #include "runtime/date/Dates.h"
 #include "runtime/db/Database.h"
@@ -160,7 +160,7 @@ void clsVehicle::SelectTaxYear(int16_t iYears) {
         setNumberDaysAvailable(yearDays);
         setFromTaxYear(yearStarts_[iYears]);
         if (plan_)
-            plan_->Calculations().setTotalNumberofDays(totalDays);
+            plan_->Engine().setTotalNumberofDays(totalDays);
     } catch (const rt::RuntimeError& e) {
         ShowSelectionError(e, step);
     }

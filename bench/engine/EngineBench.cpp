@@ -43,6 +43,7 @@ public:
             throw std::runtime_error("cannot copy the staged plan database " TORVANE_STAGED_PLAN_DB);
         openSeconds_ = TimeKeyedOpen();
         gDatabasePath = path_;
+        InstallCalculationEngine();
         gPlanner = std::make_unique<clsTVN>();
         Enter();
     }

@@ -80,6 +80,7 @@ public:
         SetSpreadsheetAppPort(&spreadsheet_);
         openSeconds_ = TimeKeyedOpen();
         gDatabasePath = path_;
+        InstallCalculationEngine();
         gPlanner = std::make_unique<clsTVN>();
         enginetest::EnterPlan(QDate(2016, 4, 5));
         gPlanner->Calculations().Report().setReportFilePath(dir_.path());

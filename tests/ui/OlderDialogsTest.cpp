@@ -7,7 +7,7 @@
 #include "model/clsQuote.h"
 #include "model/clsTVN.h"
 #include "model/clsVehicle.h"
-#include "outside/RecordSelectorDialog.h"
+#include "ui/outside/RecordSelectorDialog.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "tests/support/RaisedError.h"

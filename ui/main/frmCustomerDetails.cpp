@@ -5,7 +5,7 @@
 #include "model/clsCustomer.h"
 #include "model/clsQuote.h"
 #include "model/clsTVN.h"
-#include "outside/RecordSelectorDialog.h"
+#include "ui/outside/RecordSelectorDialog.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"

@@ -1,7 +1,7 @@
 #include "ui/main/frmQuote.h"
 
 #include "model/clsTVN.h"
-#include "outside/RecordSelectorDialog.h"
+#include "ui/outside/RecordSelectorDialog.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"

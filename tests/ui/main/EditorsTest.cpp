@@ -10,7 +10,7 @@
 #include "model/clsFirm.h"
 #include "model/clsSystemAssumptions.h"
 #include "model/clsTVN.h"
-#include "outside/RecordSelectorDialog.h"
+#include "ui/outside/RecordSelectorDialog.h"
 #include "report/ReportEngine.h"
 #include "report/workbook/Workbook.h"
 #include "runtime/app/AppInfo.h"

@@ -4,7 +4,7 @@
 #include "model/clsCustomer.h"
 #include "model/clsSystemAssumptions.h"
 #include "model/clsTVN.h"
-#include "outside/BackupComponent.h"
+#include "ui/outside/BackupComponent.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "outside/BackupComponent.h"
+#include "ui/outside/BackupComponent.h"
 
 #include "runtime/app/Clock.h"
 #include "runtime/db/Database.h"

@@ -1,4 +1,4 @@
-#include "outside/BackupComponent.h"
+#include "ui/outside/BackupComponent.h"
 #include "runtime/db/Database.h"
 #include "runtime/ui/MessageBox.h"
 #include "tests/support/PlanDbFixture.h"

@@ -1,7 +1,7 @@
 // The record selector: what it lists, what it returns for a pick and for none, and the column widths it
 // keeps under the name it is given.
 
-#include "outside/RecordSelectorDialog.h"
+#include "ui/outside/RecordSelectorDialog.h"
 #include "runtime/db/Database.h"
 #include "tests/support/PlanDbFixture.h"
 

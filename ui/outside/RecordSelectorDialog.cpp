@@ -1,4 +1,4 @@
-#include "outside/RecordSelectorDialog.h"
+#include "ui/outside/RecordSelectorDialog.h"
 
 #include "runtime/db/Database.h"
 #include "runtime/settings/Settings.h"
