@@ -199,7 +199,7 @@ TEST_F(CarSelectorTest, LongTypeTextAndAnEmptyFigure) {
     EXPECT_EQ(Car().Fuel(), QStringLiteral("Diesel"));
 
     boxes.Calls.clear();
-    Type(s.txtCO2, QStringLiteral("x"));
+    Type(s.txtCO2, QString());
     EXPECT_EQ(s.txtCO2->text(), QString());
     Leave(s.txtCO2);
     EXPECT_EQ(s.txtCO2->text(), QStringLiteral("0"));

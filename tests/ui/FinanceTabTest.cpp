@@ -80,16 +80,17 @@ TEST_F(FinanceTabTest, KeptTextSurvivesASecondSwitchOffAndAZeroTypedMeanwhile) {
     EXPECT_EQ(w->txtCHMonthlyCharge->text(), QStringLiteral("250.00"));
     EXPECT_EQ(Terms().CHMonthlyCharge(), 250);
 
-    // A negative figure pasted whole is stored but never kept.
+    // A negative figure pasted whole is refused; the box and the plan keep theirs.
+    const QString serviceBefore = w->txtCHServiceCharge->text();
+    const double serviceStored = Terms().CHServiceCharge();
     QApplication::clipboard()->setText(QStringLiteral("-5"));
     w->txtCHServiceCharge->setFocus();
     w->txtCHServiceCharge->selectAll();
     QTest::keyClick(w->txtCHServiceCharge, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Terms().CHServiceCharge(), -5);
-    Click(w->optCHSelected[0]);
-    Click(w->optCHSelected[1]);
-    EXPECT_EQ(w->txtCHServiceCharge->text(), QStringLiteral("0"));
-    EXPECT_EQ(Terms().CHServiceCharge(), 0);
+    EXPECT_EQ(w->txtCHServiceCharge->text(), serviceBefore);
+    EXPECT_EQ(Terms().CHServiceCharge(), serviceStored);
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("Invalid entry"));
 }
 
 // Each section holds back only its own car's finance rate.
@@ -206,16 +207,16 @@ TEST_F(FinanceTabTest, TypedFiguresAreStoredConvertedAndFormattedOnLeaving) {
     }
 }
 
-// A letter empties the box: an amount keeps its figure until the box is left, a rate becomes 0 at once
-// without marking the plan unsaved.
-TEST_F(FinanceTabTest, ALetterEmptiesTheBox) {
+// An emptied amount keeps its figure until the box is left; an emptied rate becomes 0 at once; neither
+// marks the plan unsaved.
+TEST_F(FinanceTabTest, AnEmptiedBox) {
     Click(w->optCHSelected[1]);
     Type(w->txtCHMonthlyCharge, QStringLiteral("250"));
     Type(w->txtEmpOCFinance, QStringLiteral("7"));
     w->txtCHMonthlyCharge->setFocus(); // leaving the rate box formats it
     gPlanSaved = true;
 
-    Type(w->txtCHMonthlyCharge, QStringLiteral("x"));
+    Type(w->txtCHMonthlyCharge, QString());
     EXPECT_EQ(w->txtCHMonthlyCharge->text(), QString());
     EXPECT_EQ(Terms().CHMonthlyCharge(), 250);
     EXPECT_TRUE(gPlanSaved);
@@ -225,7 +226,7 @@ TEST_F(FinanceTabTest, ALetterEmptiesTheBox) {
 
     w->txtEmpOCFinance->setFocus();
     gPlanSaved = true;
-    Type(w->txtEmpOCFinance, QStringLiteral("x"));
+    Type(w->txtEmpOCFinance, QString());
     EXPECT_EQ(w->txtEmpOCFinance->text(), QString());
     EXPECT_EQ(Terms().COFinance(), 0);
     EXPECT_TRUE(gPlanSaved);

@@ -8,6 +8,7 @@
 #include "tests/model/PlanFixture.h"
 #include "tests/ui/PlanTabFixture.h"
 #include "tests/ui/Screenshot.h"
+#include "ui/common/BoxInput.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/plan/AccessoriesDialogPort.h"
 #include "ui/plan/frmVehicle.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -120,7 +123,7 @@ TEST_F(MainTabTest, Co2EntryStoresTheFigureAndItsBand) {
         {"51", true, "51", 51, 75},     {"75", true, "75", 75, 75},     {"76", true, "76", 76, 99},
         {"99", true, "99", 99, 99},     {"100", true, "100", 100, 100}, {"264", true, "264", 264, 264},
         {"265", true, "265", 265, 265}, {"700", false, "700", 700, 265}, {"1000", false, "1000", 1000, 265},
-        {"1001", false, "1001", 1001, 0}, {"-5", false, "-5", -5, 0},   {"abc", true, "", 0, 0},
+        {"1001", false, "1001", 1001, 0}, {"-5", false, "-5", -5, 0},
     };
     w->txtCo2->setMaxLength(10); // the selector's longer figures
     for (const Row& r : rows) {
@@ -140,40 +143,56 @@ TEST_F(MainTabTest, Co2EntryStoresTheFigureAndItsBand) {
     EXPECT_TRUE(boxes.Calls.empty());
 }
 
-// A figure no whole number holds is refused with a message, never an overflow report.
-TEST_F(MainTabTest, NumberTooLargeForItsPropertyIsRefusedAndTheBoxGoesBackTo0) {
+// A figure its property cannot hold is refused with a message, never an overflow report, and the box
+// goes back to the figure the plan holds. The boxes keep the lengths they are built with.
+TEST_F(MainTabTest, NumberTooLargeForItsPropertyIsRefusedAndTheStoredFigureStays) {
     struct Row {
         QLineEdit* box;
-        const char* text;
+        const char* before; // typed first and stored
+        const char* text;   // then put in, as a paste or the car selector does
+        std::function<double()> stored;
     };
     const Row rows[] = {
-        {w->txtCo2, "9e9"},
-        {w->txtBusinessMiles, "9999999999"},
-        {w->txtPrivateMiles, "99999999"},
-        {w->txtMPG, "9e99"},
-        {w->txtCubicCapacity, "9e99"},
+        {w->txtCo2, "140", "9e9", [this] { return double(Car().CO2EmissionActual()); }},
+        {w->txtBusinessMiles, "1200", "9999999999", [this] { return double(Terms().BusinessMiles()); }},
+        {w->txtMPG, "45", "9e99", [this] { return double(Car().MPG()); }},
+        {w->txtCubicCapacity, "1598", "9e99", [this] { return double(Car().CubicCapacity()); }},
     };
-    w->txtCo2->setMaxLength(10);
-    w->txtPrivateMiles->setMaxLength(10);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.box->objectName().toStdString());
+        Type(r.box, QString::fromLatin1(r.before));
+        const double held = r.stored();
+        ASSERT_EQ(held, QString::fromLatin1(r.before).toDouble());
         boxes.Calls.clear();
-        w->txtPrivateMiles->setText(QStringLiteral("1"));
         r.box->setText(QString::fromLatin1(r.text));
-        if (r.box == w->txtPrivateMiles) {
-            // 99,999,999 fits a whole number of miles.
-            EXPECT_TRUE(boxes.Calls.empty());
-            EXPECT_EQ(Terms().PrivateMiles(), 99999999);
-            continue;
-        }
         ASSERT_EQ(boxes.Calls.size(), 1u);
         EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("This number is too large for the box."));
-        EXPECT_EQ(r.box->text(), QStringLiteral("0"));
+        EXPECT_EQ(r.box->text(), QString::fromLatin1(r.before));
+        EXPECT_EQ(r.stored(), held);
         EXPECT_TRUE(ErrorReports().isEmpty());
     }
-    EXPECT_EQ(Car().CO2EmissionActual(), 0);
-    EXPECT_EQ(Terms().BusinessMiles(), 0);
-    EXPECT_EQ(Car().CubicCapacity(), 0);
+}
+
+// Leaving a box formats its number whole, however long the formatted text is beside the box's typing
+// limit: 1000000 private miles (8 may be typed) stay 1,000,000, and the mileage total follows.
+TEST_F(MainTabTest, FormattingNeverCutsANumber) {
+    Type(w->txtBusinessMiles, QStringLiteral("7900"));
+    Leave(w->txtBusinessMiles);
+    Type(w->txtPrivateMiles, QStringLiteral("1000000"));
+    Leave(w->txtPrivateMiles);
+    EXPECT_EQ(w->txtPrivateMiles->text(), QStringLiteral("1,000,000"));
+    EXPECT_EQ(Terms().PrivateMiles(), 1000000);
+    EXPECT_EQ(w->txtTotalMiles->text(), QStringLiteral("1,007,900"));
+
+    Type(w->txtCostOfVehicle, QStringLiteral("9999999999"));
+    Leave(w->txtCostOfVehicle);
+    EXPECT_EQ(w->txtCostOfVehicle->text(), QStringLiteral("9,999,999,999.00"));
+    EXPECT_DOUBLE_EQ(gPlanner->Calculations().PurchaseCostTotal(), 9999999999.0);
+    EXPECT_TRUE(boxes.Calls.empty());
+
+    // Typing still stops at the limit.
+    Type(w->txtPrivateMiles, QStringLiteral("123456789"));
+    EXPECT_EQ(w->txtPrivateMiles->text(), QStringLiteral("12345678"));
 }
 
 TEST_F(MainTabTest, NotAvailableTicksKeepTheFigureAndBringItBack) {
@@ -189,7 +208,7 @@ TEST_F(MainTabTest, NotAvailableTicksKeepTheFigureAndBringItBack) {
     QTest::mouseClick(w->ChkCo2, Qt::LeftButton);
     EXPECT_TRUE(w->txtCo2->isEnabled());
     EXPECT_EQ(w->txtCo2->text(), QStringLiteral("129"));
-    EXPECT_EQ(w->txtCo2->maxLength(), 3);
+    EXPECT_EQ(ui::TypingLimit(w->txtCo2), 3);
     EXPECT_EQ(Car().CO2Emission(), 129);
     EXPECT_FALSE(Car().NoApprovedCo2());
 
@@ -269,8 +288,6 @@ TEST_F(MainTabTest, RegistrationNumberAndTextBoxesStoreWhatIsTyped) {
     EXPECT_EQ(Car().MakeModel(), QStringLiteral("Model 1.6"));
     w->cmbTransmission->setCurrentIndex(1);
     EXPECT_EQ(Car().Transmission(), QStringLiteral("Automatic"));
-    Type(w->txtCostOfVehicle, QStringLiteral("x"));
-    EXPECT_EQ(w->txtCostOfVehicle->text(), QString());
     Type(w->txtCostOfVehicle, QStringLiteral("17500.5"));
     Leave(w->txtCostOfVehicle);
     EXPECT_EQ(w->txtCostOfVehicle->text(), QStringLiteral("17,500.50"));
@@ -291,9 +308,9 @@ TEST_F(MainTabTest, FuelOptionSetsTheFuelAndRefreshesTheRoadTax) {
 }
 
 TEST_F(MainTabTest, RoadTaxBoxRefreshesPlainAndFormatsOnLeaving) {
-    // A typed amount: a letter empties the box, storing 0 without marking the plan unsaved.
+    // An emptied box stores 0 without marking the plan unsaved.
     gPlanSaved = true;
-    Type(w->txtRoadTax, QStringLiteral("a"));
+    Type(w->txtRoadTax, QString());
     EXPECT_EQ(w->txtRoadTax->text(), QString());
     EXPECT_TRUE(gPlanSaved);
     Leave(w->txtRoadTax);

@@ -314,7 +314,7 @@ TEST_F(PeriodFramesTest, EnteredResidualIsCappedAndKeptWhileThePolicyIsUsed) {
         {"95000", 95000, "80,000.00", 80000},
         {"12500", 12500, "12,500.00", 12500},
         {"", 12500, "0", 0},   // emptied: nothing stored until the box is left
-        {"ab", 0, "0", 0},     // letters are removed as they are typed
+        {"ab", 0, "0.00", 0},  // letters are ignored: the box keeps its 0
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);

@@ -209,13 +209,13 @@ TEST_F(PlanTabsTest, DepreciationRateIsFilteredCappedAt100AndRecomputesTheResidu
 
     Type(w->txtDepRate, QStringLiteral("25"));
     QTest::keyClicks(w->txtDepRate, QStringLiteral("a"));
-    EXPECT_EQ(w->txtDepRate->text(), QString()); // the filter empties a text that is no number
-    EXPECT_FLOAT_EQ(gPlanner->Customer().EmDepreciation(), 0);
+    EXPECT_EQ(w->txtDepRate->text(), QStringLiteral("25")); // a letter is ignored
+    EXPECT_FLOAT_EQ(gPlanner->Customer().EmDepreciation(), 25);
 
     w->optDepreciationType[1]->click();
     EXPECT_TRUE(gPlanner->Customer().EmReducingBalance());
     EXPECT_FALSE(gPlanner->Customer().EmStraightLine());
-    EXPECT_TRUE(boxes.Calls.empty());
+    EXPECT_EQ(TakeBoxes(), QStringList());
 }
 
 TEST_F(PlanTabsTest, IncomeTaxKeepsTheLastNumberAndWarnsOnLeavingWithText) {
@@ -407,11 +407,21 @@ TEST_F(PlanTabsTest, AdvisoryTickLocksTheAdvisoryRateAndExcludesDispensation) {
     EXPECT_TRUE(ErrorReports().isEmpty());
 }
 
+// The rate box and the "AMAP" box share one place: what lies there on screen is the one the tick says.
 TEST_F(PlanTabsTest, StatutoryRatesHideTheOwnCarRateBoxUntilCleared) {
     w->Show();
     w->SSTab1->setCurrentIndex(pwtContributions);
+    QApplication::processEvents();
+    QWidget* frame = w->txtEROCBusinessMileageRate->parentWidget();
+    const QPoint place = w->txtEROCBusinessMileageRate->geometry().center();
+    const auto atPlace = [&] {
+        QApplication::processEvents();
+        return frame->childAt(place);
+    };
+    EXPECT_EQ(atPlace(), w->txtEROCBusinessMileageRate);
     Type(w->txtEROCBusinessMileageRate, QStringLiteral("40"));
     w->chkStatutoryRateApplied->click();
+    EXPECT_EQ(atPlace(), w->txtFPCS);
     EXPECT_TRUE(Terms().StatutoryRateApplied());
     EXPECT_FALSE(w->txtEROCBusinessMileageRate->isVisible());
     EXPECT_TRUE(w->txtFPCS->isVisible());
@@ -424,6 +434,8 @@ TEST_F(PlanTabsTest, StatutoryRatesHideTheOwnCarRateBoxUntilCleared) {
 
     w->chkStatutoryRateApplied->click();
     EXPECT_FALSE(Terms().StatutoryRateApplied());
+    EXPECT_EQ(atPlace(), w->txtEROCBusinessMileageRate);
+    EXPECT_FALSE(w->txtFPCS->isVisible());
     EXPECT_TRUE(w->txtEROCBusinessMileageRate->isVisible());
     EXPECT_EQ(w->txtEROCBusinessMileageRate->text(), QStringLiteral("40"));
     EXPECT_FALSE(w->lblFPCS->isVisible());

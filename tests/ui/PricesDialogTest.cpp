@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -402,6 +403,46 @@ TEST_F(PricesDialogTest, HelpAndNoteButtons) {
         EXPECT_EQ(modal.Shown[0]->objectName(), QStringLiteral("frmDefaultSettings"));
         modal.Shown[0]->close();
     }
+}
+
+// Enter in a price box never presses an information button: no note opens.
+TEST_F(PricesDialogTest, EnterInAPriceBoxOpensNoNote) {
+    frmAccessories& d = Open();
+    ASSERT_TRUE(d.isVisible());
+    for (QPushButton* note : d.findChildren<QPushButton*>()) {
+        if (note->text() == QLatin1String("i")) {
+            EXPECT_FALSE(note->isDefault() || note->autoDefault()) << note->objectName().toStdString();
+        }
+    }
+    for (const char* name :
+         {"txtVehicleListPriceActual", "txtAccBefore", "txtVehiclePurchasePriceActual", "txtAccNBV"}) {
+        SCOPED_TRACE(name);
+        auto* box = d.findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        modal.Shown.clear();
+        Type(box, QStringLiteral("100"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(modal.Shown.isEmpty());
+    }
+}
+
+// A letter typed into a price box is ignored; a pasted text that is no number is refused with a word.
+TEST_F(PricesDialogTest, PriceBoxesTakeNumbersOnly) {
+    const QString clipboardBefore = QApplication::clipboard()->text();
+    frmAccessories& d = Open();
+    for (QLineEdit* box : {d.txtVehicleListPriceActual, d.txtAccBefore, d.txtVehiclePurchasePriceActual}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        Type(box, QStringLiteral("4000"));
+        QTest::keyClicks(box, QStringLiteral("x-"));
+        EXPECT_EQ(box->text(), QStringLiteral("4000"));
+        QApplication::clipboard()->setText(QStringLiteral("four"));
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), QStringLiteral("4000"));
+        EXPECT_EQ(Titled(), QStringList{"Invalid entry | Invalid entry"});
+        boxes.Calls.clear();
+    }
+    QApplication::clipboard()->setText(clipboardBefore);
 }
 
 // Cancel and the close box put the boxes back to the plan, so a later refresh cannot carry what was typed.

@@ -2,6 +2,8 @@
 
 #include "core/StandardFunctions.h"
 #include "core/modMain.h"
+#include "runtime/num/Parse.h"
+#include "runtime/ui/MessageBox.h"
 #include "ui/common/LineEditTextBox.h"
 
 #include <QAbstractButton>
@@ -61,6 +63,20 @@ namespace StandardFunctions {
 
 void ValidateNumericText(QLineEdit& Box, bool AllowNegative, const QVariant& IgnoreChars,
                          bool ZeroWhenInvalid) {
+    // A number box takes no key that spoils its number, so a user's edit that is no number was pasted or
+    // dropped: it is refused with a word and the box (and what it stores) keeps its last number.
+    static const char* const kLastNumber = "lastNumberText";
+    const QString text = Box.text();
+    const bool number = text.isEmpty() || (AllowNegative && text == QLatin1String("-")) ||
+                        (rt::IsNumeric(text) && (AllowNegative || !text.contains(QLatin1Char('-'))));
+    if (number) {
+        Box.setProperty(kLastNumber, text);
+    } else if (Box.isModified()) {
+        Box.setText(Box.property(kLastNumber).toString());
+        rt::ui::MsgBox(QStringLiteral("Invalid entry"), rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
+                       QStringLiteral("Invalid entry"));
+        return;
+    }
     ui::LineEditTextBox box(Box);
     ValidateNumericText(box, AllowNegative, IgnoreChars, ZeroWhenInvalid);
 }

@@ -1,5 +1,7 @@
 #include "ui/plan/PlanLayout.h"
 
+#include "ui/common/BoxInput.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -55,7 +57,7 @@ QLineEdit* Box(QWidget* parent, const QString& name, int maxLength, bool rightAl
     auto* box = new QLineEdit(text, parent);
     box->setObjectName(name);
     if (maxLength > 0)
-        box->setMaxLength(maxLength);
+        ui::LimitTyping(box, maxLength);
     if (rightAligned)
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setFixedHeight(Px(315));
@@ -104,6 +106,8 @@ QPushButton* InfoButton(QWidget* parent, const QString& name, const QString& tip
     button->setToolTip(tip);
     MarkFont(button, true);
     button->setFixedWidth(Px(350));
+    // Enter in a dialog's box must not open a note.
+    button->setAutoDefault(false);
     return button;
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
+#include "ui/common/BoxInput.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/LineEditTextBox.h"
 #include "ui/common/ModalRunner.h"
@@ -290,6 +291,7 @@ void frmAccessories::ConnectPriceBoxes() {
         QLineEdit* box = b.box;
         const Column column = b.column;
         const bool after = b.afterPurchase;
+        ui::TakeNumbersOnly(box, false);
         connect(box, &QLineEdit::textChanged, this, [this, box, column, after] {
             frmVehicle::Rule([&] { PriceBoxChange(box, column, after); });
         });

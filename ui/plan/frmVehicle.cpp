@@ -11,6 +11,7 @@
 #include "runtime/num/Parse.h"
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
+#include "ui/common/BoxInput.h"
 #include "ui/common/TextBoxHelpers.h"
 #include "ui/plan/AccessoriesDialogPort.h"
 #include "ui/plan/ControlEvents.h"
@@ -42,6 +43,8 @@ namespace {
 
 QPointer<frmVehicle> theWindow;
 int fillDepth = 0;
+// The text of the number a box last stored, which it goes back to when a number is refused.
+const char* const kStoredText = "storedNumberText";
 std::optional<rt::RuntimeError> pendingError;
 
 // The residual-value label: writing it makes the window when there is none.
@@ -399,6 +402,8 @@ void frmVehicle::Fill(const std::function<void()>& set) {
 }
 
 void frmVehicle::BindNumberBox(QLineEdit* box, WhenEmpty empty, std::function<void(double)> store) {
+    ui::TakeNumbersOnly(box, false);
+    NoteStored(box);
     QObject::connect(box, &QLineEdit::textChanged, box, [box, empty, store = std::move(store)] {
         Rule([&] {
             StandardFunctions::ValidateNumericText(*box, false, QVariant(QString()), false);
@@ -411,6 +416,7 @@ void frmVehicle::BindNumberBox(QLineEdit* box, WhenEmpty empty, std::function<vo
             PlanEdited();
             try {
                 store(rt::ParseNumber(text));
+                NoteStored(box);
             } catch (const rt::RuntimeError& e) {
                 if (e.Number() != rt::errOverflow)
                     throw;
@@ -420,10 +426,16 @@ void frmVehicle::BindNumberBox(QLineEdit* box, WhenEmpty empty, std::function<vo
     });
 }
 
+void frmVehicle::NoteStored(QLineEdit* box) {
+    box->setProperty(kStoredText, box->text());
+}
+
 void frmVehicle::RefuseTooLarge(QLineEdit* box) {
+    // The box goes back to the number it stored, so that what it shows is what the plan holds.
+    const QVariant stored = box->property(kStoredText);
+    box->setText(stored.isValid() ? stored.toString() : QStringLiteral("0"));
     MsgBox(QStringLiteral("This number is too large for the box."), Buttons::OKOnly, Icon::Exclamation,
            QStringLiteral("Invalid entry"));
-    box->setText(QStringLiteral("0"));
 }
 
 void frmVehicle::FormatAmountOnLeave(QLineEdit* box) {

@@ -229,8 +229,10 @@ public:
     // A number box: on every change the numeric filter; then, unless the text is empty, PlanEdited and
     // store(the text's number). Pence boxes divide in their store function.
     static void BindNumberBox(QLineEdit* box, WhenEmpty empty, std::function<void(double)> store);
-    // A number too large for the property behind its box: says so and puts the box back to "0".
+    // A number too large for the property behind its box: says so and puts the box back to the number it
+    // last stored (NoteStored), so the plan keeps it.
     static void RefuseTooLarge(QLineEdit* box);
+    static void NoteStored(QLineEdit* box);
     // Leaving a number box: FormatAmountBox ("##,0.00") or FormatWholeBox ("##,0").
     static void FormatAmountOnLeave(QLineEdit* box);
     static void FormatWholeOnLeave(QLineEdit* box);

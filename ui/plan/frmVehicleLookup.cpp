@@ -12,6 +12,7 @@
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
+#include "ui/common/BoxInput.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/common/TextBoxHelpers.h"
 #include "ui/plan/ControlEvents.h"
@@ -31,7 +32,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QValidator>
 
 using namespace ui::layout;
 using rt::ui::Buttons;
@@ -41,19 +41,6 @@ using rt::ui::MsgBox;
 namespace {
 
 QPointer<frmVehicleLookup> theSelector;
-
-// Limits what the user types or pastes, never what the program sets (a consumption of 148.70 from the
-// data fits although five characters are the limit for typing).
-class TypedLength : public QValidator {
-public:
-    TypedLength(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
-    State validate(QString& input, int&) const override {
-        return input.size() <= limit_ ? Acceptable : Invalid;
-    }
-
-private:
-    int limit_;
-};
 
 // The model and type lists report their failures like an input error with no box to put back.
 class NoBox : public core::TextBoxPort {
@@ -164,7 +151,7 @@ void frmVehicleLookup::Build() {
     };
     const auto figure = [f](const QString& name, int limit, int left, int top) {
         QLineEdit* box = Box(f, name, 0, true, QStringLiteral("0"));
-        box->setValidator(new TypedLength(limit, box));
+        ui::LimitTyping(box, limit);
         Place(box, left, top, 1335, 315);
         QLabel* star = Star(f);
         Place(star, left + 1365, top, 150, 315);
@@ -233,10 +220,12 @@ void frmVehicleLookup::Connect() {
         if (index >= 0 && cmbVehicle->itemData(index).toInt() > 0)
             LoadVehicleDetails(cmbVehicle->itemData(index).toInt());
     });
-    for (QLineEdit* box : {txtEngineSize, txtMPG, txtCO2})
+    for (QLineEdit* box : {txtEngineSize, txtMPG, txtCO2}) {
+        ui::TakeNumbersOnly(box, false);
         connect(box, &QLineEdit::textChanged, box, [box] {
             StandardFunctions::ValidateNumericText(*box, false, QVariant(QString()), false);
         });
+    }
     ui::OnLostFocus(txtEngineSize, [this] { modMain::BlankToZero(*txtEngineSize); });
     ui::OnLostFocus(txtMPG, [this] { modMain::FormatWholeBox(*txtMPG); });
     ui::OnLostFocus(txtCO2, [this] { modMain::FormatWholeBox(*txtCO2); });
@@ -457,14 +446,8 @@ void frmVehicleLookup::cmdCancel_Click() {
         theSelector = nullptr;
 }
 
-// The Main tab's "Select..." button opens the selector. The selector writes make and model texts and
-// consumptions longer than a user may type into those boxes, so their limits hold for typing only.
+// The Main tab's "Select..." button opens the selector.
 void frmVehicle::ConnectCarSelector() {
-    for (QLineEdit* box : {txtModel, txtVehicle, txtMPG}) {
-        const int limit = box->maxLength();
-        box->setMaxLength(32767);
-        box->setValidator(new TypedLength(limit, box));
-    }
     connect(cmdModel, &QPushButton::clicked, this, [] {
         frmVehicleLookup& selector = frmVehicleLookup::Instance();
         selector.StartMan();

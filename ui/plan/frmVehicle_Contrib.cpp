@@ -5,6 +5,7 @@
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
+#include "ui/common/BoxInput.h"
 #include "ui/common/TextBoxHelpers.h"
 #include "ui/main/info/InfoWindows.h"
 #include "ui/plan/AccessoriesDialogPort.h"
@@ -99,6 +100,7 @@ void frmVehicle::ConnectContribTab() {
                 }
             });
         });
+        ui::TakeNumbersOnly(car.rate, false);
         QObject::connect(car.rate, &QLineEdit::textChanged, car.rate, [car] {
             Rule([&] {
                 StandardFunctions::ValidateNumericText(*car.rate, false, QVariant(QString()), false);
@@ -203,7 +205,9 @@ void frmVehicle::chkStatutoryRateApplied_Click() {
         clsCusAssumptions& terms = ui::plan::Terms();
         terms.setStatutoryRateApplied(on);
         lblFPCS->setVisible(on);
-        txtEROCBusinessMileageRate->setVisible(!on); // the "AMAP" box behind it shows
+        // One box in the rate's place: the own car's rate, or "AMAP" while the statutory rates apply.
+        txtEROCBusinessMileageRate->setVisible(!on);
+        txtFPCS->setVisible(on);
         ClearOptions({optEROCBusinessActualCost[1], optEROCBusinessActualCost[0]});
         for (QRadioButton* button : optEROCBusinessActualCost)
             button->setEnabled(!on);

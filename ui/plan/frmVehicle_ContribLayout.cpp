@@ -140,7 +140,8 @@ void frmVehicle::BuildContribTab(QWidget* page) {
     Row(g, row,
         {Label(Frame11, QStringLiteral("Mileage rate reimbursed by Employer")), nullptr, txtFPCS,
          Label(Frame11, unitP)});
-    g->addWidget(txtEROCBusinessMileageRate, row++, 2); // in front of the AMAP box
+    g->addWidget(txtEROCBusinessMileageRate, row++, 2); // the two share a place; the tick shows one
+    txtFPCS->setVisible(false);
     Row(g, row++, {Label(Frame11, QStringLiteral("or"))});
     chkStatutoryRateApplied = Check(Frame11, QStringLiteral("chkStatutoryRateApplied"),
                                     QStringLiteral("Apply Statutory rates to all Tax Years (AMAP)"));

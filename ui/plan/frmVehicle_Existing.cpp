@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "runtime/num/Format.h"
 #include "runtime/ui/MessageBox.h"
+#include "ui/common/BoxInput.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/common/TextBoxHelpers.h"
 #include "ui/main/frmDefaultSettings.h"
@@ -134,6 +135,7 @@ void frmAccessories::ConnectExistingSection() {
     });
     for (QLineEdit* box : {txtAccNBV, txtAccNBVEee, txtTaxWrittenDown}) {
         // Typed values are filtered only: they reach the plan on OK.
+        ui::TakeNumbersOnly(box, false);
         connect(box, &QLineEdit::textChanged, this, [box] {
             frmVehicle::Rule(
                 [&] { StandardFunctions::ValidateNumericText(*box, false, QVariant(QString()), false); });

@@ -6,6 +6,7 @@
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "core/StandardFunctions.h"
+#include "ui/common/BoxInput.h"
 #include "ui/common/TextBoxHelpers.h"
 #include "ui/plan/AccessoriesDialogPort.h"
 #include "ui/plan/ControlEvents.h"
@@ -49,6 +50,7 @@ QString MilesPerAnnum(int32_t miles) {
 void frmVehicle::ConnectFinanceTab() {
     // Finance rates: an empty box stores 0 without marking the plan unsaved; above 100 becomes "100".
     const auto rateBox = [](QLineEdit* box, void (clsCusAssumptions::*set)(float)) {
+        ui::TakeNumbersOnly(box, false);
         QObject::connect(box, &QLineEdit::textChanged, box, [box, set] {
             Rule([&] {
                 StandardFunctions::ValidateNumericText(*box, false, QVariant(QString()), false);

@@ -6,6 +6,7 @@
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
+#include "ui/common/BoxInput.h"
 #include "ui/common/TextBoxHelpers.h"
 #include "ui/main/info/InfoWindows.h"
 #include "ui/plan/AccessoriesDialogPort.h"
@@ -84,6 +85,8 @@ void frmVehicle::ConnectMainTab() {
     ui::OnGotFocus(txtModel, [this] { SSTab1->setCurrentIndex(pwtMain); });
     BindTextBox(txtVehicle, [](const QString& t) { Car().setMakeModel(t); });
 
+    ui::TakeNumbersOnly(txtCubicCapacity, false);
+    ui::TakeNumbersOnly(txtCo2, false);
     connect(txtCubicCapacity, &QLineEdit::textChanged, this, [this] { Rule([this] { CubicCapacityChange(); }); });
     OnClick(txtCubicCapacity, [this] {
         if (!txtCubicCapacity->isEnabled())
@@ -297,6 +300,7 @@ void frmVehicle::Co2Change() {
         }
         car.setCO2EmissionActual(n);
         car.setCO2Emission(Co2Band(n));
+        NoteStored(txtCo2);
     } else {
         car.setCO2Emission(0);
         car.setCO2EmissionActual(0);
@@ -332,6 +336,7 @@ void frmVehicle::CubicCapacityChange() {
         return;
     }
     car.setCubicCapacity(rt::CInt(v));
+    NoteStored(txtCubicCapacity);
     PlanEdited();
     CalculateRoadTax();
     AdvisoryCheck();
@@ -341,15 +346,14 @@ void frmVehicle::NotAvailable(bool set, QLineEdit* box, const QString& fixedText
                               const std::function<void(bool)>& flag) {
     if (set) {
         box->setEnabled(false);
-        box->setMaxLength(longLimit);
+        ui::LimitTyping(box, longLimit);
         box->setProperty("Tag", box->text());
         box->setText(fixedText);
         flag(true);
     } else {
         box->setEnabled(true);
-        // The kept figure goes back before the short limit, so that the fixed text is never cut to it.
         box->setText(box->property("Tag").toString());
-        box->setMaxLength(shortLimit);
+        ui::LimitTyping(box, shortLimit);
         flag(false);
     }
 }

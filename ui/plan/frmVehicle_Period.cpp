@@ -7,6 +7,7 @@
 #include "runtime/num/Parse.h"
 #include "model/clsVehicle.h"
 #include "runtime/ui/MessageBox.h"
+#include "ui/common/BoxInput.h"
 #include "ui/common/TextBoxHelpers.h"
 #include "ui/plan/AccessoriesDialogPort.h"
 #include "ui/plan/ControlEvents.h"
@@ -101,6 +102,7 @@ void frmVehicle::ConnectPeriodFrames() {
             if (on)
                 Rule([this, i] { optResidual_Click(i); });
         });
+    ui::TakeNumbersOnly(txtDepreciatedValue, false);
     connect(txtDepreciatedValue, &QLineEdit::textChanged, this, [this] { Rule([this] { ResidualAmountChanged(); }); });
     ui::OnClick(txtDepreciatedValue, [this] { Rule([this] { ResidualAmountChanged(); }); });
     ui::OnLostFocus(txtDepreciatedValue, [this] {
@@ -160,7 +162,7 @@ void frmVehicle::ResidualAmountChanged() {
     StandardFunctions::ValidateNumericText(*box, false, QVariant(QString()), false);
     if (box->text().isEmpty())
         return;
-    box->setMaxLength(9);
+    ui::LimitTyping(box, 9);
     Car().setExpectedResidualValue(rt::ParseNumber(box->text()));
     if (!Filling())
         PlanEdited();

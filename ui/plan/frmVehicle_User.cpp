@@ -4,6 +4,7 @@
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
+#include "ui/common/BoxInput.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/common/TextBoxHelpers.h"
 #include "ui/main/frmDefaultSettings.h"
@@ -168,6 +169,7 @@ void frmVehicle::ConnectUserTabs() {
     });
 
     QLineEdit* depRate = txtDepRate;
+    ui::TakeNumbersOnly(depRate, false);
     QObject::connect(depRate, &QLineEdit::textChanged, depRate, [depRate] {
         Rule([&] {
             StandardFunctions::ValidateNumericText(*depRate, false, QVariant(QString()), false);

@@ -1,0 +1,83 @@
+#include "ui/common/BoxInput.h"
+
+#include "runtime/num/Parse.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QValidator>
+
+namespace ui {
+
+namespace {
+
+// A validator checks only what the user types or pastes, never what setText puts in.
+class TypedLength : public QValidator {
+public:
+    TypedLength(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+    State validate(QString& input, int&) const override {
+        return input.size() <= limit_ ? Acceptable : Invalid;
+    }
+    int Limit() const { return limit_; }
+
+private:
+    int limit_;
+};
+
+bool NumberSoFar(const QString& text, bool allowNegative) {
+    if (text.isEmpty() || (allowNegative && text == QLatin1String("-")))
+        return true;
+    if (!allowNegative && text.contains(QLatin1Char('-')))
+        return false;
+    return rt::IsNumeric(text);
+}
+
+class NumberKeys : public QObject {
+public:
+    NumberKeys(QLineEdit* box, bool allowNegative) : QObject(box), box_(box), allowNegative_(allowNegative) {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint() || box_->isReadOnly() ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false; // editing and moving keys, Enter, Tab, shortcuts
+        QString after = box_->text();
+        if (box_->hasSelectedText())
+            after.replace(box_->selectionStart(), box_->selectedText().size(), typed);
+        else
+            after.insert(box_->cursorPosition(), typed);
+        return !NumberSoFar(after, allowNegative_);
+    }
+
+private:
+    QLineEdit* box_;
+    bool allowNegative_;
+};
+
+} // namespace
+
+void LimitTyping(QLineEdit* box, int length) {
+    // QLineEdit's own maximum length would cut what the program sets as well.
+    box->setMaxLength(32767);
+    if (const auto* before = dynamic_cast<const TypedLength*>(box->validator()))
+        delete before;
+    box->setValidator(length > 0 ? new TypedLength(length, box) : nullptr);
+}
+
+int TypingLimit(const QLineEdit* box) {
+    const auto* limit = dynamic_cast<const TypedLength*>(box->validator());
+    return limit ? limit->Limit() : 0;
+}
+
+void TakeNumbersOnly(QLineEdit* box, bool allowNegative) {
+    static const char* const kTaken = "takesNumbersOnly";
+    if (box->property(kTaken).toBool())
+        return;
+    box->setProperty(kTaken, true);
+    new NumberKeys(box, allowNegative);
+}
+
+} // namespace ui
