@@ -119,7 +119,7 @@ public:
     // figure keeps the cell a number ("-" takes its sign off, "+" gives way to its own "-").
     static QString SignedText(const QString& sign, double value);
 
-    // Cells(Range(name).Row, ...): the row of a named cell of the sheet, looked up at every write.
+    // The row of a named cell of the sheet, looked up at every write.
     static int RowOf(const wb::Worksheet& ws, const QString& name);
 
     // The plan's engine, report object and car; each raises 91 without a plan object.

@@ -10,7 +10,7 @@
 //     wb::Workbook& book = ExcelApp();
 //     book.Select(QStringLiteral("Data"));
 //     wb::Worksheet& ws = book.ActiveSheet();
-//     ws.Enter(ws.Row(QStringLiteral("Petrol")), 6, text);   // Cells(Range("Petrol").Row, 6) = text
+//     ws.Enter(ws.Row(QStringLiteral("Petrol")), 6, text);   // column 6 of the row named "Petrol"
 // and handles its own errors as its sheet's rules say; an error it lets rise ends the run.
 
 #include "model/ReportRunPort.h"

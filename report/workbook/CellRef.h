@@ -6,7 +6,7 @@
 
 namespace wb {
 
-// Rows and columns count from 1, as the spreadsheet's Cells(row, column) does.
+// Rows and columns count from 1, as a spreadsheet numbers them.
 inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxColumns = 16384;
 

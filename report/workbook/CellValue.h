@@ -23,7 +23,7 @@ struct CellValue {
     bool IsText() const { return kind == Kind::Text; }
     bool IsError() const { return kind == Kind::Error; }
 
-    // The value as Cells(row, column) gives it to a text: "" when empty, numbers in general form,
+    // The value as text: "" when empty, numbers in general form,
     // "True"/"False", the error's name.
     QString ToText() const;
 

@@ -20,14 +20,14 @@ public:
 
     // A new sheet at the end; a name already used (in any case) or one the spreadsheet refuses raises 1004.
     Worksheet& AddSheet(const QString& name);
-    // Worksheets(name): a missing sheet raises 9 (subscript out of range).
+    // The sheet of that name; a missing sheet raises 9 (subscript out of range).
     Worksheet& Worksheets(const QString& name);
     const Worksheet& Worksheets(const QString& name) const;
     Worksheet* FindSheet(const QString& name) const;
     int SheetCount() const { return static_cast<int>(sheets_.size()); }
     Worksheet& SheetAt(int index) const { return *sheets_.at(static_cast<size_t>(index)); } // from 0
 
-    // Worksheets(name).Select and ActiveSheet.
+    // The sheet the builders are working on: Select makes the named sheet the active one.
     void Select(const QString& name);
     Worksheet& ActiveSheet();
 

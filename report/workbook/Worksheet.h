@@ -135,7 +135,7 @@ public:
     void InsertRows(int row, int count = 1);
     void DeleteRows(int row, int count = 1);
 
-    // The selection, as Rows(n).Select and Cells(r, c).Select leave it.
+    // The selection: a cell, or whole rows; the saved workbook opens on it.
     void Select(int row, int col);
     void SelectRows(int firstRow, int lastRow);
     const Selection& CurrentSelection() const { return selection_; }
