@@ -346,6 +346,9 @@ TEST_F(EmployeeFiguresTest, CashOptionPAYEAndNationalInsurance) {
 }
 
 // Private fuel the employer pays for the own car is taxed with the cash and summarised on its own.
+// The employer pays the fuel of 5,000 private miles in 2005/06: 5,000 / 40 mpg = 125 gallons at
+// 1.10 x 4.5461 = 5.000710 a gallon, 625.09, taxed (22 %) and charged NI (11 %) with the cash of 10,000:
+// PAYE 0.22 x 10,625.09 = 2,337.52, NI 1,168.76; of which the fuel's own share 137.52 and 68.76.
 TEST_F(EmployeeFiguresTest, EmployerPaidPrivateFuelOfTheOwnCar) {
     SelectTaxYear(2005);
     Assumptions().setStatutoryRateApplied(true);
@@ -353,15 +356,12 @@ TEST_F(EmployeeFiguresTest, EmployerPaidPrivateFuelOfTheOwnCar) {
     Assumptions().setPrivateMiles(5000);
 
     Assumptions().setEROCPrivateActualCost(true);
-    const double paye = Engine().COEmployeePAYE();
-    const double q = Engine().PrivateMileageCost();
-    ASSERT_GT(q, 600);
-    EXPECT_NEAR(paye, 0.22 * (10000 + q), 1e-9);
-    EXPECT_NEAR(Engine().COEmployeeNI(), 0.11 * (10000 + q), 1e-9);
-    EXPECT_NEAR(Engine().FSummaryCOPAYE(), 0.22 * q, 1e-9);
-    EXPECT_NEAR(Engine().FSummaryCONI(), 0.11 * q, 1e-9);
-    EXPECT_EQ(Report().CommCOEmployeePAYE(),
-              "(" + rt::Format(q, "##,#00.00") + " + 10000.00) x 22% = " + rt::Format(paye, "##,#0.00"));
+    EXPECT_NEAR(Engine().COEmployeePAYE(), 2337.52, kPenny);
+    EXPECT_NEAR(Engine().PrivateMileageCost(), 625.09, kPenny);
+    EXPECT_NEAR(Engine().COEmployeeNI(), 1168.76, kPenny);
+    EXPECT_NEAR(Engine().FSummaryCOPAYE(), 137.52, kPenny);
+    EXPECT_NEAR(Engine().FSummaryCONI(), 68.76, kPenny);
+    EXPECT_EQ(Report().CommCOEmployeePAYE().toStdString(), "(625.09 + 10000.00) x 22% = 2,337.52");
 
     Assumptions().setEROCPrivateActualCost(false);
     EXPECT_NEAR(Engine().COEmployeePAYE(), 2200, 1e-9);

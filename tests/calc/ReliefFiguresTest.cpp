@@ -222,6 +222,12 @@ TEST_F(ReliefFiguresTest, CompanyCarUnderContractHire) {
 
 // A dear car hired in 2008/09 has 80 % of its rental relieved, and the same share of the finance part of
 // the excess charge (taken to four decimals).
+// A hire of 2008/09 for a 20,000 car: (12,000 + (20,000 - 12,000) / 2) / 20,000 = 80 % of the rental of
+// 12 x 300 = 3,600 is allowed. Over the three years (1,095 days) the car runs 36,000 miles against
+// 30,000 allowed: 5,000 x 8p + 1,000 x 12p = 520.00 of excess charge, split by the rental and the
+// service charge (300 and 60 of 360: 0.83333 and 0.16667) into 433.3316 and 86.6684, of which 2008/09
+// takes 365 / 1,095: finance 144.4439, service 28.8895. The service part counts whole, the finance
+// part at 80 %: 28.8895 + 0.8 x 144.4439 = 144.44.
 TEST_F(ReliefFiguresTest, RestrictedRental) {
     HiredCarIn2005();
     SetPeriod(QDate(2008, 4, 6), QDate(2011, 4, 5));
@@ -229,9 +235,9 @@ TEST_F(ReliefFiguresTest, RestrictedRental) {
     Engine().BusinessTaxReliefCC();
     const QStringList lines = Report().CommCCEmployerTaxRelief().split('\n');
     EXPECT_TRUE(lines.contains("CH Finance 80.00% of 3600.00 = 2,880.00")) << lines.join('\n').toStdString();
-    const double qualifying = 28.8894666667 + 0.8 * 144.4439;
-    EXPECT_TRUE(lines.contains("Qualifying Excess Mileage charge   " + rt::Format(qualifying, "#0.00")))
-        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("Qualifying Excess Mileage charge   144.44")) << lines.join('\n').toStdString();
+    EXPECT_NEAR(Engine().CHFinancePortion(), 144.4439, 0.00005);
+    EXPECT_NEAR(Engine().CHServicePortion(), 28.8895, 0.00005);
 }
 
 // A year without excess mileage adds nothing for it, whatever an earlier year left in the portions.
