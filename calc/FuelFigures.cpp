@@ -236,6 +236,13 @@ double FuelFigures::VATScaleCharge() {
     return result;
 }
 
+double FuelFigures::OwnCarFuelScaleCharge() {
+    if (!E().Customer().VatRegistered() || !E().CusAssumptions().EROCPrivateActualCost())
+        return 0;
+    E().FuelBenefitCharge(true);
+    return E().VATScaleCharge();
+}
+
 double FuelFigures::VATScaleChargeCO() {
     double result = 0;
     calc::BoxAndLeave(QStringLiteral("VATScaleChargeCO"), [&] {

@@ -23,6 +23,11 @@ public:
     // VAT fuel scale charge of the employee's own car when the employer pays its private fuel.
     double VATScaleChargeCO();
 
+    // The selected year's VAT fuel scale charge on the own car's private fuel, spread over the year's
+    // days: 0 unless a VAT-registered employer pays that fuel. Runs the year's fuel benefit charge, so it
+    // never depends on what ran before; the own car's relief, its total and its sheet row share it.
+    double OwnCarFuelScaleCharge();
+
     // Employer's Class 1A National Insurance on the car and fuel benefits; writes CommCCEmployerClass1A.
     double Class1ANIC();
 

@@ -286,10 +286,8 @@ double TotalsFigures::EmployerTotalCO() {
             total.Add(e.TCGrossAnnual());
             if (e.Customer().VatRegistered()) {
                 const calc::VatRate rate = calc::SelectedYearVatRate(e.Vehicle());
-                // Nothing here runs the fuel benefit charge: the VAT fuel scale amount is the one its
-                // last run left.
                 if (plan.EROCPrivateActualCost()) {
-                    total.Add(e.VATScaleCharge());
+                    total.Add(e.OwnCarFuelScaleCharge());
                     total.Add(rate.NetOf(e.PrivateMileageCost()));
                 }
             } else if (plan.EROCPrivateActualCost()) {

@@ -1,8 +1,8 @@
 // The "Employer" sheet: what the company car and the cash alternative cost the employer, year by year.
 // The order of the writes is the order in which the engine computes the figures, and later reads rely on
 // what earlier ones of the same year stored: the mileage costs, the VAT fuel scale charge that
-// FuelBenefitCharge(True) leaves for VATScaleCharge (and Class1ANIC replaces before the relief figure),
-// and the excess-mileage portions CHExcessCharge leaves for BusinessTaxReliefCC.
+// FuelBenefitCharge(True) leaves for the company car's VATScaleCharge, and the excess-mileage portions
+// CHExcessCharge leaves for BusinessTaxReliefCC.
 
 #include "calc/VatRate.h"
 #include "calc/clsCalculations.h"
@@ -83,7 +83,7 @@ void WriteYear(CostSheetFrame& f, const calc::VatRate& vat) {
     if (f.When([] { return calc().Customer().VatRegistered(); })) {
         if (f.When([] { return plan().EROCPrivateActualCost(); })) {
             f.Money(S(u"PrivateFuelReim2"), OC, privateFuelNet);
-            f.Money(S(u"VATScaleCharge"), OC, [] { return calc().VATScaleCharge(); });
+            f.Money(S(u"VATScaleCharge"), OC, [] { return calc().OwnCarFuelScaleCharge(); });
         }
         if (f.When([] { return plan().ERCCPrivateActualCost(); })) {
             f.Money(S(u"PrivateFuelReim2"), CC, privateFuelNet);

@@ -70,11 +70,14 @@ TEST_F(EndToEndTest, SavedAndReloadedPlanGivesThePublishedYearFiguresAndItsTotal
     // Pinned once reviewed. With the car the employee pays only the tax on the two benefits, 2952, 2952
     // and 3192: the employer pays all the fuel. With cash the employee bears the own car's running costs,
     // fuel, finance and depreciation and the tax on the cash, less the cash and the mileage allowance.
-    // The employer's totals are in the order the summary sheet reads them.
+    // The employer's totals are in the order the summary sheet reads them. The employer does not pay the
+    // own car's private fuel, so its relief carries no VAT fuel scale charge: the cash option's total
+    // once took 28 % of 2010/11's 182.64 off in each of the three years (153.42), from the charge the
+    // company car's total happened to leave.
     EXPECT_DOUBLE_EQ(Engine().EmployeeTotalCC(), 9096.00);
     EXPECT_DOUBLE_EQ(Engine().EmployeeTotalCO(), 6279.48);
     EXPECT_DOUBLE_EQ(Engine().EmployerTotalCC(), 21116.22);
-    EXPECT_DOUBLE_EQ(Engine().EmployerTotalCO(), 20234.07);
+    EXPECT_DOUBLE_EQ(Engine().EmployerTotalCO(), 20387.49);
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
     EXPECT_EQ(Car().TaxYearSelector(), 0);
 }

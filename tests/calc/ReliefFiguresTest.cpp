@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using enginetest::EngineFixture;
@@ -265,31 +267,52 @@ TEST_F(ReliefFiguresTest, FailingTermShowsTheBoxAndKeepsTheWorking) {
 }
 
 // Cash option: the employer's National Insurance on the cash alternative (5000 x 12.8 %), the cash
-// itself and the business fuel; registered, the VAT fuel scale charge the last fuel benefit run left.
+// itself and the business fuel. Only a VAT-registered employer that pays the own car's private fuel adds
+// a VAT fuel scale charge, and then the selected year's: 146.70 for a petrol car up to 1400 cc in
+// 2005/06, whatever charge an earlier figure left behind.
 TEST_F(ReliefFiguresTest, CashOptionWorkings) {
     ASSERT_EQ(SelectTaxYear(2005), 2005);
     QuietCar();
     Assumptions().setEmpGrossAnnual(5000);
-    EXPECT_NEAR(Engine().BusinessTaxReliefCO(), 1692, 1e-6);
-    EXPECT_EQ(Report().CommCOEmployerTaxRelief().toStdString(), "Employer NI   640.00\n"
-                                                                "Gross Cash Alternative   5000.00\n"
-                                                                "Business Fuel   0.00\n"
-                                                                "___________________\n"
-                                                                "Total   5640.00\n"
-                                                                "Apply Employers Tax at 30%  5640.00\n"
-                                                                "= 1,692.00");
-
-    Customer().setVatRegistered(true);
-    Engine().setVATScaleCharge(146.70);
-    EXPECT_NEAR(Engine().BusinessTaxReliefCO(), 0.3 * (5640 + 146.70), 1e-6);
-    EXPECT_EQ(Report().CommCOEmployerTaxRelief().toStdString(), "Employer NI   640.00\n"
-                                                                "VAT Scale charge   146.70\n"
-                                                                "Gross Cash Alternative   5000.00\n"
-                                                                "Business Fuel   0.00\n"
-                                                                "___________________\n"
-                                                                "Total   5786.70\n"
-                                                                "Apply Employers Tax at 30%  5786.70\n"
-                                                                "= 1,736.01");
+    const std::string plain = "Employer NI   640.00\n"
+                              "Gross Cash Alternative   5000.00\n"
+                              "Business Fuel   0.00\n";
+    const std::string withoutScale = "___________________\n"
+                                     "Total   5640.00\n"
+                                     "Apply Employers Tax at 30%  5640.00\n"
+                                     "= 1,692.00";
+    struct Row {
+        bool registered;
+        bool paysPrivateFuel;
+        double relief;
+        std::string text;
+    };
+    const Row rows[] = {
+        {false, false, 1692, plain + withoutScale},
+        {true, false, 1692, plain + withoutScale},
+        {false, true, 1692, plain + "Private Fuel   0.00\n" + withoutScale},
+        {true, true, 0.3 * 5786.70,
+         "Employer NI   640.00\n"
+         "VAT Scale charge   146.70\n"
+         "Gross Cash Alternative   5000.00\n"
+         "Business Fuel   0.00\n"
+         "Private Fuel   0.00\n"
+         "___________________\n"
+         "Total   5786.70\n"
+         "Apply Employers Tax at 30%  5786.70\n"
+         "= 1,736.01"},
+    };
+    for (const Row& row : rows) {
+        for (double leftBehind : {0.0, 999.99, 134.04}) {
+            Customer().setVatRegistered(row.registered);
+            Assumptions().setEROCPrivateActualCost(row.paysPrivateFuel);
+            Engine().setVATScaleCharge(leftBehind);
+            EXPECT_NEAR(Engine().BusinessTaxReliefCO(), row.relief, 1e-6)
+                << row.registered << row.paysPrivateFuel << " after " << leftBehind;
+            EXPECT_EQ(Report().CommCOEmployerTaxRelief().toStdString(), row.text)
+                << row.registered << row.paysPrivateFuel << " after " << leftBehind;
+        }
+    }
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
 }
 

@@ -187,6 +187,51 @@ TEST_F(TotalsFiguresTest, SmallPlanTotalsWorkedByHand) {
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 
+// The employer's cash-option total of the one tax year 2012/13 (365 days), worked out by hand: 3000 cash,
+// 5000 private miles at 40 mpg and 1.25 a litre (710.328125, net of 20 % VAT 591.940104), a VAT-registered
+// employer paying 20 % corporation tax, employer's NI at 13.8 %, the VAT fuel scale charge of 2012/13 for
+// 120 g/km or less 665 / 6 = 110.833333. Paying the own car's private fuel brings in the fuel, the scale
+// charge and the NI on the fuel, and the relief on all of them; not paying it brings in none. The same
+// figure whatever the fuel benefit charge an earlier figure (or the company car's total) left behind.
+TEST_F(TotalsFiguresTest, EmployerCashOptionTotalIsTheSameWhateverRanBefore) {
+    Years(2012, 1);
+    Customer().setVatRegistered(true);
+    Customer().setEmCorpTax(20);
+    Car().setRegDate(QDate(2012, 4, 6));
+    Rates().setPetrol(1.25f);
+    Assumptions().setPrivateMiles(5000);
+    Assumptions().setBusinessMiles(0);
+    Assumptions().setERCCPrivateActualCost(false);
+    Assumptions().setEmpGrossAnnual(3000);
+    Assumptions().setCHSelected(true);
+    Assumptions().setPCPSelected(true);
+    struct Row {
+        bool paysPrivateFuel;
+        double expected;
+        const char* working;
+    };
+    const Row rows[] = {
+        {true, 3000 + 110.83 + 591.94 + 512.03 - 842.96,
+         "NI (3000 + 710.328125) x 13.8% = 512.025281; relief 20% x (512.025281 + 110.833333 + 3000 + "
+         "591.940104) = 842.959744"},
+        {false, 3000 + 414.00 - 682.80, "NI 3000 x 13.8% = 414; relief 20% x 3414 = 682.80"},
+    };
+    const std::function<void()> before[] = {
+        [] {},
+        [&] { Engine().setVATScaleCharge(999.99); },
+        [&] { Engine().EmployerTotalCC(); },
+    };
+    for (const Row& row : rows) {
+        Assumptions().setEROCPrivateActualCost(row.paysPrivateFuel);
+        for (std::size_t b = 0; b < std::size(before); ++b) {
+            before[b]();
+            EXPECT_NEAR(Engine().EmployerTotalCO(), row.expected, 1e-9)
+                << row.working << " (before: " << b << ')';
+        }
+    }
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
 // Every total examines each index of the tax-year table, adds only those in the period and leaves the
 // first year selected, with the car's days still those of the last index examined.
 TEST_F(TotalsFiguresTest, OneYearPlanAddsOnlyItsYearAndLeavesTheFirstSelected) {
