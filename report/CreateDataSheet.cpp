@@ -20,6 +20,7 @@
 #include "runtime/num/Format.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/settings/Settings.h"
+#include "runtime/num/Parse.h"
 #include "runtime/ui/MessageBox.h"
 
 namespace {
@@ -174,7 +175,11 @@ void ReportEngine::CreateDataSheet() {
         checkpoint("Vista Test 6.0");
 
         s.Date("RhRegDate", 6, car().RegDate());
-        s.Text("RhAge", 6, car().Age());
+        // An age that reads as a number is stored as one; any other text as it was typed.
+        if (rt::IsNumeric(car().Age()))
+            s.Number("RhAge", 6, rt::ParseNumber(car().Age()));
+        else
+            s.Text("RhAge", 6, car().Age());
         s.Number("RhBusinessMiles", 6, plan().BusinessMiles());
         s.Number("RhPrivateMiles", 6, plan().PrivateMiles());
         s.Entry("RhInsurance", 6, Pounds(car().CarInsurance()));

@@ -16,8 +16,7 @@
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
-
-#include <QDate>
+#include "runtime/app/Clock.h"
 
 namespace {
 
@@ -174,7 +173,7 @@ void ReportEngine::CreateSummarySheet() {
             rt::Raise(rt::errObjectNotSet);
         // Lines of a footer are parted by a line feed in the saved workbook.
         footer = QStringLiteral("&8Prepared by ") + FooterLiteral(gPlanner->Firm().BusinessName()) +
-                 QStringLiteral("    ") + rt::Format(QDate::currentDate(), QStringLiteral("dd-mmm-yyyy")) +
+                 QStringLiteral("    ") + rt::Format(rt::Today(), QStringLiteral("dd-mmm-yyyy")) +
                  u'\n' + QStringLiteral("Employer: ") + FooterLiteral(customer->CustomerName()) +
                  QStringLiteral("  Ref:") + FooterLiteral(customer->CustomerRef()) + u'\n' +
                  QStringLiteral("Employee: ") + FooterLiteral(customer->EmployeeName());

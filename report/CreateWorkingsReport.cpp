@@ -77,6 +77,9 @@ public:
                     ws.SetNumber(r, colText, 0);
                 else
                     ws.Enter(r, colText, row.text);
+                // A working that is a plain amount shows its pence, as the cost sheets do.
+                if (ws.Value(r, colText).IsNumber())
+                    ws.SetNumberFormat(r, colText, S(u"0.00"));
                 ws.Enter(r, colTitle, row.label);
             }
         }
@@ -130,6 +133,27 @@ int32_t WriteReliefBlock(wb::Worksheet& ws, const QString& anchor, int32_t title
         ws.Enter(Add(ws.Row(anchor), Add(first, static_cast<long long>(i))), colLines,
                  S(u"' ") + block.parts[i]);
     return lines > 0 ? Add(first, static_cast<long long>(lines) - 1) : first;
+}
+
+bool RowIsBlank(const wb::Worksheet& ws, int row, int lastCol) {
+    for (int col = 1; col <= lastCol; ++col)
+        if (!ws.IsEmpty(row, col) || ws.CommentAt(row, col))
+            return false;
+    return true;
+}
+
+// The template leaves room above each block's heading for the longest block before it: the blank rows
+// left there are closed up to one, and the block starts a page of its own, so that no page is left
+// almost blank or ends on a heading.
+void CloseGapAbove(wb::Worksheet& ws, const QString& anchor) {
+    const int heading = ws.Row(anchor) - 1;
+    const int lastCol = ws.LastColumn();
+    int blanks = 0;
+    while (heading - blanks - 1 > 1 && RowIsBlank(ws, heading - blanks - 1, lastCol))
+        ++blanks;
+    if (blanks > 1)
+        ws.DeleteRows(heading - blanks, blanks - 1);
+    ws.SetPageBreak(ws.Row(anchor) - 1, wb::PageBreak::Manual);
 }
 
 } // namespace
@@ -326,6 +350,8 @@ void ReportEngine::CreateWorkingsReport() {
                 });
             }
             ws.Enter(ws.Row(anchor), colLines, S(u"Start of Own car employer"));
+            // Only the walk up column F needs to see it.
+            ws.SetNumberFormat(ws.Row(anchor), colLines, S(u";;;"));
             ni.Place(ws, anchor, 0, plainTitle(anchor));
             // Two blank rows between one year's block and the next.
             int32_t last = Add(step, -3);
@@ -335,6 +361,8 @@ void ReportEngine::CreateWorkingsReport() {
             mileage.Place(ws, anchor, mileageOffset, plainTitle(anchor));
             DeleteBlankRows(rt::CheckedInt16(Add(ws.Row(anchor), Add(mileageOffset, -1))), colLines, 3);
         }
+        for (const char16_t* anchor : {u"WkEeeOCPAYE", u"WkErCCNI", u"WkErOwnCar"})
+            CloseGapAbove(ws, S(anchor));
         car.setTaxYearSelector(1);
     } catch (const rt::RuntimeError& e) {
         modMain::ReportError(e, QString::fromLatin1(ErrorLocation::CreateWorkingsReport));

@@ -10,6 +10,8 @@
 #include "runtime/num/Rounding.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -126,6 +128,23 @@ bool DeleteIfAsWritten(const QString& path) {
     return true;
 }
 
+void ClearLeftovers(const QString& copyName) {
+    const QFileInfo copy(rt::AppPath() + copyName);
+    const QString stem = copy.fileName();
+    const QRegularExpression partial(QStringLiteral("^") + QRegularExpression::escape(stem) +
+                                     QStringLiteral("\\d+\\.xlsx\\.part$"));
+    const QString manifest = QFileInfo(ManifestPath()).fileName();
+    const QRegularExpression halfRecord(QStringLiteral("^") + QRegularExpression::escape(manifest) +
+                                        QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    QDir folder(copy.absolutePath());
+    const QStringList candidates =
+        folder.entryList({stem + QStringLiteral("*.xlsx.part"), manifest + QStringLiteral(".*")},
+                         QDir::Files | QDir::Hidden);
+    for (const QString& name : candidates)
+        if (partial.match(name).hasMatch() || halfRecord.match(name).hasMatch())
+            folder.remove(name);
+}
+
 QString TemplatePath(const QString& folder, const QString& templateName) {
     return folder + QStringLiteral("/Templates") + templateName + QStringLiteral(".json");
 }
@@ -147,6 +166,7 @@ QString ReportEngine::IncrementReportNo(const QString& ReportNewName) {
 }
 
 void ReportEngine::clearOldExcelFiles(const QString& ReportNewName) {
+    report::ClearLeftovers(ReportNewName);
     try {
         const QString last = Report().LastReportFileName();
         if (!last.isEmpty())

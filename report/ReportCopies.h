@@ -16,6 +16,11 @@ void WriteCopy(const wb::Workbook& book, const QString& path);
 // open (LibreOffice keeps a lock file beside an open file). Answers whether it is gone.
 bool DeleteIfAsWritten(const QString& path);
 
+// Removes what a run stopped half-way leaves in the program folder: the partial workbook of a numbered
+// copy ("TVN Report4.xlsx.part" for copyName "/TVN Report") and the half-written record of the copies
+// ("Report copies.txt.<6 letters or digits>"). Nothing else is touched.
+void ClearLeftovers(const QString& copyName);
+
 // The file of the templates, for a name such as "/TVN".
 QString TemplatePath(const QString& folder, const QString& templateName);
 

@@ -24,7 +24,7 @@ public:
     std::unique_ptr<Workbook> Load(const QString& path) {
         const QJsonObject root = ReadObject(path);
         file_ = path;
-        Keys(root, {"styles", "styleFiles", "sheets", "active"}, QStringLiteral("the template"));
+        Keys(root, {"styles", "styleFiles", "sheets", "active", "defaultFont"}, QStringLiteral("the template"));
         const QDir folder = QFileInfo(path).absoluteDir();
         for (const QJsonValue& f : root.value(QStringLiteral("styleFiles")).toArray()) {
             const QString stylePath = folder.filePath(f.toString());
@@ -35,6 +35,11 @@ public:
         file_ = path;
         AddStyles(root.value(QStringLiteral("styles")).toObject());
         auto book = std::make_unique<Workbook>();
+        if (root.contains(QStringLiteral("defaultFont"))) {
+            CellStyle font;
+            Apply(font, root.value(QStringLiteral("defaultFont")), QStringLiteral("\"defaultFont\""));
+            book->SetDefaultFont(font.fontName, font.fontSize);
+        }
         const QJsonValue sheets = root.value(QStringLiteral("sheets"));
         if (!sheets.isArray() || sheets.toArray().isEmpty())
             Fail(QStringLiteral("\"sheets\" must list at least one sheet"));

@@ -31,6 +31,14 @@ public:
     void Select(const QString& name);
     Worksheet& ActiveSheet();
 
+    // The font of every cell that names none, builders' cells included: the template's one face. Unset,
+    // such cells take the saved file's own default.
+    void SetDefaultFont(const QString& name, double size) {
+        defaultFont_.fontName = name;
+        defaultFont_.fontSize = size;
+    }
+    const CellStyle& DefaultFont() const { return defaultFont_; }
+
     // A cell's value, computed for a formula; used by formulas that point to other sheets.
     CellValue Value(const QString& sheet, int row, int col) const;
 
@@ -45,6 +53,7 @@ private:
 
     std::vector<std::unique_ptr<Worksheet>> sheets_;
     Worksheet* active_ = nullptr;
+    CellStyle defaultFont_;
     mutable std::vector<std::pair<const Worksheet*, CellRef>> computing_;
 };
 

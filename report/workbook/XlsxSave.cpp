@@ -45,21 +45,26 @@ uint8_t BorderStyle(BorderLine line) {
 // Keeps the texts handed to libxlsxwriter alive until the file is closed.
 class Writer {
 public:
-    explicit Writer(lxw_workbook* book) : book_(book) {}
+    Writer(lxw_workbook* book, const CellStyle& defaultFont) : book_(book), defaultFont_(defaultFont) {}
 
     const char* Utf8(const QString& text) {
         texts_.push_back(text.toUtf8());
         return texts_.back().constData();
     }
 
+    // A cell's format; a cell that names no font takes the workbook's default one.
     lxw_format* Format(const std::optional<CellStyle>& style) {
-        if (!style)
+        CellStyle s = style.value_or(CellStyle{});
+        if (s.fontName.isEmpty())
+            s.fontName = defaultFont_.fontName;
+        if (s.fontSize <= 0)
+            s.fontSize = defaultFont_.fontSize;
+        if (!style && s == CellStyle{})
             return nullptr;
-        const QString key = style->Key();
+        const QString key = s.Key();
         if (auto it = formats_.find(key); it != formats_.end())
             return it->second;
         lxw_format* f = workbook_add_format(book_);
-        const CellStyle& s = *style;
         if (!s.numberFormat.isEmpty())
             format_set_num_format(f, Utf8(s.numberFormat));
         if (!s.fontName.isEmpty())
@@ -120,6 +125,7 @@ public:
 
 private:
     lxw_workbook* book_;
+    CellStyle defaultFont_;
     std::vector<QByteArray> texts_;
     std::map<QString, lxw_format*> formats_;
 };
@@ -188,7 +194,7 @@ void WriteSheet(Writer& w, lxw_workbook* book, lxw_worksheet* ws, Worksheet& she
                 Check(worksheet_write_boolean(ws, r, c, cell.value.truth, f), where);
                 break;
             case CellValue::Kind::Empty:
-                if (f)
+                if (cell.style)
                     Check(worksheet_write_blank(ws, r, c, f), where);
                 break;
             }
@@ -302,7 +308,7 @@ void Workbook::Save(const QString& path) const {
     lxw_workbook* book = workbook_new(partialName.constData());
     if (!book)
         throw rt::RuntimeError(errPathFileAccess, QStringLiteral("Cannot write ") + path);
-    Writer w(book);
+    Writer w(book, defaultFont_);
     try {
         lxw_doc_properties properties{};
         properties.created = static_cast<time_t>(kCreated.toSecsSinceEpoch());

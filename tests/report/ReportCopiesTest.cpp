@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <vector>
 
 namespace reporttest {
 namespace {
@@ -79,6 +80,38 @@ TEST_F(ReportCopies, CopiesFrom200OnGoOnlyAsTheCopyOpenedLast) {
     Report().setLastReportFileName(AppFile(Copy(200)));
     engine.clearOldExcelFiles(QStringLiteral("/PrintCo2"));
     EXPECT_FALSE(QFile::exists(AppFile(Copy(200))));
+}
+
+// A run killed while it saved a copy leaves the copy's partial file, and one killed while it rewrote the
+// record of the copies leaves that record's temporary file; the next run clears both kinds, and only them.
+TEST_F(ReportCopies, TheNextRunClearsWhatAKilledRunLeft) {
+    const std::vector<const char*> cleared = {"TVN Report4.xlsx.part", "TVN Report12.xlsx.part",
+                                              "Report copies.txt.aB3xY9"};
+    const std::vector<const char*> kept = {"Report copies.txt",    "Report copies.txt.bak",  "Report copies.txt.aB3xY9z",
+                          "TVN Report.xlsx.part", "TVN Report4x.xlsx.part", "TVN Report4.xlsx.part.old",
+                          "Other4.xlsx.part",     "TVN Report4.part",       "Info Request form1.xlsx.part"};
+    for (const auto* names : {&cleared, &kept})
+        for (const char* name : *names) {
+            QFile f(AppFile(QString::fromLatin1(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+            f.write("left");
+        }
+    // A copy the user changed stays as well.
+    WriteProgramCopy(Copy(1));
+    {
+        QFile f(AppFile(Copy(1)));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("edited");
+    }
+
+    EXPECT_EQ(engine.IncrementReportNo(QStringLiteral("/TVN Report")), AppFile(Copy(2)));
+    for (const char* name : cleared)
+        EXPECT_FALSE(QFile::exists(AppFile(QString::fromLatin1(name)))) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(QFile::exists(AppFile(QString::fromLatin1(name)))) << name;
+    EXPECT_TRUE(QFile::exists(AppFile(Copy(1))));
+    for (const char* name : kept)
+        QFile::remove(AppFile(QString::fromLatin1(name)));
 }
 
 } // namespace

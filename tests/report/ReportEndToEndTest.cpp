@@ -150,6 +150,51 @@ TEST_F(ReportEndToEnd, AnEightYearPlanReadsBackAsTheEngineWorksItOut) {
         }
     }
 
+    // Each of the Summary's four totals is what its sheet's net-cost row adds up to over the eight years.
+    // These are the values written; the recalculation below finds every formula at its written value, so
+    // the same holds once LibreOffice has worked the rows out again.
+    const struct {
+        const char* summaryName;
+        int summaryColumn;
+        const char* sheet;
+        const char* netCost;
+        int firstColumn;
+    } netCosts[] = {
+        {"SmEmployeeCC", 5, "Employee", "EeeAllTotals", 4},
+        {"SmEmployeeCO", 6, "Employee", "EeeAllTotals", 17},
+        {"SmEmployerCC", 5, "Employer", "ErAllTotals", 4},
+        {"SmEmployerCO", 6, "Employer", "ErAllTotals", 17},
+    };
+    for (const QJsonObject& book : {fullBook, quickBook}) {
+        const QJsonObject summary = testxl::Sheet(book, QStringLiteral("Summary"));
+        for (const auto& n : netCosts) {
+            const QJsonObject sheet = testxl::Sheet(book, QString::fromLatin1(n.sheet));
+            const int row = NamedRow(sheet, QString::fromLatin1(n.netCost));
+            ASSERT_GT(row, 0) << n.netCost;
+            double sum = 0;
+            for (int y = 0; y < 8; ++y) {
+                const QJsonValue v = Value(sheet, row, n.firstColumn + y);
+                EXPECT_TRUE(v.isDouble()) << n.sheet << ' ' << n.netCost << " year " << y + 1;
+                sum += v.toDouble();
+            }
+            const QJsonValue total = Value(summary, NamedRow(summary, QString::fromLatin1(n.summaryName)),
+                                           n.summaryColumn);
+            EXPECT_NEAR(total.toDouble(), sum, 0.005) << n.summaryName << " against " << n.sheet;
+        }
+    }
+
+    // One face throughout: every written cell of every sheet is in the templates' Arial.
+    for (const QJsonValue& s : fullBook[u"sheets"].toArray()) {
+        const QJsonObject cells = s[u"cells"].toObject();
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            const QJsonObject cell = it.value().toObject();
+            if (cell[u"value"].isNull())
+                continue;
+            EXPECT_EQ(cell[u"font"].toString().toStdString(), "Arial")
+                << s[u"name"].toString().toStdString() << '!' << it.key().toStdString();
+        }
+    }
+
     // The workings: each of the eight years under the car benefit's title.
     const QJsonObject workings = testxl::Sheet(fullBook, QStringLiteral("Workings"));
     const int anchor = NamedRow(workings, QStringLiteral("WkEeeCarbenefit"));

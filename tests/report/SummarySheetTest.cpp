@@ -2,6 +2,7 @@
 // template; read back through the in-memory workbook, and once as a reader gets the saved file.
 
 #include "model/clsFirm.h"
+#include "runtime/app/Clock.h"
 #include "report/SummaryPorts.h"
 #include "tests/report/RunFixture.h"
 #include "tests/report/XlsxProbe.h"
@@ -74,8 +75,11 @@ protected:
         Car().setCarAvailableFrom(QDate(2009, 4, 6));
         Car().setCarAvailableTo(QDate(2011, 4, 5));
         Assumptions().setEmpGrossAnnual(2500);
+        // The program's clock, which the footer's date comes from.
+        rt::SetClockForTests(QDateTime(QDate(2031, 2, 3), QTime(9, 15)));
     }
     void TearDown() override {
+        rt::SetClockForTests(std::nullopt);
         SetSummaryFiguresPort(nullptr);
         SetOptionButtonsPort(nullptr);
         RunFixture::TearDown();
@@ -138,7 +142,8 @@ TEST_F(SummarySheet, WorkedFiguresFillTheTotalsSavingsIdentityAndGrossCash) {
     EXPECT_EQ(figures.years.front(), 2009);
 
     const QString footer = Sheet().Page().footer;
-    EXPECT_TRUE(footer.startsWith(QStringLiteral("&L&8Prepared by Orchard Advisers    "))) << footer.toStdString();
+    EXPECT_TRUE(footer.startsWith(QStringLiteral("&L&8Prepared by Orchard Advisers    03-Feb-2031\n")))
+        << footer.toStdString();
     EXPECT_TRUE(footer.contains(QStringLiteral("\nEmployer: Lee && Sons  Ref:LE12\nEmployee: =Ann Lee&R")))
         << footer.toStdString();
     EXPECT_EQ(Sheet().CurrentSelection().firstRow, 1);

@@ -194,8 +194,19 @@ TEST_F(WorkingsSheet, CompanyCarReliefBlocksFollowOneAnotherAndTheAllowancesFoll
     EXPECT_EQ(At(a + 44, 2), QStringLiteral("2007/08"));
     EXPECT_EQ(At(a + 46, 2), QStringLiteral("2009/10"));
     EXPECT_EQ(At(a + 48, 2), QStringLiteral("Fuel - Business Mileage"));
-    // Each year's block put its lines and seven rows more below it, and ten rows went in after the loop.
-    EXPECT_EQ(Anchor("WkErOwnCar") - 331, 3 * (9 + 7) + 10);
+    // The room the template left below the block is closed up to one blank row, and the next block
+    // starts a page with its heading.
+    const int heading = Anchor("WkErOwnCar") - 1;
+    EXPECT_EQ(At(heading, 2), QStringLiteral("Employer: cash alternative (own car)"));
+    EXPECT_EQ(Ws().PageBreakAt(heading), wb::PageBreak::Manual);
+    bool blankAbove = true;
+    for (int col = 1; col <= 7; ++col)
+        blankAbove = blankAbove && Ws().IsEmpty(heading - 1, col);
+    EXPECT_TRUE(blankAbove);
+    bool writtenTwoAbove = false;
+    for (int col = 1; col <= 7; ++col)
+        writtenTwoAbove = writtenTwoAbove || !Ws().IsEmpty(heading - 2, col);
+    EXPECT_TRUE(writtenTwoAbove);
 }
 
 TEST_F(WorkingsSheet, OwnCarReliefBlocksLeaveTwoBlankRowsAndTheMileageThreeBelowTheLast) {

@@ -44,7 +44,8 @@ def probe(path):
             for c in row:
                 if c.value is None and c.comment is None:
                     continue
-                entry = {"value": cell_value(vs[c.coordinate].value), "format": c.number_format}
+                entry = {"value": cell_value(vs[c.coordinate].value), "format": c.number_format,
+                         "font": c.font.name, "size": c.font.sz}
                 if isinstance(c.value, str) and c.value.startswith("=") and c.data_type == "f":
                     entry["formula"] = c.value
                 sheet["cells"][c.coordinate] = entry
