@@ -77,9 +77,14 @@ public:
                     ws.SetNumber(r, colText, 0);
                 else
                     ws.Enter(r, colText, row.text);
-                // A working that is a plain amount shows its pence, as the cost sheets do.
-                if (ws.Value(r, colText).IsNumber())
-                    ws.SetNumberFormat(r, colText, S(u"0.00"));
+                // A working that is a plain amount shows its pence, as the cost sheets do, and lines up
+                // with the written workings.
+                if (ws.Value(r, colText).IsNumber()) {
+                    wb::CellStyle amount = ws.Style(r, colText);
+                    amount.numberFormat = S(u"0.00");
+                    amount.hAlign = wb::HAlign::Left;
+                    ws.SetStyle(r, colText, amount);
+                }
                 ws.Enter(r, colTitle, row.label);
             }
         }

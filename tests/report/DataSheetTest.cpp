@@ -394,6 +394,23 @@ TEST_F(DataSheet, WrittenReportReadsBackAsNumbersAndTexts) {
     EXPECT_TRUE(data.value(QStringLiteral("names")).toObject().contains(QStringLiteral("RhTaxYear12")));
 }
 
+// The car's age is a number where it reads as one, and otherwise the text as the user typed it.
+TEST_F(DataSheet, TheCarsAgeIsANumberWhenItIsOne) {
+    struct Row {
+        const char* age;
+        wb::CellValue stored;
+    };
+    for (const Row& row : {Row{"0", wb::CellValue::Num(0)}, Row{"3", wb::CellValue::Num(3)},
+                           Row{"New", wb::CellValue::Str(QStringLiteral("New"))},
+                           Row{"=1+1", wb::CellValue::Str(QStringLiteral("=1+1"))}}) {
+        Car().setAge(QString::fromLatin1(row.age));
+        sheets.CreateDataSheet();
+        const int r = Sheet(kData).Row(QStringLiteral("RhAge"));
+        EXPECT_EQ(Sheet(kData).Value(r, 6), row.stored) << row.age;
+        EXPECT_TRUE(Sheet(kData).Formula(r, 6).isEmpty()) << row.age;
+    }
+}
+
 } // namespace
 } // namespace reporttest
 

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "report/ReportCopies.h"
 #include "runtime/app/Clock.h"
+#include "runtime/num/Format.h"
 #include "tests/report/RunFixture.h"
 #include "tests/report/XlsxProbe.h"
 
@@ -165,8 +166,15 @@ TEST_F(WorkingsSheet, AnOwnCarWithoutDepreciationShowsNoughtAndPersonalContractP
             for (int n = 1; n <= 3; ++n) {
                 const wb::CellValue v = Ws().Value(oc + 15 + n, 5);
                 EXPECT_TRUE(v.IsNumber() && v.number == 0) << n << ": " << v.ToText().toStdString();
+                // Shown with its pence, as the amounts of the written workings beside it.
+                const wb::CellStyle style = Ws().Style(oc + 15 + n, 5);
+                EXPECT_EQ(rt::Format(v.number, style.numberFormat), QStringLiteral("0.00")) << n;
+                EXPECT_EQ(style.hAlign, wb::HAlign::Left) << n;
             }
         }
+        // The marker that stops the own-car block's closing walk up column F is there but never shown.
+        EXPECT_EQ(At(Anchor("WkErOwnCar"), 6), QStringLiteral("Start of Own car employer"));
+        EXPECT_EQ(Ws().Style(Anchor("WkErOwnCar"), 6).numberFormat, QStringLiteral(";;;"));
         for (int r = oc; r < Anchor("WkErCCNI"); ++r)
             EXPECT_NE(c.pcp && At(r, 2) == QLatin1String("Depreciation"), true) << r;
     }
