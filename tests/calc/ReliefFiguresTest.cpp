@@ -317,6 +317,8 @@ TEST_F(ReliefFiguresTest, CashOptionWorkings) {
 }
 
 // Private fuel the employer pays for: the year's private mileage cost, less its VAT when registered.
+// 4,000 miles at 40 mpg are 100 gallons, at 1.00 a litre (4.5461 litres a gallon) 454.61; the VAT of
+// 2005/06 (17.5 %) is 7/47 of that, 67.71, leaving 386.90.
 TEST_F(ReliefFiguresTest, PrivateFuelOfEitherOption) {
     ASSERT_EQ(SelectTaxYear(2005), 2005);
     QuietCar();
@@ -324,11 +326,9 @@ TEST_F(ReliefFiguresTest, PrivateFuelOfEitherOption) {
     Assumptions().setPrivateMiles(4000);
     Assumptions().setERCCPrivateActualCost(true);
     Assumptions().setEROCPrivateActualCost(true);
-    const double cost = 4000.0 / 40 * 1 * 4.5461;
-    const double lessVat = cost - 0.175 / 1.175 * cost;
 
     Engine().BusinessTaxReliefCC();
-    EXPECT_NEAR(Engine().PrivateMileageCost(), cost, 1e-9);
+    EXPECT_NEAR(Engine().PrivateMileageCost(), 454.61, 1e-9);
     EXPECT_TRUE(Report().CommCCEmployerTaxRelief().contains("\nPrivate Mileage Inc. VAT   454.61\n"))
         << Report().CommCCEmployerTaxRelief().toStdString();
     Engine().BusinessTaxReliefCO();
@@ -337,12 +337,10 @@ TEST_F(ReliefFiguresTest, PrivateFuelOfEitherOption) {
 
     Customer().setVatRegistered(true);
     Engine().BusinessTaxReliefCC();
-    EXPECT_TRUE(Report().CommCCEmployerTaxRelief().contains("\nPrivate Mileage Less VAT   " +
-                                                            rt::Format(lessVat, "#0.00") + "\n"))
+    EXPECT_TRUE(Report().CommCCEmployerTaxRelief().contains("\nPrivate Mileage Less VAT   386.90\n"))
         << Report().CommCCEmployerTaxRelief().toStdString();
     Engine().BusinessTaxReliefCO();
-    EXPECT_TRUE(Report().CommCOEmployerTaxRelief().contains("\nPrivate Fuel   " +
-                                                            rt::Format(lessVat, "#0.00") + "\n"))
+    EXPECT_TRUE(Report().CommCOEmployerTaxRelief().contains("\nPrivate Fuel   386.90\n"))
         << Report().CommCOEmployerTaxRelief().toStdString();
 }
 
