@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 
@@ -49,6 +50,25 @@ inline void Leave(QWidget* box) {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(box, &out);
 }
+
+// A message-box service whose boxes take the focus while they are up, as a real box does.
+class FocusTakingBoxes : public rt::ui::RecordingMessageBoxService {
+public:
+    rt::ui::Answer Show(const rt::ui::MessageBoxRequest& request) override {
+        QWidget* before = QApplication::activeWindow();
+        QWidget box;
+        auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        ok->setFocus(Qt::ActiveWindowFocusReason);
+        QApplication::processEvents();
+        const rt::ui::Answer answer = RecordingMessageBoxService::Show(request);
+        box.hide();
+        if (before)
+            QApplication::setActiveWindow(before);
+        return answer;
+    }
+};
 
 // The prompt and title of every box shown since the last call.
 inline QStringList TakeBoxes(rt::ui::RecordingMessageBoxService& boxes) {

@@ -22,7 +22,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFocusEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -405,6 +407,21 @@ TEST_F(PlanTabsTest, AdvisoryTickLocksTheAdvisoryRateAndExcludesDispensation) {
     EXPECT_FALSE(w->txtERCCBusinessMileageRate->isReadOnly());
     EXPECT_TRUE(Terms().ERCCDispensation());
     EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
+// Under the main window's menu bar (File, Report, Tools, Window, Help), each Alt key of the plan window
+// reaches one target: a tab or a button.
+TEST_F(PlanTabsTest, EachAltKeyReachesOneTarget) {
+    QMap<QString, QStringList> targets;
+    for (const char* menu : {"&File", "&Report", "&Tools", "&Window", "&Help"})
+        targets[QKeySequence::mnemonic(QString::fromLatin1(menu)).toString()] << QString::fromLatin1(menu);
+    for (int i = 0; i < w->SSTab1->count(); ++i)
+        targets[QKeySequence::mnemonic(w->SSTab1->tabText(i)).toString()] << w->SSTab1->tabText(i);
+    for (QAbstractButton* button : w->findChildren<QAbstractButton*>())
+        targets[QKeySequence::mnemonic(button->text()).toString()] << button->text();
+    targets.remove(QString());
+    for (auto it = targets.cbegin(); it != targets.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << ": " << it.value().join(", ").toStdString();
 }
 
 // The rate box and the "AMAP" box share one place: what lies there on screen is the one the tick says.

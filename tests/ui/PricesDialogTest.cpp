@@ -208,6 +208,22 @@ TEST_F(PricesDialogTest, LaterAccessoriesBelow100AreRefusedOnEnterAndOnLeaving) 
     }
 }
 
+// A box that takes the focus runs no leave rule: Enter on a later accessory below 100 gives one message,
+// not a second one from the box losing the focus to the first; the rule runs again when the user leaves.
+TEST_F(PricesDialogTest, AMessageTakingTheFocusRunsNoLeaveRule) {
+    plantest::FocusTakingBoxes focusing;
+    frmAccessories& d = Open();
+    QApplication::setActiveWindow(&d);
+    Type(d.txtAccAfter, QStringLiteral("50"));
+    QTest::keyClick(d.txtAccAfter, Qt::Key_Return);
+    EXPECT_EQ(plantest::TakeBoxes(focusing), QStringList{"Minimum Accessory value should be £100 | Accessories"});
+    EXPECT_EQ(d.txtAccAfter->text(), QStringLiteral("0"));
+
+    Type(d.txtAccAfter, QStringLiteral("60"));
+    d.txtAccAfterPP->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(plantest::TakeBoxes(focusing), QStringList{"Minimum Accessory value should be £100 | Accessories"});
+}
+
 // Values at the start of the period, worked out by the dialog from its purchase column and purchase date.
 TEST_F(PricesDialogTest, PreExistingCarValuesAreWorkedOutFromThePurchaseColumn) {
     struct Row {

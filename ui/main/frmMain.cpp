@@ -199,7 +199,10 @@ void frmMain::FillWindowMenu() {
     mnuWindow_->addSeparator();
     int number = 1;
     for (QMdiSubWindow* child : children) {
-        QAction* item = mnuWindow_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(child->windowTitle()));
+        // A caption's own "&" is shown, not taken for a shortcut mark.
+        QString caption = child->windowTitle();
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* item = mnuWindow_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(caption));
         item->setCheckable(true);
         item->setChecked(child == mdiArea_->activeSubWindow());
         connect(item, &QAction::triggered, this, [this, child] { mdiArea_->setActiveSubWindow(child); });
@@ -563,7 +566,12 @@ void frmMain::Tile(bool horizontally) {
     QPoint at(0, 0);
     for (QMdiSubWindow* child : children) {
         child->showNormal();
-        child->setGeometry(QRect(at, each));
+        // A window of fixed size keeps it (cut down, it would hide its buttons); it only moves.
+        const QWidget* inside = child->widget();
+        if (inside && inside->minimumSize() == inside->maximumSize())
+            child->move(at);
+        else
+            child->setGeometry(QRect(at, each));
         at += horizontally ? QPoint(0, each.height()) : QPoint(each.width(), 0);
     }
 }

@@ -1,11 +1,23 @@
 #include "ui/plan/ControlEvents.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
 namespace ui {
 
 namespace {
+
+// The focus leaves or comes back because another window (a message box, a menu) took it for a while:
+// the user neither left the control nor entered it, so its rule must not run (a box shown by the rule
+// would otherwise run it again beneath itself).
+bool WindowChange(QEvent* event) {
+    if (event->type() != QEvent::FocusOut && event->type() != QEvent::FocusIn)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
 class Hook : public QObject {
 public:
     Hook(QWidget* control, QEvent::Type type, std::function<void(QEvent*)> run)
@@ -13,7 +25,7 @@ public:
         control->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == type_)
+        if (event->type() == type_ && !WindowChange(event))
             run_(event);
         return false;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Runs a function on an event of a control that Qt gives no signal for: gaining or losing the focus,
-// a mouse click or a key press. The hook lives as long as the control.
+// a mouse click or a key press. The hook lives as long as the control. The focus rules run when the user
+// moves the focus, never when another window (a message box, a menu) takes it for a while and gives it back.
 
 #include <QEvent>
 

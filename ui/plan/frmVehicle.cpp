@@ -114,7 +114,7 @@ frmVehicle::frmVehicle() {
     setFixedSize(SSTab1->size());
     const QString captions[] = {QStringLiteral("&User"), QStringLiteral("&Employer and Employee"),
                                 QStringLiteral("&Main"), QStringLiteral("&Contributions and Fuel"),
-                                QStringLiteral("&Finance")};
+                                QStringLiteral("Fi&nance")}; // Alt+F is the File menu
     QWidget* pages[5];
     for (int i = 0; i < 5; ++i) {
         pages[i] = new QWidget;

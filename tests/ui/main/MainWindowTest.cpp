@@ -218,6 +218,40 @@ TEST_F(MainWindowTest, TilingArrangesChildWindows) {
     EXPECT_EQ(children[1]->geometry().left(), area.width() / 2);
 }
 
+// A window of fixed size is moved by tiling, never cut down; the others share the area.
+TEST_F(MainWindowTest, TilingKeepsAFixedSizeWindowsSize) {
+    main->resize(800, 600);
+    main->show();
+    auto* fixed = new QWidget;
+    fixed->setFixedSize(500, 400);
+    auto* other = new QWidget;
+    main->ShowChild(*fixed);
+    main->ShowChild(*other);
+    const QSize before = fixed->size();
+    for (const char* item : {"mnuTileHorz", "mnuTileVert"}) {
+        SCOPED_TRACE(item);
+        Click(item);
+        EXPECT_EQ(fixed->size(), before);
+    }
+}
+
+// The Window menu lists each caption as it reads, "&" and all.
+TEST_F(MainWindowTest, WindowMenuShowsACaptionsAmpersand) {
+    main->show();
+    auto* plan = new QWidget;
+    plan->setWindowTitle(QStringLiteral("O'Brien & Sons / Ann"));
+    main->ShowChild(*plan);
+    QMenu* window = main->findChild<QMenu*>();
+    for (QMenu* menu : main->findChildren<QMenu*>())
+        if (menu->title() == QLatin1String("&Window"))
+            window = menu;
+    emit window->aboutToShow();
+    QStringList shown;
+    for (QAction* item : window->actions())
+        shown << item->iconText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("1 O'Brien & Sons / Ann"))) << shown.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(MainWindowTest, BorderDragDropPutsTheRightEdgeAtX) {
     QWidget w;
     w.setGeometry(10, 20, 200, 50);
