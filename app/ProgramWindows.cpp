@@ -96,6 +96,10 @@ struct OpenFilesDialog : OpenFilesDialogPort {
         d.raise();
         d.activateWindow();
     }
+    void Close() override {
+        if (dialog)
+            dialog->close();
+    }
     void SelectExistingTab() override {
         nextTab = 2;
         if (dialog)

@@ -82,6 +82,7 @@ clsTVN::~clsTVN() {
 
 void clsTVN::Fixes() {
     try {
+        databaseFile_ = gDatabasePath;
         PlanDatabase = core::OpenPlanDatabase();
     } catch (const rt::RuntimeError& e) {
         core::ShowFixesFailure(e);

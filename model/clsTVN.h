@@ -34,6 +34,8 @@ public:
     // The plan object's own connection; opened by Fixes, reopened by the main window after a
     // backup or restore.
     std::unique_ptr<rt::db::Database> PlanDatabase;
+    // The file the plan object was made on; its plans are written into no other.
+    const QString& DatabaseFile() const { return databaseFile_; }
 
     // Opens PlanDatabase, brings the database up to date and sets gMaxTaxYearID. Shows its own
     // box on failure and never passes an error on.
@@ -86,6 +88,7 @@ private:
     void WriteRatesRow(rt::db::Database& db);
     void WriteAccessoriesRow(rt::db::Database& db);
 
+    QString databaseFile_;
     std::unique_ptr<clsCustomer> customer_;
     std::unique_ptr<clsFirm> firm_;
     std::unique_ptr<clsSystemAssumptions> assumptions_;

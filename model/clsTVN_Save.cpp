@@ -61,6 +61,11 @@ bool clsTVN::RunSave(QString& location, const std::function<void(Database&)>& wo
     try {
         if (!PlanDatabase)
             rt::Raise(rt::errObjectNotSet);
+        // A connection reopened on another file (the location changed under the plan) never gets it.
+        if (!Database::SameFile(PlanDatabase->Path(), databaseFile_))
+            rt::Raise(rt::db::errDbOperationInvalid,
+                      QStringLiteral("The plan belongs to the database %1 and is not written into %2.")
+                          .arg(databaseFile_, PlanDatabase->Path()));
         if (prepare)
             prepare();
         rt::db::Transaction transaction(*PlanDatabase);

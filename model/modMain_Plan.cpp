@@ -1,7 +1,10 @@
 #include "model/modMain_Plan.h"
 
 #include "core/Globals.h"
+#include "model/SavePlanNameDialogPort.h"
+#include "model/clsCustomer.h"
 #include "model/clsTVN.h"
+#include "runtime/ui/MessageBox.h"
 
 namespace modMain {
 
@@ -10,6 +13,31 @@ void CreatePlanObject() {
     gPlanner.reset();
     gPlanner = std::make_unique<clsTVN>();
     gNextPlanWindowNumber = 2;
+}
+
+PlanCloseAnswer AskToSaveOpenPlan() {
+    using rt::ui::Answer;
+    if (gPlanSaved || !gPlanner || !gPlanner->HasCustomer() || gPlanner->Customer().ID() == 0)
+        return PlanCloseAnswer::NothingToSave;
+    const Answer answer = rt::ui::MsgBox(QStringLiteral("Save Changes to Company Car Plan?"),
+                                         rt::ui::Buttons::YesNoCancel, rt::ui::Icon::Question,
+                                         QStringLiteral("Save Changes"));
+    if (answer == Answer::No) {
+        gPlanSaved = true;
+        return PlanCloseAnswer::Discarded;
+    }
+    if (answer != Answer::Yes)
+        return PlanCloseAnswer::Kept;
+    // Without the name dialog, or with it closed unsaved, the edits stay where they are.
+    SavePlanNameDialogPort* dialog = SavePlanNameDialog();
+    if (!dialog)
+        return PlanCloseAnswer::Kept;
+    dialog->SetCaption(QStringLiteral("Save"));
+    const bool saved = dialog->ShowModal();
+    if (!saved && !gPlanSaved)
+        return PlanCloseAnswer::Kept;
+    gPlanSaved = true;
+    return PlanCloseAnswer::Saved;
 }
 
 } // namespace modMain

@@ -6,4 +6,22 @@ namespace modMain {
 // to 2.
 void CreatePlanObject();
 
+// What became of the open plan's unsaved edits when something wanted to close it.
+enum class PlanCloseAnswer {
+    NothingToSave, // no plan, a plan never saved (no ID), or no unsaved edits: no question
+    Saved,         // Yes, and the name dialog saved it
+    Discarded,     // No: the edits may go
+    Kept,          // Cancel, or Yes without a save: the plan and its edits stay
+};
+
+// The one closing rule's question, for every way of letting the open plan go: a saved plan with unsaved
+// edits gets "Save Changes to Company Car Plan?". Yes saves through the name dialog, and only a save that
+// happened lets the plan go. Saved and Discarded leave gPlanSaved true.
+PlanCloseAnswer AskToSaveOpenPlan();
+
+// True unless the answer keeps the plan.
+inline bool MayClosePlan(PlanCloseAnswer answer) {
+    return answer != PlanCloseAnswer::Kept;
+}
+
 } // namespace modMain

@@ -212,6 +212,10 @@ std::unique_ptr<Database> Database::Create(const QString& path, const QString& p
     return db;
 }
 
+bool Database::SameFile(const QString& a, const QString& b) {
+    return NormalPath(a) == NormalPath(b);
+}
+
 void Database::ReleaseFile(const QString& path) {
     const QString normal = NormalPath(path);
     Registry& reg = TheRegistry();

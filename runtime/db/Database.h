@@ -40,6 +40,8 @@ public:
     static std::unique_ptr<Database> Create(const QString& path, const QString& password);
     // Really closes the shared handle of a file, before the file is replaced.
     static void ReleaseFile(const QString& path);
+    // True when both paths name the same file (through links and relative parts).
+    static bool SameFile(const QString& a, const QString& b);
     // How many key derivations (keyed opens that reached the file) this process has done.
     static int KeyDerivationCount();
 

@@ -412,6 +412,12 @@ TEST_F(PlanFixture, AFailedSaveRollsEverythingBack) {
          "CREATE TRIGGER refuse BEFORE INSERT ON tblCustomer BEGIN SELECT RAISE(ABORT, 'refused'); END",
          "(26)"},
         {"no connection", nullptr, "(22)-91 ", [](clsTVN& plan) { plan.PlanDatabase.reset(); }},
+        // The location moved and the connection was opened again on the new file: the plan is not its.
+        {"connection on another file", nullptr, "(22)-3219 ",
+         [this](clsTVN& plan) {
+             gDatabasePath = CopyOfPlanDatabase(QStringLiteral("elsewhere.mdb"));
+             plan.PlanDatabase = core::OpenPlanDatabase();
+         }},
         {"accessories row refused",
          "CREATE TRIGGER refuse BEFORE INSERT ON tblAccessories BEGIN SELECT RAISE(ABORT, 'refused'); END",
          "(23)"},

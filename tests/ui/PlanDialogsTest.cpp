@@ -390,7 +390,8 @@ TEST_F(SavePlanNameTest, EmptyNamesAreRefusedInTheirOrderAndNothingIsStored) {
     EXPECT_TRUE(Db()->OpenRecordset(QStringLiteral("SELECT CuID FROM tblCustomer"))->AtEOF());
 }
 
-TEST_F(SavePlanNameTest, ASaveStoresTheNamesWithTheEmployerCutToFifty) {
+// Each name box takes 50 typed characters; what it shows is stored.
+TEST_F(SavePlanNameTest, ASaveStoresTheNamesAsShownTypedUpToFifty) {
     AddPlan("X", "Bell", "x", QDate(2023, 1, 1));
     frmSavePlanName dialog;
     dialog.SetCaption(QStringLiteral("Save"));
@@ -407,7 +408,7 @@ TEST_F(SavePlanNameTest, ASaveStoresTheNamesWithTheEmployerCutToFifty) {
     EXPECT_TRUE(dialog.Saved());
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(gPlanSaved);
-    EXPECT_EQ(Child<QComboBox>(dialog, "cmbEmployersName").currentText(), sixty);
+    EXPECT_EQ(Child<QComboBox>(dialog, "cmbEmployersName").currentText(), sixty.left(50));
     const auto row = modeltest::RowOf(*Db(), QStringLiteral("SELECT cuName, cuRef, EmName FROM tblCustomer WHERE CuID = ?"),
                                       {gPlanner->Customer().ID()});
     EXPECT_EQ(row.value("cuName").toString(), sixty.left(50));

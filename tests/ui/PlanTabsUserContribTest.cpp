@@ -362,7 +362,7 @@ TEST_F(PlanTabsTest, MileageRatesStorePoundsSetTheRateMethodAndWarnOnLeaving) {
         EXPECT_EQ(r.ownCar ? Terms().EROCBusinessActualCost() : Terms().ERCCBusinessActualCost(),
                   QString::fromLatin1(r.method));
         EXPECT_EQ(pair[1]->isChecked(), QString::fromLatin1(r.method) == QStringLiteral("True"));
-        EXPECT_EQ(gPlanSaved, !r.ownCar);
+        EXPECT_FALSE(gPlanSaved);
         Leave(box);
         EXPECT_EQ(TakeBoxes(), r.warning ? QStringList{QString::fromLatin1(r.warning)} : QStringList{});
     }
@@ -479,14 +479,24 @@ TEST_F(PlanTabsTest, CashOffersPutTheirAmountIntoTheGrossCashBox) {
     EXPECT_DOUBLE_EQ(Terms().EmpGrossAnnual(), 5000);
 }
 
-TEST_F(PlanTabsTest, PrivateFuelOptionsStoreWithoutMarkingThePlan) {
-    w->optERCCPrivateActualCost[1]->click();
-    w->optEROCPrivateActualCost[1]->click();
-    EXPECT_TRUE(Terms().ERCCPrivateActualCost());
-    EXPECT_TRUE(Terms().EROCPrivateActualCost());
-    w->optEROCPrivateActualCost[0]->click();
-    EXPECT_FALSE(Terms().EROCPrivateActualCost());
-    EXPECT_TRUE(gPlanSaved);
+// Each private fuel choice is stored and makes the plan unsaved.
+TEST_F(PlanTabsTest, PrivateFuelOptionsStoreAndMarkThePlan) {
+    const struct {
+        OptionPair pair;
+        bool (clsCusAssumptions::*stored)() const;
+    } rows[] = {{w->optERCCPrivateActualCost, &clsCusAssumptions::ERCCPrivateActualCost},
+                {w->optEROCPrivateActualCost, &clsCusAssumptions::EROCPrivateActualCost}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.pair[1]->objectName().toStdString());
+        // Each click changes the choice: first away from what is chosen, then back.
+        const bool start = r.pair[1]->isChecked();
+        for (const bool yes : {!start, start}) {
+            gPlanSaved = true;
+            r.pair[yes ? 1 : 0]->click();
+            EXPECT_EQ((Terms().*r.stored)(), yes);
+            EXPECT_FALSE(gPlanSaved);
+        }
+    }
 }
 
 // A loaded plan shows its employer, employee and contributions on the tabs. A folder named by TORVANE_SHOTS

@@ -344,10 +344,12 @@ TEST_F(PlanWindowTest, CaptionNamesEmployerEmployeeAndReferenceAndANumberedWindo
     EXPECT_EQ(gNextPlanWindowNumber, 3);
 }
 
-// A plan just created has no assumptions row: the controls show the new plan's values, the fixed fuel
-// prices are stored in pounds, and the plan stays saved.
+// A plan just created has no assumptions row: the controls show the new plan's values and the firm's
+// stored fuel prices, which stay as they are, and the plan stays saved.
 TEST_F(PlanWindowTest, NewPlanWithoutAssumptionsRowLoadsTheDefaults) {
     NewPlanner();
+    gPlanner->Assumptions().setPetrol(1.255f);
+    gPlanner->Assumptions().setDiesel(1.302f);
     gPlanSaved = false;
     gNewPlanLoading = true;
     frmVehicle& w = frmVehicle::Instance();
@@ -356,10 +358,10 @@ TEST_F(PlanWindowTest, NewPlanWithoutAssumptionsRowLoadsTheDefaults) {
     gNewPlanLoading = false;
 
     EXPECT_EQ(w.txtCo2->text(), QStringLiteral("0"));
-    EXPECT_EQ(w.txtPriceOfPetrol->text(), QStringLiteral("120.10"));
-    EXPECT_EQ(w.txtPriceOfDiesel->text(), QStringLiteral("122.30"));
-    EXPECT_FLOAT_EQ(gPlanner->Assumptions().Petrol(), 1.201f);
-    EXPECT_FLOAT_EQ(gPlanner->Assumptions().Diesel(), 1.223f);
+    EXPECT_EQ(w.txtPriceOfPetrol->text(), QStringLiteral("125.50"));
+    EXPECT_EQ(w.txtPriceOfDiesel->text(), QStringLiteral("130.20"));
+    EXPECT_FLOAT_EQ(gPlanner->Assumptions().Petrol(), 1.255f);
+    EXPECT_FLOAT_EQ(gPlanner->Assumptions().Diesel(), 1.302f);
     EXPECT_EQ(w.txtVAT->text(), QStringLiteral("20"));
     EXPECT_EQ(w.txtCostOfVehicle->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w.txtBusinessMiles->text(), QStringLiteral("0"));
@@ -496,10 +498,10 @@ TEST_F(PlanWindowTest, PlanSavedThroughTheModelShowsEveryStoredValue) {
     EXPECT_TRUE(gPlanSaved);
     EXPECT_TRUE(ErrorReports().isEmpty()) << ErrorReports().join('\n').toStdString();
 
-    // Loading again into the same window appends the lists once more.
+    // Loading again into the same window fills the names afresh and appends the rate once more.
     const int names = w.cmbEmployersName->count(), rates = w.cmbCorpTax->count();
     w.GetMainData();
-    EXPECT_EQ(w.cmbEmployersName->count(), 2 * names);
+    EXPECT_EQ(w.cmbEmployersName->count(), names);
     EXPECT_EQ(w.cmbCorpTax->count(), rates + 1);
 }
 

@@ -10,17 +10,27 @@ namespace ui {
 
 namespace {
 
-// A validator checks only what the user types or pastes, never what setText puts in.
+// Text the program sets (the box not modified by the user) always passes: refused, it would leave the box
+// without a valid state to return to, and from then on every key would be taken. A user's edit passes
+// when it leaves the text within the limit, or no longer than it was, so a longer text can be shortened.
 class TypedLength : public QValidator {
 public:
-    TypedLength(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+    TypedLength(int limit, QLineEdit* box)
+        : QValidator(box), box_(box), limit_(limit), before_(static_cast<int>(box->text().size())) {
+        connect(box, &QLineEdit::textChanged, this,
+                [this](const QString& text) { before_ = static_cast<int>(text.size()); });
+    }
     State validate(QString& input, int&) const override {
-        return input.size() <= limit_ ? Acceptable : Invalid;
+        if (!box_->isModified())
+            return Acceptable;
+        return input.size() <= limit_ || input.size() <= before_ ? Acceptable : Invalid;
     }
     int Limit() const { return limit_; }
 
 private:
+    QLineEdit* box_; // the parent
     int limit_;
+    int before_; // the length before the edit under validation
 };
 
 bool NumberSoFar(const QString& text, bool allowNegative) {

@@ -12,6 +12,8 @@ public:
     virtual void ShowModeless() = 0;
     // Selects the "Existing" tab (key pgExisting) of its tab strip.
     virtual void SelectExistingTab() = 0;
+    // Closes the dialog when it is up: its list may come from a database no longer in use.
+    virtual void Close() = 0;
 };
 
 // The entry mode of the new plan confirmation.

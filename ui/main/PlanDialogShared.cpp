@@ -6,6 +6,7 @@
 #include "runtime/ui/MessageBox.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 namespace ui {
 
@@ -15,6 +16,9 @@ void ShowPlanDialogError(const rt::RuntimeError& e) {
 }
 
 void AddEmployerNames(QComboBox& box, const QString& text) {
+    // Filling only offers names: no rule of the box runs, and nothing in the list becomes current.
+    const QSignalBlocker quiet(&box);
+    box.clear();
     box.setEditText(text);
     if (!gPlanner || !gPlanner->PlanDatabase)
         rt::Raise(rt::errObjectNotSet);
@@ -27,7 +31,7 @@ void AddEmployerNames(QComboBox& box, const QString& text) {
         rs->MoveNext();
     }
     rs->Close();
-    // Adding the first name to the list picks it; the box shows the text it was given.
+    box.setCurrentIndex(-1);
     box.setEditText(text);
 }
 

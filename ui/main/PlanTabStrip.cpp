@@ -1,5 +1,6 @@
 #include "ui/main/PlanTabStrip.h"
 
+#include "model/modMain_Plan.h"
 #include "ui/main/LoadPlan.h"
 #include "ui/main/NewPlanConfirmationPort.h"
 #include "ui/main/PlanEntryWindowPort.h"
@@ -53,6 +54,9 @@ void ShowSelectedTab(const QTabBar& tabs, const PlanTabFillers& fillers) {
 }
 
 void OpenSavedPlan(QDialog& dialog, int32_t planId) {
+    // The plan in hand goes first, through the closing rule; Cancel keeps it and the dialog.
+    if (!modMain::MayClosePlan(modMain::AskToSaveOpenPlan()))
+        return;
     // The plan window opens only on a plan that loaded whole; otherwise the dialog stays for another
     // choice (the loader has said what went wrong), so a half-loaded plan is never saved over another.
     if (!modMain::LoadPlan(planId))
@@ -65,6 +69,8 @@ void OpenSavedPlan(QDialog& dialog, int32_t planId) {
 }
 
 void StartNewPlan(QDialog& dialog) {
+    if (!modMain::MayClosePlan(modMain::AskToSaveOpenPlan()))
+        return;
     dialog.close();
     NewPlanConfirmation().Start(pdmAdd);
     NewPlanConfirmation().ShowModal();

@@ -8,11 +8,13 @@
 #include "core/Globals.h"
 #include "core/PlanDatabase.h"
 #include "core/modMain.h"
+#include "core/modMain_Database.h"
 #include "model/SavePlanNameDialogPort.h"
 #include "model/clsCustomer.h"
 #include "model/clsFirm.h"
 #include "model/clsSystemAssumptions.h"
 #include "model/clsTVN.h"
+#include "model/modMain_Plan.h"
 #include "ui/outside/BackupComponent.h"
 #include "ui/outside/RecordSelectorDialog.h"
 #include "outside/UpdateAgent.h"
@@ -244,6 +246,14 @@ void frmMain::BuildToolbar() {
     add({"Report", "Report", "Produce report", "Report"});
     tlbTop_->addSeparator();
     add({"Help", "Help", "Help", "Help"});
+
+    // A button with a File menu item is enabled exactly when the item is.
+    for (const char* key : {"Save", "Replicate"}) {
+        auto* item = findChild<QAction*>(QStringLiteral("mnu") + QString::fromLatin1(key));
+        auto* button = findChild<QAction*>(QStringLiteral("tlbTop_") + QString::fromLatin1(key));
+        button->setEnabled(item->isEnabled());
+        connect(item, &QAction::enabledChanged, button, &QAction::setEnabled);
+    }
 }
 
 void frmMain::SwitchPlanCommands(bool on) {
@@ -312,15 +322,19 @@ void frmMain::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    const bool exit = exitRequested_;
-    exitRequested_ = false;
-    if (!MDIForm_QueryUnload()) {
+    // Exit and the close box alike: the save question first, then the backup question; Cancel at either
+    // keeps the plan and its edits.
+    const modMain::PlanCloseAnswer answer = modMain::AskToSaveOpenPlan();
+    if (!modMain::MayClosePlan(answer)) {
         event->ignore();
         return;
     }
-    // Exit lets go of the plan once the backup question has been answered, so nobody asks to save it.
-    if (exit)
-        gPlanner.reset();
+    if (!MDIForm_QueryUnload()) {
+        if (answer == modMain::PlanCloseAnswer::Discarded)
+            gPlanSaved = false;
+        event->ignore();
+        return;
+    }
     if (!UnloadPlanWindow()) {
         event->ignore();
         return;
@@ -343,9 +357,7 @@ void frmMain::MDIForm_Unload() {
 }
 
 void frmMain::mnuExit_Click() {
-    exitRequested_ = true;
     close();
-    exitRequested_ = false;
 }
 
 void frmMain::unloadThis() {
@@ -361,6 +373,14 @@ void frmMain::unloadThis() {
 
 bool frmMain::UnloadPlanWindow() {
     return !ports_.PlanWindow || ports_.PlanWindow->Unload();
+}
+
+bool frmMain::ClosePlan() {
+    if (!modMain::MayClosePlan(modMain::AskToSaveOpenPlan()) || !UnloadPlanWindow())
+        return false;
+    gPlanSaved = true;
+    SwitchPlanCommands(false);
+    return true;
 }
 
 void frmMain::ReplacePlanner() {
@@ -387,37 +407,17 @@ void frmMain::NewPlanner() {
 
 void frmMain::OpenPlanner() {
     try {
-        if (Planner().Customer().ID() != 0 && !gPlanSaved) {
-            const Answer answer =
-                rt::ui::MsgBox(QStringLiteral("Save Changes to Company Car Plan?"), Buttons::YesNoCancel,
-                               Icon::Question, QStringLiteral("Save Changes"));
-            if (answer == Answer::Cancel)
-                return;
-            if (answer == Answer::Yes) {
-                // Only a save that really happened lets the plan go; otherwise it is as Cancel.
-                auto* dialog = SavePlanNameDialog();
-                if (!dialog)
-                    return;
-                dialog->SetCaption(QStringLiteral("Save"));
-                if (!dialog->ShowModal())
-                    return;
-                gPlanSaved = true;
-                if (!UnloadPlanWindow())
-                    return;
+        const modMain::PlanCloseAnswer answer = modMain::AskToSaveOpenPlan();
+        if (!modMain::MayClosePlan(answer) || !UnloadPlanWindow())
+            return;
+        if (answer == modMain::PlanCloseAnswer::Saved) {
+            if (auto* dialog = SavePlanNameDialog())
                 dialog->Unload();
-            } else {
-                gPlanSaved = true;
-                mnuClose_Click();
-                SwitchPlanCommands(false);
-            }
-            Planner().Cleanup();
         } else {
-            if (!UnloadPlanWindow())
-                return;
-            Planner().Cleanup();
             mnuClose_Click();
             gPlanSaved = true;
         }
+        Planner().Cleanup();
         if (ports_.OpenFiles) {
             ports_.OpenFiles->SelectExistingTab();
             ports_.OpenFiles->ShowModeless();
@@ -498,8 +498,26 @@ void frmMain::mnuCO2_Click() {
 }
 
 void frmMain::mnuDatabase_Click() {
-    if (auto* dialog = core::DatabaseLocation())
-        dialog->ShowModal();
+    Guarded(QStringLiteral("frmMain.mnuDatabase_Click"), [this] {
+        core::DatabaseLocationPort* dialog = core::DatabaseLocation();
+        if (!dialog)
+            return;
+        // A plan belongs to the file it was loaded from: it is closed, with its question, before the
+        // location may change.
+        if (!ClosePlan())
+            return;
+        const QString before = gDatabasePath;
+        const bool moved = dialog->ShowModal() == core::DatabaseLocationResult::Confirmed &&
+                           !rt::db::Database::SameFile(before, gDatabasePath);
+        if (moved) {
+            // Its list came from the other file.
+            if (ports_.OpenFiles)
+                ports_.OpenFiles->Close();
+            CloseDatabase();
+            modMain::CheckDatabase();
+        }
+        ReplacePlanner();
+    });
 }
 
 void frmMain::mnuUpdateFolder_Click() {
@@ -516,29 +534,37 @@ void frmMain::BackupRestore(int16_t mode) {
             return;
         }
         const bool restore = mode == 1;
-        // The open plan may not exist in the restored file: close it first, with its save question.
+        QString source;
         if (restore) {
-            if (!UnloadPlanWindow())
+            // The file first: a cancelled choice leaves the open plan alone.
+            source = BackupComponent::ChooseBackupToRestore(gDatabasePath);
+            if (source.isEmpty())
                 return;
-            gPlanSaved = true;
-            SwitchPlanCommands(false);
+            // The open plan may not exist in the restored file: it is closed first, with its question.
+            if (!ClosePlan())
+                return;
         }
         const bool keepConnection = Exiting && !restore;
         if (!keepConnection)
             CloseDatabase();
         Backup = std::make_unique<BackupComponent>();
+        if (restore)
+            Backup->SetRestoreSource(source);
         QVariant result;
         Backup->BackupOrRestore(mode, rt::ProductName(), gDatabasePath, QStringLiteral("tvn.mdb"),
                                 QStringLiteral("tvn.mdb"), core::DatabasePassword(), rt::ProductName(), result);
         Backup.reset();
         if (keepConnection)
             return;
-        // The plan was closed for the restore: a fresh plan object, whose creation also brings a
-        // restored file up to date.
-        if (restore)
-            ReplacePlanner();
-        else
+        if (!restore) {
             ReopenDatabase();
+            return;
+        }
+        // A backup of an earlier release lacks columns: it is brought up to date as at start-up, before
+        // the fresh plan object reads it.
+        if (result.toBool())
+            modMain::CheckDatabase();
+        ReplacePlanner();
     });
 }
 

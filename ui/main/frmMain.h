@@ -142,6 +142,9 @@ private:
     void RunReport(int16_t request);
     // Unloads the plan window when there is one; false when its save question was cancelled.
     bool UnloadPlanWindow();
+    // Lets the open plan go through the closing rule's question and unloads its window; false when the
+    // user kept it.
+    bool ClosePlan();
     void ReplacePlanner();
     int RunModal(QDialog& dialog);
 
@@ -152,6 +155,5 @@ private:
     QMenu* mnuWindow_ = nullptr;
     QMenu* mnuHelp_ = nullptr;
     bool loaded_ = false;
-    bool exitRequested_ = false;
     bool unloaded_ = false;
 };

@@ -1,9 +1,11 @@
 #include "ui/main/frmOpenFiles.h"
 
 #include "core/ErrorLocation.h"
+#include "core/Globals.h"
 #include "core/modMain.h"
 #include "model/clsSystemAssumptions.h"
 #include "model/clsTVN.h"
+#include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
 #include "ui/main/Twips.h"
@@ -66,6 +68,7 @@ void frmOpenFiles::ShowNewPlanTab() {
 void frmOpenFiles::ShowExistingPlans() {
     setWindowTitle(QStringLiteral("Open Saved Company Car Plan"));
     lvwOpen->SetSortOrder(0);
+    listedFrom_ = gDatabasePath;
     lvwOpen->FillPlanList(PlanListView::PlanQuery() + QStringLiteral(" ORDER BY CuCreated ASC"),
                           PlanListImage(QStringLiteral("OrvIcon")));
 }
@@ -73,6 +76,7 @@ void frmOpenFiles::ShowExistingPlans() {
 void frmOpenFiles::ShowRecentPlans() {
     setWindowTitle(QStringLiteral("Open Most Recent Company Car Plan"));
     lvwOpen->SetSorted(false);
+    listedFrom_ = gDatabasePath;
     lvwOpen->FillPlanList(PlanListView::PlanQuery() + QStringLiteral(" ORDER BY CuModified ASC"),
                           PlanListImage(QStringLiteral("OrvIcon")));
 }
@@ -98,6 +102,11 @@ void frmOpenFiles::SelectionMade() {
         if (row < 0)
             rt::Raise(rt::errObjectNotSet);
         const QString key = lvwOpen->Key(row);
+        // A plan listed from another database is never opened from this one: the list is made again.
+        if (!key.isEmpty() && !rt::db::Database::SameFile(listedFrom_, gDatabasePath)) {
+            ShowSelectedTab();
+            return;
+        }
         if (!key.isEmpty()) {
             ui::OpenSavedPlan(*this, PlanListView::PlanIdOfKey(key));
             return;

@@ -29,4 +29,5 @@ private:
     QLabel* Picture1;
     QTabBar* tabs_;
     PlanListView* lvwOpen;
+    QString listedFrom_; // the plan database the saved plans were listed from
 };

@@ -1,6 +1,7 @@
 #include "ui/main/frmSavePlanName.h"
 
 #include "ui/common/ModalRunner.h"
+#include "ui/common/BoxInput.h"
 #include "core/Globals.h"
 #include "model/clsCustomer.h"
 #include "model/clsTVN.h"
@@ -45,12 +46,14 @@ frmSavePlanName::frmSavePlanName(QWidget* parent) : QDialog(parent) {
     cmbEmployersName->setObjectName(QStringLiteral("cmbEmployersName"));
     cmbEmployersName->setEditable(true);
     cmbEmployersName->setInsertPolicy(QComboBox::NoInsert);
+    // Without the inline completer, which would complete the selected name to the first stored one.
+    cmbEmployersName->setCompleter(nullptr);
     txtEmployersRef = new QLineEdit(this);
     txtEmployersRef->setObjectName(QStringLiteral("txtEmployersRef"));
-    txtEmployersRef->setMaxLength(kNameLimit);
     txtEmployeesName = new QLineEdit(this);
     txtEmployeesName->setObjectName(QStringLiteral("txtEmployeesName"));
-    txtEmployeesName->setMaxLength(kNameLimit);
+    for (QLineEdit* box : {cmbEmployersName->lineEdit(), txtEmployersRef, txtEmployeesName})
+        ui::LimitTyping(box, kNameLimit);
     cmdSave = new QPushButton(QStringLiteral("Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdSave->setDefault(true);
@@ -95,7 +98,6 @@ void frmSavePlanName::LoadPlanNames() {
     const clsCustomer& c = PlanHeader();
     txtEmployersRef->setText(c.CustomerRef());
     txtEmployeesName->setText(c.EmployeeName());
-    cmbEmployersName->clear();
     ui::AddEmployerNames(*cmbEmployersName, c.CustomerName());
 }
 
@@ -108,7 +110,7 @@ void frmSavePlanName::cmdSave_Click() {
         if (employer.isEmpty())
             status = Status::EmployerMissing;
         else
-            c.setCustomerName(employer.left(kNameLimit));
+            c.setCustomerName(employer);
         if (txtEmployersRef->text().isEmpty())
             status = Status::ReferenceMissing;
         else

@@ -40,13 +40,6 @@ QString TitleOf(int16_t mode) {
     return mode == BackupComponent::Backup ? QStringLiteral("Backup") : QStringLiteral("Restore");
 }
 
-bool SamePath(const QString& a, const QString& b) {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
 // Copies the database at from (opened with password) into a new file at to, keyed the same.
 void CopyDatabase(const QString& from, const QString& to, const QString& password) {
     QFile::remove(to);
@@ -104,6 +97,10 @@ QString PartialName(const QString& path) {
 
 } // namespace
 
+QString BackupComponent::ChooseBackupToRestore(const QString& DatabasePath) {
+    return ChooseFile(Restore, QFileInfo(DatabasePath).absolutePath());
+}
+
 void BackupComponent::SetFileChooser(FileChooser chooser) {
     Chooser() = std::move(chooser);
 }
@@ -137,7 +134,7 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
         const QString target = ChooseFile(mode, suggested);
         if (target.isEmpty())
             return false;
-        if (SamePath(target, DatabasePath)) {
+        if (rt::db::Database::SameFile(target, DatabasePath)) {
             rt::ui::MsgBox(QStringLiteral("A backup cannot replace the plan database itself. Choose "
                                           "another file."),
                            Buttons::OKOnly, Icon::Exclamation, title);
@@ -158,10 +155,11 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
         return true;
     }
 
-    const QString source = ChooseFile(mode, database.absolutePath());
+    const QString source =
+        restoreSource_.isEmpty() ? ChooseBackupToRestore(DatabasePath) : restoreSource_;
     if (source.isEmpty())
         return false;
-    if (SamePath(source, DatabasePath)) {
+    if (rt::db::Database::SameFile(source, DatabasePath)) {
         rt::ui::MsgBox(QStringLiteral("That file is the plan database in use. Choose a backup."),
                        Buttons::OKOnly, Icon::Exclamation, title);
         return false;

@@ -18,10 +18,18 @@ public:
     // Replaces the file dialogs (tests); empty restores them.
     static void SetFileChooser(FileChooser chooser);
 
+    // Asks which backup to restore, starting in the folder of DatabasePath; empty when the user cancelled.
+    static QString ChooseBackupToRestore(const QString& DatabasePath);
+    // The file the next restore copies from, chosen beforehand; a restore without one asks.
+    void SetRestoreSource(const QString& file) { restoreSource_ = file; }
+
     // Does the work before it returns. Every outcome but a cancelled choice is told in a box. A restore
     // replaces DatabasePath only with a file that opens with Password and holds the plan tables; until
     // then the current database stays as it was. Result gets true when the copy was made.
     bool BackupOrRestore(int16_t mode, const QString& ProductName, const QString& DatabasePath,
                          const QString& DatabaseName, const QString& BackupName, const QString& Password,
                          const QString& SettingsName, QVariant& Result);
+
+private:
+    QString restoreSource_;
 };

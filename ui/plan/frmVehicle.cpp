@@ -7,7 +7,7 @@
 #include "core/Globals.h"
 #include "core/StandardFunctions.h"
 #include "core/modMain.h"
-#include "model/SavePlanNameDialogPort.h"
+#include "model/modMain_Plan.h"
 #include "runtime/num/Parse.h"
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
@@ -34,7 +34,6 @@
 
 #include <optional>
 
-using rt::ui::Answer;
 using rt::ui::Buttons;
 using rt::ui::Icon;
 using rt::ui::MsgBox;
@@ -241,25 +240,7 @@ void frmVehicle::SetPlanCommands(bool saveReplicate, bool close) {
 bool frmVehicle::Form_Unload() {
     bool mayClose = true;
     try {
-        const bool ask = gPlanner && gPlanner->Customer().ID() != 0 && !gPlanSaved;
-        if (ask) {
-            const Answer answer =
-                MsgBox(QStringLiteral("Save Changes to Company Car Plan?"), Buttons::YesNoCancel,
-                       Icon::Question, QStringLiteral("Save Changes"));
-            if (answer == Answer::Yes) {
-                // Only a save lets the window go: a name dialog closed or refused keeps the edits here.
-                bool saved = false;
-                if (auto* dialog = SavePlanNameDialog()) {
-                    dialog->SetCaption(QStringLiteral("Save"));
-                    saved = dialog->ShowModal();
-                }
-                mayClose = saved || gPlanSaved;
-            } else if (answer == Answer::No) {
-                gPlanSaved = true;
-            } else {
-                mayClose = false;
-            }
-        }
+        mayClose = modMain::MayClosePlan(modMain::AskToSaveOpenPlan());
         if (mayClose) {
             gPlanSaved = true;
             SetPlanCommands(false, false);

@@ -94,6 +94,7 @@ void frmVehicle::ConnectContribTab() {
                 car.rate->setText(QStringLiteral("0"));
                 (ui::plan::Terms().*car.setRate)(0);
                 (ui::plan::Terms().*car.setMethod)(yes ? QStringLiteral("True") : QStringLiteral("False"));
+                PlanEdited();
                 if (!car.ownCar) {
                     chkAdvisoryFuel->setChecked(false);
                     SetPair(optDispensation, false);
@@ -107,8 +108,7 @@ void frmVehicle::ConnectContribTab() {
                 const QString text = car.rate->text();
                 if (text.isEmpty())
                     return;
-                if (car.ownCar)
-                    PlanEdited();
+                PlanEdited();
                 const double pence = rt::ParseNumber(text);
                 if (pence <= 0)
                     return;
@@ -137,6 +137,7 @@ void frmVehicle::ConnectContribTab() {
     OnPairChosen(optDispensation, [this](bool yes) {
         Rule([&] {
             ui::plan::Terms().setERCCDispensation(yes);
+            PlanEdited();
             if (!yes)
                 return;
             QLineEdit* rate = txtERCCBusinessMileageRate;
@@ -149,14 +150,27 @@ void frmVehicle::ConnectContribTab() {
             chkAdvisoryFuel->setChecked(false);
         });
     });
-    QObject::connect(chkAdvisoryFuel, &QCheckBox::toggled, chkAdvisoryFuel, [this] { AdvisoryCheck(); });
-    QObject::connect(chkStatutoryRateApplied, &QCheckBox::toggled, chkStatutoryRateApplied,
-                     [this] { chkStatutoryRateApplied_Click(); });
+    QObject::connect(chkAdvisoryFuel, &QCheckBox::toggled, chkAdvisoryFuel, [this] {
+        AdvisoryCheck();
+        PlanEdited();
+    });
+    QObject::connect(chkStatutoryRateApplied, &QCheckBox::toggled, chkStatutoryRateApplied, [this] {
+        chkStatutoryRateApplied_Click();
+        PlanEdited();
+    });
 
-    OnPairChosen(optERCCPrivateActualCost,
-                 [](bool yes) { Rule([&] { ui::plan::Terms().setERCCPrivateActualCost(yes); }); });
-    OnPairChosen(optEROCPrivateActualCost,
-                 [](bool yes) { Rule([&] { ui::plan::Terms().setEROCPrivateActualCost(yes); }); });
+    OnPairChosen(optERCCPrivateActualCost, [](bool yes) {
+        Rule([&] {
+            ui::plan::Terms().setERCCPrivateActualCost(yes);
+            PlanEdited();
+        });
+    });
+    OnPairChosen(optEROCPrivateActualCost, [](bool yes) {
+        Rule([&] {
+            ui::plan::Terms().setEROCPrivateActualCost(yes);
+            PlanEdited();
+        });
+    });
 
     connect(cmdContributions, &QPushButton::clicked, this, [this] { info::ShowContributions(this); });
     connect(cmdAdvisoryRates, &QPushButton::clicked, this, [this] { info::ShowIRFuelRates(this); });

@@ -6,6 +6,7 @@
 #include "runtime/db/Database.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
+#include "ui/main/PlanDialogShared.h"
 #include "ui/plan/AccessoriesDialogPort.h"
 #include "ui/plan/PlanAccess.h"
 #include "ui/plan/PlanMainWindowPort.h"
@@ -285,17 +286,9 @@ void frmVehicle::GetMainData() {
         // User
         Fill([&] { GetFirmDetails(); });
         clsSystemAssumptions& rates = ui::plan::Rates();
-        if (gNewPlanLoading) {
-            Fill([&] { txtPriceOfPetrol->setText(Format(120.1, "0.00")); });
-            Fill([&] { txtPriceOfDiesel->setText(Format(122.3, "0.00")); });
-        } else {
-            Fill([&] {
-                txtPriceOfPetrol->setText(Format(static_cast<float>(rates.Petrol() * 100.0f), "0.00"));
-            });
-            Fill([&] {
-                txtPriceOfDiesel->setText(Format(static_cast<float>(rates.Diesel() * 100.0f), "0.00"));
-            });
-        }
+        // The fuel prices are the firm's, shared by every plan: a new plan shows them as stored.
+        Fill([&] { txtPriceOfPetrol->setText(Format(static_cast<float>(rates.Petrol() * 100.0f), "0.00")); });
+        Fill([&] { txtPriceOfDiesel->setText(Format(static_cast<float>(rates.Diesel() * 100.0f), "0.00")); });
         Fill([&] { txtVAT->setText(QStringLiteral("20")); });
         Fill([&] { txtCapitalAllowances->setText(Str(rates.CapitalAllowances())); });
         Fill([&] { txtExpensiveCarLimit->setText(Format(rates.ExpensiveCarLimit(), "##,0.00")); });
@@ -329,13 +322,5 @@ void frmVehicle::GetMainData() {
 }
 
 void frmVehicle::LoadEmployerNames() {
-    auto rs = ui::plan::Plan().PlanDatabase->OpenRecordset(
-        QStringLiteral("SELECT DISTINCT CuName FROM tblCustomer"), rt::db::RecordsetType::ForwardOnly);
-    while (!rs->AtEOF()) {
-        const Field& name = rs->Fields(QStringLiteral("CuName"));
-        if (!name.IsNull())
-            cmbEmployersName->addItem(name.AsString());
-        rs->MoveNext();
-    }
-    rs->Close();
+    ui::AddEmployerNames(*cmbEmployersName, cmbEmployersName->currentText());
 }

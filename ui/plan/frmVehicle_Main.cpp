@@ -122,6 +122,7 @@ void frmVehicle::ConnectMainTab() {
                 return;
             Rule([&] {
                 Car().setFuel(option->property("Tag").toString());
+                PlanEdited();
                 CalculateRoadTax();
                 AdvisoryCheck();
             });

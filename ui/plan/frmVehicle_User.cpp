@@ -7,6 +7,7 @@
 #include "ui/common/BoxInput.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/common/TextBoxHelpers.h"
+#include "ui/common/BoxInput.h"
 #include "ui/main/frmDefaultSettings.h"
 #include "ui/plan/AccessoriesDialogPort.h"
 #include "ui/plan/ControlEvents.h"
@@ -113,14 +114,11 @@ void frmVehicle::ConnectUserTabs() {
     for (QComboBox* combo : {cmbEmployersName, cmbCorpTax, cmbTax})
         combo->setCompleter(nullptr); // typed text stays as typed, key by key
     QComboBox* employer = cmbEmployersName;
-    const auto employerName = [employer](const QString& text) {
+    // The length holds for typing only: a loaded plan's longer name is shown and kept whole.
+    ui::LimitTyping(employer->lineEdit(), kEmployerNameLength);
+    const auto employerName = [](const QString& text) {
         Rule([&] {
-            if (text.size() > kEmployerNameLength) {
-                ui::plan::Customer().setCustomerName(text.left(kEmployerNameLength));
-                employer->setEditText(text.left(kEmployerNameLength));
-            } else {
-                ui::plan::Customer().setCustomerName(text);
-            }
+            ui::plan::Customer().setCustomerName(text);
             PlanEdited();
         });
     };

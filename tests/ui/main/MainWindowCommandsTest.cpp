@@ -5,6 +5,7 @@
 #include "model/clsSystemAssumptions.h"
 #include "model/clsTVN.h"
 #include "ui/outside/BackupComponent.h"
+#include "runtime/error/RuntimeError.h"
 
 #include <QFile>
 
@@ -150,69 +151,68 @@ TEST_F(MainWindowCommandsTest, SaveAndReplicateGoThroughThePlanNameDialog) {
     EXPECT_NE(gPlanner->Customer().ID(), id);
 }
 
-// Exit asks about the backup before it lets go of the plan: Cancel keeps everything as it was.
-TEST_F(MainWindowCommandsTest, ExitCancelledAtTheBackupQuestionKeepsThePlan) {
+// Exit and the close box ask the save question before the backup question. No there and Cancel at the
+// backup question keep everything as it was, the edits still unsaved.
+TEST_F(MainWindowCommandsTest, CancelAtTheBackupQuestionKeepsTheUnsavedPlan) {
     main->MDIForm_Load();
     OpenSavedPlan();
     gPlanSaved = false;
     MarkPlanner();
     log.clear();
-    boxes.Script(Answer::Cancel);
+    boxes.Script(Answer::No);     // save
+    boxes.Script(Answer::Cancel); // backup
     Click("mnuExit");
-    EXPECT_EQ(Questions(), QStringList({"Take a Backup now?"}));
-    EXPECT_EQ(boxes.Calls[0].title, "Backup");
-    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Information);
+    EXPECT_EQ(Questions(), QStringList({"Save Changes to Company Car Plan?", "Take a Backup now?"}));
+    EXPECT_EQ(boxes.Calls[1].title, "Backup");
+    EXPECT_EQ(boxes.Calls[1].icon, rt::ui::Icon::Information);
     EXPECT_TRUE(PlannerKept());
     EXPECT_FALSE(gPlanSaved);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(log.isEmpty());
 }
 
-// Exit lets the plan go unasked after the backup question; the close box asks the plan window.
+// Exit and the close box end the window alike: the save question, the backup question, then the plan
+// window goes without asking again. Yes to the backup keeps the plan's connection open for the copy.
 TEST_F(MainWindowCommandsTest, ExitAndCloseBoxEndTheWindow) {
     for (const bool exit : {true, false}) {
-        SCOPED_TRACE(exit ? "Exit" : "close box");
-        main = std::make_unique<frmMain>();
-        frmMain::Ports ports;
-        ports.PlanWindow = &planWindow;
-        ports.Information = &information;
-        main->SetPorts(ports);
-        main->MDIForm_Load();
-        NewPlanner();
-        OpenSavedPlan();
-        gPlanSaved = false;
-        boxes.Calls.clear();
-        log.clear();
-        boxes.Script(Answer::No); // no backup
-        boxes.Script(Answer::No); // the plan window's save question, when asked
-        exit ? main->mnuExit_Click() : void(main->close());
-        EXPECT_FALSE(main->isVisible());
-        EXPECT_EQ(gPlanner, nullptr);
-        if (exit) {
-            EXPECT_EQ(Questions(), QStringList({"Take a Backup now?"}));
-            EXPECT_EQ(log, QStringList({"plan window unload (no plan)", "mileage rates unloaded"}));
-        } else {
-            EXPECT_EQ(Questions(), QStringList({"Take a Backup now?", "Save Changes to Company Car Plan?"}));
-            EXPECT_EQ(log, QStringList({"plan window unload", "mileage rates unloaded"}));
+        for (const bool backup : {false, true}) {
+            SCOPED_TRACE(std::string(exit ? "Exit" : "close box") + (backup ? ", backup" : ""));
+            main = std::make_unique<frmMain>();
+            frmMain::Ports ports;
+            ports.PlanWindow = &planWindow;
+            ports.Information = &information;
+            main->SetPorts(ports);
+            main->MDIForm_Load();
+            NewPlanner();
+            OpenSavedPlan();
+            gPlanSaved = false;
+            boxes.Calls.clear();
+            log.clear();
+            bool connectionOpen = false;
+            BackupComponent::SetFileChooser([this, &connectionOpen](int16_t mode, const QString&) {
+                log << QStringLiteral("backup component mode %1").arg(mode);
+                try {
+                    connectionOpen = gPlanner && gPlanner->PlanDatabase && gPlanner->PlanDatabase->Handle();
+                } catch (const rt::RuntimeError&) {
+                    connectionOpen = false; // closed for the copy
+                }
+                return QString();
+            });
+            boxes.Script(Answer::No);                           // save
+            boxes.Script(backup ? Answer::Yes : Answer::No); // backup
+            exit ? main->mnuExit_Click() : void(main->close());
+            EXPECT_FALSE(main->isVisible());
+            EXPECT_EQ(gPlanner, nullptr);
+            EXPECT_EQ(Questions(), QStringList({"Save Changes to Company Car Plan?", "Take a Backup now?"}));
+            QStringList events;
+            if (backup)
+                events << "backup component mode 0";
+            events << "plan window unload" << "mileage rates unloaded";
+            EXPECT_EQ(log, events);
+            EXPECT_EQ(main->Exiting, backup);
+            EXPECT_EQ(connectionOpen, backup);
         }
     }
-}
-
-// Yes to the backup and Cancel to the plan window: the program runs on, still marked as exiting, and
-// the backup neither closed nor reopened the plan's connection.
-TEST_F(MainWindowCommandsTest, BackupAtCloseThenCancelKeepsTheProgram) {
-    main->MDIForm_Load();
-    OpenSavedPlan();
-    gPlanSaved = false;
-    auto* connection = gPlanner->PlanDatabase.get();
-    log.clear();
-    boxes.Script(Answer::Yes);    // backup
-    boxes.Script(Answer::Cancel); // save question
-    main->close();
-    EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(main->Exiting);
-    EXPECT_EQ(gPlanner->PlanDatabase.get(), connection);
-    EXPECT_EQ(log, QStringList({"backup component mode 0", "plan window unload", "plan window stays"}));
 }
 
 TEST_F(MainWindowCommandsTest, UnloadThisBeforeTheWindowWasShownOnlyLetsThePlanGo) {
@@ -276,20 +276,37 @@ TEST_F(MainWindowCommandsTest, BackupReopensTheConnection) {
     EXPECT_TRUE(planWindow.loaded);
 }
 
-// Restore first closes the open plan (its save question may stop it), then starts on a fresh plan object.
-TEST_F(MainWindowCommandsTest, RestoreClosesTheOpenPlanFirst) {
+// Restore asks for the file first (a cancelled choice changes nothing), then closes the open plan
+// through its save question, and starts on a fresh plan object.
+TEST_F(MainWindowCommandsTest, RestoreAsksForTheFileThenClosesTheOpenPlan) {
     OpenSavedPlan();
     gPlanSaved = false;
     MarkPlanner();
+    Click("mnuRestore");
+    EXPECT_EQ(log, QStringList({"backup component mode 1"}));
+    EXPECT_TRUE(boxes.Calls.empty());
+    EXPECT_TRUE(PlannerKept());
+    EXPECT_FALSE(gPlanSaved);
+
+    const QString backup = CopyOfPlanDatabase(QStringLiteral("backup.mdb"));
+    BackupComponent::SetFileChooser([this, backup](int16_t mode, const QString&) {
+        log << QStringLiteral("backup component mode %1").arg(mode);
+        return backup;
+    });
+    log.clear();
     boxes.Script(Answer::Cancel);
     Click("mnuRestore");
-    EXPECT_EQ(log, QStringList({"plan window unload", "plan window stays"}));
+    EXPECT_EQ(Questions(), QStringList({"Save Changes to Company Car Plan?"}));
+    EXPECT_EQ(log, QStringList({"backup component mode 1"}));
     EXPECT_TRUE(PlannerKept());
+    EXPECT_TRUE(planWindow.loaded);
 
     log.clear();
+    boxes.Calls.clear();
     boxes.Script(Answer::No);
     Click("mnuRestore");
-    EXPECT_EQ(log, QStringList({"plan window unload", "backup component mode 1"}));
+    EXPECT_EQ(log, QStringList({"backup component mode 1", "plan window unload"}));
+    EXPECT_EQ(Questions().value(1), "The plan database was restored from\n" + backup);
     EXPECT_FALSE(PlannerKept());
     EXPECT_TRUE(gPlanSaved);
     EXPECT_FALSE(Action("mnuSave").isEnabled());

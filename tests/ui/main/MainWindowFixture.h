@@ -49,6 +49,7 @@ struct FakeOpenFiles : OpenFilesDialogPort {
     void ShowModal() override { log << QStringLiteral("open dialog modal"); }
     void ShowModeless() override { log << QStringLiteral("open dialog modeless"); }
     void SelectExistingTab() override { log << QStringLiteral("open dialog Existing tab"); }
+    void Close() override { log << QStringLiteral("open dialog closed"); }
     EventLog& log;
 };
 

@@ -1,0 +1,648 @@
+// The program's real windows never lose, cut or misfile a saved plan: every way of letting a plan go asks
+// the save question, every edit that changes a stored value counts, texts are stored whole, a plan is
+// written only into its own database, and firm-wide figures are not reset by a new plan. Driven through
+// the main window's menus and toolbar, the open dialog's list and the plan window's boxes; message boxes
+// are answered by the recording service and modal dialogs by a script acting in them.
+
+#include "app/ProgramWindows.h"
+#include "core/Globals.h"
+#include "model/clsCusAssumptions.h"
+#include "model/clsCustomer.h"
+#include "model/clsQuote.h"
+#include "model/clsSystemAssumptions.h"
+#include "model/clsTVN.h"
+#include "model/clsVehicle.h"
+#include "ui/outside/BackupComponent.h"
+#include "tests/support/PlanDbFixture.h"
+#include "tests/ui/PlanDialogsFixture.h"
+#include "tests/ui/PlanTabFixture.h"
+#include "tests/ui/Screenshot.h"
+#include "ui/common/ModalRunner.h"
+#include "ui/main/MainWindowAccess.h"
+#include "ui/main/NewPlanConfirmationPort.h"
+#include "ui/main/PlanDialogPorts.h"
+#include "ui/main/PlanListView.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/frmOpenFiles.h"
+#include "ui/plan/frmVehicle.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cmath>
+#include <deque>
+#include <functional>
+
+namespace uitest {
+namespace {
+
+using rt::ui::Answer;
+using plantest::Type;
+
+const QString kSaveQuestion = QStringLiteral("Save Changes to Company Car Plan?");
+const QString kBackupQuestion = QStringLiteral("Take a Backup now?");
+
+// One expected modal dialog and what the user does in it.
+struct Step {
+    QString dialog; // its object name
+    std::function<void(QDialog&)> act;
+};
+
+class PlanKeepingTest : public PlanDialogsFixture {
+public: // the tables' steps act through a reference to the fixture
+
+    void SetUp() override {
+        PlanDialogsFixture::SetUp();
+        gPlanSaved = true;
+        app::InstallProgramWindows(); // the real plan window, prices dialog and name dialog
+        ui::SetNewPlanConfirmationPort(nullptr);
+        ui::SetModalRunner([this](QDialog& d) { return RunScripted(d); });
+        BackupComponent::SetFileChooser([this](int16_t mode, const QString&) {
+            chooserModes << mode;
+            return chosenFile;
+        });
+        boxes.DefaultReply = Answer::No;
+        main = new frmMain;
+        main->SetPorts(app::MainWindowPorts());
+        main->SetModalRunner([this](QDialog& d) { return RunScripted(d); });
+        main->show();
+    }
+    void TearDown() override {
+        gPlanSaved = true;
+        boxes.Scripted.clear();
+        boxes.DefaultReply = Answer::No;
+        if (main)
+            main->close();
+        delete main.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        BackupComponent::SetFileChooser({});
+        ui::SetModalRunner({});
+        app::RemoveProgramWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PlanDialogsFixture::TearDown();
+    }
+
+    // Shows the dialog as the program does, with the next step of the script acting in it; a dialog that
+    // is still up afterwards is closed as by its close box.
+    int RunScripted(QDialog& d) {
+        seen << d.objectName();
+        QPointer<QDialog> dialog(&d);
+        int result = QDialog::Rejected;
+        QObject::connect(&d, &QDialog::finished, &d, [&result](int r) { result = r; });
+        d.show();
+        QApplication::setActiveWindow(&d);
+        if (script.empty() || script.front().dialog != d.objectName()) {
+            ADD_FAILURE() << "a dialog no step expects: " << d.objectName().toStdString();
+        } else {
+            const auto act = std::move(script.front().act);
+            script.pop_front();
+            act(d);
+        }
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+        return result;
+    }
+
+    // The name dialog, saved with its Save button as it stands.
+    void ExpectSaveDialog() {
+        script.push_back({QStringLiteral("frmSavePlanName"),
+                          [](QDialog& d) { Click(Child<QPushButton>(d, "cmdSave")); }});
+    }
+
+    void Menu(const char* name) {
+        auto* action = main->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+        QCoreApplication::processEvents();
+    }
+    bool Enabled(const char* name) const {
+        auto* action = main->findChild<QAction*>(QString::fromLatin1(name));
+        return action && action->isEnabled();
+    }
+
+    // Stores a plan as a save would, and leaves a fresh plan object; returns its ID.
+    int StorePlan(const QString& employer, const QString& ref, const QString& employee,
+                  const std::function<void(clsTVN&)>& extra = {}) {
+        NewPlanner();
+        modeltest::FillPlan(*gPlanner);
+        clsCustomer& c = gPlanner->Customer();
+        c.setCustomerName(employer);
+        c.setCustomerRef(ref);
+        c.setEmployeeName(employee);
+        if (extra)
+            extra(*gPlanner);
+        EXPECT_TRUE(gPlanner->SaveEntirePlan());
+        const int id = c.ID();
+        NewPlanner();
+        gPlanSaved = true;
+        return id;
+    }
+
+    frmOpenFiles* OpenDialog() const {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<frmOpenFiles*>(w); dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+    // Double-clicks the plan's line in the open dialog's list.
+    void PickInOpenDialog(int planId) {
+        frmOpenFiles* dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto& list = *dialog->findChild<PlanListView*>();
+        for (int row = 0; row < list.Count(); ++row)
+            if (PlanListView::PlanIdOfKey(list.Key(row)) == planId) {
+                DoubleClickRow(list, row);
+                QCoreApplication::processEvents();
+                return;
+            }
+        FAIL() << "plan " << planId << " is not listed";
+    }
+    // File, Open, then the plan's line in the list.
+    void OpenPlan(int planId) {
+        Menu("mnuOpen");
+        PickInOpenDialog(planId);
+    }
+    // File, New, then Add in the new plan confirmation.
+    void NewPlan() {
+        script.push_back({QStringLiteral("frmCustomerDetails"), [](QDialog& d) { Click(Child<QPushButton>(d, "cmdOK")); }});
+        Menu("mnuNew");
+    }
+
+    static frmVehicle& PlanWindow() {
+        frmVehicle* w = frmVehicle::Existing();
+        if (!w || !w->IsShown())
+            throw std::runtime_error("no plan window");
+        return *w;
+    }
+    static bool PlanWindowShown() { return frmVehicle::Existing() && frmVehicle::Existing()->IsShown(); }
+
+    QVariantMap Header(int planId) {
+        return modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblCustomer WHERE CuID = ?"), {planId});
+    }
+    QVariantMap Terms(int planId) {
+        return modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblCustomerAssumptions WHERE CuID = ?"),
+                                {planId});
+    }
+
+    QPointer<frmMain> main;
+    std::deque<Step> script;
+    QStringList seen;
+    QList<int> chooserModes;
+    QString chosenFile;
+    test_support::ProgramFont font;
+};
+
+// Every way of letting an edited plan go asks the one save question first, and Cancel there keeps
+// everything: the plan, its window, its edits, the database in use and the main window.
+TEST_F(PlanKeepingTest, CancelAtTheSaveQuestionKeepsTheEditedPlanWhateverAskedIt) {
+    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const int otherId = StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Sam Stone"));
+    const QString database = gDatabasePath;
+    chosenFile = CopyOfPlanDatabase(QStringLiteral("backup.mdb")); // what Restore would be given
+    struct Way {
+        const char* name;
+        std::function<void(PlanKeepingTest&)> go;
+    };
+    const Way ways[] = {
+        {"File, Open", [](PlanKeepingTest& t) { t.Menu("mnuOpen"); }},
+        {"a pick in the open dialog left up",
+         [otherId](PlanKeepingTest& t) {
+             // The dialog stays up beside the plan window: the program shows it modeless.
+             t.main->GetPorts().OpenFiles->SelectExistingTab();
+             t.main->GetPorts().OpenFiles->ShowModeless();
+             t.PickInOpenDialog(otherId);
+         }},
+        {"File, Exit", [](PlanKeepingTest& t) { t.Menu("mnuExit"); }},
+        {"the main window's close box", [](PlanKeepingTest& t) { t.main->close(); }},
+        {"Tools, Database Setting", [](PlanKeepingTest& t) { t.Menu("mnuDatabase"); }},
+        {"Tools, Restore", [](PlanKeepingTest& t) { t.Menu("mnuRestore"); }},
+    };
+    locationDialog.paths = {CopyOfPlanDatabase(QStringLiteral("other.mdb"))};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        OpenPlan(planId);
+        ASSERT_TRUE(PlanWindowShown());
+        Type(PlanWindow().txtEmployeesName, QStringLiteral("Jo Edited"));
+        ASSERT_FALSE(gPlanSaved);
+        boxes.Calls.clear();
+        boxes.Script(Answer::Cancel);
+        way.go(*this);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(Prompts(), QStringList{kSaveQuestion});
+        EXPECT_TRUE(main && main->isVisible());
+        ASSERT_TRUE(PlanWindowShown());
+        EXPECT_EQ(PlanWindow().txtEmployeesName->text(), QStringLiteral("Jo Edited"));
+        EXPECT_EQ(gPlanner->Customer().ID(), planId);
+        EXPECT_EQ(gPlanner->Customer().EmployeeName(), QStringLiteral("Jo Edited"));
+        EXPECT_FALSE(gPlanSaved);
+        EXPECT_TRUE(Enabled("mnuSave"));
+        EXPECT_EQ(locationDialog.shown, 0);
+        EXPECT_EQ(gDatabasePath, database);
+        EXPECT_EQ(Header(planId)[QStringLiteral("EmName")].toString(), QStringLiteral("Jo Bloggs"));
+
+        // The user closes the plan unsaved before the next way.
+        if (frmOpenFiles* dialog = OpenDialog())
+            dialog->close();
+        boxes.Script(Answer::No);
+        Menu("mnuClose");
+        ASSERT_FALSE(PlanWindowShown());
+        ASSERT_TRUE(gPlanSaved);
+    }
+}
+
+// Exit: the save question before the backup question. Yes saves through the name dialog; No drops the
+// edits, but a Cancel at the backup question still keeps them unsaved.
+TEST_F(PlanKeepingTest, ExitAsksToSaveBeforeTheBackupQuestion) {
+    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    OpenPlan(planId);
+    Type(PlanWindow().txtEmployeesName, QStringLiteral("Jo Edited"));
+    boxes.Calls.clear();
+    boxes.Script(Answer::No);     // save?
+    boxes.Script(Answer::Cancel); // backup?
+    Menu("mnuExit");
+    EXPECT_EQ(Prompts(), (QStringList{kSaveQuestion, kBackupQuestion}));
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_TRUE(PlanWindowShown());
+    EXPECT_FALSE(gPlanSaved);
+
+    boxes.Calls.clear();
+    boxes.Script(Answer::Yes); // save?
+    ExpectSaveDialog();
+    boxes.Script(Answer::No); // backup?
+    Menu("mnuExit");
+    EXPECT_EQ(Prompts(), (QStringList{kSaveQuestion, kBackupQuestion}));
+    EXPECT_TRUE(script.empty());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(Header(planId)[QStringLiteral("EmName")].toString(), QStringLiteral("Jo Edited"));
+}
+
+// A plan chosen in the open dialog replaces an edited one only once the question is answered: No opens
+// the chosen plan with the edits dropped, Yes saves them first.
+TEST_F(PlanKeepingTest, APickInTheOpenDialogSavesOrDropsTheEditsAsAnswered) {
+    const int otherId = StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Sam Stone"));
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+        // The open dialog is left up while a new plan is made and typed into.
+        Menu("mnuOpen");
+        ASSERT_NE(OpenDialog(), nullptr);
+        NewPlan();
+        ASSERT_TRUE(PlanWindowShown());
+        const int newId = gPlanner->Customer().ID();
+        ASSERT_NE(newId, 0);
+        Type(PlanWindow().txtEmployeesName, QStringLiteral("Typed In"));
+        boxes.Calls.clear();
+        boxes.Script(answer);
+        if (answer == Answer::Yes)
+            ExpectSaveDialog();
+        PickInOpenDialog(otherId);
+
+        EXPECT_EQ(Prompts(), QStringList{kSaveQuestion});
+        EXPECT_TRUE(script.empty());
+        EXPECT_EQ(gPlanner->Customer().ID(), otherId);
+        EXPECT_EQ(PlanWindow().txtEmployeesName->text(), QStringLiteral("Sam Stone"));
+        EXPECT_EQ(Header(newId)[QStringLiteral("EmName")].toString() == QStringLiteral("Typed In"),
+                  answer == Answer::Yes);
+        EXPECT_TRUE(gPlanSaved);
+        Menu("mnuClose");
+    }
+}
+
+// With plan 1 of database A open and edited, the location moves to B (plan 1 there is another client's),
+// a backup is taken and the plan saved: the plan was closed (after its question) before the move, so
+// nothing of A's plan reaches B, and A keeps its own plan.
+TEST_F(PlanKeepingTest, AMoveToAnotherDatabaseClosesThePlanFirstAndWritesNothingThere) {
+    const QString a = gDatabasePath;
+    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const QString b = CopyOfPlanDatabase(QStringLiteral("b.mdb"));
+    gDatabasePath = b;
+    ASSERT_EQ(StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Sam Stone")), planId);
+    gDatabasePath = a;
+    NewPlanner();
+
+    OpenPlan(planId);
+    Type(PlanWindow().txtEmployeesName, QStringLiteral("Jo Edited"));
+    // The open dialog, left up, lists A's plans.
+    main->GetPorts().OpenFiles->SelectExistingTab();
+    main->GetPorts().OpenFiles->ShowModeless();
+    ASSERT_NE(OpenDialog(), nullptr);
+    boxes.Calls.clear();
+    boxes.Script(Answer::No);
+    locationDialog.paths = {b};
+    Menu("mnuDatabase");
+    EXPECT_EQ(Prompts(), QStringList{kSaveQuestion});
+    EXPECT_EQ(locationDialog.shown, 1);
+    EXPECT_EQ(gDatabasePath, b);
+    EXPECT_FALSE(PlanWindowShown());
+    EXPECT_EQ(OpenDialog(), nullptr) << "a list of A's plans stayed up";
+    EXPECT_EQ(gPlanner->Customer().ID(), 0);
+    EXPECT_TRUE(rt::db::Database::SameFile(gPlanner->DatabaseFile(), b));
+    for (const char* command : {"mnuSave", "mnuReplicate", "tlbTop_Save", "tlbTop_Replicate"})
+        EXPECT_FALSE(Enabled(command)) << command;
+
+    // A backup reopens the connection; whatever is saved now goes into B as B's own.
+    chosenFile = dir.filePath(QStringLiteral("b backup.mdb"));
+    Menu("mnuBackup");
+    ASSERT_TRUE(QFileInfo::exists(chosenFile));
+    OpenPlan(planId);
+    EXPECT_EQ(PlanWindow().txtEmployeesName->text(), QStringLiteral("Sam Stone"));
+    EXPECT_EQ(PlanWindow().cmbEmployersName->currentText(), QStringLiteral("Bravo Ltd"));
+    Type(PlanWindow().txtEmployeesName, QStringLiteral("Sam Edited"));
+    ExpectSaveDialog();
+    Menu("mnuSave");
+    EXPECT_TRUE(script.empty());
+    EXPECT_EQ(Header(planId)[QStringLiteral("cuName")].toString(), QStringLiteral("Bravo Ltd"));
+    EXPECT_EQ(Header(planId)[QStringLiteral("EmName")].toString(), QStringLiteral("Sam Edited"));
+    gDatabasePath = a;
+    EXPECT_EQ(Header(planId)[QStringLiteral("cuName")].toString(), QStringLiteral("Acme Ltd"));
+    EXPECT_EQ(Header(planId)[QStringLiteral("EmName")].toString(), QStringLiteral("Jo Bloggs"));
+    gDatabasePath = b;
+}
+
+// An open dialog whose list came from another database than the one now in use opens nothing from it:
+// its list is made again from the database in use.
+TEST_F(PlanKeepingTest, TheOpenDialogNeverOpensAPlanListedFromAnotherDatabase) {
+    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const QString b = CopyOfPlanDatabase(QStringLiteral("b.mdb"));
+    Menu("mnuOpen");
+    ASSERT_NE(OpenDialog(), nullptr);
+    // The location changed behind the dialog's back (the setting, not through the menu).
+    gDatabasePath = b;
+    NewPlanner();
+    PickInOpenDialog(planId);
+    EXPECT_FALSE(PlanWindowShown());
+    EXPECT_EQ(gPlanner->Customer().ID(), 0);
+    ASSERT_NE(OpenDialog(), nullptr);
+    EXPECT_EQ(OpenDialog()->findChild<PlanListView*>()->Count(), 0) << "B holds no plans";
+}
+
+// Restore asks for the file first: a cancelled choice leaves the open plan, its window and its edits
+// alone, with no question.
+TEST_F(PlanKeepingTest, CancellingRestoresFileChoiceKeepsTheOpenPlan) {
+    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    OpenPlan(planId);
+    Type(PlanWindow().txtEmployeesName, QStringLiteral("Jo Edited"));
+    boxes.Calls.clear();
+    chosenFile.clear();
+    Menu("mnuRestore");
+    EXPECT_EQ(chooserModes, QList<int>{BackupComponent::Restore});
+    EXPECT_TRUE(boxes.Calls.empty());
+    ASSERT_TRUE(PlanWindowShown());
+    EXPECT_EQ(gPlanner->Customer().ID(), planId);
+    EXPECT_EQ(PlanWindow().txtEmployeesName->text(), QStringLiteral("Jo Edited"));
+    EXPECT_FALSE(gPlanSaved);
+    EXPECT_TRUE(Enabled("mnuSave"));
+}
+
+// A backup made by an earlier release (its tables lack the columns added since) is brought up to date
+// when restored, as at start-up: a new plan saves into it at once.
+TEST_F(PlanKeepingTest, ARestoredOlderBackupIsUpgradedBeforeUse) {
+    test_support::PlanDbFixture older(QStringLiteral("older.mdb"));
+    older.DropColumns(QStringLiteral("tblCustomerAssumptions"), {"caCHSelected", "caPCPSelected", "caEuroIV"});
+    older.DropColumns(QStringLiteral("tblAccessories"), {"AutoCalcNBV", "NBVEee", "AutoCalcExistingWDV"});
+    rt::db::Database::ReleaseFile(older.Path());
+    chosenFile = older.Path();
+    boxes.Calls.clear();
+    Menu("mnuRestore");
+    ASSERT_EQ(Prompts().value(0), QStringLiteral("The plan database was restored from\n") + older.Path());
+
+    NewPlan();
+    ASSERT_TRUE(PlanWindowShown());
+    Type(PlanWindow().txtEmployeesName, QStringLiteral("After Restore"));
+    boxes.Calls.clear();
+    ExpectSaveDialog();
+    Menu("mnuSave");
+    EXPECT_TRUE(ErrorReports().isEmpty()) << ErrorReports().join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(QStringLiteral("; ")).toStdString();
+    const int id = gPlanner->Customer().ID();
+    EXPECT_EQ(Header(id)[QStringLiteral("EmName")].toString(), QStringLiteral("After Restore"));
+    EXPECT_TRUE(Terms(id).contains(QStringLiteral("caCHSelected")));
+    EXPECT_TRUE(gPlanSaved);
+}
+
+// Each edit that changes a stored value makes the plan unsaved: closing asks, and Yes stores the new
+// value. The saved plan is a petrol car with business fuel at 25p a mile for the company car, private fuel
+// paid, no dispensation, neither the advisory nor the statutory rates.
+TEST_F(PlanKeepingTest, EveryEditThatChangesAStoredValueIsAskedAboutAndSaved) {
+    struct Row {
+        const char* edit;
+        std::function<void(frmVehicle&)> act;
+        const char* column;
+        QVariant before, after;
+    };
+    const auto click = [](auto pick) {
+        return [pick](frmVehicle& w) {
+            QAbstractButton* b = pick(w);
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+        };
+    };
+    // A stored value as the row gives it: a text, a tick or a number.
+    const auto same = [](const QVariant& stored, const QVariant& expected) {
+        if (expected.typeId() == QMetaType::Bool)
+            return stored.toBool() == expected.toBool();
+        if (expected.typeId() == QMetaType::Double)
+            return std::abs(stored.toDouble() - expected.toDouble()) < 1e-6;
+        return stored.toString() == expected.toString();
+    };
+    const Row rows[] = {
+        {"Diesel", click([](frmVehicle& w) { return w.optFuel[2]; }), "caFuelType", QStringLiteral("Petrol"),
+         QStringLiteral("Diesel")},
+        {"private fuel No", click([](frmVehicle& w) { return w.optERCCPrivateActualCost[0]; }), "caCCPrivateFuel",
+         true, false},
+        {"a dispensation", click([](frmVehicle& w) { return w.optDispensation[1]; }), "caDispensation", false,
+         true},
+        {"the advisory rates", click([](frmVehicle& w) { return w.chkAdvisoryFuel; }), "caAdvisory", false, true},
+        {"the statutory rates", click([](frmVehicle& w) { return w.chkStatutoryRateApplied; }), "caFPCS", false,
+         true},
+        {"the company car's mileage rate",
+         [](frmVehicle& w) {
+             w.SSTab1->setCurrentIndex(pwtContributions);
+             Type(w.txtERCCBusinessMileageRate, QStringLiteral("30"));
+             plantest::Leave(w.txtERCCBusinessMileageRate);
+         },
+         "caCCMileageRate", 0.25, 0.30},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.edit);
+        const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"),
+                                     [](clsTVN& plan) {
+                                         clsCusAssumptions& terms = plan.Customer().Quote().Assumptions();
+                                         plan.Customer().Quote().Vehicle().setFuel(QStringLiteral("Petrol"));
+                                         terms.setERCCDispensation(false);
+                                         terms.setERCCAdvisory(false);
+                                         terms.setStatutoryRateApplied(false);
+                                     });
+        const auto stored = [&] { return Terms(planId)[QString::fromLatin1(r.column)]; };
+        ASSERT_TRUE(same(stored(), r.before)) << stored().toString().toStdString();
+        OpenPlan(planId);
+        ASSERT_TRUE(PlanWindowShown());
+        PlanWindow().SSTab1->setCurrentIndex(r.column == QLatin1String("caFuelType") ? pwtMain : pwtContributions);
+        r.act(PlanWindow());
+        EXPECT_FALSE(gPlanSaved);
+        boxes.Calls.clear();
+        boxes.Script(Answer::Yes);
+        ExpectSaveDialog();
+        Menu("mnuClose");
+        EXPECT_EQ(Prompts().value(0), kSaveQuestion);
+        EXPECT_FALSE(PlanWindowShown());
+        EXPECT_TRUE(same(stored(), r.after)) << stored().toString().toStdString();
+        script.clear();
+    }
+}
+
+// Texts longer than the plan window lets a user type (reference 25, employee 35, employer 35) are shown
+// whole when a plan is opened and stored whole by a save with no edit; the limits still hold for typing,
+// and such a text can still be shortened key by key.
+TEST_F(PlanKeepingTest, LongNamesAreShownAndSavedWhole) {
+    const QString ref = QStringLiteral("NWRLH/2011/COMPANYCAR/042/ALEXANDRA-MONTGOMERY"); // 46
+    const QString employee = QStringLiteral("Alexandra Catherine Montgomery-Fitzwilliam Jr"); // 45
+    const QString employer = QStringLiteral("North West Regional Logistics Holdings"); // 38
+    ASSERT_GT(ref.size(), 25);
+    ASSERT_GT(employee.size(), 35);
+    ASSERT_GT(employer.size(), 35);
+    const int planId = StorePlan(employer, ref, employee);
+    OpenPlan(planId);
+    frmVehicle& w = PlanWindow();
+    EXPECT_EQ(w.txtEmployersRef->text(), ref);
+    EXPECT_EQ(w.txtEmployeesName->text(), employee);
+    EXPECT_EQ(w.cmbEmployersName->currentText(), employer);
+    EXPECT_TRUE(gPlanSaved);
+
+    ExpectSaveDialog();
+    Menu("mnuSave");
+    const QVariantMap header = Header(planId);
+    EXPECT_EQ(header[QStringLiteral("cuRef")].toString(), ref);
+    EXPECT_EQ(header[QStringLiteral("EmName")].toString(), employee);
+    EXPECT_EQ(header[QStringLiteral("cuName")].toString(), employer);
+
+    // Typing: a longer text loses a key at a time; a new one stops at the limit.
+    struct Box {
+        QLineEdit* box;
+        int limit;
+    };
+    for (const Box& b : {Box{w.txtEmployersRef, 25}, Box{w.txtEmployeesName, 35},
+                         Box{w.cmbEmployersName->lineEdit(), 35}}) {
+        SCOPED_TRACE(b.box->objectName().toStdString());
+        const int before = b.box->text().size();
+        b.box->setFocus();
+        b.box->end(false);
+        QTest::keyClick(b.box, Qt::Key_Backspace);
+        EXPECT_EQ(b.box->text().size(), before - 1);
+        QTest::keyClicks(b.box, QStringLiteral("xy"));
+        EXPECT_EQ(b.box->text().size(), before - 1);
+        Type(b.box, QString(60, QLatin1Char('k')));
+        EXPECT_EQ(b.box->text(), QString(b.limit, QLatin1Char('k')));
+    }
+    EXPECT_EQ(gPlanner->Customer().CustomerRef(), QString(25, QLatin1Char('k')));
+    EXPECT_EQ(gPlanner->Customer().EmployeeName(), QString(35, QLatin1Char('k')));
+    EXPECT_EQ(gPlanner->Customer().CustomerName(), QString(35, QLatin1Char('k')));
+}
+
+// The employer box shows the plan's own employer, never the first stored name that filling its list used
+// to pick: for a new plan and for the second of two saved plans. Report and save then use that name.
+TEST_F(PlanKeepingTest, TheEmployerBoxShowsThePlansOwnEmployer) {
+    StorePlan(QStringLiteral("Alpha Ltd"), QStringLiteral("AL-1"), QStringLiteral("Ann Able"));
+    const int secondId = StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Ben Baker"));
+    struct Row {
+        const char* name;
+        std::function<void(PlanKeepingTest&)> open;
+        QString employer;
+    };
+    const Row rows[] = {
+        {"a new plan", [](PlanKeepingTest& t) { t.NewPlan(); }, QStringLiteral("Employer(1)")},
+        {"the second saved plan", [secondId](PlanKeepingTest& t) { t.OpenPlan(secondId); },
+         QStringLiteral("Bravo Ltd")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        r.open(*this);
+        ASSERT_TRUE(PlanWindowShown());
+        QComboBox* box = PlanWindow().cmbEmployersName;
+        EXPECT_EQ(box->currentText(), r.employer);
+        EXPECT_EQ(box->currentIndex(), -1) << "filling the list picked a name";
+        EXPECT_GE(box->findText(QStringLiteral("Alpha Ltd")), 0) << "the stored names are offered";
+        EXPECT_EQ(gPlanner->Customer().CustomerName(), r.employer);
+        EXPECT_TRUE(PlanWindow().windowTitle().contains(r.employer));
+        // The name dialog proposes it and saves it.
+        QString proposed;
+        script.push_back({QStringLiteral("frmSavePlanName"), [&proposed](QDialog& d) {
+                              proposed = Child<QComboBox>(d, "cmbEmployersName").currentText();
+                              Click(Child<QPushButton>(d, "cmdSave"));
+                          }});
+        Menu("mnuSave");
+        EXPECT_EQ(proposed, r.employer);
+        EXPECT_EQ(Header(gPlanner->Customer().ID())[QStringLiteral("cuName")].toString(), r.employer);
+        Menu("mnuClose");
+    }
+}
+
+// Enter in the name dialog saves the plan under the employer shown, also when that is not the first
+// stored name.
+TEST_F(PlanKeepingTest, EnterInTheNameDialogSavesTheEmployerShown) {
+    StorePlan(QStringLiteral("Alpha Ltd"), QStringLiteral("AL-1"), QStringLiteral("Ann Able"));
+    const int secondId = StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Ben Baker"));
+    OpenPlan(secondId);
+    // The employer typed again, so the plan holds it however the window loaded it.
+    QComboBox* employer = PlanWindow().cmbEmployersName;
+    employer->setFocus();
+    employer->lineEdit()->selectAll();
+    QTest::keyClicks(employer, QStringLiteral("Bravo Ltd"));
+    Type(PlanWindow().txtEmployeesName, QStringLiteral("Ben Edited"));
+    QString shown;
+    script.push_back({QStringLiteral("frmSavePlanName"), [&shown](QDialog& d) {
+                          auto& box = Child<QComboBox>(d, "cmbEmployersName");
+                          box.setFocus();
+                          box.lineEdit()->selectAll();
+                          shown = box.currentText();
+                          QTest::keyClick(&box, Qt::Key_Return);
+                      }});
+    Menu("mnuSave");
+    EXPECT_EQ(shown, QStringLiteral("Bravo Ltd"));
+    EXPECT_TRUE(gPlanSaved);
+    const QVariantMap header = Header(secondId);
+    EXPECT_EQ(header[QStringLiteral("cuName")].toString(), QStringLiteral("Bravo Ltd"));
+    EXPECT_EQ(header[QStringLiteral("EmName")].toString(), QStringLiteral("Ben Edited"));
+}
+
+// A new plan shows the firm's stored fuel prices and leaves them as they are.
+TEST_F(PlanKeepingTest, ANewPlanKeepsTheFirmsFuelPrices) {
+    gPlanner->Assumptions().setPetrol(1.255f);
+    gPlanner->Assumptions().setDiesel(1.302f);
+    ASSERT_TRUE(gPlanner->SaveUserAssumptions());
+    NewPlanner();
+    NewPlan();
+    ASSERT_TRUE(PlanWindowShown());
+    EXPECT_EQ(PlanWindow().txtPriceOfPetrol->text(), QStringLiteral("125.50"));
+    EXPECT_EQ(PlanWindow().txtPriceOfDiesel->text(), QStringLiteral("130.20"));
+    Type(PlanWindow().txtEmployeesName, QStringLiteral("New Person"));
+    ExpectSaveDialog();
+    Menu("mnuSave");
+    const QVariantMap rates = modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblAssumptions WHERE assID = 1"));
+    EXPECT_NEAR(rates[QStringLiteral("assPetrolPrice")].toDouble(), 1.255, 1e-6);
+    EXPECT_NEAR(rates[QStringLiteral("assDieselPrice")].toDouble(), 1.302, 1e-6);
+}
+
+// The toolbar's Save and Replicate are enabled exactly when the File menu's are: not without a plan.
+TEST_F(PlanKeepingTest, ToolbarSaveAndReplicateFollowTheFileMenu) {
+    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const auto states = [this] {
+        return QList<bool>{Enabled("mnuSave"), Enabled("tlbTop_Save"), Enabled("mnuReplicate"),
+                           Enabled("tlbTop_Replicate")};
+    };
+    EXPECT_EQ(states(), (QList<bool>{false, false, false, false}));
+    OpenPlan(planId);
+    EXPECT_EQ(states(), (QList<bool>{true, true, true, true}));
+    Menu("mnuClose");
+    EXPECT_EQ(states(), (QList<bool>{false, false, false, false}));
+}
+
+} // namespace
+} // namespace uitest
