@@ -515,6 +515,8 @@ TEST_F(PlanKeepingTest, LongNamesAreShownAndSavedWhole) {
     EXPECT_EQ(w.txtEmployeesName->text(), employee);
     EXPECT_EQ(w.cmbEmployersName->currentText(), employer);
     EXPECT_TRUE(gPlanSaved);
+    w.SSTab1->setCurrentIndex(pwtEmployer);
+    test_support::Screenshot(*main, QStringLiteral("plan-long-names"));
 
     ExpectSaveDialog();
     Menu("mnuSave");
@@ -574,6 +576,7 @@ TEST_F(PlanKeepingTest, TheEmployerBoxShowsThePlansOwnEmployer) {
         // The name dialog proposes it and saves it.
         QString proposed;
         script.push_back({QStringLiteral("frmSavePlanName"), [&proposed](QDialog& d) {
+                              test_support::Screenshot(d, QStringLiteral("save-dialog-own-employer"));
                               proposed = Child<QComboBox>(d, "cmbEmployersName").currentText();
                               Click(Child<QPushButton>(d, "cmdSave"));
                           }});
@@ -638,6 +641,7 @@ TEST_F(PlanKeepingTest, ToolbarSaveAndReplicateFollowTheFileMenu) {
                            Enabled("tlbTop_Replicate")};
     };
     EXPECT_EQ(states(), (QList<bool>{false, false, false, false}));
+    test_support::Screenshot(*main, QStringLiteral("main-no-plan"));
     OpenPlan(planId);
     EXPECT_EQ(states(), (QList<bool>{true, true, true, true}));
     Menu("mnuClose");
