@@ -10,7 +10,9 @@
 #include "runtime/db/Database.h"
 #include "ui/main/PlanListView.h"
 #include "ui/main/frmCustomerDetails.h"
+#include "ui/main/PlanDialogPorts.h"
 #include "ui/main/frmDeleteplan.h"
+#include "ui/main/frmMain.h"
 #include "ui/main/frmOpenFiles.h"
 #include "ui/main/frmSavePlanName.h"
 
@@ -120,11 +122,24 @@ TEST_F(OpenFilesTest, APlanGoneSinceTheListWasFilledOpensNothingAndTheDialogStay
     EXPECT_EQ(gPlanner->Customer().ID(), 0);
 }
 
-TEST_F(OpenFilesTest, NewPlanSetsTheAllowanceRateAndAsksForConfirmation) {
+// "New Plan" starts the plan through the main window, on a fresh plan object with the allowance rate 18.
+TEST_F(OpenFilesTest, NewPlanStartsAFreshPlanWithTheAllowanceRateAndAsksForConfirmation) {
+    struct Confirmation : CustomerDetailsDialogPort {
+        explicit Confirmation(FakeConfirmation& fake) : fake(fake) {}
+        void Start(int32_t mode) override { fake.Start(mode); }
+        void ShowModal() override { fake.ShowModal(); }
+        FakeConfirmation& fake;
+    } asked(confirmation);
+    frmMain main;
+    frmMain::Ports ports;
+    ports.CustomerDetails = &asked;
+    main.SetPorts(ports);
     gPlanner->Assumptions().setCapitalAllowances(25);
+    gPlanner->Customer().setID(42); // the plan in hand carries a saved plan's number
     frmOpenFiles& open = Open();
     DoubleClickRow(List(open), 0);
     EXPECT_TRUE(Closed());
+    EXPECT_EQ(gPlanner->Customer().ID(), 0);
     EXPECT_EQ(gPlanner->Assumptions().CapitalAllowances(), 18.0f);
     EXPECT_EQ(confirmation.calls, (QStringList{"Start(0)", "ShowModal"}));
     EXPECT_TRUE(entryWindow.calls.isEmpty());

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <cmath>
@@ -314,6 +315,51 @@ TEST_F(PlanKeepingTest, APickInTheOpenDialogSavesOrDropsTheEditsAsAnswered) {
         EXPECT_TRUE(gPlanSaved);
         Menu("mnuClose");
     }
+}
+
+// "New Plan" in the open dialog left up beside an edited saved plan starts a plan of its own, as File, New
+// does: after No at the save question, neither the dropped edits nor the new plan's entries reach the
+// saved plan, and the new plan is stored under a number of its own.
+TEST_F(PlanKeepingTest, NewPlanFromTheOpenDialogNeverWritesOverTheSavedPlan) {
+    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const QVariantMap before = Header(planId);
+    OpenPlan(planId);
+    Type(PlanWindow().txtEmployeesName, QStringLiteral("Jo Edited"));
+    main->GetPorts().OpenFiles->ShowModeless();
+    frmOpenFiles* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    ClickTab(*dialog->findChild<QTabBar*>(), 1);
+    auto& list = *dialog->findChild<PlanListView*>();
+    ASSERT_EQ(References(list), QStringList{QStringLiteral("New Plan")});
+    boxes.Calls.clear();
+    boxes.Script(Answer::No);
+    script.push_back({QStringLiteral("frmCustomerDetails"), [](QDialog& d) { Click(Child<QPushButton>(d, "cmdOK")); }});
+    DoubleClickRow(list, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(Prompts(), QStringList{kSaveQuestion});
+    EXPECT_TRUE(script.empty());
+    EXPECT_EQ(OpenDialog(), nullptr);
+    ASSERT_TRUE(PlanWindowShown());
+    const int newId = gPlanner->Customer().ID();
+    EXPECT_NE(newId, 0);
+    EXPECT_NE(newId, planId);
+    EXPECT_EQ(PlanWindow().txtEmployeesName->text(), QStringLiteral("Employee"));
+    Type(PlanWindow().txtEmployeesName, QStringLiteral("New Person"));
+    Type(PlanWindow().txtEmployersRef, QStringLiteral("NP-1"));
+    ExpectSaveDialog();
+    Menu("mnuSave");
+    EXPECT_TRUE(script.empty());
+    EXPECT_EQ(gPlanner->Customer().ID(), newId);
+
+    const QVariantMap after = Header(planId);
+    for (const char* column : {"cuName", "cuRef", "EmName", "CuModified"})
+        EXPECT_EQ(after[QString::fromLatin1(column)].toString().toStdString(),
+                  before[QString::fromLatin1(column)].toString().toStdString())
+            << column;
+    EXPECT_EQ(after[QStringLiteral("EmName")].toString(), QStringLiteral("Jo Bloggs"));
+    EXPECT_EQ(Header(newId)[QStringLiteral("EmName")].toString(), QStringLiteral("New Person"));
+    EXPECT_EQ(Header(newId)[QStringLiteral("cuRef")].toString(), QStringLiteral("NP-1"));
 }
 
 // With plan 1 of database A open and edited, the location moves to B (plan 1 there is another client's),

@@ -2,9 +2,9 @@
 
 #include "model/modMain_Plan.h"
 #include "ui/main/LoadPlan.h"
-#include "ui/main/NewPlanConfirmationPort.h"
 #include "ui/main/PlanEntryWindowPort.h"
 #include "ui/main/PlanListView.h"
+#include "ui/main/frmMain.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -71,9 +71,14 @@ void OpenSavedPlan(QDialog& dialog, int32_t planId) {
 void StartNewPlan(QDialog& dialog) {
     if (!modMain::MayClosePlan(modMain::AskToSaveOpenPlan()))
         return;
+    // Hidden, not yet closed: closing deletes the dialog, and its list is still inside the double-click
+    // while the new plan starts.
+    dialog.hide();
+    // The plan in hand still carries the old plan's number: a new plan starts from a fresh plan object,
+    // the one way File, New starts it.
+    if (frmMain* main = frmMain::Instance())
+        main->NewPlanner();
     dialog.close();
-    NewPlanConfirmation().Start(pdmAdd);
-    NewPlanConfirmation().ShowModal();
 }
 
 } // namespace ui

@@ -28,7 +28,9 @@ void ShowSelectedTab(const QTabBar& tabs, const PlanTabFillers& fillers);
 // The choice of a saved plan in an open dialog: loads it, closes the dialog and starts the plan entry
 // window on it. A plan that did not load (the failure has been reported) leaves the dialog open.
 void OpenSavedPlan(QDialog& dialog, int32_t planId);
-// The choice of a new plan: closes the dialog and shows the new plan confirmation.
+// The choice of a new plan: after the save question (Cancel keeps the plan and the dialog) closes the
+// dialog and starts a new plan as the main window's File, New does; without a main window only the
+// dialog closes.
 void StartNewPlan(QDialog& dialog);
 
 } // namespace ui

@@ -3,8 +3,6 @@
 #include "core/ErrorLocation.h"
 #include "core/Globals.h"
 #include "core/modMain.h"
-#include "model/clsSystemAssumptions.h"
-#include "model/clsTVN.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
@@ -111,9 +109,7 @@ void frmOpenFiles::SelectionMade() {
             ui::OpenSavedPlan(*this, PlanListView::PlanIdOfKey(key));
             return;
         }
-        if (!gPlanner)
-            rt::Raise(rt::errObjectNotSet);
-        gPlanner->Assumptions().setCapitalAllowances(18);
+        // The allowance rate is set on the new plan's object, never on the plan a Cancel keeps.
         ui::StartNewPlan(*this);
     } catch (const rt::RuntimeError& e) {
         modMain::ReportError(e, ErrorLocation::OpenFilesSelectionMade);
