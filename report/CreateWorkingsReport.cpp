@@ -19,6 +19,8 @@
 #include "report/ReportEngine.h"
 #include "runtime/num/Rounding.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -159,6 +161,37 @@ void CloseGapAbove(wb::Worksheet& ws, const QString& anchor) {
     if (blanks > 1)
         ws.DeleteRows(heading - blanks, blanks - 1);
     ws.SetPageBreak(ws.Row(anchor) - 1, wb::PageBreak::Manual);
+}
+
+// A section (a title in column B and the rows after it up to a blank row or the next title) that a page
+// would end inside starts the next page instead, unless it is longer than a page.
+void KeepSectionsOnOnePage(wb::Worksheet& ws) {
+    const int lastCol = ws.LastColumn();
+    const int last = ws.LastRow();
+    static const QRegularExpression yearLabel(QStringLiteral("^\\d{4}/\\d{2}$"));
+    const auto title = [&](int r) {
+        const QString text = ws.Text(r, colTitle);
+        return !text.isEmpty() && !yearLabel.match(text).hasMatch();
+    };
+    const auto splitInside = [&](int first, int end) {
+        for (int r = first + 1; r <= end; ++r)
+            if (ws.PageBreakAt(r) != wb::PageBreak::None)
+                return true;
+        return false;
+    };
+    for (int row = 2; row <= last; ++row) {
+        if (RowIsBlank(ws, row, lastCol))
+            continue;
+        int end = row;
+        while (end < last && !RowIsBlank(ws, end + 1, lastCol) && !title(end + 1))
+            ++end;
+        if (ws.PageBreakAt(row) == wb::PageBreak::None && splitInside(row, end)) {
+            ws.SetPageBreak(row, wb::PageBreak::Manual);
+            if (splitInside(row, end))
+                ws.SetPageBreak(row, wb::PageBreak::None);
+        }
+        row = end;
+    }
 }
 
 } // namespace
@@ -368,6 +401,7 @@ void ReportEngine::CreateWorkingsReport() {
         }
         for (const char16_t* anchor : {u"WkEeeOCPAYE", u"WkErCCNI", u"WkErOwnCar"})
             CloseGapAbove(ws, S(anchor));
+        KeepSectionsOnOnePage(ws);
         car.setTaxYearSelector(1);
     } catch (const rt::RuntimeError& e) {
         modMain::ReportError(e, QString::fromLatin1(ErrorLocation::CreateWorkingsReport));

@@ -180,6 +180,29 @@ TEST_F(WorkingsSheet, AnOwnCarWithoutDepreciationShowsNoughtAndPersonalContractP
     }
 }
 
+// Every page of the sheet starts at a section's title (or a block's heading above one): no page ends on
+// a title or breaks a section that fits on one page.
+TEST_F(WorkingsSheet, EveryPageStartsAtASectionTitle) {
+    // Eight years: sections of ten rows and relief blocks that the pages would otherwise cut.
+    SetPeriod(QDate(2007, 4, 6), QDate(2015, 4, 5));
+    Build();
+    const QRegularExpression yearLabel(QStringLiteral("^\\d{4}/\\d{2}$"));
+    int pages = 1;
+    for (int r = 2; r <= Ws().LastRow(); ++r) {
+        if (Ws().PageBreakAt(r) == wb::PageBreak::None)
+            continue;
+        ++pages;
+        // The page's first written row, past any blank ones at its top.
+        int first = r;
+        while (first < Ws().LastRow() && Ws().IsEmpty(first, 2) && Ws().IsEmpty(first, 5) && Ws().IsEmpty(first, 6))
+            ++first;
+        EXPECT_FALSE(At(first, 2).isEmpty()) << "page starting at row " << r << ", first written row " << first;
+        EXPECT_FALSE(yearLabel.match(At(first, 2)).hasMatch())
+            << "page starting at row " << r << ": " << At(first, 2).toStdString();
+    }
+    EXPECT_GE(pages, 4); // each of the four blocks starts a page
+}
+
 TEST_F(WorkingsSheet, CompanyCarReliefBlocksFollowOneAnotherAndTheAllowancesFollowThem) {
     // Three tax years, a Class 1A section and relief workings of nine lines every year.
     Car().setCarInsurance(0);
