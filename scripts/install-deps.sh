@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config git qt6-base-dev qt6-base-private-dev libsqlcipher-dev sqlcipher libxlsxwriter-dev
       libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl locales xvfb
       libreoffice-calc-nogui python3-pil
-      fonts-liberation fonts-crosextra-carlito poppler-utils)
+      fonts-liberation fonts-crosextra-carlito poppler-utils fonts-dejavu-core fonts-dejavu-extra)
 # python3-pil: openpyxl reads a written report's pictures only with it. The fonts share Arial's and
 # Calibri's measures, so LibreOffice lays the report's pages out as a spreadsheet reader sees them when
 # they are turned into PDF (pdftoppm makes pictures of the pages to look at).
