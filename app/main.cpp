@@ -5,6 +5,7 @@
 #include "model/ReportRunPort.h"
 #include "model/clsTVN.h"
 #include "report/ReportEngine.h"
+#include "runtime/ui/ProgramFont.h"
 #include "runtime/ui/QtMessageBoxService.h"
 #include "ui/main/MainWindowAccess.h"
 #include "ui/main/frmDatabase.h"
@@ -65,7 +66,7 @@ void CloseAsAUserWhenAsked() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallCalculationEngine();
-    ui::UseProgramFont();
+    rt::ui::UseProgramFont();
 
     rt::ui::QtMessageBoxService boxes;
     rt::ui::SetMessageBoxService(&boxes);

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package Torvane needs to build, run and test. Safe to run again.
+# install-deps.sh [--desktop]: installs every Debian 12 package Torvane needs to build and test, and with
+# --desktop what shows its reports on the desktop. Safe to run again, in either form, in any order.
 set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config git qt6-base-dev qt6-base-private-dev libsqlcipher-dev sqlcipher libxlsxwriter-dev
-      libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl locales xvfb
-      libreoffice-calc-nogui python3-pil
-      fonts-liberation fonts-crosextra-carlito poppler-utils fonts-dejavu-core fonts-dejavu-extra)
-# python3-pil: openpyxl reads a written report's pictures only with it. The fonts share Arial's and
-# Calibri's measures, so LibreOffice lays the report's pages out as a spreadsheet reader sees them when
-# they are turned into PDF (pdftoppm makes pictures of the pages to look at).
+      libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl python3-pil locales xvfb
+      fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-crosextra-carlito poppler-utils)
+# python3-pil: openpyxl reads a written report's pictures only with it. DejaVu Sans Condensed is the face
+# the windows are laid out for. Liberation and Carlito share Arial's and Calibri's measures, so
+# LibreOffice lays the report's pages out as a spreadsheet reader sees them when they are turned into PDF
+# (pdftoppm makes pictures of the pages to look at).
+# LibreOffice Calc: its desktop build opens reports (registered for workbooks, through xdg-open); the
+# tests need only its headless build. The two cannot be installed together and the desktop build also
+# runs headless, so either one serves the tests and --desktop replaces the headless one.
+if [ "${1:-}" = --desktop ]; then
+  pkgs+=(libreoffice-calc xdg-utils desktop-file-utils shared-mime-info file)
+elif ! dpkg-query -W -f='${Status}' libreoffice-calc 2>/dev/null | grep -q 'install ok installed'; then
+  pkgs+=(libreoffice-calc-nogui)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

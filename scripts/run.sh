@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 echo "Build and start Torvane"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --desktop
 "$root/scripts/build.sh" "$root/build" --target torvane_program
 export LANG=en_GB.UTF-8 LC_ALL=en_GB.UTF-8
 if [ -x "$root/build/torvane/torvane" ]; then

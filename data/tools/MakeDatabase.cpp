@@ -1,7 +1,8 @@
 // Build step: makes a database file from an SQL script.
-//   torvane_makedb [--keyed] [--replace] <script.sql> <output file>
+//   torvane_makedb [--keyed] [--replace] [--quiet] <script.sql> <output file>
 // --keyed keys the file with the plan database's default password; without it the file is plain.
-// An existing output is left as it is (it may hold a user's plans) unless --replace is given.
+// An existing output is left as it is (it may hold a user's plans) unless --replace is given; --quiet
+// says nothing of it.
 // The output is written beside its final name first, so a failed run never leaves a half-made file.
 
 #include "core/PlanDatabase.h"
@@ -20,14 +21,16 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     const bool keyed = args.removeAll(QStringLiteral("--keyed")) > 0;
     const bool replace = args.removeAll(QStringLiteral("--replace")) > 0;
+    const bool quiet = args.removeAll(QStringLiteral("--quiet")) > 0;
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: torvane_makedb [--keyed] [--replace] <script.sql> <output file>\n");
+        std::fprintf(stderr, "usage: torvane_makedb [--keyed] [--replace] [--quiet] <script.sql> <output file>\n");
         return 2;
     }
     const QString scriptPath = args[0];
     const QString outPath = args[1];
     if (!replace && QFileInfo::exists(outPath)) {
-        std::printf("torvane_makedb: %s exists and is kept\n", qPrintable(outPath));
+        if (!quiet)
+            std::printf("torvane_makedb: %s exists and is kept\n", qPrintable(outPath));
         return 0;
     }
     QFile script(scriptPath);

@@ -27,10 +27,6 @@ QString EngineFixture::TemplateDatabase() {
 }
 
 void EngineFixture::SetUp() {
-    savedPath_ = gDatabasePath;
-    savedMaxTaxYearID_ = gMaxTaxYearID;
-    savedPlanSaved_ = gPlanSaved;
-    savedPlanNotNew_ = gPlanNotNew;
     ASSERT_TRUE(dir_.isValid());
     rt::SetAppPathForTests(dir_.path());
 
@@ -47,10 +43,6 @@ void EngineFixture::TearDown() {
     gPlanner.reset();
     rt::db::Database::ReleaseFile(dbPath_);
     rt::SetAppPathForTests(QString());
-    gDatabasePath = savedPath_;
-    gMaxTaxYearID = savedMaxTaxYearID_;
-    gPlanSaved = savedPlanSaved_;
-    gPlanNotNew = savedPlanNotNew_;
 }
 
 void EngineFixture::SetPeriod(const QDate& from, const QDate& to) {

@@ -69,10 +69,6 @@ private:
 
     QTemporaryDir dir_;
     QString dbPath_;
-    QString savedPath_;
-    int16_t savedMaxTaxYearID_ = 0;
-    bool savedPlanSaved_ = false;
-    bool savedPlanNotNew_ = false;
 };
 
 } // namespace enginetest

@@ -20,12 +20,6 @@ using test_support::RaisedError;
 
 class PlanDatabase : public ::testing::Test {
 protected:
-    void SetUp() override { saved = gDatabasePath; }
-    void TearDown() override {
-        gDatabasePath = saved;
-        rt::settings::DeleteSetting(QStringLiteral("Torvane"), QStringLiteral("Database"));
-    }
-    QString saved;
     test_support::PlanDbFixture plan;
 };
 

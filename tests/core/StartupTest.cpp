@@ -64,12 +64,7 @@ protected:
         rt::SetEndProgramAction({});
         core::SetStartupWindowsPort(nullptr);
         rt::SetAppPathForTests(QString());
-        QFile::remove(QDir(rt::settings::StoreFolder()).filePath(QStringLiteral("HKEY_CURRENT_USER.ini")));
-        QFile::remove(QDir(rt::settings::StoreFolder()).filePath(QStringLiteral("HKEY_LOCAL_MACHINE.ini")));
-        rt::settings::DeleteSetting(QString::fromLatin1(kUpdateAgentApp), QString::fromLatin1(kUpdateAgentSection));
         TheVirtualisationChecker().setDebugMode(false);
-        gDatabasePath.clear();
-        gStartupComplete = false;
     }
     static void SetDbPath(const QString& path) {
         rt::settings::CreateKey(rt::settings::Hive::CurrentUser, kCurrentUserKey);

@@ -57,7 +57,6 @@ void PlanFixture::TearDown() {
     SetPlanWindowPort(nullptr);
     rt::SetClockForTests(std::nullopt);
     rt::SetAppPathForTests(QString());
-    gDatabasePath.clear();
 }
 
 QString PlanFixture::CopyOfPlanDatabase(const QString& name) {

@@ -55,9 +55,6 @@ protected:
 };
 
 TEST_F(ReportEndToEnd, AnEightYearPlanReadsBackAsTheEngineWorksItOut) {
-    // The data sheet's checkpoint boxes stay off, whatever an earlier test of this program set.
-    rt::settings::DeleteSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"),
-                                QStringLiteral("Vista Test"));
     // The sample plan over the eight tax years 2008/09 to 2015/16.
     enginetest::EnterPlan(QDate(2016, 4, 5));
     ASSERT_TRUE(Plan().SaveEntirePlan()) << Prompts().join(u'\n').toStdString();

@@ -1,4 +1,6 @@
 #include "runtime/app/AppInfo.h"
+#include "runtime/ui/ProgramFont.h"
+#include "tests/support/KeptState.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +11,18 @@
 
 #include <cstdlib>
 
+namespace {
+
+// Puts back after each test (its fixture included) what the test changed that would outlive it.
+class KeepStateListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { test_support::SaveKeptState(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { test_support::RestoreKeptState(); }
+};
+
+} // namespace
+
 // Every test run gets its own HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR so no test touches a user's
-// settings.
+// settings. Windows are laid out in the program's own font.
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -26,8 +38,10 @@ int main(int argc, char** argv) {
         return 2;
     setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
+    rt::ui::UseProgramFont();
     // A test that ends the program without watching for it fails, rather than ending the run quietly.
     rt::SetEndProgramAction([] { ADD_FAILURE() << "the program was ended (Abort on an error box?)"; });
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new KeepStateListener);
     return RUN_ALL_TESTS();
 }

@@ -297,9 +297,6 @@ TEST_F(CarSelectorTest, CancelCopiesNothingAndStartsAfresh) {
 }
 
 TEST_F(CarSelectorTest, Screenshot) {
-    test_support::ProgramFont font;
-    if (frmVehicleLookup* old = frmVehicleLookup::Existing())
-        delete old;
     frmVehicleLookup& s = Open();
     Pick(s, QStringLiteral("O'Reilly Cars"), QStringLiteral("Zest"), QStringLiteral("Tiny (Manual)"));
     Click(s.cmdOK);

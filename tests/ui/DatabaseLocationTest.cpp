@@ -49,10 +49,8 @@ protected:
     void TearDown() override {
         frmDatabase::SetFileChooser({});
         rt::SetEndProgramAction({});
-        rt::settings::DeleteSetting(QStringLiteral("Orv"), QStringLiteral("TVN"));
         TheVirtualisationChecker().setDebugMode(false);
         rt::SetAppPathForTests(QString());
-        gDatabasePath.clear();
     }
     void Ok(frmDatabase& dialog, const QString& typed) {
         dialog.txtdbPath->setText(typed);
@@ -67,7 +65,6 @@ protected:
         return path;
     }
 
-    test_support::ProgramFont font;
     PlanDbFixture current{QStringLiteral("Databases/tvn.mdb")};
     PlanDbFixture other;
     rt::ui::RecordingMessageBoxService boxes;

@@ -16,6 +16,7 @@
 #include "tests/ui/PlanDialogsFixture.h"
 #include "tests/ui/Screenshot.h"
 #include "ui/common/ModalRunner.h"
+#include "ui/main/MainWindowAccess.h"
 #include "ui/main/NewPlanConfirmationPort.h"
 #include "ui/main/PlanListView.h"
 #include "ui/main/frmOpenFiles.h"
@@ -206,7 +207,6 @@ protected:
     int shots = 0;
     ProgressWindowService progress;
     RecordingSpreadsheet spreadsheet;
-    test_support::ProgramFont font;
 };
 
 // A box's text as it came back: the same text, or the same number in another format.

@@ -268,7 +268,6 @@ TEST_F(FinanceTabTest, SaveAndLoadFinanceDataCopyTheirControls) {
 }
 
 TEST_F(FinanceTabTest, Screenshot) {
-    test_support::ProgramFont font;
     Click(w->optCHSelected[1]);
     Type(w->txtCHMonthlyCharge, QStringLiteral("250.00"));
     Terms().setPrivateMiles(12000);

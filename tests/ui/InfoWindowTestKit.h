@@ -57,7 +57,6 @@ protected:
 
     static void Shot(QWidget& w, const QString& name) { test_support::Screenshot(w, name); }
 
-    test_support::ProgramFont font_;
     ui::NonBlockingModalRunner modal_;
 
 private:

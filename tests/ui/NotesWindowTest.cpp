@@ -51,7 +51,6 @@ void Unload(frmDefaultSettings& window) {
 }
 
 TEST(NotesWindow, EachTopicShowsItsNote) {
-    test_support::ProgramFont font;
     for (const Expected& e : kNotes) {
         frmDefaultSettings& window = frmDefaultSettings::Load();
         window.choose(e.topic);

@@ -21,7 +21,6 @@ void FakeEntryWindow::GetMainData() {
 
 void PlanDialogsFixture::SetUp() {
     PlanFixture::SetUp();
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     NewPlanner();
     boxes.Calls.clear();
     ui::SetPlanEntryWindowPort(&entryWindow);

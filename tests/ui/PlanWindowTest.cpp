@@ -213,7 +213,6 @@ TEST_F(PlanWindowTest, MadeOnTheMainTabWithTheTesterShownOnlyBySetting) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(frmVehicle::Existing(), nullptr);
     }
-    rt::settings::DeleteSetting("Orv", "Company Car", "TestDepre");
 }
 
 // The closing rule: who is asked, what each answer does to the window, the plan flag and the commands.

@@ -600,7 +600,6 @@ TEST_F(PricesDialogTest, MainTabOpensTheDialog) {
 }
 
 TEST_F(PricesDialogTest, Screenshot) {
-    test_support::ProgramFont font;
     Car().setExistingCar(true);
     Car().setNetBookValueDate(QDate(2011, 4, 7));
     Car().setAccessoryBefore(750);

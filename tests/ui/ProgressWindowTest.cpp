@@ -12,7 +12,6 @@
 namespace {
 
 TEST(ProgressWindow, LooksAsDesigned) {
-    test_support::ProgramFont font;
     ProgressWindowService port;
     port.Show();
     frmProgressbar& w = *port.Window();

@@ -38,7 +38,6 @@ protected:
         auto rs = plan.Open()->OpenRecordset(QStringLiteral("SELECT fmContactName FROM tblFirm WHERE fmID = 1"));
         return rs->Fields(QStringLiteral("fmContactName")).Value().toString();
     }
-    test_support::ProgramFont font;
     test_support::PlanDbFixture plan;
     rt::ui::RecordingMessageBoxService boxes;
 };

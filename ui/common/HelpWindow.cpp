@@ -3,6 +3,7 @@
 #include "runtime/app/AppInfo.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -10,7 +11,10 @@
 namespace ui {
 
 HelpWindow& HelpWindow::Instance() {
-    static HelpWindow* window = new HelpWindow();
+    // Made again should it have been deleted.
+    static QPointer<HelpWindow> window;
+    if (!window)
+        window = new HelpWindow();
     return *window;
 }
 

@@ -1,7 +1,5 @@
 #include "ui/main/MainWindowAccess.h"
 
-#include <QApplication>
-#include <QFont>
 
 namespace ui {
 
@@ -23,12 +21,6 @@ void ShowMainWindow() {
 
 QWidget* MainWindowWidget() {
     return Access().widget ? Access().widget() : nullptr;
-}
-
-void UseProgramFont() {
-    QFont font(QStringLiteral("Sans Serif"), 8);
-    font.setStyleHint(QFont::SansSerif);
-    QApplication::setFont(font);
 }
 
 } // namespace ui

@@ -16,9 +16,6 @@ void SetMainWindowAccess(MainWindowAccess access);
 void ShowMainWindow();      // nothing happens when no access is installed
 QWidget* MainWindowWidget(); // nullptr when not loaded or no access is installed
 
-// The program's font: 8-point sans-serif, the size the window designs were made for.
-void UseProgramFont();
-
 // Twips of the window designs to pixels (15 twips a pixel).
 constexpr int Px(int twips) {
     return (twips + (twips >= 0 ? 7 : -7)) / 15;

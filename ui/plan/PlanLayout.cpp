@@ -15,15 +15,6 @@
 
 namespace ui::layout {
 
-QFont PlanWindowFont() {
-    QFont f;
-    f.setFamilies(
-        {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Tahoma"), QStringLiteral("Sans Serif")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSize(8);
-    return f;
-}
-
 void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(Px(left), Px(top), Px(width), Px(height));
 }

@@ -21,10 +21,6 @@ constexpr int Px(int twips) {
 // Frames on a tab are given from the top of the tab control; the page starts below the tab strip.
 constexpr int kTabStripTwips = 345;
 
-// The plan windows' face: the places in twips were made for a narrow 8-point face; one of that width where
-// there is one.
-QFont PlanWindowFont();
-
 void Place(QWidget* w, int left, int top, int width, int height);
 // Frame on a tab page, bold caption, placed from the top of the tab control.
 QGroupBox* TabFrame(QWidget* page, const QString& name, const QString& caption, int left, int top, int width,

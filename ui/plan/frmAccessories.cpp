@@ -9,6 +9,7 @@
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
+#include "runtime/ui/ProgramFont.h"
 #include "ui/common/BoxInput.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/LineEditTextBox.h"
@@ -165,7 +166,7 @@ frmAccessories::frmAccessories() {
     Build();
     ConnectPriceBoxes();
     ConnectExistingSection();
-    const QFont f = ui::layout::PlanWindowFont();
+    const QFont f = rt::ui::ProgramFont();
     setFont(f);
     ui::layout::ApplyFonts(this, f);
     adjustSize();

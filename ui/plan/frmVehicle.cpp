@@ -11,6 +11,7 @@
 #include "runtime/num/Parse.h"
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
+#include "runtime/ui/ProgramFont.h"
 #include "ui/common/BoxInput.h"
 #include "ui/common/TextBoxHelpers.h"
 #include "ui/plan/AccessoriesDialogPort.h"
@@ -98,7 +99,7 @@ frmVehicle::frmVehicle() {
     setObjectName(QStringLiteral("frmVehicle"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The places in twips were made for a narrow 8-point face; prefer one of that width where there is one.
-    const QFont f = ui::layout::PlanWindowFont();
+    const QFont f = rt::ui::ProgramFont();
     setFont(f);
     setAutoFillBackground(true);
     QPalette p = palette();

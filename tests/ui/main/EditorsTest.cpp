@@ -150,7 +150,6 @@ const char* const kColumns[] = {"fmName",  "fmBusinessName", "fmAddress1",   "fm
 
 // OK rewrites the thirteen columns from the boxes; the window hides and keeps what it showed.
 TEST_F(EditorsTest, FirmDetailsOkWritesEveryColumn) {
-    test_support::ProgramFont font;
     main->ShowUserDetails();
     frmUserDetails& w = frmUserDetails::Load();
     ASSERT_TRUE(w.isVisible());
@@ -253,7 +252,6 @@ TEST_F(EditorsTest, LogoSizeButtonsAndAutoRepeat) {
 // Apply stores the picture whole; the plan's firm then names a copy in the per-user folder, and the
 // front sheet of a report carries that picture at the chosen size.
 TEST_F(EditorsTest, LogoAppliedComesBackByteForByteAndReachesTheFrontSheet) {
-    test_support::ProgramFont font;
     const QByteArray picture = Picture("BMP");
     const QString path = WriteFile("logo.bmp", picture);
     frmLogoSettings& w = OpenLogoEditor();
@@ -470,7 +468,6 @@ TEST_F(EditorsTest, LogoCreateTempImageFailureIsShownAndLogged) {
 
 // OK without a change rewrites the row with the values shown, the option pair as an exclusive pair.
 TEST_F(EditorsTest, SystemAssumptionsOkRewritesRowOne) {
-    test_support::ProgramFont font;
     Db()->Execute("UPDATE tblAssumptions SET assPetrolPrice = 0, assDieselPrice = 0, assVAT = 0, "
                   "assCapitalAllowances = 0, assExpensiveCar = 0, assDepreciation = 0, assStraightLine = 0, "
                   "assReducingBalance = 0");
