@@ -198,7 +198,6 @@ public: // the tables' steps act through a reference to the fixture
     QStringList seen;
     QList<int> chooserModes;
     QString chosenFile;
-    test_support::ProgramFont font;
 };
 
 // Every way of letting an edited plan go asks the one save question first, and Cancel there keeps
