@@ -361,6 +361,42 @@ TEST_F(PlanKeepingTest, NewPlanFromTheOpenDialogNeverWritesOverTheSavedPlan) {
     EXPECT_EQ(Header(newId)[QStringLiteral("cuRef")].toString(), QStringLiteral("NP-1"));
 }
 
+// A saved plan picked in the open dialog after No at the save question comes whole from the file: the
+// dropped edits of the plan in hand, its firm-wide fuel price among them, reach nothing on a later save.
+TEST_F(PlanKeepingTest, APlanPickedAfterNoCarriesNoneOfTheDroppedEdits) {
+    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const int otherId = StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Sam Stone"));
+    gPlanner->Assumptions().setPetrol(1.255f);
+    ASSERT_TRUE(gPlanner->SaveUserAssumptions());
+    OpenPlan(planId);
+    frmVehicle& w = PlanWindow();
+    Type(w.txtEmployeesName, QStringLiteral("Jo Edited"));
+    w.SSTab1->setCurrentIndex(pwtUser);
+    Type(w.txtPriceOfPetrol, QStringLiteral("140"));
+    plantest::Leave(w.txtPriceOfPetrol);
+    ASSERT_NEAR(gPlanner->Assumptions().Petrol(), 1.40, 1e-6);
+    main->GetPorts().OpenFiles->SelectExistingTab();
+    main->GetPorts().OpenFiles->ShowModeless();
+    boxes.Calls.clear();
+    boxes.Script(Answer::No);
+    PickInOpenDialog(otherId);
+    EXPECT_EQ(Prompts(), QStringList{kSaveQuestion});
+    ASSERT_TRUE(PlanWindowShown());
+    EXPECT_EQ(gPlanner->Customer().ID(), otherId);
+    EXPECT_NEAR(gPlanner->Assumptions().Petrol(), 1.255, 1e-6);
+    EXPECT_EQ(PlanWindow().txtPriceOfPetrol->text(), QStringLiteral("125.50"));
+
+    Type(PlanWindow().txtEmployeesName, QStringLiteral("Sam Edited"));
+    ExpectSaveDialog();
+    Menu("mnuSave");
+    EXPECT_TRUE(script.empty());
+    const QVariantMap rates = modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblAssumptions WHERE assID = 1"));
+    EXPECT_NEAR(rates[QStringLiteral("assPetrolPrice")].toDouble(), 1.255, 1e-6);
+    EXPECT_EQ(Header(planId)[QStringLiteral("EmName")].toString(), QStringLiteral("Jo Bloggs"));
+    EXPECT_EQ(Header(otherId)[QStringLiteral("EmName")].toString(), QStringLiteral("Sam Edited"));
+    EXPECT_EQ(Header(otherId)[QStringLiteral("cuName")].toString(), QStringLiteral("Bravo Ltd"));
+}
+
 // With plan 1 of database A open and edited, the location moves to B (plan 1 there is another client's),
 // a backup is taken and the plan saved: the plan was closed (after its question) before the move, so
 // nothing of A's plan reaches B, and A keeps its own plan.

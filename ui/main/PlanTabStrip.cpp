@@ -57,6 +57,10 @@ void OpenSavedPlan(QDialog& dialog, int32_t planId) {
     // The plan in hand goes first, through the closing rule; Cancel keeps it and the dialog.
     if (!modMain::MayClosePlan(modMain::AskToSaveOpenPlan()))
         return;
+    // The plan in hand goes whole, as File, Close lets it go, so that nothing of it (dropped edits, the
+    // firm-wide rates among them) rides into the chosen plan and its next save.
+    if (frmMain* main = frmMain::Instance())
+        main->mnuClose_Click();
     // The plan window opens only on a plan that loaded whole; otherwise the dialog stays for another
     // choice (the loader has said what went wrong), so a half-loaded plan is never saved over another.
     if (!modMain::LoadPlan(planId))
