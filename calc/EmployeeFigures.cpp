@@ -2,6 +2,7 @@
 
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
+#include "model/PlanRules.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsVehicle.h"
 #include "runtime/num/Format.h"
@@ -12,9 +13,6 @@
 #include <limits>
 
 namespace {
-
-// Beyond this the capital contribution is not deductible.
-constexpr double kDeductibleContributionLimit = 5000;
 
 // National Insurance is due only on what is paid for the own car's business miles above the qualifying
 // amount: this rate for every business mile, with no lower band (from 2002/03).
@@ -123,8 +121,7 @@ double EmployeeFigures::YearShare(const QString& member, double (clsCusAssumptio
 double EmployeeFigures::DeductibleEmpContributions() {
     double result = 0;
     calc::BoxAndLeave(QStringLiteral("DeductibleEmpContributions"), [&] {
-        const double contribution = E().CusAssumptions().EmpContCapitalcosts();
-        result = contribution > kDeductibleContributionLimit ? kDeductibleContributionLimit : contribution;
+        result = PlanRules::CountedCapitalContribution(E().CusAssumptions().EmpContCapitalcosts());
     });
     return result;
 }

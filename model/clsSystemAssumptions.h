@@ -2,12 +2,27 @@
 
 #include <cstdint>
 
+namespace rt::db {
+class Database;
+}
+
 // System-wide rates shared by every plan: fuel prices, VAT rate, capital allowance rate,
 // expensive-car limit and the default depreciation settings.
 class clsSystemAssumptions {
 public:
     // Loads the rates row (assID 1). Any failure, a missing row included, rises to the caller.
     clsSystemAssumptions();
+
+    // What the system assumptions window edits.
+    struct Rates {
+        float petrol = 0, diesel = 0, vatRate = 0, capitalAllowances = 0;
+        double expensiveCarLimit = 0;
+        float depreciation = 0;
+        bool straightLine = false, reducingBalance = false;
+    };
+    // Writes the rates into the rates row in one transaction, then takes them: a failed write (a missing
+    // row included) rises and leaves both the row and the object as they were.
+    void SaveRates(rt::db::Database& db, const Rates& rates);
 
     float UADepreciation() const { return uADepreciation_; }
     void setUADepreciation(float v) { uADepreciation_ = v; }

@@ -1,0 +1,70 @@
+#include "model/PlanRules.h"
+
+#include "runtime/num/Format.h"
+#include "runtime/num/Parse.h"
+
+namespace PlanRules {
+
+int32_t Co2Band(int32_t n) {
+    if (n <= 0 || n > 1000)
+        return 0;
+    if (n <= 50)
+        return 50;
+    if (n <= 75)
+        return 75;
+    if (n <= 99)
+        return 99;
+    if (n <= 264)
+        return n;
+    return 265;
+}
+
+const QString& CapitalContributionTooHighMessage() {
+    static const QString text =
+        QStringLiteral("The maximum allowed for Contribution to capital costs is £5,000 please amend");
+    return text;
+}
+
+double CountedCapitalContribution(double contribution) {
+    return contribution > kMaxCapitalContribution ? kMaxCapitalContribution : contribution;
+}
+
+const QString& PeriodTooLongMessage() {
+    static const QString text = QStringLiteral(
+        "The period review is restricted to 8 years in order to maintain the report's format.");
+    return text;
+}
+
+QDate LatestPeriodEnd(const QDate& start) {
+    const int y = start.year();
+    const int first = start > QDate(y, 4, 5) ? y : y - 1; // the year the start's tax year begins
+    return QDate(first + kMaxPeriodTaxYears, 4, 5);
+}
+
+QDate EarliestPeriodStart(const QDate& end) {
+    const int y = end.year();
+    const int first = end > QDate(y, 4, 5) ? y : y - 1; // the year the end's tax year begins
+    return QDate(first - (kMaxPeriodTaxYears - 1), 4, 6);
+}
+
+AdjustedPrices AdjustPrices(const CarPrices& p, double contribution) {
+    return {p.listPrice + p.accessoriesBefore + p.accessoriesAfter - contribution,
+            p.purchasePrice + p.accessoriesBeforePP + p.accessoriesAfterPP + p.laterAccessoriesVat -
+                contribution};
+}
+
+double LaterAccessoriesVat(double vatRate, double accessoriesAfterPP, bool vatRegistered) {
+    if (!vatRegistered)
+        return 0;
+    // In pence as shown: the totals add what the dialog shows.
+    return rt::ParseNumber(
+        rt::Format(-(vatRate / (vatRate + 1)) * accessoriesAfterPP, QStringLiteral("#,0.00")));
+}
+
+bool AdjustedListPriceTooHigh(double adjustedList, const QDate& purchased) {
+    static const QDate limitEnds(2011, 4, 6);
+    constexpr double limit = 80000.01;
+    return purchased < limitEnds && rt::ParseNumber(rt::Format(adjustedList, QStringLiteral("##,0"))) > limit;
+}
+
+} // namespace PlanRules

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+
+// Rules on what a plan may hold and how its prices add up, shared by the plan window, the prices dialog,
+// the checks before a report and the engine.
+namespace PlanRules {
+
+// --- CO2 -------------------------------------------------------------------------------------------------
+
+// The figure the engine's benefit and duty rules use for an entered CO2 emission (g/km).
+int32_t Co2Band(int32_t gramsPerKm);
+
+// --- the employee's capital contribution ---------------------------------------------------------------
+
+constexpr double kMaxCapitalContribution = 5000;
+const QString& CapitalContributionTooHighMessage();
+// The part of a contribution that counts: at most the limit.
+double CountedCapitalContribution(double contribution);
+
+// --- expected residual value ----------------------------------------------------------------------------
+
+constexpr double kMaxResidualValue = 80000;
+
+// --- period of review -----------------------------------------------------------------------------------
+
+// A period of review spans at most eight tax years.
+constexpr int kMaxPeriodTaxYears = 8;
+const QString& PeriodTooLongMessage();
+// The end of the last tax year a period starting on start may reach.
+QDate LatestPeriodEnd(const QDate& start);
+// The start of the first tax year a period ending on end may reach back to.
+QDate EarliestPeriodStart(const QDate& end);
+
+// --- prices including accessories -----------------------------------------------------------------------
+
+struct CarPrices {
+    double listPrice = 0;
+    double accessoriesBefore = 0;
+    double accessoriesAfter = 0;
+    double purchasePrice = 0;
+    double accessoriesBeforePP = 0;
+    double accessoriesAfterPP = 0;
+    double laterAccessoriesVat = 0; // the VAT reclaimed on them, as a negative amount
+};
+
+struct AdjustedPrices {
+    double list = 0;
+    double purchase = 0;
+};
+
+// The list and purchase totals net of the employee's contribution (taken as given: callers cap it).
+AdjustedPrices AdjustPrices(const CarPrices& prices, double contribution);
+
+// The VAT a VAT-registered firm reclaims on accessories bought after the car, at vatRate (0.2 for 20%),
+// as a negative amount in whole pence; nothing when the firm is not registered.
+double LaterAccessoriesVat(double vatRate, double accessoriesAfterPP, bool vatRegistered);
+
+// Cars bought before 6 April 2011 are limited to an adjusted list price of 80,000, tested on whole pounds.
+bool AdjustedListPriceTooHigh(double adjustedList, const QDate& purchased);
+
+} // namespace PlanRules
