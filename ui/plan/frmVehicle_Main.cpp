@@ -1,6 +1,7 @@
 // Main tab: car details, mileage, running costs and road tax.
 
 #include "core/StandardFunctions.h"
+#include "model/PlanRules.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
@@ -40,23 +41,6 @@ constexpr int kFourYears = 1460;
 
 const QString kNoCo2 = QStringLiteral("No Approved Co2");
 const QString kNoCC = QStringLiteral("No recognised CC");
-
-// The figure the engine's benefit and duty rules use for an entered CO2 emission.
-int32_t Co2Band(int32_t n) {
-    if (n < 0 || n > 1000)
-        return 0;
-    if (n == 0)
-        return 0;
-    if (n <= 50)
-        return 50;
-    if (n <= 75)
-        return 75;
-    if (n <= 99)
-        return 99;
-    if (n <= 264)
-        return n;
-    return 265;
-}
 
 void Filter(QLineEdit* box) {
     StandardFunctions::ValidateNumericText(*box, false, QVariant(QString()), false);
@@ -300,7 +284,7 @@ void frmVehicle::Co2Change() {
             return;
         }
         car.setCO2EmissionActual(n);
-        car.setCO2Emission(Co2Band(n));
+        car.setCO2Emission(PlanRules::Co2Band(n));
         NoteStored(txtCo2);
     } else {
         car.setCO2Emission(0);
