@@ -1,6 +1,7 @@
 // Contributions and Fuel tab.
 
 #include "core/StandardFunctions.h"
+#include "model/PlanRules.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
@@ -27,8 +28,6 @@ using rt::ui::Icon;
 using rt::ui::MsgBox;
 
 namespace {
-
-constexpr double kMaxCapitalContribution = 5000;
 
 double NumberIn(const QLineEdit* box) {
     return StandardFunctions::ToCurrency(box->text()).ToDouble();
@@ -62,10 +61,11 @@ void frmVehicle::ConnectContribTab() {
     QLineEdit* capital = txtCapitalCost;
     ui::OnLostFocus(capital, [capital] {
         Rule([capital] {
-            if (!capital->text().isEmpty() && rt::ParseNumber(capital->text()) > kMaxCapitalContribution) {
-                MsgBox(QStringLiteral("The maximum allowed for Contribution to capital costs is £5,000 please amend"),
-                       Buttons::OKOnly, Icon::Information, QStringLiteral("Maximum limit exceeded"));
-                capital->setText(QStringLiteral("5000"));
+            if (!capital->text().isEmpty() &&
+                rt::ParseNumber(capital->text()) > PlanRules::kMaxCapitalContribution) {
+                MsgBox(PlanRules::CapitalContributionTooHighMessage(), Buttons::OKOnly, Icon::Information,
+                       QStringLiteral("Maximum limit exceeded"));
+                capital->setText(QString::number(PlanRules::kMaxCapitalContribution));
             }
             modMain::FormatAmountBox(*capital);
         });
