@@ -3,9 +3,10 @@
 #include "core/Globals.h"
 #include "core/StandardFunctions.h"
 #include "core/modMain.h"
+#include "model/PlanRules.h"
+#include "model/clsVehicle.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
-#include "model/clsVehicle.h"
 #include "runtime/ui/MessageBox.h"
 #include "ui/common/BoxInput.h"
 #include "ui/common/TextBoxHelpers.h"
@@ -33,9 +34,6 @@ using ui::plan::Car;
 namespace {
 
 const QDate kEarliestStart(2001, 4, 6);
-constexpr double kMaxResidual = 80000;
-const QString kEightYears =
-    QStringLiteral("The period review is restricted to 8 years in order to maintain the report's format.");
 
 // The last day the program's tax years cover.
 QDate LatestEnd() {
@@ -112,8 +110,8 @@ void frmVehicle::ConnectPeriodFrames() {
                 box->setText(QStringLiteral("0"));
                 return;
             }
-            if (rt::ParseNumber(box->text()) > kMaxResidual)
-                box->setText(QStringLiteral("80,000.00"));
+            if (rt::ParseNumber(box->text()) > PlanRules::kMaxResidualValue)
+                box->setText(rt::Format(PlanRules::kMaxResidualValue, QStringLiteral("#,0.00")));
             modMain::FormatAmountBox(*box);
         });
     });
@@ -241,8 +239,9 @@ void frmVehicle::TaxYearTicked(int index) {
         SetRDate(QString());
         return;
     }
-    if (last - first > 7) {
-        MsgBox(kEightYears, Buttons::OKOnly, Icon::Information, QStringLiteral("Period Review"));
+    if (last - first + 1 > PlanRules::kMaxPeriodTaxYears) {
+        MsgBox(PlanRules::PeriodTooLongMessage(), Buttons::OKOnly, Icon::Information,
+               QStringLiteral("Period Review"));
         chkTaxYear.at(static_cast<size_t>(index))->setChecked(false);
         run(first, last);
         if (first < 0) {
@@ -311,11 +310,10 @@ void frmVehicle::FromDateChanged() {
     }
     PeriodDateWarnings(false);
     RefreshTaxYears(false);
-    // The end of the seventh tax year after the start's own.
-    const int y = start.year();
-    const QDate latest = start > QDate(y, 4, 5) ? QDate(y + 8, 4, 5) : QDate(y + 7, 4, 5);
+    const QDate latest = PlanRules::LatestPeriodEnd(start);
     if (dtpToDate->date() > latest) {
-        MsgBox(kEightYears, Buttons::OKOnly, Icon::Information, QStringLiteral("Period Review"));
+        MsgBox(PlanRules::PeriodTooLongMessage(), Buttons::OKOnly, Icon::Information,
+               QStringLiteral("Period Review"));
         SetPeriodDate(dtpToDate, latest);
         car.setCarAvailableTo(latest);
     }
@@ -343,11 +341,10 @@ void frmVehicle::dtpToDate_Change() {
         SetPeriodDate(dtpToDate, end);
         car.setCarAvailableTo(end);
     }
-    // The start of the seventh tax year before the end's own.
-    const int y = end.year();
-    const QDate earliest = end > QDate(y, 4, 5) ? QDate(y - 7, 4, 6) : QDate(y - 8, 4, 6);
+    const QDate earliest = PlanRules::EarliestPeriodStart(end);
     if (start < earliest) {
-        MsgBox(kEightYears, Buttons::OKOnly, Icon::Information, QStringLiteral("Period Review"));
+        MsgBox(PlanRules::PeriodTooLongMessage(), Buttons::OKOnly, Icon::Information,
+               QStringLiteral("Period Review"));
         SetPeriodDate(dtpFromDate, earliest);
         car.setCarAvailableFrom(earliest);
     }
