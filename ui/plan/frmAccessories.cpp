@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/StandardFunctions.h"
+#include "model/PlanRules.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
@@ -48,10 +49,6 @@ namespace {
 
 QPointer<frmAccessories> theDialog;
 
-constexpr double kContributionLimit = 5000;
-// The adjusted list price limit for cars bought before 6 April 2011, tested on whole pounds.
-constexpr double kListPriceLimit = 80000.01;
-const QDate kListPriceLimitEnds(2011, 4, 6);
 constexpr int kMinimumAccessory = 100;
 constexpr int kHelpTopic = 610;
 
@@ -362,52 +359,51 @@ void frmAccessories::AccessoryMinimumCheck(QLineEdit* box) {
 
 void frmAccessories::CalculateTotal(QLineEdit* tbIn) {
     clsVehicle& car = Car();
-    double contribution = ui::plan::Terms().EmpContCapitalcosts();
-    if (contribution > kContributionLimit)
-        contribution = kContributionLimit;
+    const double contribution =
+        PlanRules::CountedCapitalContribution(ui::plan::Terms().EmpContCapitalcosts());
     mVatRate = car.GetVatRate().ToDouble();
-    mVatRatePlusOne = mVatRate + 1;
     SetPlanWindowBox(&frmVehicle::txtVAT, QStringLiteral("20"));
 
-    if (ui::plan::Customer().VatRegistered())
-        txtlessVat->setText(
-            rt::Format(-(mVatRate / mVatRatePlusOne) * Num(txtAccAfterPP), QStringLiteral("#,0.00")));
-    else
-        txtlessVat->setText(QStringLiteral("0"));
+    const bool registered = ui::plan::Customer().VatRegistered();
+    const double vat = PlanRules::LaterAccessoriesVat(mVatRate, Num(txtAccAfterPP), registered);
+    txtlessVat->setText(registered ? rt::Format(vat, QStringLiteral("#,0.00")) : QStringLiteral("0"));
 
-    double list = Num(txtVehicleListPriceActual) + Num(txtAccBefore) + Num(txtAccAfter) - contribution;
-    double purchase = Num(txtVehiclePurchasePriceActual) + Num(txtAccBeforePP) + Num(txtAccAfterPP) +
-                      Num(txtlessVat) - contribution;
+    const auto prices = [&](double (*amount)(const QLineEdit*)) {
+        return PlanRules::CarPrices{amount(txtVehicleListPriceActual),
+                                    amount(txtAccBefore),
+                                    amount(txtAccAfter),
+                                    amount(txtVehiclePurchasePriceActual),
+                                    amount(txtAccBeforePP),
+                                    amount(txtAccAfterPP),
+                                    amount(txtlessVat)};
+    };
+    PlanRules::AdjustedPrices totals = PlanRules::AdjustPrices(prices(Num), contribution);
 
     // The limit guards what the user types: a plan filled in is shown with its prices as they are.
-    if (!filling() && dtpPurchased->date() < kListPriceLimitEnds &&
-        rt::ParseNumber(rt::Format(list, QStringLiteral("##,0"))) > kListPriceLimit) {
+    if (!filling() && PlanRules::AdjustedListPriceTooHigh(totals.list, dtpPurchased->date())) {
         MsgBox(QStringLiteral("Adjusted MLP should be £80,000 or less"), Buttons::OKOnly, Icon::Information,
                QStringLiteral("MLP Restriction"));
         if (tbIn)
             tbIn->setText(QStringLiteral("0"));
-        list = WholePounds(txtVehicleListPriceActual) + WholePounds(txtAccBefore) + WholePounds(txtAccAfter) -
-               contribution;
-        purchase = WholePounds(txtVehiclePurchasePriceActual) + WholePounds(txtAccBeforePP) +
-                   WholePounds(txtAccAfterPP) + WholePounds(txtlessVat) - contribution;
+        totals = PlanRules::AdjustPrices(prices(WholePounds), contribution);
     }
-    txtTotalList->setText(Money(list));
-    txtTotalPurchase->setText(Money(purchase));
+    txtTotalList->setText(Money(totals.list));
+    txtTotalPurchase->setText(Money(totals.purchase));
 }
 
 void frmAccessories::CheckAccTotal() {
     clsVehicle& car = Car();
-    const double contribution = ui::plan::Terms().EmpContCapitalcosts();
-    if (ui::plan::Customer().VatRegistered())
-        car.setAccAfterPPVAT(rt::ParseNumber(
-            rt::Format(-(mVatRate / mVatRatePlusOne) * car.AccessoryAfterPP(), QStringLiteral("#,0.00"))));
-    else
-        car.setAccAfterPPVAT(0);
-    const double list = car.AccessoryAfter() + car.AccessoryBefore() + car.ListPrice() - contribution;
-    const double purchase = car.AccessoryAfterPP() + car.AccessoryBeforePP() + car.PurchaseCost() +
-                            car.AccAfterPPVAT() - contribution;
-    SetPlanWindowBox(&frmVehicle::txtVehicleListPrice, list < 0 ? QStringLiteral("0") : Money(list));
-    SetPlanWindowBox(&frmVehicle::txtCostOfVehicle, purchase < 0 ? QStringLiteral("0") : Money(purchase));
+    car.setAccAfterPPVAT(PlanRules::LaterAccessoriesVat(mVatRate, car.AccessoryAfterPP(),
+                                                        ui::plan::Customer().VatRegistered()));
+    // The plan's own contribution, as entered.
+    const PlanRules::AdjustedPrices totals = PlanRules::AdjustPrices(
+        {car.ListPrice(), car.AccessoryBefore(), car.AccessoryAfter(), car.PurchaseCost(),
+         car.AccessoryBeforePP(), car.AccessoryAfterPP(), car.AccAfterPPVAT()},
+        ui::plan::Terms().EmpContCapitalcosts());
+    SetPlanWindowBox(&frmVehicle::txtVehicleListPrice,
+                     totals.list < 0 ? QStringLiteral("0") : Money(totals.list));
+    SetPlanWindowBox(&frmVehicle::txtCostOfVehicle,
+                     totals.purchase < 0 ? QStringLiteral("0") : Money(totals.purchase));
 }
 
 // --- filling from the plan and saving into it ---------------------------------------------------------

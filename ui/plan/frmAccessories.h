@@ -122,5 +122,4 @@ private:
     bool filling() const { return fillDepth_ > 0; }
 
     double mVatRate = 0;
-    double mVatRatePlusOne = 1;
 };
