@@ -1,5 +1,6 @@
 #include "ui/main/frmDeleteplan.h"
 
+#include "model/PlanDeletion.h"
 #include "model/clsCustomer.h"
 #include "model/clsTVN.h"
 #include "runtime/db/Database.h"
@@ -11,7 +12,6 @@
 
 #include <QPushButton>
 
-using rt::db::RecordsetType;
 using namespace rt::ui;
 
 namespace {
@@ -74,39 +74,15 @@ void frmDeleteplan::SelectionMade() {
                    Icon::Exclamation, QStringLiteral("Delete"));
             return;
         }
-        auto plan = PlanDatabase().OpenRecordset(
-            QStringLiteral("SELECT tblCustomer.CuID, tblCustomer.CuRef, tblCustomer.CuModified FROM tblCustomer "
-                           "WHERE CuID = ?"),
-            RecordsetType::Snapshot, {planId});
-        if (plan->AtEOF())
+        const std::optional<QString> reference = PlanDeletion::PlanReference(PlanDatabase(), planId);
+        if (!reference)
             return; // deleted meanwhile by another user
-        const auto& ref = plan->Fields(QStringLiteral("CuRef"));
-        const QString reference = ref.IsNull() ? QString() : ref.AsString();
-        plan->Close();
-        if (MsgBox(QStringLiteral("Are you sure you want to delete plan reference ") + reference + QStringLiteral(" ?"),
+        if (MsgBox(QStringLiteral("Are you sure you want to delete plan reference ") + *reference + QStringLiteral(" ?"),
                    Buttons::YesNo, Icon::Question, QStringLiteral("Confirm record Delete")) != Answer::Yes)
             return;
-        DeletePlan(planId);
+        PlanDeletion::DeletePlan(PlanDatabase(), planId);
     } catch (const rt::RuntimeError& e) {
         ui::ShowPlanDialogError(e);
     }
     LoadPlanList();
-}
-
-void frmDeleteplan::DeletePlan(int32_t planId) {
-    rt::db::Database& db = PlanDatabase();
-    rt::db::Transaction transaction(db);
-    auto assumptions = db.OpenRecordset(QStringLiteral("SELECT tblCustomerAssumptions.caID, "
-                                                       "tblCustomerAssumptions.CuID, tblCustomerAssumptions.CaName "
-                                                       "FROM tblCustomerAssumptions WHERE CuID = ?"),
-                                        RecordsetType::Snapshot, {planId});
-    if (!assumptions->AtEOF()) {
-        const QVariant first = assumptions->Fields(QStringLiteral("caID")).Value();
-        assumptions->Close();
-        db.Execute(QStringLiteral("DELETE FROM tblCustomerAssumptions WHERE caID = ?"), {first});
-    } else {
-        assumptions->Close();
-    }
-    db.Execute(QStringLiteral("DELETE FROM tblCustomer WHERE CuID = ?"), {planId});
-    transaction.Commit();
 }

@@ -17,8 +17,6 @@ public:
 private:
     void RefreshPlanList();
     void LoadPlanList();
-    // Removes the plan's first assumptions row and its plan row, together or not at all.
-    static void DeletePlan(int32_t planId);
 
     PlanListView* lvwOpen;
     QPushButton* cmdOK;
