@@ -208,37 +208,8 @@ bool frmSystemAssumptions::SaveSystemData() {
         const double limit = values[4];
         if (!planner.PlanDatabase)
             rt::Raise(rt::errObjectNotSet);
-        {
-            rt::db::Transaction transaction(*planner.PlanDatabase);
-            auto rs = planner.PlanDatabase->OpenRecordset(
-                QStringLiteral("SELECT tblAssumptions.assID, tblAssumptions.assPetrolPrice, "
-                               "tblAssumptions.assDieselPrice, tblAssumptions.assVAT, "
-                               "tblAssumptions.assCapitalAllowances, tblAssumptions.assExpensiveCar, "
-                               "tblAssumptions.assDepreciation, tblAssumptions.assStraightLine, "
-                               "tblAssumptions.assReducingBalance FROM tblAssumptions WHERE assID = ?"),
-                rt::db::RecordsetType::Dynaset, {1});
-            rs->Edit(); // a missing row raises "no current record"
-            rs->Fields(QStringLiteral("assPetrolPrice")).SetValue(petrol);
-            rs->Fields(QStringLiteral("assDieselPrice")).SetValue(diesel);
-            rs->Fields(QStringLiteral("assVAT")).SetValue(vat);
-            rs->Fields(QStringLiteral("assCapitalAllowances")).SetValue(allowances);
-            rs->Fields(QStringLiteral("assExpensiveCar")).SetValue(limit);
-            rs->Fields(QStringLiteral("assDepreciation")).SetValue(depreciation);
-            rs->Fields(QStringLiteral("assStraightLine")).SetValue(straight);
-            rs->Fields(QStringLiteral("assReducingBalance")).SetValue(reducing);
-            rs->Update();
-            rs->Close();
-            transaction.Commit();
-        }
-        // The object takes the rates once the row holds them, so a failed write changes neither.
-        a.setPetrol(petrol);
-        a.setDiesel(diesel);
-        a.setVatRate(vat);
-        a.setCapitalAllowances(allowances);
-        a.setExpensiveCarLimit(limit);
-        a.setUADepreciation(depreciation);
-        a.setUAReducingBalance(reducing);
-        a.setUAStraightLine(straight);
+        a.SaveRates(*planner.PlanDatabase,
+                    {petrol, diesel, vat, allowances, limit, depreciation, straight, reducing});
     } catch (const rt::RuntimeError& e) {
         modMain::ReportError(e, QString::fromLatin1(ErrorLocation::SaveUserAssumptions));
         return false;
