@@ -1,5 +1,6 @@
 #include "model/clsTVN.h"
 
+#include "model/PlanDeletion.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
@@ -24,21 +25,8 @@ void clsTVN::Cleanup() {
         }
         for (const int32_t id : neverSaved) {
             currentId = QString::number(id);
-            // One plan at a time under the write lock, asking again whether it is still never saved:
-            // another workstation may have saved it since the list was read, and its assumptions row
-            // must then stay.
-            rt::db::Transaction transaction(*PlanDatabase);
-            if (PlanDatabase->Execute(
-                    QStringLiteral("DELETE FROM tblCustomer WHERE CuID = ? AND CuModified IS NULL"), {id}) ==
-                0)
-                continue;
-            auto ca = PlanDatabase->OpenRecordset(
-                QStringLiteral("SELECT * FROM tblCustomerAssumptions WHERE CuID = ?"), RecordsetType::Dynaset,
-                {id});
-            if (!ca->AtEOF())
-                ca->Delete();
-            ca->Close();
-            transaction.Commit();
+            // A plan saved meanwhile (perhaps by another workstation) is kept with its assumptions.
+            PlanDeletion::DeletePlan(*PlanDatabase, id, PlanDeletion::Only::NeverSaved);
         }
     } catch (const rt::RuntimeError& e) {
         const QString number = QString::number(e.Number());

@@ -3,6 +3,7 @@
 #include "core/ErrorLocation.h"
 #include "core/modMain.h"
 #include "model/PlanEngine.h"
+#include "model/PlanRules.h"
 #include "model/PlanWindowPort.h"
 #include "model/ReportRunPort.h"
 #include "model/clsCustomer.h"
@@ -29,16 +30,14 @@ void clsTVN::DataValidations(int16_t Index) {
         if (v.MPG() == 0 || (v.ListPrice() == 0 && capital == 0) || (v.PurchaseCost() == 0 && capital == 0))
             outcome = outcomeIncomplete;
         if (v.CarAvailableTo().year() - v.CarAvailableFrom().year() > 8) {
-            MsgBox(
-                QStringLiteral("The period review is restricted to 8 years in order to maintain the report's "
-                               "format."),
-                Buttons::OKOnly, Icon::Information, QStringLiteral("Period Review"));
+            MsgBox(PlanRules::PeriodTooLongMessage(), Buttons::OKOnly, Icon::Information,
+                   QStringLiteral("Period Review"));
             return;
         }
         const PlanWindowPort* window = PlanWindow();
         if (!window || window->CubicCapacityText().isEmpty())
             outcome = outcomeIncomplete;
-        if (capital > 5000)
+        if (capital > PlanRules::kMaxCapitalContribution)
             outcome = outcomeCapitalTooHigh;
         if (v.ExistingCar() && v.NetBookValueDate() < v.RegDate())
             outcome = outcomeBoughtBeforeRegistration;
@@ -62,9 +61,8 @@ void clsTVN::DataValidations(int16_t Index) {
             break;
         }
         case outcomeCapitalTooHigh:
-            MsgBox(QStringLiteral(
-                       "The maximum allowed for Contribution to capital costs is £5,000 please amend"),
-                   Buttons::OKOnly, Icon::Information, QStringLiteral("Maximum exceeded"));
+            MsgBox(PlanRules::CapitalContributionTooHighMessage(), Buttons::OKOnly, Icon::Information,
+                   QStringLiteral("Maximum exceeded"));
             if (auto* w = PlanWindow()) {
                 w->ShowTab(3);
                 w->FocusCapitalCost();
