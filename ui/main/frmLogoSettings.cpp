@@ -2,6 +2,7 @@
 
 #include "core/PlanDatabase.h"
 #include "core/modMain.h"
+#include "model/FirmLogo.h"
 #include "model/clsFirm.h"
 #include "model/clsTVN.h"
 #include "report/workbook/ImageInfo.h"
@@ -83,9 +84,8 @@ void RaiseFileError(const QFile& file) {
 }
 
 // Writes the stored picture of the firm row to the temporary picture afresh; its path.
-QString WriteStoredPicture(const rt::db::Recordset& rs) {
-    const QString path =
-        TempPicturePath(frmLogoSettings::ImageExtension(rs.Fields(QStringLiteral("fmImagePath")).AsString()));
+QString WriteStoredPicture(const FirmLogo::Stored& logo) {
+    const QString path = TempPicturePath(frmLogoSettings::ImageExtension(logo.path));
     if (!QDir().mkpath(frmLogoSettings::TempFolder()))
         rt::Raise(errPathNotFound, frmLogoSettings::TempFolder());
     QFile file(path);
@@ -93,7 +93,7 @@ QString WriteStoredPicture(const rt::db::Recordset& rs) {
         RaiseFileError(file);
     if (!file.open(QIODevice::WriteOnly))
         RaiseFileError(file);
-    const QByteArray picture = rs.Fields(QStringLiteral("fmImageBLOB")).Value().toByteArray();
+    const QByteArray& picture = logo.picture;
     constexpr qsizetype kPiece = 100;
     for (qsizetype offset = 0; offset < picture.size(); offset += kPiece) {
         if (file.write(picture.mid(offset, kPiece)) < 0)
@@ -286,23 +286,14 @@ frmLogoSettings::~frmLogoSettings() {
 void frmLogoSettings::OpenFirmRow() {
     try {
         db_ = core::OpenPlanDatabase();
-        rs_ = db_->OpenRecordset(QStringLiteral("SELECT * FROM tblFirm WHERE fmID = ?"),
-                                 rt::db::RecordsetType::Dynaset, {1});
+        FirmLogo::Read(*db_); // a firm table that cannot be read is reported now
     } catch (const rt::RuntimeError& e) {
-        rs_.reset();
         db_.reset();
         rt::ui::MsgBox(ErrorText(QStringLiteral("Error occurred while opening the stored logo "), e));
     }
 }
 
 void frmLogoSettings::CloseFirmRow() {
-    try {
-        if (rs_)
-            rs_->Close();
-    } catch (const rt::RuntimeError&) {
-        // Closing on the way out: nothing left to save.
-    }
-    rs_.reset();
     db_.reset();
 }
 
@@ -366,22 +357,15 @@ void frmLogoSettings::cmdSave_Click() {
         picture = *bytes;
     }
     try {
-        if (!rs_)
+        if (!db_)
             rt::Raise(rt::errObjectNotSet);
         const int32_t height = rt::CLng(rt::ParseNumber(txtHeight->text()));
         const int32_t width = rt::CLng(rt::ParseNumber(txtWidth->text()));
         clsFirm& firm = Firm();
-        rs_->Edit();
-        rs_->Fields(QStringLiteral("fmImageTitle")).SetValue(QStringLiteral("User Logo"));
-        if (newPicture) {
-            rs_->Fields(QStringLiteral("fmImagePath")).SetValue(path);
-            rs_->Fields(QStringLiteral("fmImageBLOB")).SetValue(picture);
-        }
-        rs_->Fields(QStringLiteral("fmImageHeight")).SetValue(height);
-        rs_->Fields(QStringLiteral("fmImageWidth")).SetValue(width);
+        FirmLogo::Save(*db_, height, width,
+                       newPicture ? std::optional<FirmLogo::Picture>({path, picture}) : std::nullopt);
         firm.setLogoHeight(height);
         firm.setLogoWidth(width);
-        rs_->Update();
         ShowStoredLogo();
     } catch (const rt::RuntimeError& e) {
         rt::ui::MsgBox(ErrorText(QStringLiteral("Error occurred while saving logo image "), e));
@@ -389,26 +373,22 @@ void frmLogoSettings::cmdSave_Click() {
 }
 
 void frmLogoSettings::ShowStoredLogo() {
-    if (!rs_ || rs_->AtEOF())
+    const std::optional<FirmLogo::Stored> logo = db_ ? FirmLogo::Read(*db_) : std::nullopt;
+    if (!logo)
         return;
-    if (rs_->Fields(QStringLiteral("fmImagePath")).AsString().trimmed().isEmpty()) {
+    if (logo->path.trimmed().isEmpty()) {
         cmdDelete->setEnabled(false);
         return;
     }
     cmdDelete->setEnabled(true);
-    const QString path = WriteStoredPicture(*rs_);
+    const QString path = WriteStoredPicture(*logo);
     SetPreview(LoadPicture(path));
     Firm().setLogoPath(path);
 }
 
 void frmLogoSettings::cmdDelete_Click() {
     try {
-        if (rs_ && !rs_->AtEOF()) {
-            rs_->Edit();
-            rs_->Fields(QStringLiteral("fmImageBLOB")).SetValue(QByteArray(""));
-            rs_->Fields(QStringLiteral("fmImageTitle")).SetValue(QVariant());
-            rs_->Fields(QStringLiteral("fmImagePath")).SetValue(QVariant());
-            rs_->Update();
+        if (db_ && FirmLogo::Remove(*db_)) {
             SetPreview(QPixmap());
             txtlogopath->clear();
         }
@@ -479,17 +459,16 @@ void frmLogoSettings::CreateTempImage() {
     try {
         db = core::OpenPlanDatabase();
         step = QStringLiteral("True Step 3");
-        auto rs = db->OpenRecordset(QStringLiteral("tblFirm"), rt::db::RecordsetType::Table);
-        if (!rs->AtEOF() && !rs->Fields(QStringLiteral("fmImagePath")).AsString().trimmed().isEmpty()) {
-            const QString path = WriteStoredPicture(*rs);
+        const std::optional<FirmLogo::Stored> logo = FirmLogo::Read(*db);
+        if (logo && !logo->path.trimmed().isEmpty()) {
+            const QString path = WriteStoredPicture(*logo);
             clsFirm& firm = Firm();
             firm.setLogoPath(path);
-            if (!rs->Fields(QStringLiteral("fmImageHeight")).IsNull())
-                firm.setLogoHeight(rt::CLng(rs->Fields(QStringLiteral("fmImageHeight")).AsDouble()));
-            if (!rs->Fields(QStringLiteral("fmImageWidth")).IsNull())
-                firm.setLogoWidth(rt::CLng(rs->Fields(QStringLiteral("fmImageWidth")).AsDouble()));
+            if (logo->height)
+                firm.setLogoHeight(*logo->height);
+            if (logo->width)
+                firm.setLogoWidth(*logo->width);
         }
-        rs->Close();
     } catch (const rt::RuntimeError& e) {
         // Reported once; what follows a failed step would only fail again.
         const QString text = QStringLiteral("Error occurred while checking logo ") +

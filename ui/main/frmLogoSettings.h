@@ -83,5 +83,4 @@ private:
     bool pending_ = false;
     QString held_;
     std::unique_ptr<rt::db::Database> db_;
-    std::unique_ptr<rt::db::Recordset> rs_;
 };
