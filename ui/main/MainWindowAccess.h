@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/Twips.h"
+
 #include <functional>
 
 class QWidget;
@@ -15,10 +17,5 @@ struct MainWindowAccess {
 void SetMainWindowAccess(MainWindowAccess access);
 void ShowMainWindow();      // nothing happens when no access is installed
 QWidget* MainWindowWidget(); // nullptr when not loaded or no access is installed
-
-// Twips of the window designs to pixels (15 twips a pixel).
-constexpr int Px(int twips) {
-    return (twips + (twips >= 0 ? 7 : -7)) / 15;
-}
 
 } // namespace ui

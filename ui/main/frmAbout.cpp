@@ -2,6 +2,7 @@
 
 #include "runtime/app/AppInfo.h"
 #include "runtime/settings/Settings.h"
+#include "ui/common/Twips.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -30,9 +31,8 @@ std::function<void(const QString&)>& UrlOpener() {
     return opener;
 }
 
-// Twips to pixels, 15 to one.
 QRect Twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
+    return QRect(ui::Px(left), ui::Px(top), ui::Px(width), ui::Px(height));
 }
 
 // The about picture: the product name over a band of the main window's blue.
@@ -86,7 +86,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Torvane"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(6105 / 15, 4755 / 15);
+    setFixedSize(ui::Px(6105), ui::Px(4755));
     QPalette text = palette();
     text.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
     setPalette(text);

@@ -12,8 +12,8 @@
 #include "runtime/num/Parse.h"
 #include "runtime/ui/MessageBox.h"
 #include "ui/common/TextBoxHelpers.h"
+#include "ui/common/Twips.h"
 #include "ui/main/NewPlanConfirmationPort.h"
-#include "ui/main/Twips.h"
 #include "ui/main/PlanDialogShared.h"
 #include "ui/main/PlanEntryWindowPort.h"
 
@@ -28,7 +28,7 @@
 
 namespace {
 
-using ui::px;
+using ui::Px;
 
 // A Yes/No option pair on a row of its own, so the two are exclusive of each other alone.
 QWidget* OptionPair(QWidget* parent, QRadioButton* (&pair)[2], const QString& name, const QString& first,
@@ -60,18 +60,18 @@ frmCustomerDetails::frmCustomerDetails(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString());
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(px(2925), px(1185));
+    setFixedSize(Px(2925), Px(1185));
 
     Label12 = new QLabel(QStringLiteral("Add New Plan ?"), this);
     Label12->setObjectName(QStringLiteral("Label12"));
-    Label12->setGeometry(px(240), px(180), px(2445), px(255));
+    Label12->setGeometry(Px(240), Px(180), Px(2445), Px(255));
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(px(240), px(660), px(1155), px(345));
+    cmdOK->setGeometry(Px(240), Px(660), Px(1155), Px(345));
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(px(1530), px(660), px(1155), px(345));
+    cmdCancel->setGeometry(Px(1530), Px(660), Px(1155), Px(345));
 
     // The two frames below the client area, never shown.
     fraEmployer = new QGroupBox(QStringLiteral("Employer's Details"), this);

@@ -6,7 +6,7 @@
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
-#include "ui/main/Twips.h"
+#include "ui/common/Twips.h"
 #include "ui/main/PlanDialogShared.h"
 #include "ui/main/PlanListView.h"
 
@@ -16,7 +16,7 @@ using namespace rt::ui;
 
 namespace {
 
-using ui::px;
+using ui::Px;
 
 rt::db::Database& PlanDatabase() {
     if (!gPlanner || !gPlanner->PlanDatabase)
@@ -30,16 +30,16 @@ frmDeleteplan::frmDeleteplan(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmDeleteplan"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Delete Plan"));
-    resize(px(7590), px(2835));
+    resize(Px(7590), Px(2835));
 
     lvwOpen = new PlanListView(this);
-    lvwOpen->setGeometry(0, 0, px(7575), px(2055));
+    lvwOpen->setGeometry(0, 0, Px(7575), Px(2055));
     cmdOK = new QPushButton(QStringLiteral("Delete"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(px(2400), px(2280), px(1215), px(315));
+    cmdOK->setGeometry(Px(2400), Px(2280), Px(1215), Px(315));
     cmdCancel = new QPushButton(QStringLiteral("Close"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(px(3720), px(2280), px(1215), px(315));
+    cmdCancel->setGeometry(Px(3720), Px(2280), Px(1215), Px(315));
 
     connect(cmdOK, &QPushButton::clicked, this, &frmDeleteplan::SelectionMade);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);

@@ -6,7 +6,7 @@
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
-#include "ui/main/Twips.h"
+#include "ui/common/Twips.h"
 #include "ui/main/PlanListView.h"
 #include "ui/main/PlanTabStrip.h"
 
@@ -15,9 +15,8 @@
 
 namespace {
 
-using ui::px;
+using ui::Px;
 
-// Twips to pixels.
 } // namespace
 
 frmOpenFiles::frmOpenFiles(QWidget* parent) : QDialog(parent) {
@@ -26,13 +25,13 @@ frmOpenFiles::frmOpenFiles(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Torvane"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(px(8100), px(4650));
+    setFixedSize(Px(8100), Px(4650));
 
-    Picture1 = ui::MakePlanBanner(this, QRect(px(120), 0, px(7905), px(1380)));
-    tabs_ = ui::MakePlanTabStrip(this, QRect(px(120), px(1395), px(7875), px(3165)));
+    Picture1 = ui::MakePlanBanner(this, QRect(Px(120), 0, Px(7905), Px(1380)));
+    tabs_ = ui::MakePlanTabStrip(this, QRect(Px(120), Px(1395), Px(7875), Px(3165)));
 
     lvwOpen = new PlanListView(this);
-    lvwOpen->setGeometry(px(240), px(1920), px(7575), px(2055));
+    lvwOpen->setGeometry(Px(240), Px(1920), Px(7575), Px(2055));
 
     connect(tabs_, &QTabBar::currentChanged, this, [this] { ShowSelectedTab(); });
     connect(lvwOpen, &PlanListView::ColumnClick, this, &frmOpenFiles::lvwOpen_ColumnClick);

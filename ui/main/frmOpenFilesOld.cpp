@@ -1,7 +1,7 @@
 #include "ui/main/frmOpenFilesOld.h"
 
 #include "runtime/error/RuntimeError.h"
-#include "ui/main/Twips.h"
+#include "ui/common/Twips.h"
 #include "ui/main/PlanDialogShared.h"
 #include "ui/main/PlanListView.h"
 #include "ui/main/PlanTabStrip.h"
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
-using ui::px;
+using ui::Px;
 
 frmOpenFilesOld::frmOpenFilesOld(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmOpenFilesOld"));
@@ -19,20 +19,20 @@ frmOpenFilesOld::frmOpenFilesOld(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("New Plan"));
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(px(7185), px(6000));
+    setFixedSize(Px(7185), Px(6000));
 
-    Picture1 = ui::MakePlanBanner(this, QRect(px(720), px(90), px(5775), px(1455)));
+    Picture1 = ui::MakePlanBanner(this, QRect(Px(720), Px(90), Px(5775), Px(1455)));
     Picture1->setFocusPolicy(Qt::TabFocus);
     Picture1->installEventFilter(this);
-    tabs_ = ui::MakePlanTabStrip(this, QRect(px(60), px(1650), px(7005), px(3945)));
+    tabs_ = ui::MakePlanTabStrip(this, QRect(Px(60), Px(1650), Px(7005), Px(3945)));
     lvwOpen = new PlanListView(this);
-    lvwOpen->setGeometry(px(240), px(2220), px(6585), px(2505));
+    lvwOpen->setGeometry(Px(240), Px(2220), Px(6585), Px(2505));
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(px(4410), px(4770), px(1275), px(315));
+    cmdOK->setGeometry(Px(4410), Px(4770), Px(1275), Px(315));
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(px(4410), px(5130), px(1275), px(315));
+    cmdCancel->setGeometry(Px(4410), Px(5130), Px(1275), Px(315));
 
     connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
         tabs_->setCurrentIndex(index);

@@ -1,6 +1,7 @@
 #include "ui/main/frmProgressbar.h"
 
 #include "runtime/ui/EventPump.h"
+#include "ui/common/Twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,15 +9,11 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kTwipsPerPixel = 15;
-}
-
 frmProgressbar::frmProgressbar(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmProgressbar"));
     setWindowTitle(QStringLiteral(" Torvane"));
-    setFixedSize(2430 / kTwipsPerPixel, 1260 / kTwipsPerPixel);
+    setFixedSize(ui::Px(2430), ui::Px(1260));
 
     Label1 = new QLabel(QStringLiteral("Creating report . . ."), this);
     Label1->setObjectName(QStringLiteral("Label1"));

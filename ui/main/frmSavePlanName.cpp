@@ -7,7 +7,7 @@
 #include "model/clsTVN.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
-#include "ui/main/Twips.h"
+#include "ui/common/Twips.h"
 #include "ui/main/PlanDialogShared.h"
 
 #include <QComboBox>
@@ -20,7 +20,7 @@
 
 namespace {
 
-using ui::px;
+using ui::Px;
 
 constexpr int kNameLimit = 50;
 
@@ -37,7 +37,7 @@ frmSavePlanName::frmSavePlanName(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Save"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(px(4560), px(2460));
+    setFixedSize(Px(4560), Px(2460));
 
     Label2 = new QLabel(QStringLiteral("Change the plan details if necessary and click save."), this);
     Label2->setObjectName(QStringLiteral("Label2"));

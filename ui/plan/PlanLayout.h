@@ -2,6 +2,7 @@
 
 // Small makers for the plan windows' controls, placed in twips (15 twips to a pixel) or put in a grid.
 
+#include "ui/common/Twips.h"
 #include "ui/plan/frmVehicle.h"
 
 #include <QColor>
@@ -15,9 +16,7 @@ class QGridLayout;
 
 namespace ui::layout {
 
-constexpr int Px(int twips) {
-    return (twips + 7) / 15;
-}
+using ui::Px;
 // Frames on a tab are given from the top of the tab control; the page starts below the tab strip.
 constexpr int kTabStripTwips = 345;
 

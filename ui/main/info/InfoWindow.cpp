@@ -1,7 +1,5 @@
 #include "ui/main/info/InfoWindow.h"
 
-#include "runtime/num/Rounding.h"
-
 #include <QGuiApplication>
 #include <QHash>
 #include <QMdiSubWindow>
@@ -17,10 +15,6 @@ QHash<QString, QPointer<QWidget>>& Registry() {
     return windows;
 }
 } // namespace
-
-int Px(double twips) {
-    return static_cast<int>(rt::RoundHalfEven(twips / 15.0));
-}
 
 QWidget* LoadedWindow(const QString& name) {
     auto it = Registry().find(name);

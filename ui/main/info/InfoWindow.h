@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/Twips.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -7,8 +9,7 @@ class QPushButton;
 
 namespace info {
 
-// Twips of the window designer to pixels (15 twips a pixel).
-int Px(double twips);
+using ui::Px;
 
 // One of the reference windows: a single instance at a time, known by its class name, which is also its
 // object name. Its client area has the size it was designed with.
