@@ -509,7 +509,7 @@ TEST_F(PricesDialogTest, RefreshedValuesReachThePlansCar) {
 
     // The main window's report commands go the same way.
     Car().setCarAvailableFrom(QDate(2012, 4, 6));
-    AccessoriesDialogPort& report = frmAccessories::MainWindowPort();
+    ui::AccessoriesDialogPort& report = frmAccessories::MainWindowPort();
     report.UpdateAllSubs(rt::ParseNumber(report.txtlessVat().Text()));
     EXPECT_DOUBLE_EQ(Car().NetBookValue(), 14400);
 }

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-class AccessoriesDialogPort;
 class BackupComponent;
 class CustomerDetailsDialogPort;
 class DeletePlanDialogPort;
@@ -23,6 +22,9 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+namespace ui {
+class AccessoriesDialogPort;
+}
 
 // The main window: holds the plan window and the reference windows as children and carries every
 // command on plans, reports, the database and help.
@@ -33,7 +35,7 @@ public:
     // command that needs a missing one does nothing).
     struct Ports {
         PlanWindowCommandsPort* PlanWindow = nullptr;
-        AccessoriesDialogPort* Accessories = nullptr;
+        ui::AccessoriesDialogPort* Accessories = nullptr;
         OpenFilesDialogPort* OpenFiles = nullptr;
         CustomerDetailsDialogPort* CustomerDetails = nullptr;
         DeletePlanDialogPort* DeletePlan = nullptr;

@@ -16,7 +16,6 @@
 #include "ui/common/LineEditTextBox.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/common/TextBoxHelpers.h"
-#include "ui/main/AccessoriesDialogPort.h"
 #include "ui/plan/AccessoriesDialogPort.h"
 #include "ui/plan/ControlEvents.h"
 #include "ui/plan/PlanAccess.h"
@@ -72,8 +71,8 @@ void SetPlanWindowBox(QLineEdit* frmVehicle::*box, const QString& text) {
     frmVehicle::Fill([&] { (window.*box)->setText(text); });
 }
 
-// The plan window's way to the dialog: loads it when needed.
-class PlanWindowWay : public ui::AccessoriesDialogPort {
+// The windows' way to the dialog: loads it when needed.
+class DialogWay : public ui::AccessoriesDialogPort {
 public:
     void UpdateAllSubs() override {
         frmAccessories& d = frmAccessories::Instance();
@@ -90,11 +89,7 @@ public:
     void ShowForEditing() override { frmAccessories::Instance().ShowForEditing(); }
     void ShowModal() override { ui::RunModal(frmAccessories::Instance()); }
     void CheckAccTotal() override { frmAccessories::Instance().CheckAccTotal(); }
-};
 
-// The main window's way to the dialog before a report.
-class ReportWay : public AccessoriesDialogPort {
-public:
     core::TextBoxPort& txtlessVat() override {
         box_ = std::make_unique<ui::LineEditTextBox>(*frmAccessories::Instance().txtlessVat);
         return *box_;
@@ -104,6 +99,11 @@ public:
 private:
     std::unique_ptr<ui::LineEditTextBox> box_;
 };
+
+DialogWay& TheWay() {
+    static DialogWay way;
+    return way;
+}
 
 } // namespace
 
@@ -132,13 +132,11 @@ void frmAccessories::Unload() {
 }
 
 void frmAccessories::InstallProgramPorts() {
-    static PlanWindowWay port;
-    ui::SetAccessoriesDialogPort(&port);
+    ui::SetAccessoriesDialogPort(&TheWay());
 }
 
-AccessoriesDialogPort& frmAccessories::MainWindowPort() {
-    static ReportWay port;
-    return port;
+ui::AccessoriesDialogPort& frmAccessories::MainWindowPort() {
+    return TheWay();
 }
 
 frmAccessories::~frmAccessories() {

@@ -16,7 +16,9 @@
 
 #include <array>
 
+namespace ui {
 class AccessoriesDialogPort;
+}
 class QCheckBox;
 class QGridLayout;
 class QDateEdit;
@@ -34,11 +36,10 @@ public:
     static frmAccessories* Loaded(); // null while not loaded
     // Closes the loaded dialog; its next use fills it from the plan afresh.
     static void Unload();
-    // Installs, for the program's life, the plan window's way to the dialog.
+    // Installs, for the program's life, the windows' way to the dialog.
     static void InstallProgramPorts();
-    // The main window's way to the dialog before a report (ui/main/AccessoriesDialogPort.h); lives as
-    // long as the program.
-    static AccessoriesDialogPort& MainWindowPort();
+    // The same way, for the main window before a report; lives as long as the program.
+    static ui::AccessoriesDialogPort& MainWindowPort();
 
     ~frmAccessories() override;
 

@@ -36,7 +36,7 @@ struct FakePlanEntryWindow : PlanWindowCommandsPort {
     bool visible = true;
 };
 
-struct FakeAccessories : AccessoriesDialogPort {
+struct FakeAccessories : ui::AccessoriesDialogPort {
     explicit FakeAccessories(EventLog& log) : log(log) {}
     core::TextBoxPort& txtlessVat() override { return box; }
     void UpdateAllSubs(double lessVat) override { log << QStringLiteral("UpdateAllSubs(%1)").arg(lessVat); }
