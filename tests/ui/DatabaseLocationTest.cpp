@@ -136,7 +136,9 @@ TEST_F(DatabaseLocation, RefusedPathsChangeNothing) {
     };
     const Row rows[] = {
         {current.Folder() + QStringLiteral("/Databases/Other/tvn.mdb"),
-         QStringLiteral("Please select a non-virtualised database location."), Icon::Exclamation, QString()},
+         QStringLiteral("The folder ") + current.Folder() +
+             QStringLiteral("/Databases/Other/ does not exist. Please choose the folder of tvn.mdb."),
+         Icon::Exclamation, QStringLiteral("Data Location")},
         {current.Folder() + QStringLiteral("/Empty/tvn.mdb"),
          QStringLiteral("The correct database has not been located."), Icon::Exclamation,
          QStringLiteral("Database")},

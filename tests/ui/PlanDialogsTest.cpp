@@ -17,6 +17,8 @@
 #include "ui/main/frmSavePlanName.h"
 
 #include <QComboBox>
+#include <QListView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
@@ -143,6 +145,41 @@ TEST_F(OpenFilesTest, NewPlanStartsAFreshPlanWithTheAllowanceRateAndAsksForConfi
     EXPECT_EQ(gPlanner->Assumptions().CapitalAllowances(), 18.0f);
     EXPECT_EQ(confirmation.calls, (QStringList{"Start(0)", "ShowModal"}));
     EXPECT_TRUE(entryWindow.calls.isEmpty());
+}
+
+// Enter or Space on the chosen item chooses it, as a double-click does: a new plan, or a saved one.
+TEST_F(OpenFilesTest, EnterOrSpaceChoosesAsADoubleClickDoes) {
+    struct Confirmation : CustomerDetailsDialogPort {
+        explicit Confirmation(FakeConfirmation& fake) : fake(fake) {}
+        void Start(int32_t mode) override { fake.Start(mode); }
+        void ShowModal() override { fake.ShowModal(); }
+        FakeConfirmation& fake;
+    } asked(confirmation);
+    frmMain main;
+    frmMain::Ports ports;
+    ports.CustomerDetails = &asked;
+    main.SetPorts(ports);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        frmOpenFiles& open = Open();
+        QAbstractItemView* icons = List(open).IconView();
+        icons->setFocus();
+        icons->setCurrentIndex(icons->model()->index(0, 0));
+        QTest::keyClick(icons, key);
+        EXPECT_TRUE(Closed());
+        EXPECT_EQ(confirmation.calls, (QStringList{"Start(0)", "ShowModal"}));
+        confirmation.calls.clear();
+    }
+
+    const int b = AddPlan("B", "Bell", "Bo", QDate(2023, 2, 5));
+    frmOpenFiles& open = Open();
+    open.SelectTab(2);
+    QAbstractItemView* rows = List(open).ReportView();
+    rows->setFocus();
+    rows->setCurrentIndex(rows->model()->index(0, 0));
+    QTest::keyClick(rows, Qt::Key_Enter);
+    EXPECT_EQ(gPlanner->Customer().ID(), b);
+    EXPECT_TRUE(Closed());
 }
 
 TEST_F(OpenFilesTest, AnEmptyListOrNoChoiceDoesNothing) {

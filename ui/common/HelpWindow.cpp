@@ -2,8 +2,11 @@
 
 #include "runtime/app/AppInfo.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -39,9 +42,32 @@ void HelpWindow::ShowTopic(int topic) {
         browser_->setSource(QUrl());
         browser_->setHtml(QStringLiteral("<p>There is no help page for topic %1.</p>").arg(topic));
     }
+    PlaceFirstTime();
     show();
     raise();
     activateWindow();
+}
+
+// Beside the program's window, not over its menu bar at the screen's top-left corner.
+void HelpWindow::PlaceFirstTime() {
+    if (placed_)
+        return;
+    placed_ = true;
+    const QWidget* beside = QApplication::activeWindow();
+    const QScreen* screen = beside ? beside->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    constexpr int kBelowMenus = 80; // clear of a title bar, a menu bar and a toolbar
+    move(qMax(area.left(), area.right() - width() - 20), area.top() + kBelowMenus);
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace ui

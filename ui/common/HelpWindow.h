@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QTextBrowser;
 
 namespace ui {
@@ -16,10 +17,15 @@ public:
     int Topic() const { return topic_; }
     QTextBrowser& Browser() { return *browser_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     HelpWindow();
+    void PlaceFirstTime();
     QTextBrowser* browser_;
     int topic_ = 0;
+    bool placed_ = false;
 };
 
 } // namespace ui

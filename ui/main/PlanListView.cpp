@@ -5,6 +5,7 @@
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
 
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QListView>
 #include <QPainter>
@@ -69,6 +70,21 @@ PlanListView::PlanListView(QWidget* parent)
             [this](int section) { emit ColumnClick(section + 1); });
     connect(report_, &QAbstractItemView::doubleClicked, this, [this] { emit DblClick(); });
     connect(icons_, &QAbstractItemView::doubleClicked, this, [this] { emit DblClick(); });
+    // A keyboard user chooses as a double-click does.
+    report_->installEventFilter(this);
+    icons_->installEventFilter(this);
+}
+
+bool PlanListView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+        return false;
+    if (SelectedRow() < 0)
+        return false;
+    emit DblClick();
+    return true;
 }
 
 void PlanListView::Clear() {

@@ -81,7 +81,10 @@ public:
 
 signals:
     void ColumnClick(int i); // counted from 1
-    void DblClick();         // on an item
+    void DblClick();         // on an item, or Enter or Space on the selected item
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplySort();

@@ -57,7 +57,7 @@ QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items) {
 
 frmCustomerDetails::frmCustomerDetails(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCustomerDetails"));
-    setWindowTitle(QString());
+    setWindowTitle(QStringLiteral("New Company Car Plan"));
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(Px(2925), Px(1185));

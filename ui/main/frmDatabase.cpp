@@ -13,6 +13,7 @@
 #include "ui/main/MainWindowAccess.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -120,6 +121,12 @@ void frmDatabase::cmdClose_Click() {
 
         const QString path = txtdbPath->text();
         const QString folder = path.size() > kFileNameLength ? path.left(path.size() - kFileNameLength) : path;
+        if (path.size() > kFileNameLength && !QFileInfo(folder).isDir()) {
+            rt::ui::MsgBox(QStringLiteral("The folder ") + QDir::toNativeSeparators(folder) +
+                               QStringLiteral(" does not exist. Please choose the folder of tvn.mdb."),
+                           rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, QStringLiteral("Data Location"));
+            return;
+        }
         if (!checker.CheckFolder(folder, static_cast<quintptr>(QCoreApplication::applicationPid()), true,
                                  QStringLiteral("Please select a non-virtualised database location.")))
             return;

@@ -145,7 +145,10 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
             rt::db::Database::ReleaseFile(target);
             ReplaceFile(PartialName(target), target);
         } catch (const rt::RuntimeError& e) {
-            rt::ui::MsgBox(QStringLiteral("The backup could not be made: ") + e.Description(), Buttons::OKOnly,
+            // The user chose the backup's name; the file it is written to first is the program's own affair.
+            QString why = e.Description();
+            why.replace(PartialName(target), target);
+            rt::ui::MsgBox(QStringLiteral("The backup could not be made: ") + why, Buttons::OKOnly,
                            Icon::Critical, title);
             return false;
         }

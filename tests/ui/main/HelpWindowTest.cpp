@@ -2,9 +2,13 @@
 #include "ui/common/FormHelpers.h"
 #include "ui/common/HelpWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -33,6 +37,24 @@ TEST(HelpWindow, ShowsThePageOfTheTopic) {
     EXPECT_EQ(help.Browser().toPlainText(), "There is no help page for topic 7.");
     help.close();
     rt::SetAppPathForTests(QString());
+}
+
+// The help window opens clear of the program's menu bar at the top-left corner, and Escape closes it.
+TEST(HelpWindow, OpensClearOfTheMenuBarAndEscapeClosesIt) {
+    ui::SetHelpViewer({});
+    QMainWindow program;
+    program.menuBar()->addMenu(QStringLiteral("&File"));
+    program.move(0, 0);
+    program.resize(640, 480);
+    program.show();
+    QApplication::setActiveWindow(&program);
+    StandardFunctions::ShowHelpTopic(101, program);
+    ui::HelpWindow& help = ui::HelpWindow::Instance();
+    ASSERT_TRUE(help.isVisible());
+    const QRect bar(program.menuBar()->mapToGlobal(QPoint(0, 0)), program.menuBar()->size());
+    EXPECT_FALSE(help.frameGeometry().intersects(bar));
+    QTest::keyClick(&help.Browser(), Qt::Key_Escape);
+    EXPECT_FALSE(help.isVisible());
 }
 
 // Every topic the program opens has a page of its own among the pages that are staged.

@@ -57,6 +57,16 @@ protected:
     QString answer;
 };
 
+// A backup that cannot be written names the file the user chose, never the program's temporary one.
+TEST_F(BackupComponentTest, AFailedBackupNamesTheChosenFile) {
+    answer = elsewhere.filePath("missing/copy.mdb");
+    EXPECT_FALSE(Run(BackupComponent::Backup, plan.Path()));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_TRUE(boxes.Calls[0].prompt.startsWith("The backup could not be made: ")) << boxes.Calls[0].prompt.toStdString();
+    EXPECT_FALSE(boxes.Calls[0].prompt.contains(".partial")) << boxes.Calls[0].prompt.toStdString();
+    EXPECT_FALSE(QFile::exists(answer));
+}
+
 // A backup taken, the database changed, the backup restored: every plan comes back as it was.
 TEST_F(BackupComponentTest, BackupThenRestoreGivesBackEveryPlan) {
     answer = elsewhere.filePath("copy.mdb");
