@@ -96,6 +96,7 @@ protected:
         ui::SetMainWindowAccess({});
         SetSpreadsheetAppPort(nullptr);
         SetProgressWindowPort(nullptr);
+        frmSplash::SetTimerInterval(0); // the design's interval again
         PlanDialogsFixture::TearDown();
     }
 
