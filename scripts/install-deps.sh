@@ -3,7 +3,7 @@
 # --desktop what shows its reports on the desktop. Safe to run again, in either form, in any order.
 set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config git qt6-base-dev qt6-base-private-dev libsqlcipher-dev sqlcipher libxlsxwriter-dev
-      libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl python3-pil locales xvfb
+      libgtest-dev libgmock-dev libbenchmark-dev clang-format python3 python3-openpyxl python3-pil locales xvfb
       fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-crosextra-carlito poppler-utils)
 # python3-pil: openpyxl reads a written report's pictures only with it. DejaVu Sans Condensed is the face
 # the windows are laid out for. Liberation and Carlito share Arial's and Calibri's measures, so

@@ -5,9 +5,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-"$root/scripts/build.sh" "$root/build"
-# Both runs go ahead whatever the first finds; the script fails if either had a failing test.
+# Every check goes ahead whatever an earlier one finds; the script fails if any failed.
 status=0
+"$root/scripts/check-format.sh" || status=1
+"$root/scripts/build.sh" "$root/build"
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)") || status=1
 # The sanitizer build runs each test program once, not one process per test case (tests/CMakeLists.txt).
 "$root/scripts/build.sh" "$root/build-san" -DTORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
