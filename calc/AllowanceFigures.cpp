@@ -35,8 +35,8 @@ struct Co2Threshold {
 };
 
 // Main pool up to these emissions; none for purchases before kPoolsByCo2From.
-const Co2Threshold kMainPool[] = {{QDate(2021, 4, 1), 50}, {QDate(2018, 4, 1), 110},
-                                  {QDate(2013, 4, 1), 130}, {kPoolsByCo2From, 160}};
+const Co2Threshold kMainPool[] = {
+    {QDate(2021, 4, 1), 50}, {QDate(2018, 4, 1), 110}, {QDate(2013, 4, 1), 130}, {kPoolsByCo2From, 160}};
 
 // 100 % first-year allowance up to these emissions; from April 2021 only for cars with no emissions,
 // which a plan cannot tell from a car without a figure.

@@ -26,7 +26,6 @@ double ToPence(double value) {
     return rt::RoundHalfEven(rt::CheckedResult(value) * 100) / 100;
 }
 
-
 QString Money(double value) {
     return rt::Format(value, QStringLiteral("##,#0.00"));
 }

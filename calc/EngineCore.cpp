@@ -41,8 +41,7 @@ int16_t AllowancePosition(int16_t year) {
 
 EngineCore::EngineCore(clsTVN& plan)
     : plan_(plan), depreciationCost_(gMaxTaxYearID), residualValue_(gMaxTaxYearID), wda_(gMaxTaxYearID),
-      wdaResidual_(gMaxTaxYearID), employerYearTotal_(gMaxTaxYearID),
-      lifeUsedBy_(gMaxTaxYearID) {
+      wdaResidual_(gMaxTaxYearID), employerYearTotal_(gMaxTaxYearID), lifeUsedBy_(gMaxTaxYearID) {
     setPercentageCharge(25);
     setVATScaleCharge(0);
     setListPriceTotal(0);

@@ -28,7 +28,6 @@ double PeriodMiles(int32_t T, int32_t milesAYear) {
     return static_cast<double>(T) / 365 * milesAYear;
 }
 
-
 QString Pounds(double value) {
     return rt::Format(value, QStringLiteral("#0.00"));
 }
@@ -44,7 +43,6 @@ QString NetOfVatWorking(double gross, double vat, double net) {
 }
 
 } // namespace
-
 
 clsCalculations& FinanceFigures::E() {
     return static_cast<clsCalculations&>(*this);

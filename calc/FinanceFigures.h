@@ -15,7 +15,6 @@ class clsCalculations;
 class clsVehicle;
 class clsReport;
 
-
 class FinanceFigures {
 public:
     // Cost of financing the company car's purchase cost, and the own car with its accessories, at the

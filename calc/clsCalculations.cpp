@@ -8,9 +8,8 @@ clsCalculations::clsCalculations(clsTVN& plan) : EngineCore(plan) {
 }
 
 void InstallCalculationEngine() {
-    SetPlanEngineFactory([](clsTVN& plan) -> std::unique_ptr<PlanEngine> {
-        return std::make_unique<clsCalculations>(plan);
-    });
+    SetPlanEngineFactory(
+        [](clsTVN& plan) -> std::unique_ptr<PlanEngine> { return std::make_unique<clsCalculations>(plan); });
 }
 
 clsCalculations& clsTVN::Calculations() {

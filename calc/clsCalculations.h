@@ -18,15 +18,15 @@
 class clsTVN;
 
 class clsCalculations final : public EngineCore,
-                        public FuelFigures,
-                        public MileageFigures,
-                        public EmployeeFigures,
-                        public FinanceFigures,
-                        public RunningCostFigures,
-                        public ReliefFigures,
-                        public DepreciationFigures,
-                        public AllowanceFigures,
-                        public TotalsFigures {
+                              public FuelFigures,
+                              public MileageFigures,
+                              public EmployeeFigures,
+                              public FinanceFigures,
+                              public RunningCostFigures,
+                              public ReliefFigures,
+                              public DepreciationFigures,
+                              public AllowanceFigures,
+                              public TotalsFigures {
 public:
     // Made by the plan object once the database fixes have set gMaxTaxYearID; the per-year stores keep
     // that size for the engine's life.

@@ -137,8 +137,8 @@ void AddLogoColumns(Database& db) {
                                                                {"fmImageHeight", rt::db::dbLong},
                                                                {"fmImageWidth", rt::db::dbLong}};
     for (const auto& [name, type] : kColumns)
-        StandardDAOFunctions::AddFieldWithDefault(db, QStringLiteral("tblFirm"), QString::fromLatin1(name), type,
-                                                  QVariant(), type == rt::db::dbText);
+        StandardDAOFunctions::AddFieldWithDefault(db, QStringLiteral("tblFirm"), QString::fromLatin1(name),
+                                                  type, QVariant(), type == rt::db::dbText);
 }
 
 struct DatedStep {

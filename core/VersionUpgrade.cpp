@@ -34,8 +34,8 @@ bool VersionUpgrade::UpgradeRequired(const QString& AppName, int16_t ThisVer, co
         const QString code = GetProductCode(AppName);
         const QString folder = DatabasePath + QStringLiteral("Updates/");
         const QStringList found =
-            QDir(folder).entryList({QStringLiteral("Update") + code + QStringLiteral("??.exe")},
-                                   QDir::Files, QDir::Name | QDir::IgnoreCase);
+            QDir(folder).entryList({QStringLiteral("Update") + code + QStringLiteral("??.exe")}, QDir::Files,
+                                   QDir::Name | QDir::IgnoreCase);
         if (found.isEmpty())
             return false;
         const QString file = found.first();
@@ -47,10 +47,10 @@ bool VersionUpgrade::UpgradeRequired(const QString& AppName, int16_t ThisVer, co
             return false;
 
         const QString crlf = QStringLiteral("\r\n");
-        const rt::ui::Answer answer =
-            rt::ui::MsgBox(QStringLiteral("Your ") + AppName + QStringLiteral(" needs updating to the latest version.") +
-                               crlf + crlf + QStringLiteral("Do you want to install it now ?"),
-                           rt::ui::Buttons::YesNo, rt::ui::Icon::Question, rt::ProductName());
+        const rt::ui::Answer answer = rt::ui::MsgBox(
+            QStringLiteral("Your ") + AppName + QStringLiteral(" needs updating to the latest version.") +
+                crlf + crlf + QStringLiteral("Do you want to install it now ?"),
+            rt::ui::Buttons::YesNo, rt::ui::Icon::Question, rt::ProductName());
         if (answer == rt::ui::Answer::Yes && !StartInstaller(folder + file))
             throw rt::RuntimeError(errFileNotFound, QStringLiteral("File not found"));
         core::EndProgramForUpdate();

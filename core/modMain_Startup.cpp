@@ -32,8 +32,8 @@ QString DatabaseFolderOf(const QString& storedPath) {
 }
 
 int16_t InstalledRevision() {
-    const QVariant value = mdlRegistry::ReadRegistryValue(mdlRegistry::HKEY_LOCAL_MACHINE,
-                                                          QString::fromLatin1(kRevisionKey), QStringLiteral("Revision"));
+    const QVariant value = mdlRegistry::ReadRegistryValue(
+        mdlRegistry::HKEY_LOCAL_MACHINE, QString::fromLatin1(kRevisionKey), QStringLiteral("Revision"));
     if (!value.isValid())
         return 0;
     if (value.typeId() == QMetaType::Int)
@@ -52,14 +52,17 @@ void Main() {
         if (!modSettingsCheck::CheckRegionalSettings(true))
             return;
 
-        gDatabasePath = mdlRegistry::ReadRegistryValue(mdlRegistry::HKEY_CURRENT_USER,
-                                                       QString::fromLatin1(kSettingsKey), QStringLiteral("DBPath"))
-                            .toString();
+        gDatabasePath =
+            mdlRegistry::ReadRegistryValue(mdlRegistry::HKEY_CURRENT_USER, QString::fromLatin1(kSettingsKey),
+                                           QStringLiteral("DBPath"))
+                .toString();
         const QString databaseFolder = DatabaseFolderOf(gDatabasePath);
 
         VirtualisationChecker& checker = TheVirtualisationChecker();
-        const bool programFolderUsable = checker.CheckFolder(rt::AppPath(), InstanceHandle(), true, QString());
-        const bool databaseFolderUsable = checker.CheckFolder(databaseFolder, InstanceHandle(), true, QString());
+        const bool programFolderUsable =
+            checker.CheckFolder(rt::AppPath(), InstanceHandle(), true, QString());
+        const bool databaseFolderUsable =
+            checker.CheckFolder(databaseFolder, InstanceHandle(), true, QString());
         if (!programFolderUsable || !databaseFolderUsable) {
             rt::EndProgram();
             return;
@@ -68,8 +71,9 @@ void Main() {
         CheckDatabase();
 
         int16_t agentResult = 0;
-        TheUpdateAgent().RunUpdateCheck(rt::AppPath() + QLatin1Char('/'), QFileInfo(rt::AppExeName()).baseName(),
-                                        rt::ProductName(), gDatabasePath, core::DatabasePassword(), agentResult);
+        TheUpdateAgent().RunUpdateCheck(rt::AppPath() + QLatin1Char('/'),
+                                        QFileInfo(rt::AppExeName()).baseName(), rt::ProductName(),
+                                        gDatabasePath, core::DatabasePassword(), agentResult);
         core::StartupWindowsPort* windows = core::StartupWindows();
         if (agentResult == 1) {
             if (windows)

@@ -19,9 +19,9 @@ PlanCloseAnswer AskToSaveOpenPlan() {
     using rt::ui::Answer;
     if (gPlanSaved || !gPlanner || !gPlanner->HasCustomer() || gPlanner->Customer().ID() == 0)
         return PlanCloseAnswer::NothingToSave;
-    const Answer answer = rt::ui::MsgBox(QStringLiteral("Save Changes to Company Car Plan?"),
-                                         rt::ui::Buttons::YesNoCancel, rt::ui::Icon::Question,
-                                         QStringLiteral("Save Changes"));
+    const Answer answer =
+        rt::ui::MsgBox(QStringLiteral("Save Changes to Company Car Plan?"), rt::ui::Buttons::YesNoCancel,
+                       rt::ui::Icon::Question, QStringLiteral("Save Changes"));
     if (answer == Answer::No) {
         gPlanSaved = true;
         return PlanCloseAnswer::Discarded;

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 
 void UpdateAgent::RunUpdateCheck(const QString& ProgramFolder, const QString& ProgramFile,
-                                 const QString& ProductName, const QString& DatabasePath, const QString& Password,
-                                 int16_t& Result) {
+                                 const QString& ProductName, const QString& DatabasePath,
+                                 const QString& Password, int16_t& Result) {
     Q_UNUSED(ProgramFolder);
     Q_UNUSED(ProgramFile);
     Q_UNUSED(Password);

@@ -30,7 +30,8 @@ bool VirtualisationChecker::CheckFolder(const QString& Folder, quintptr hInstanc
         Trace(QStringLiteral("Checking folder: ") + Folder);
     const bool usable = Folder.isEmpty() || CanWriteIn(Folder);
     if (debugMode_)
-        Trace(usable ? QStringLiteral("Folder accepted: ") + Folder : QStringLiteral("Folder refused: ") + Folder);
+        Trace(usable ? QStringLiteral("Folder accepted: ") + Folder
+                     : QStringLiteral("Folder refused: ") + Folder);
     if (!usable && ShowMessage) {
         const QString text = Message.isEmpty() ? QStringLiteral("The folder ") + Folder +
                                                      QStringLiteral(" is missing or cannot be written to.")

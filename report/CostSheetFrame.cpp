@@ -58,8 +58,8 @@ void CostSheetFrame::Do(const std::function<void()>& statement) {
     try {
         statement();
     } catch (const rt::RuntimeError& e) {
-        rt::ui::MsgBox(QStringLiteral("Error occurred at property ") + layout_.builder + QStringLiteral("- ") +
-                           e.Description(),
+        rt::ui::MsgBox(QStringLiteral("Error occurred at property ") + layout_.builder +
+                           QStringLiteral("- ") + e.Description(),
                        rt::ui::Buttons::OKOnly, rt::ui::Icon::Critical, QString::number(e.Number()));
     }
 }
@@ -233,7 +233,8 @@ void CostSheetFrame::TidyComments() {
 
 void CostSheetFrame::HeaderLine() {
     Do([this] {
-        const QString text = layout_.preparedBy + Calc().Plan().Firm().BusinessName() + QStringLiteral("      ") +
+        const QString text = layout_.preparedBy + Calc().Plan().Firm().BusinessName() +
+                             QStringLiteral("      ") +
                              rt::Format(rt::Today(), QStringLiteral("dd-mmm-yyyy"));
         wb::Worksheet& ws = Sheet();
         ws.Enter(RowOf(ws, layout_.headerName), 2, text);

@@ -39,7 +39,7 @@ struct CostSheetLayout {
     // The tidying of the sheet's comments at the end of a run.
     float commentWidth = 200;
     float commentHeight = 50;
-    bool heightOnlyRaised = false;  // true: only a comment lower than commentHeight is set to it
+    bool heightOnlyRaised = false;    // true: only a comment lower than commentHeight is set to it
     bool tidyWithoutComments = false; // true: tidy also in a run without comments
 };
 

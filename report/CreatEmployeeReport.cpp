@@ -27,11 +27,10 @@ void WriteYear(CostSheetFrame& f, bool withComments) {
     clsCalculations& (*calc)() = &CostSheetFrame::Calc;
     clsReport& (*rep)() = &CostSheetFrame::Rep;
     clsVehicle& (*car)() = &CostSheetFrame::Car;
-    auto plan = [] () -> clsCusAssumptions& { return CostSheetFrame::Calc().CusAssumptions(); };
+    auto plan = []() -> clsCusAssumptions& { return CostSheetFrame::Calc().CusAssumptions(); };
 
-    for (const char16_t* name :
-         {u"BusinessActualCost", u"PrivateFuelCost", u"BusinessMileageRate", u"BusinessActualReim",
-          u"PrivateFuelReim"}) {
+    for (const char16_t* name : {u"BusinessActualCost", u"PrivateFuelCost", u"BusinessMileageRate",
+                                 u"BusinessActualReim", u"PrivateFuelReim"}) {
         f.Prefill(S(name), OC);
         f.Prefill(S(name), CC);
     }
@@ -58,11 +57,13 @@ void WriteYear(CostSheetFrame& f, bool withComments) {
     f.Do([&] { calc().FindMileageCost(); });
     f.Money(S(u"BusinessActualCost"), OC, [&] { return calc().REROCActualBusinessMileageCost(); });
     if (f.When([&] { return plan().EROCBusinessActualCost() == QLatin1String("True"); }))
-        f.Deduction(S(u"BusinessActualReim"), OC, [&] { return calc().REROCActualBusinessMileageCostReim(); });
+        f.Deduction(S(u"BusinessActualReim"), OC,
+                    [&] { return calc().REROCActualBusinessMileageCostReim(); });
     f.Deduction(S(u"BusinessMileageRate"), OC, [&] { return calc().REROCBusinessStatMileageRateReim(); });
     f.Money(S(u"BusinessActualCost"), CC, [&] { return calc().RERCCActualBusinessMileageCost(); });
     if (f.When([&] { return plan().ERCCBusinessActualCost() == QLatin1String("True"); }))
-        f.Deduction(S(u"BusinessActualReim"), CC, [&] { return calc().RERCCActualBusinessMileageCostReim(); });
+        f.Deduction(S(u"BusinessActualReim"), CC,
+                    [&] { return calc().RERCCActualBusinessMileageCostReim(); });
     f.Deduction(S(u"BusinessMileageRate"), CC, [&] { return calc().RERCCBusinessMileageRateReim(); });
 
     f.Money(S(u"Carbenefit"), CC, [&] { return calc().CarBenefit(); });
@@ -100,7 +101,8 @@ void WriteYear(CostSheetFrame& f, bool withComments) {
 
     double perGallon = 0;
     f.Do([&] {
-        perGallon = car().Fuel() == QLatin1String("Petrol") ? rep().PerGallonPetrol() : rep().PerGallonDiesel();
+        perGallon =
+            car().Fuel() == QLatin1String("Petrol") ? rep().PerGallonPetrol() : rep().PerGallonDiesel();
     });
     f.Label(S(u"FuelMilesLabel"), CC, S(u"Miles"));
     f.Number(S(u"FuelNumMiles"), CC, [&] {
@@ -124,8 +126,10 @@ void WriteYear(CostSheetFrame& f, bool withComments) {
     if (withComments) {
         // One reading of the text decides for both cells.
         if (f.When([&] { return !rep().CommCCEmployeePrivateActual().isEmpty(); })) {
-            f.Comment(S(u"PrivateFuelCost"), CC, [&] { return rep().CommCCEmployeePrivateActual(); }, true);
-            f.Comment(S(u"PrivateFuelCost"), OC, [&] { return rep().CommCCEmployeePrivateActual(); }, true);
+            f.Comment(
+                S(u"PrivateFuelCost"), CC, [&] { return rep().CommCCEmployeePrivateActual(); }, true);
+            f.Comment(
+                S(u"PrivateFuelCost"), OC, [&] { return rep().CommCCEmployeePrivateActual(); }, true);
         }
     }
 

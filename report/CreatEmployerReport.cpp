@@ -68,8 +68,10 @@ void WriteYear(CostSheetFrame& f, const calc::VatRate& vat) {
                                         : S(u"BusinessMileageRate2");
     f.Money(companyBusiness, CC, [] { return calc().BusinessCostEmployerCC(); });
     // Repaid at cost, the own car's business fuel always carries its workings, even an empty one.
-    f.Comment(ownBusiness, OC, [] { return rep().CommCOEmployerBusFuel(); }, ownAtCost);
-    f.Comment(companyBusiness, CC, [] { return rep().CommCCEmployerBusFuel(); }, true);
+    f.Comment(
+        ownBusiness, OC, [] { return rep().CommCOEmployerBusFuel(); }, ownAtCost);
+    f.Comment(
+        companyBusiness, CC, [] { return rep().CommCCEmployerBusFuel(); }, true);
 
     f.Deduction(S(u"CapitalCosts2"), CC, [] { return calc().TCEmpContCapitalCosts(); });
     f.Money(S(u"GrossAnnual2"), OC, [] { return calc().TCGrossAnnual(); });
@@ -90,10 +92,10 @@ void WriteYear(CostSheetFrame& f, const calc::VatRate& vat) {
             f.Comment(S(u"PrivateFuelReim2"), CC, [] { return rep().CommCCEmployerPrivFuelVat(); });
             f.Money(S(u"VATScaleCharge"), CC, [] { return calc().VATScaleCharge(); });
         }
-        f.Deduction(S(u"Annualcosts2"), CC, [&vat] {
-            return rt::CheckedDivide(calc().AdjustedEmpAnnualCosts(), vat.onePlusRate);
-        });
-        f.Comment(S(u"Annualcosts2"), CC, [] { return rep().CommCCEmployerAnnualCosts(); }, true);
+        f.Deduction(S(u"Annualcosts2"), CC,
+                    [&vat] { return rt::CheckedDivide(calc().AdjustedEmpAnnualCosts(), vat.onePlusRate); });
+        f.Comment(
+            S(u"Annualcosts2"), CC, [] { return rep().CommCCEmployerAnnualCosts(); }, true);
     } else {
         if (f.When([] { return plan().EROCPrivateActualCost(); }))
             f.Money(S(u"PrivateFuelReim2"), OC, [] { return calc().PrivateMileageCost(); });
@@ -112,8 +114,8 @@ void WriteYear(CostSheetFrame& f, const calc::VatRate& vat) {
     for (const char16_t* name : {u"ContractHireFinance", u"ContractHireService", u"ContractHireExcess"})
         f.NotApplicable(S(name), OC);
     f.NotApplicable(S(u"Orv13"), CC);
-    for (const char16_t* name : {u"Orv14", u"Orv15", u"Orv17", u"Orv18", u"Orv19", u"Orv20", u"Orv21", u"Orv22",
-                                 u"Orv23", u"Orv24"})
+    for (const char16_t* name :
+         {u"Orv14", u"Orv15", u"Orv17", u"Orv18", u"Orv19", u"Orv20", u"Orv21", u"Orv22", u"Orv23", u"Orv24"})
         f.NotApplicable(S(name), OC);
 
     f.Money(S(u"EmployerNI"), CC, [] { return calc().CCEmployerNI(); });
@@ -126,7 +128,8 @@ void WriteYear(CostSheetFrame& f, const calc::VatRate& vat) {
     f.Comment(S(u"Class1A"), CC, [] { return rep().CommCCEmployerClass1A(); });
     // The relief breakdown runs to many lines: a tall comment, its amounts right-aligned.
     const auto reliefComment = [&f](Block b, QString (clsReport::*text)() const) {
-        f.Comment(S(u"BusinessTax"), b, [text] { return (rep().*text)(); }, true);
+        f.Comment(
+            S(u"BusinessTax"), b, [text] { return (rep().*text)(); }, true);
         if (!f.WithComments())
             return;
         f.Do([&] { f.CommentOn(S(u"BusinessTax"), b).height = 250; });
@@ -173,13 +176,14 @@ void ReportEngine::CreatEmployerReport(bool withComments) {
     steps.writeYear = [&] { WriteYear(f, vat); };
     steps.passes = [&] {
         // The company car's depreciation; a hired car has none.
-        f.DepreciationPass({.name = S(u"Depreciation2"),
-                            .block = CC,
-                            .applies = [] { return !plan().CHSelected(); },
-                            .bookValue = [] { return car().NetBookValue(); },
-                            .employeesCar = false,
-                            .laterAccessories = [] { return car().AccessoryAfterPP() + car().AccAfterPPVAT(); },
-                            .contributions = [] { return plan().EmpContCapitalcosts(); }});
+        f.DepreciationPass(
+            {.name = S(u"Depreciation2"),
+             .block = CC,
+             .applies = [] { return !plan().CHSelected(); },
+             .bookValue = [] { return car().NetBookValue(); },
+             .employeesCar = false,
+             .laterAccessories = [] { return car().AccessoryAfterPP() + car().AccAfterPPVAT(); },
+             .contributions = [] { return plan().EmpContCapitalcosts(); }});
         AllowancePass(f);
     };
     f.Run(steps);

@@ -18,9 +18,9 @@
 #include "report/SheetText.h"
 #include "runtime/app/Clock.h"
 #include "runtime/num/Format.h"
+#include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/settings/Settings.h"
-#include "runtime/num/Parse.h"
 #include "runtime/ui/MessageBox.h"
 
 namespace {
@@ -86,19 +86,19 @@ QString EmployeeLine() {
 } // namespace
 
 void ReportEngine::CreateDataSheet() {
-    const bool checkpoints =
-        !rt::settings::GetSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"), QStringLiteral("Vista Test"))
-             .isEmpty();
+    const bool checkpoints = !rt::settings::GetSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"),
+                                                       QStringLiteral("Vista Test"))
+                                  .isEmpty();
     const auto checkpoint = [checkpoints](const char* text) {
         if (checkpoints)
             rt::ui::MsgBox(QString::fromLatin1(text));
     };
     // Every member is reached afresh from the plan object, as an edit in between may have replaced it.
-    const auto rates = [] () -> clsSystemAssumptions& { return gPlanner->Assumptions(); };
-    const auto customer = [] () -> clsCustomer& { return gPlanner->Customer(); };
-    const auto car = [] () -> clsVehicle& { return gPlanner->Customer().Quote().Vehicle(); };
-    const auto plan = [] () -> clsCusAssumptions& { return gPlanner->Customer().Quote().Assumptions(); };
-    const auto engine = [] () -> clsCalculations& { return gPlanner->Calculations(); };
+    const auto rates = []() -> clsSystemAssumptions& { return gPlanner->Assumptions(); };
+    const auto customer = []() -> clsCustomer& { return gPlanner->Customer(); };
+    const auto car = []() -> clsVehicle& { return gPlanner->Customer().Quote().Vehicle(); };
+    const auto plan = []() -> clsCusAssumptions& { return gPlanner->Customer().Quote().Assumptions(); };
+    const auto engine = []() -> clsCalculations& { return gPlanner->Calculations(); };
 
     try {
         if (!gPlanner)
@@ -163,15 +163,16 @@ void ReportEngine::CreateDataSheet() {
             s.Entry("OriginalNBV", 8, rt::Format(car().NetBookValue(), QStringLiteral("£#,##0.00")));
             s.Entry("OriginalNBV", 9, rt::Format(car().EmpNetbookvalue(), QStringLiteral("£#,##0.00")));
             s.Entry("OriginalDate", 3,
-                    QStringLiteral("Period from ") + rt::Format(car().NetBookValueDate(), QStringLiteral("dd/mm/yy")) +
+                    QStringLiteral("Period from ") +
+                        rt::Format(car().NetBookValueDate(), QStringLiteral("dd/mm/yy")) +
                         QStringLiteral(" to start of review (") +
                         rt::Format(car().CarAvailableFrom(), QStringLiteral("dd/mm/yy")) + u')');
             s.Entry("OriginalWDV", 8, Pounds(engine().FindExistingwdv()));
         }
         const QDate pricesAt = car().ExistingCar() ? car().NetBookValueDate() : car().CarAvailableFrom();
         s.Entry("RhPreDate", 4,
-                QStringLiteral("Basic Prices (Actual as at ") + rt::Format(pricesAt, QStringLiteral("dd/mm/yy")) +
-                    u')');
+                QStringLiteral("Basic Prices (Actual as at ") +
+                    rt::Format(pricesAt, QStringLiteral("dd/mm/yy")) + u')');
         checkpoint("Vista Test 6.0");
 
         s.Date("RhRegDate", 6, car().RegDate());
@@ -248,7 +249,8 @@ void ReportEngine::CreateDataSheet() {
             s.Entry("RhCHIncludeRT", 8, YesNo(plan().CHIncludeRoadTax()));
             s.Entry("RhCHIncludeBreakD", 8, YesNo(plan().CHIncludeBreakDown()));
             checkpoint("Vista Test 12.0");
-            s.Entry("RhCHPrivateUsage", 8, Whole(plan().PrivateMiles()) + QStringLiteral(" miles per annum "));
+            s.Entry("RhCHPrivateUsage", 8,
+                    Whole(plan().PrivateMiles()) + QStringLiteral(" miles per annum "));
             s.Entry("RhCHServiceCharge", 8, Pounds(plan().CHServiceCharge()));
             s.Entry("RhCHContractMileage", 8, Whole(plan().CHAnnualMileage()));
             s.Entry("RhCHFirstExcessMiles", 6, Whole(plan().CHExcessFirstMiles()));

@@ -85,16 +85,17 @@ void ReportEngine::CreateFrontSheet() {
             rt::Raise(rt::errObjectNotSet);
         ExcelApp().Select(QStringLiteral("Front Sheet"));
         wb::Worksheet& ws = ExcelApp().ActiveSheet();
-        const auto write = [&ws](const QString& name, const QString& text) { ws.SetText(ws.Row(name), 2, text); };
+        const auto write = [&ws](const QString& name, const QString& text) {
+            ws.SetText(ws.Row(name), 2, text);
+        };
 
         const rt::Version version = rt::AppVersion();
-        write(QStringLiteral("FSVersion"), QStringLiteral("(Ver. %1.%2.%3)")
-                                               .arg(version.Major)
-                                               .arg(version.Minor)
-                                               .arg(version.Revision));
+        write(QStringLiteral("FSVersion"),
+              QStringLiteral("(Ver. %1.%2.%3)").arg(version.Major).arg(version.Minor).arg(version.Revision));
         clsCustomer& customer = gPlanner->Customer();
         write(QStringLiteral("FsEmployer"), customer.CustomerName());
-        write(QStringLiteral("FsEmployee"), customer.EmployeeName() + QStringLiteral("   Ref: ") + customer.CustomerRef());
+        write(QStringLiteral("FsEmployee"),
+              customer.EmployeeName() + QStringLiteral("   Ref: ") + customer.CustomerRef());
         const clsFirm& firm = gPlanner->Firm();
         write(QStringLiteral("FsUserName"), firm.FirmName());
         write(QStringLiteral("FsUserBusiness"), firm.BusinessName());

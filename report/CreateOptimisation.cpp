@@ -29,12 +29,26 @@ struct Inputs {
 
 // The statements of a block, in the order an offer takes them.
 enum class Step {
-    Frame, TableBox, Title, Texts, PoundSigns, Period, RateTexts, SummaryTitles, Gross,
-    EmployeeRow, EmployerRow, // a whole row: label, company car, own car, saving
-    RowHeads,                 // label and company car of the employee row, then of the employer row
-    OwnCars, Savings,         // the own car, or the saving, of both rows
-    Total, GrossAnnual, HandBack,
-    NetPeriod, NetLabels, NetAnnual, // the net cost and net benefit for the period, their labels, a year
+    Frame,
+    TableBox,
+    Title,
+    Texts,
+    PoundSigns,
+    Period,
+    RateTexts,
+    SummaryTitles,
+    Gross,
+    EmployeeRow,
+    EmployerRow, // a whole row: label, company car, own car, saving
+    RowHeads,    // label and company car of the employee row, then of the employer row
+    OwnCars,
+    Savings, // the own car, or the saving, of both rows
+    Total,
+    GrossAnnual,
+    HandBack,
+    NetPeriod,
+    NetLabels,
+    NetAnnual, // the net cost and net benefit for the period, their labels, a year
 };
 
 struct OfferBlock {
@@ -45,7 +59,7 @@ struct OfferBlock {
     wb::CellRange table;
     int employeeRow, employerRow, totalRow;
     QString title;
-    QStringList texts; // Text1 to Text7
+    QStringList texts;                  // Text1 to Text7
     QString employerRate, employeeRate; // the rate texts, in a block that has them
     QString netCost;
     QString netBenefit;
@@ -65,68 +79,112 @@ double OfferedWorth(const Inputs& in, double gross) {
 }
 
 const QString kHowMuch = QStringLiteral("How much could be paid?");
-const QString kWorthLess = QStringLiteral("Each £ received by the employee will be worth less than £ after tax and NI.");
+const QString kWorthLess =
+    QStringLiteral("Each £ received by the employee will be worth less than £ after tax and NI.");
 
 const OfferBlock kOptionB{
-    Option::B, QStringLiteral("B"), QStringLiteral("SmOptB"), Range(47, 2, 73, 8), Range(59, 3, 65, 7), 63, 64, 65,
+    Option::B,
+    QStringLiteral("B"),
+    QStringLiteral("SmOptB"),
+    Range(47, 2, 73, 8),
+    Range(59, 3, 65, 7),
+    63,
+    64,
+    65,
     QStringLiteral("Move to Own Car with No Additional Cost to the Employee (Employee parity)"),
-    {QStringLiteral("This can be achieved by paying the employee just sufficient gross cash alternative to ensure that the "),
+    {QStringLiteral("This can be achieved by paying the employee just sufficient gross cash alternative to "
+                    "ensure that the "),
      QStringLiteral("employee's costs for running either car are identical."), kHowMuch,
-     QStringLiteral("Each £ paid by the employer will cost less than £ because of tax relief (but also 'ers NI is payable)"),
+     QStringLiteral("Each £ paid by the employer will cost less than £ because of tax relief (but also 'ers "
+                    "NI is payable)"),
      kWorthLess,
-     QStringLiteral("The following table shows a revised summary that places the employee in a no worse position when moving to"),
+     QStringLiteral("The following table shows a revised summary that places the employee in a no worse "
+                    "position when moving to"),
      QStringLiteral("an Own Car.")},
-    {}, {}, // no rate texts
+    {},
+    {}, // no rate texts
     QStringLiteral("The net  cost to the employer of this payment is"),
     QStringLiteral("The net benefit to the employee of this payment is"),
-    QStringLiteral("=+E31"), QStringLiteral("=+E32"), QStringLiteral("=+F31-"), QStringLiteral("=+F32+"),
+    QStringLiteral("=+E31"),
+    QStringLiteral("=+E32"),
+    QStringLiteral("=+F31-"),
+    QStringLiteral("=+F32+"),
     [](const Inputs& in) { return rt::CheckedDivide(in.variance(), in.EE()); },
     // the employee's extra cost itself: the offer makes it good exactly
     [](const Inputs& in, double) { return in.variance(); },
-    {Step::Frame, Step::TableBox, Step::Title, Step::Texts, Step::PoundSigns, Step::Period, Step::SummaryTitles,
-     Step::EmployeeRow, Step::Gross, Step::EmployerRow, Step::Total, Step::GrossAnnual, Step::HandBack,
-     Step::NetPeriod, Step::NetLabels, Step::NetAnnual}};
+    {Step::Frame, Step::TableBox, Step::Title, Step::Texts, Step::PoundSigns, Step::Period,
+     Step::SummaryTitles, Step::EmployeeRow, Step::Gross, Step::EmployerRow, Step::Total, Step::GrossAnnual,
+     Step::HandBack, Step::NetPeriod, Step::NetLabels, Step::NetAnnual}};
 
 const OfferBlock kOptionC{
-    Option::C, QStringLiteral("C"), QStringLiteral("SmOptC"), Range(81, 2, 109, 8), Range(95, 3, 101, 7), 99, 100, 101,
+    Option::C,
+    QStringLiteral("C"),
+    QStringLiteral("SmOptC"),
+    Range(81, 2, 109, 8),
+    Range(95, 3, 101, 7),
+    99,
+    100,
+    101,
     QStringLiteral("Move to Own Car with no additional cost to the Employer (Employer parity)"),
-    {QStringLiteral("This can be achieved by paying the employee just sufficient gross cash alternative to ensure that the"),
+    {QStringLiteral("This can be achieved by paying the employee just sufficient gross cash alternative to "
+                    "ensure that the"),
      QStringLiteral("employer costs for running either car are identical."), kHowMuch,
-     QStringLiteral("Each £ paid by the employer will cost less than £ because of tax relief (but also employer's NI is payable)"),
+     QStringLiteral("Each £ paid by the employer will cost less than £ because of tax relief (but also "
+                    "employer's NI is payable)"),
      kWorthLess,
-     QStringLiteral("The following table shows a revised summary that places the employer in a no worse position when moving to"),
+     QStringLiteral("The following table shows a revised summary that places the employer in a no worse "
+                    "position when moving to"),
      QStringLiteral("an Own Car.")},
-    {}, {}, // no rate texts
+    {},
+    {}, // no rate texts
     QStringLiteral("The cost to the employer of this payment is"),
     QStringLiteral("The net benefit to the employee of this benefit is"),
-    QStringLiteral("=+E63"), QStringLiteral("=+E64"), QStringLiteral("=+F31-"), QStringLiteral("=+F32+"),
-    [](const Inputs& in) { return rt::CheckedDivide(in.employerDifference(), in.ER()); }, OfferedWorth,
-    {Step::Frame, Step::TableBox, Step::Title, Step::Texts, Step::SummaryTitles, Step::PoundSigns, Step::Period,
-     Step::Gross, Step::EmployeeRow, Step::EmployerRow, Step::Total, Step::GrossAnnual, Step::HandBack,
-     Step::NetPeriod, Step::NetLabels, Step::NetAnnual}};
+    QStringLiteral("=+E63"),
+    QStringLiteral("=+E64"),
+    QStringLiteral("=+F31-"),
+    QStringLiteral("=+F32+"),
+    [](const Inputs& in) { return rt::CheckedDivide(in.employerDifference(), in.ER()); },
+    OfferedWorth,
+    {Step::Frame, Step::TableBox, Step::Title, Step::Texts, Step::SummaryTitles, Step::PoundSigns,
+     Step::Period, Step::Gross, Step::EmployeeRow, Step::EmployerRow, Step::Total, Step::GrossAnnual,
+     Step::HandBack, Step::NetPeriod, Step::NetLabels, Step::NetAnnual}};
 
 const OfferBlock kOptionD{
-    Option::D, QStringLiteral("D"), QStringLiteral("SmOpt"), Range(112, 2, 141, 8), Range(127, 3, 133, 7), 131, 132, 133,
+    Option::D,
+    QStringLiteral("D"),
+    QStringLiteral("SmOpt"),
+    Range(112, 2, 141, 8),
+    Range(127, 3, 133, 7),
+    131,
+    132,
+    133,
     QStringLiteral("Move to Own Car and share the savings equally between Employer & Employee"),
-    {QStringLiteral("The results shown above indicate that there is an overall saving to be achieved by choosing "),
+    {QStringLiteral(
+         "The results shown above indicate that there is an overall saving to be achieved by choosing "),
      QStringLiteral("an Own Car in preference to a Company Car."),
      QStringLiteral("However this is not beneficial to the employee."),
-     QStringLiteral("A 'Gross Cash Alternative' could be paid to the employee to encourage this option."), kHowMuch,
-     QStringLiteral("The following table shows a revised summary that shares the total achievable saving equally between the"),
+     QStringLiteral("A 'Gross Cash Alternative' could be paid to the employee to encourage this option."),
+     kHowMuch,
+     QStringLiteral("The following table shows a revised summary that shares the total achievable saving "
+                    "equally between the"),
      QStringLiteral("employer and the employee")},
-    QStringLiteral("Each £ paid by the employer will cost less than £ because of tax relief (but also employers NI is "
-                   "payable)"),
+    QStringLiteral(
+        "Each £ paid by the employer will cost less than £ because of tax relief (but also employers NI is "
+        "payable)"),
     QStringLiteral("Each £ received by the employee will be worth £ after tax and NI."),
     QStringLiteral("The net cost to the employer of this payment is"),
     QStringLiteral("The net benefit to the employee of this payment is"),
-    QStringLiteral("=E99"), QStringLiteral("=E100"), QStringLiteral("=F31-"), QStringLiteral("=F32+"),
+    QStringLiteral("=E99"),
+    QStringLiteral("=E100"),
+    QStringLiteral("=F31-"),
+    QStringLiteral("=F32+"),
     [](const Inputs& in) {
         return rt::CheckedDivide(in.employerDifference() + in.employeeDifference(), in.ER() + in.EE());
     },
     OfferedWorth,
     {Step::Frame, Step::TableBox, Step::Title, Step::Texts, Step::PoundSigns, Step::Period, Step::RateTexts,
-     Step::SummaryTitles, Step::RowHeads, Step::Gross, Step::OwnCars, Step::Savings, Step::Total, Step::GrossAnnual,
-     Step::HandBack, Step::NetLabels, Step::NetPeriod, Step::NetAnnual}};
+     Step::SummaryTitles, Step::RowHeads, Step::Gross, Step::OwnCars, Step::Savings, Step::Total,
+     Step::GrossAnnual, Step::HandBack, Step::NetLabels, Step::NetPeriod, Step::NetAnnual}};
 
 enum class Edge { Left, Top, Bottom, Right };
 
@@ -141,9 +199,10 @@ void SetEdge(wb::Worksheet& ws, const wb::CellRange& range, Edge edge, wb::Borde
             if (!on)
                 continue;
             wb::CellStyle style = ws.Style(row, col);
-            (edge == Edge::Left ? style.left : edge == Edge::Top ? style.top : edge == Edge::Bottom ? style.bottom
-                                                                                                    : style.right) =
-                border;
+            (edge == Edge::Left     ? style.left
+             : edge == Edge::Top    ? style.top
+             : edge == Edge::Bottom ? style.bottom
+                                    : style.right) = border;
             ws.SetStyle(row, col, style);
         }
 }
@@ -219,9 +278,7 @@ public:
         Text(employee ? QStringLiteral("EmployeeValues") : QStringLiteral("EmployerValues"), 3,
              employee ? QStringLiteral("Employee Costs") : QStringLiteral("Employer Costs"));
     }
-    void CompanyCar(bool employee) {
-        Text(Values(employee), 5, employee ? b_.employeeCo : b_.employerCo);
-    }
+    void CompanyCar(bool employee) { Text(Values(employee), 5, employee ? b_.employeeCo : b_.employerCo); }
     void OwnCar(bool employee, const std::function<double()>& amount) {
         step_([&] {
             const QString formula = (employee ? b_.employeeOwn : b_.employerOwn) + rt::Str(amount());
@@ -242,7 +299,8 @@ public:
         TotalLine();
     }
     void GrossAnnual(double gross, const std::function<double()>& annual) {
-        Text(QStringLiteral("SummaryTitle3"), 3, QStringLiteral("The saving has been achieved by paying the employee a"));
+        Text(QStringLiteral("SummaryTitle3"), 3,
+             QStringLiteral("The saving has been achieved by paying the employee a"));
         Text(QStringLiteral("SummaryTitle3"), 6, QStringLiteral("£"));
         Text(QStringLiteral("SummaryTitle3"), 7, QStringLiteral("£"));
         Text(QStringLiteral("GrossAnnualValue"), 3, QStringLiteral("Gross Cash Alternative of"));
@@ -254,16 +312,23 @@ public:
         step_([&] {
             const double a = annual();
             if (OptionButtonsPort* window = OptionButtons())
-                window->setOptionCaption(b_.option, QStringLiteral("Option ") + b_.letter + QStringLiteral(" - £") +
+                window->setOptionCaption(b_.option, QStringLiteral("Option ") + b_.letter +
+                                                        QStringLiteral(" - £") +
                                                         rt::Format(a, QStringLiteral("##,0.00")));
         });
         step_([&] {
             const double a = rt::ParseNumber(rt::Format(annual(), QStringLiteral("0.00")));
             clsCusAssumptions& assumptions = gPlanner->Customer().Quote().Assumptions();
             switch (b_.option) {
-            case Option::B: assumptions.setEmpGrossOptionB(a); break;
-            case Option::C: assumptions.setEmpGrossOptionC(a); break;
-            default: assumptions.setEmpGrossOptionD(a); break;
+            case Option::B:
+                assumptions.setEmpGrossOptionB(a);
+                break;
+            case Option::C:
+                assumptions.setEmpGrossOptionC(a);
+                break;
+            default:
+                assumptions.setEmpGrossOptionD(a);
+                break;
             }
         });
     }
@@ -293,31 +358,71 @@ public:
         };
         for (Step s : b_.steps) {
             switch (s) {
-            case Step::Frame: Frame(); break;
-            case Step::TableBox: TableBox(); break;
-            case Step::Title: Title(); break;
-            case Step::Texts: Texts(); break;
-            case Step::PoundSigns: PoundSigns(); break;
-            case Step::Period: Period(); break;
-            case Step::RateTexts: RateTexts(); break;
-            case Step::SummaryTitles: SummaryTitles(); break;
-            case Step::Gross: step_([&] { gross = b_.gross(in); }); break;
-            case Step::EmployeeRow: row(true); break;
-            case Step::EmployerRow: row(false); break;
+            case Step::Frame:
+                Frame();
+                break;
+            case Step::TableBox:
+                TableBox();
+                break;
+            case Step::Title:
+                Title();
+                break;
+            case Step::Texts:
+                Texts();
+                break;
+            case Step::PoundSigns:
+                PoundSigns();
+                break;
+            case Step::Period:
+                Period();
+                break;
+            case Step::RateTexts:
+                RateTexts();
+                break;
+            case Step::SummaryTitles:
+                SummaryTitles();
+                break;
+            case Step::Gross:
+                step_([&] { gross = b_.gross(in); });
+                break;
+            case Step::EmployeeRow:
+                row(true);
+                break;
+            case Step::EmployerRow:
+                row(false);
+                break;
             case Step::RowHeads:
                 for (bool employee : {true, false}) {
                     RowLabel(employee);
                     CompanyCar(employee);
                 }
                 break;
-            case Step::OwnCars: ownCar(true); ownCar(false); break;
-            case Step::Savings: Saving(true); Saving(false); break;
-            case Step::Total: Total(); break;
-            case Step::GrossAnnual: GrossAnnual(gross, annual); break;
-            case Step::HandBack: HandBack(annual); break;
-            case Step::NetPeriod: net(6, [](double amount) { return amount; }); break;
-            case Step::NetLabels: NetLabels(); break;
-            case Step::NetAnnual: net(7, perYear); break;
+            case Step::OwnCars:
+                ownCar(true);
+                ownCar(false);
+                break;
+            case Step::Savings:
+                Saving(true);
+                Saving(false);
+                break;
+            case Step::Total:
+                Total();
+                break;
+            case Step::GrossAnnual:
+                GrossAnnual(gross, annual);
+                break;
+            case Step::HandBack:
+                HandBack(annual);
+                break;
+            case Step::NetPeriod:
+                net(6, [](double amount) { return amount; });
+                break;
+            case Step::NetLabels:
+                NetLabels();
+                break;
+            case Step::NetAnnual:
+                net(7, perYear);
+                break;
             }
         }
     }
@@ -343,7 +448,9 @@ void ReportEngine::CreateOptimisation(int16_t taxYear) {
                         [] { return Report().OptCEmployeeVariance(); },
                         [] { return Report().OptEmployerDifference(); },
                         [] { return Report().OptEmployeeDifference(); }};
-    auto perYear = [&](double amount) { return rt::CheckedDivide(amount, figures.TotalNumberofDays()) * 365; };
+    auto perYear = [&](double amount) {
+        return rt::CheckedDivide(amount, figures.TotalNumberofDays()) * 365;
+    };
 
     step([&] { ExcelApp().Select(QStringLiteral("Summary")); });
     for (const OfferBlock* offer : {&kOptionB, &kOptionC, &kOptionD})

@@ -13,10 +13,10 @@
 #include "model/clsQuote.h"
 #include "model/clsTVN.h"
 #include "model/clsVehicle.h"
+#include "runtime/app/Clock.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
-#include "runtime/app/Clock.h"
 
 namespace {
 
@@ -44,7 +44,9 @@ void ReportEngine::CreateSummarySheet() {
         step([&] { sheet().Enter(sheet().Row(QLatin1String(name)), col, text); });
     };
     auto perYear = [&](const char* name, double saving, int32_t days) {
-        step([&] { sheet().SetNumber(sheet().Row(QLatin1String(name)), 7, rt::CheckedDivide(saving, days) * 365); });
+        step([&] {
+            sheet().SetNumber(sheet().Row(QLatin1String(name)), 7, rt::CheckedDivide(saving, days) * 365);
+        });
     };
 
     int16_t y = 0;
@@ -85,13 +87,15 @@ void ReportEngine::CreateSummarySheet() {
 
     if (erCC > erCO) {
         number("SmEmployerBenefit", 6, erCC - erCO);
-        typed("SmEmployerBenefit", 3, QStringLiteral("If the Employee has his own car, the Employer will save"));
+        typed("SmEmployerBenefit", 3,
+              QStringLiteral("If the Employee has his own car, the Employer will save"));
         perYear("SmEmployerBenefit", erCC - erCO, days);
         step([&] { Report().setOptEmployerDifference(erCC - erCO); });
     }
     if (erCO > erCC) {
         number("SmEmployerBenefit", 6, erCO - erCC);
-        typed("SmEmployerBenefit", 3, QStringLiteral("If the Employee has a company car the Employer will save"));
+        typed("SmEmployerBenefit", 3,
+              QStringLiteral("If the Employee has a company car the Employer will save"));
         perYear("SmEmployerBenefit", erCO - erCC, days);
         step([&] { Report().setOptEmployerDifference(erCO - erCC); });
     }
@@ -154,7 +158,9 @@ void ReportEngine::CreateSummarySheet() {
     step([&] { taxRate = customer ? customer->EmCorpTax() : (rt::Raise(rt::errObjectNotSet), 0.0f); });
     double afterTaxFuel = 0, fuelPerYear = 0, employerPerYear = 0;
     // The rate is held at single precision, and so is the share of fuel left after tax.
-    step([&] { afterTaxFuel = static_cast<double>((100 - taxRate) / 100.0f) * figures.BusinessFuelCCFullyear(); });
+    step([&] {
+        afterTaxFuel = static_cast<double>((100 - taxRate) / 100.0f) * figures.BusinessFuelCCFullyear();
+    });
     step([&] { fuelPerYear = rt::CheckedDivide(365, figures.TotalNumberofDays()) * afterTaxFuel; });
     step([&] { employerPerYear = rt::CheckedDivide(365, figures.TotalNumberofDays()) * erCC; });
     step([&] {
@@ -173,8 +179,8 @@ void ReportEngine::CreateSummarySheet() {
             rt::Raise(rt::errObjectNotSet);
         // Lines of a footer are parted by a line feed in the saved workbook.
         footer = QStringLiteral("&8Prepared by ") + FooterLiteral(gPlanner->Firm().BusinessName()) +
-                 QStringLiteral("    ") + rt::Format(rt::Today(), QStringLiteral("dd-mmm-yyyy")) +
-                 u'\n' + QStringLiteral("Employer: ") + FooterLiteral(customer->CustomerName()) +
+                 QStringLiteral("    ") + rt::Format(rt::Today(), QStringLiteral("dd-mmm-yyyy")) + u'\n' +
+                 QStringLiteral("Employer: ") + FooterLiteral(customer->CustomerName()) +
                  QStringLiteral("  Ref:") + FooterLiteral(customer->CustomerRef()) + u'\n' +
                  QStringLiteral("Employee: ") + FooterLiteral(customer->EmployeeName());
     });
@@ -195,7 +201,8 @@ void ReportEngine::ShowOptionsButtons(bool& visibleTog) {
         return;
     if (window->WindowVisible())
         visibleTog = true;
-    for (auto option : {OptionButtonsPort::B, OptionButtonsPort::C, OptionButtonsPort::D, OptionButtonsPort::Original})
+    for (auto option :
+         {OptionButtonsPort::B, OptionButtonsPort::C, OptionButtonsPort::D, OptionButtonsPort::Original})
         window->setOptionVisible(option, visibleTog);
     if (!gPlanner)
         rt::Raise(rt::errObjectNotSet);

@@ -11,9 +11,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <map>
@@ -137,9 +137,8 @@ void ClearLeftovers(const QString& copyName) {
     const QRegularExpression halfRecord(QStringLiteral("^") + QRegularExpression::escape(manifest) +
                                         QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     QDir folder(copy.absolutePath());
-    const QStringList candidates =
-        folder.entryList({stem + QStringLiteral("*.xlsx.part"), manifest + QStringLiteral(".*")},
-                         QDir::Files | QDir::Hidden);
+    const QStringList candidates = folder.entryList(
+        {stem + QStringLiteral("*.xlsx.part"), manifest + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
     for (const QString& name : candidates)
         if (partial.match(name).hasMatch() || halfRecord.match(name).hasMatch())
             folder.remove(name);

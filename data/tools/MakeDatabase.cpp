@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     const bool replace = args.removeAll(QStringLiteral("--replace")) > 0;
     const bool quiet = args.removeAll(QStringLiteral("--quiet")) > 0;
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: torvane_makedb [--keyed] [--replace] [--quiet] <script.sql> <output file>\n");
+        std::fprintf(stderr,
+                     "usage: torvane_makedb [--keyed] [--replace] [--quiet] <script.sql> <output file>\n");
         return 2;
     }
     const QString scriptPath = args[0];

@@ -24,7 +24,8 @@ public:
     std::unique_ptr<Workbook> Load(const QString& path) {
         const QJsonObject root = ReadObject(path);
         file_ = path;
-        Keys(root, {"styles", "styleFiles", "sheets", "active", "defaultFont"}, QStringLiteral("the template"));
+        Keys(root, {"styles", "styleFiles", "sheets", "active", "defaultFont"},
+             QStringLiteral("the template"));
         const QDir folder = QFileInfo(path).absoluteDir();
         for (const QJsonValue& f : root.value(QStringLiteral("styleFiles")).toArray()) {
             const QString stylePath = folder.filePath(f.toString());

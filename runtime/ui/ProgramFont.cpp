@@ -6,7 +6,8 @@ namespace rt::ui {
 
 QFont ProgramFont() {
     QFont f;
-    f.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Tahoma"), QStringLiteral("Sans Serif")});
+    f.setFamilies(
+        {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Tahoma"), QStringLiteral("Sans Serif")});
     f.setStyleHint(QFont::SansSerif);
     f.setPointSize(8);
     return f;

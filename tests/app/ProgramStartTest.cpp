@@ -53,7 +53,9 @@ protected:
         run.err += QString::fromLocal8Bit(p.readAllStandardError());
         return run;
     }
-    bool ErrorLogWritten() const { return QFileInfo::exists(plan.Folder() + QStringLiteral("/Error log.txt")); }
+    bool ErrorLogWritten() const {
+        return QFileInfo::exists(plan.Folder() + QStringLiteral("/Error log.txt"));
+    }
 
     test_support::PlanDbFixture plan{QStringLiteral("Databases/tvn.mdb")};
     QTemporaryDir home;
@@ -66,7 +68,8 @@ TEST_F(ProgramStart, MainWindowComesUpAfterTheSplashAndClosesCleanly) {
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("main window: Torvane\n")))
         << run.out.toStdString() << run.err.toStdString();
-    EXPECT_FALSE(run.out.contains(QStringLiteral("The following error has occurred"))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("The following error has occurred")))
+        << run.out.toStdString();
     EXPECT_FALSE(ErrorLogWritten());
     // The fresh settings now hold the database path that start-up found.
     QFile settings(home.path() + QStringLiteral("/.config/Orv Software/HKEY_CURRENT_USER.ini"));

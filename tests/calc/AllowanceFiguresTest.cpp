@@ -172,8 +172,8 @@ TEST_F(AllowanceFiguresTest, PoolRulesHoldOverThePeriod) {
         Engine().ResidualDate();
         for (int16_t n = 1; n <= c.years; ++n) {
             AllowanceOfYear(n);
-            const std::string row = "bought " + c.bought.toString(Qt::ISODate).toStdString() + ", year " +
-                                    std::to_string(n);
+            const std::string row =
+                "bought " + c.bought.toString(Qt::ISODate).toStdString() + ", year " + std::to_string(n);
             EXPECT_NEAR(Engine().WDA(n), c.wda[n - 1], 1e-9) << row;
             EXPECT_NEAR(Engine().WDAResidual(n), c.pool[n - 1], 1e-9) << row;
             EXPECT_EQ(Engine().NegOperator(), "-") << row;

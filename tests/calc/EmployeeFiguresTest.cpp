@@ -422,7 +422,8 @@ TEST_F(EmployeeFiguresTest, CashOptionEmployerNI) {
         {2005, 365, false, 0.30f, 1280, "0.00 + 10000.00 x 12.8% = 1,280.00"},
         // 2001/02, 182 days: the part year's 4986.30 miles at 45p (2243.84) against the part year's
         // allowance of 4000 at 45p and 986.30 at 25p (2046.58): 593.37 + 197.26 x 11.9%.
-        {2001, 182, false, 0.45f, 0.119 * (10000 * 182 / 365.0) + 0.119 * 197.26, "(0.00 + 4986.30 x 11.9%) + 197.26 x 11.9% = 616.84"},
+        {2001, 182, false, 0.45f, 0.119 * (10000 * 182 / 365.0) + 0.119 * 197.26,
+         "(0.00 + 4986.30 x 11.9%) + 197.26 x 11.9% = 616.84"},
     };
     Assumptions().setBusinessMiles(10000);
     Assumptions().setEmpGrossAnnual(10000);

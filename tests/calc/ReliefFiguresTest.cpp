@@ -73,15 +73,22 @@ TEST(HireRatioTest, RestrictionLimitOfTheHiresStart) {
         double ratio;
     };
     const Row rows[] = {
-        {QDate(2009, 4, 1), 2013, 160, 1},     {QDate(2009, 4, 1), 2013, 161, 0.85},
-        {QDate(2013, 4, 1), 2013, 140, 0.85},  {QDate(2013, 4, 1), 2013, 130, 1},
-        {QDate(2013, 3, 31), 2013, 140, 1},    {QDate(2013, 3, 31), 2017, 160, 1},
-        {QDate(2018, 4, 1), 2018, 111, 0.85},  {QDate(2018, 4, 1), 2018, 110, 1},
-        {QDate(2018, 3, 31), 2019, 130, 1},    {QDate(2018, 3, 31), 2019, 131, 0.85},
-        {QDate(2021, 4, 1), 2021, 50, 1},      {QDate(2021, 4, 1), 2021, 51, 0.85},
+        {QDate(2009, 4, 1), 2013, 160, 1},
+        {QDate(2009, 4, 1), 2013, 161, 0.85},
+        {QDate(2013, 4, 1), 2013, 140, 0.85},
+        {QDate(2013, 4, 1), 2013, 130, 1},
+        {QDate(2013, 3, 31), 2013, 140, 1},
+        {QDate(2013, 3, 31), 2017, 160, 1},
+        {QDate(2018, 4, 1), 2018, 111, 0.85},
+        {QDate(2018, 4, 1), 2018, 110, 1},
+        {QDate(2018, 3, 31), 2019, 130, 1},
+        {QDate(2018, 3, 31), 2019, 131, 0.85},
+        {QDate(2021, 4, 1), 2021, 50, 1},
+        {QDate(2021, 4, 1), 2021, 51, 0.85},
         {QDate(2021, 4, 1), 2021, 0, 0.85},
         // A hire begun before April 2009 is held to the first limit once the rule applies.
-        {QDate(2008, 6, 1), 2010, 160, 1},     {QDate(2008, 6, 1), 2010, 161, 0.85},
+        {QDate(2008, 6, 1), 2010, 160, 1},
+        {QDate(2008, 6, 1), 2010, 161, 0.85},
     };
     for (const Row& row : rows)
         EXPECT_DOUBLE_EQ(calc::HireRatio(row.year, 30000, registered, row.hired, row.co2), row.ratio)
@@ -237,7 +244,8 @@ TEST_F(ReliefFiguresTest, RestrictedRental) {
     Engine().BusinessTaxReliefCC();
     const QStringList lines = Report().CommCCEmployerTaxRelief().split('\n');
     EXPECT_TRUE(lines.contains("CH Finance 80.00% of 3600.00 = 2,880.00")) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.contains("Qualifying Excess Mileage charge   144.44")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("Qualifying Excess Mileage charge   144.44"))
+        << lines.join('\n').toStdString();
     EXPECT_NEAR(Engine().CHFinancePortion(), 144.4439, 0.00005);
     EXPECT_NEAR(Engine().CHServicePortion(), 28.8895, 0.00005);
 }

@@ -105,7 +105,8 @@ TEST_F(DatedFixesTest, RenumbersPeriodCodesOnce) {
 TEST_F(DatedFixesTest, OlderFileGainsTheMissingColumnsOnceWithoutDefault) {
     file.DropColumns("tblCustomerAssumptions", {"caResidualPolicy", "caNoApprovedCo2", "caNoCC"});
     file.DropColumns("tblAccessories", {"DatePurchased"});
-    file.DropColumns("tblFirm", {"fmImageTitle", "fmImagePath", "fmImageBLOB", "fmImageHeight", "fmImageWidth"});
+    file.DropColumns("tblFirm",
+                     {"fmImageTitle", "fmImagePath", "fmImageBLOB", "fmImageHeight", "fmImageWidth"});
     Db().Execute("INSERT INTO tblCustomerAssumptions (CuID, caDatePoint) VALUES (1, 6)");
     Db().Execute("INSERT INTO tblAccessories (CuID, ListPrice) VALUES (1, 20000)");
 

@@ -68,11 +68,13 @@ protected:
     }
     static void SetDbPath(const QString& path) {
         rt::settings::CreateKey(rt::settings::Hive::CurrentUser, kCurrentUserKey);
-        rt::settings::WriteValue(rt::settings::Hive::CurrentUser, kCurrentUserKey, QStringLiteral("DBPath"), path);
+        rt::settings::WriteValue(rt::settings::Hive::CurrentUser, kCurrentUserKey, QStringLiteral("DBPath"),
+                                 path);
     }
     static void SetRevision(const QVariant& revision) {
         rt::settings::CreateKey(rt::settings::Hive::LocalMachine, kMachineKey);
-        rt::settings::WriteValue(rt::settings::Hive::LocalMachine, kMachineKey, QStringLiteral("Revision"), revision);
+        rt::settings::WriteValue(rt::settings::Hive::LocalMachine, kMachineKey, QStringLiteral("Revision"),
+                                 revision);
     }
     void PutInstaller(const QString& name) {
         QDir(plan.Folder()).mkpath(QStringLiteral("Databases/Updates"));
@@ -100,11 +102,12 @@ TEST_F(Startup, RefusesAnyLocaleButEnglishUnitedKingdom) {
     EXPECT_EQ(box.title, QStringLiteral("Invalid Regional Settings"));
     EXPECT_EQ(box.icon, Icon::Exclamation);
     EXPECT_EQ(box.buttons, Buttons::OKOnly);
-    EXPECT_EQ(box.prompt,
-              QStringLiteral("Your regional settings are currently set to; English (United States). \r\nTorvane "
-                             "requires that the regional settings are set to 'English (United Kingdom)' or "
-                             "English (British).\r\nPlease change your settings through Control Panel before "
-                             "running the application."));
+    EXPECT_EQ(
+        box.prompt,
+        QStringLiteral("Your regional settings are currently set to; English (United States). \r\nTorvane "
+                       "requires that the regional settings are set to 'English (United Kingdom)' or "
+                       "English (British).\r\nPlease change your settings through Control Panel before "
+                       "running the application."));
     EXPECT_EQ(windows.splashShown, 0);
     EXPECT_FALSE(gStartupComplete);
     EXPECT_TRUE(gDatabasePath.isEmpty()) << "nothing after the check runs";
@@ -121,7 +124,8 @@ TEST_F(Startup, RefusesAnyLocaleButEnglishUnitedKingdom) {
     for (const Row& r : rows) {
         modSettingsCheck::SetUserLocaleForTests(r.locale);
         rt::ui::RecordingMessageBoxService quiet;
-        EXPECT_EQ(modSettingsCheck::CheckRegionalSettings(false), r.accepted) << r.locale.name().toStdString();
+        EXPECT_EQ(modSettingsCheck::CheckRegionalSettings(false), r.accepted)
+            << r.locale.name().toStdString();
         EXPECT_TRUE(quiet.Calls.empty());
     }
     modSettingsCheck::SetUserLocaleForTests(QLocale(QLocale::English, QLocale::UnitedKingdom));
@@ -137,8 +141,9 @@ TEST_F(Startup, MissingDatabasePathFallsBackToTheDefaultAndCompletes) {
     TheVirtualisationChecker().setDebugMode(true);
     modMain::Main();
     EXPECT_EQ(gDatabasePath, plan.Path());
-    EXPECT_EQ(rt::settings::ReadValue(rt::settings::Hive::CurrentUser, kCurrentUserKey, QStringLiteral("DBPath")),
-              QVariant(plan.Path()));
+    EXPECT_EQ(
+        rt::settings::ReadValue(rt::settings::Hive::CurrentUser, kCurrentUserKey, QStringLiteral("DBPath")),
+        QVariant(plan.Path()));
     // The checker was asked about the program folder, then about an empty database folder.
     QStringList checked;
     for (const auto& b : boxes.Calls)
@@ -168,7 +173,8 @@ TEST_F(Startup, DatabaseFolderGivenToTheChecker) {
         boxes.Calls.clear();
         modMain::Main();
         ASSERT_GE(boxes.Calls.size(), 4u) << r.dbPath.toStdString();
-        EXPECT_EQ(boxes.Calls[2].prompt, QStringLiteral("Checking folder: ") + r.folder) << r.dbPath.toStdString();
+        EXPECT_EQ(boxes.Calls[2].prompt, QStringLiteral("Checking folder: ") + r.folder)
+            << r.dbPath.toStdString();
     }
 }
 
@@ -215,7 +221,7 @@ TEST_F(Startup, UpdateInstallerQuestion) {
         {"UpdateTVN01.exe", QVariant(), true},
         {"UpdateTVN00.exe", QVariant(), false},
         {"updatetvn12.EXE", QStringLiteral("11"), true}, // names compared without regard to case
-        {"UpdateHDN09.exe", QVariant(), false},           // another product's installer
+        {"UpdateHDN09.exe", QVariant(), false},          // another product's installer
         {nullptr, QVariant(), false},
     };
     for (const Row& r : rows) {
@@ -237,8 +243,9 @@ TEST_F(Startup, UpdateInstallerQuestion) {
         EXPECT_EQ(programEnds, r.asked ? 1 : 0) << label;
         EXPECT_TRUE(started.isEmpty()) << label;
         if (r.asked) {
-            EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("Your Torvane needs updating to the latest "
-                                                            "version.\r\n\r\nDo you want to install it now ?"));
+            EXPECT_EQ(boxes.Calls[0].prompt,
+                      QStringLiteral("Your Torvane needs updating to the latest "
+                                     "version.\r\n\r\nDo you want to install it now ?"));
             EXPECT_EQ(boxes.Calls[0].buttons, Buttons::YesNo);
             EXPECT_EQ(boxes.Calls[0].icon, Icon::Question);
             EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Torvane"));
@@ -295,8 +302,9 @@ TEST_F(Startup, ErrorAfterTheSplashLeavesStartupIncomplete) {
     EXPECT_EQ(windows.splashShown, 1);
     EXPECT_FALSE(gStartupComplete);
     ASSERT_EQ(boxes.Calls.size(), 1u);
-    EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("The following error has occurred in procedure/module (1)-6 "
-                                                    "Overflow"));
+    EXPECT_EQ(boxes.Calls[0].prompt,
+              QStringLiteral("The following error has occurred in procedure/module (1)-6 "
+                             "Overflow"));
     EXPECT_TRUE(ErrorLog().contains(QStringLiteral("procedure/module (1)-6 Overflow")));
 }
 

@@ -41,7 +41,8 @@ TEST(PlanRulesTest, PeriodOfReviewSpansAtMostEightTaxYears) {
         {QDate(2010, 12, 31), QDate(2018, 4, 5)},
     };
     for (const auto& row : ends)
-        EXPECT_EQ(PlanRules::LatestPeriodEnd(row.start), row.latestEnd) << row.start.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(PlanRules::LatestPeriodEnd(row.start), row.latestEnd)
+            << row.start.toString(Qt::ISODate).toStdString();
     // An end in 2017/18 may reach back to the start of 2010/11; one in 2018/19 to the start of 2011/12.
     const struct {
         QDate end, earliestStart;

@@ -10,7 +10,8 @@ namespace reporttest {
 
 class CostSheetFixture : public SheetFixture {
 protected:
-    CostSheetFixture(QString sheet, QString builder) : sheet_(std::move(sheet)), builder_(std::move(builder)) {}
+    CostSheetFixture(QString sheet, QString builder)
+        : sheet_(std::move(sheet)), builder_(std::move(builder)) {}
 
     // The identity the header line shows, and today's date for it.
     void SetUp() override {
@@ -34,7 +35,8 @@ protected:
     }
     double Num(const QString& name, report::Block block, int16_t year) {
         const wb::CellValue v = At(name, block, year);
-        EXPECT_TRUE(v.IsNumber()) << name.toStdString() << " year " << year << ": " << v.ToText().toStdString();
+        EXPECT_TRUE(v.IsNumber()) << name.toStdString() << " year " << year << ": "
+                                  << v.ToText().toStdString();
         return v.number;
     }
     // The cell as the sheet shows it, through its number format.
@@ -47,7 +49,8 @@ protected:
     // The builder's own error boxes, each as "<title> <prompt>".
     QStringList SheetBoxes() const {
         QStringList out;
-        const QString prefix = QStringLiteral("Error occurred at property ") + builder_ + QStringLiteral("- ");
+        const QString prefix =
+            QStringLiteral("Error occurred at property ") + builder_ + QStringLiteral("- ");
         for (const auto& call : boxes.Calls)
             if (call.prompt.startsWith(prefix))
                 out << call.title + u' ' + call.prompt;

@@ -67,16 +67,14 @@ double Days(clsCalculations& e, const Passes&, int16_t) {
     return e.Vehicle().NumberDaysAvailable();
 }
 // A figure read on its own, after the year's mileage costs.
-template <class Member>
-Figure Read(Member figure, double sign = 1) {
+template <class Member> Figure Read(Member figure, double sign = 1) {
     return [figure, sign](clsCalculations& e, const Passes&, int16_t) {
         e.FindMileageCost();
         return sign * static_cast<double>((e.*figure)());
     };
 }
 // A figure the employee's PAYE reads leave behind.
-template <class Paye, class Left>
-Figure AfterPaye(Paye paye, Left left, double sign = 1) {
+template <class Paye, class Left> Figure AfterPaye(Paye paye, Left left, double sign = 1) {
     return [paye, left, sign](clsCalculations& e, const Passes&, int16_t) {
         e.FindMileageCost();
         (e.*paye)();
@@ -100,10 +98,14 @@ double ScaleCharge(clsCalculations& e, bool paid) {
 }
 
 Layout EmployeeLayout() {
-    Layout l{"Employee", &SheetEngine::CreatEmployeeReport, {}, "EeeAllTotals",
-             &clsCalculations::EmployeeTotalCC, &clsCalculations::EmployeeTotalCO,
-             {QStringLiteral("FuelNumMiles"), QStringLiteral("EeeAllTotals"), QStringLiteral("FuelActualCosts"),
-              QStringLiteral("FsAllTotals")}};
+    Layout l{"Employee",
+             &SheetEngine::CreatEmployeeReport,
+             {},
+             "EeeAllTotals",
+             &clsCalculations::EmployeeTotalCC,
+             &clsCalculations::EmployeeTotalCO,
+             {QStringLiteral("FuelNumMiles"), QStringLiteral("EeeAllTotals"),
+              QStringLiteral("FuelActualCosts"), QStringLiteral("FsAllTotals")}};
     l.rows = {
         {"Numberofdays", CC, Days},
         {"Numberofdays", OC, Days},
@@ -145,12 +147,14 @@ Layout EmployeeLayout() {
         {"PrivateFuelCost", CC, Read(&clsCalculations::PrivateMileageCost)},
         {"PrivateFuelReim", CC,
          [](clsCalculations& e, const Passes& p, int16_t y) {
-             return Plan(e).ERCCPrivateActualCost() ? Read(&clsCalculations::PrivateMileageCost, -1)(e, p, y) : 0.0;
+             return Plan(e).ERCCPrivateActualCost() ? Read(&clsCalculations::PrivateMileageCost, -1)(e, p, y)
+                                                    : 0.0;
          }},
         {"PrivateFuelCost", OC, Read(&clsCalculations::PrivateMileageCost)},
         {"PrivateFuelReim", OC,
          [](clsCalculations& e, const Passes& p, int16_t y) {
-             return Plan(e).EROCPrivateActualCost() ? Read(&clsCalculations::PrivateMileageCost, -1)(e, p, y) : 0.0;
+             return Plan(e).EROCPrivateActualCost() ? Read(&clsCalculations::PrivateMileageCost, -1)(e, p, y)
+                                                    : 0.0;
          }},
         {"EeeFinance", OC, Read(&clsCalculations::COFinanceCost)},
         {"PCPCharges", OC, Read(&clsCalculations::PersonalContractHire)},
@@ -164,8 +168,12 @@ Layout EmployeeLayout() {
 }
 
 Layout EmployerLayout() {
-    Layout l{"Employer", &SheetEngine::CreatEmployerReport, {}, "ErAllTotals",
-             &clsCalculations::EmployerTotalCC, &clsCalculations::EmployerTotalCO,
+    Layout l{"Employer",
+             &SheetEngine::CreatEmployerReport,
+             {},
+             "ErAllTotals",
+             &clsCalculations::EmployerTotalCC,
+             &clsCalculations::EmployerTotalCO,
              {QStringLiteral("ErAllTotals")}};
     // Business fuel goes in the row of the way the employer repays it; the other row stays 0.
     const auto businessFuel = [](bool atCost, const QString& (clsCusAssumptions::*flag)() const,
@@ -182,13 +190,17 @@ Layout EmployerLayout() {
         {"Maintenance2", CC, Read(&clsCalculations::ErMaintenance)},
         {"Breakdown2", CC, Read(&clsCalculations::ErAARAC)},
         {"BusinessActualReim2", OC,
-         businessFuel(true, &clsCusAssumptions::EROCBusinessActualCost, &clsCalculations::BusinessCostEmployerCO)},
+         businessFuel(true, &clsCusAssumptions::EROCBusinessActualCost,
+                      &clsCalculations::BusinessCostEmployerCO)},
         {"BusinessMileageRate2", OC,
-         businessFuel(false, &clsCusAssumptions::EROCBusinessActualCost, &clsCalculations::BusinessCostEmployerCO)},
+         businessFuel(false, &clsCusAssumptions::EROCBusinessActualCost,
+                      &clsCalculations::BusinessCostEmployerCO)},
         {"BusinessActualReim2", CC,
-         businessFuel(true, &clsCusAssumptions::ERCCBusinessActualCost, &clsCalculations::BusinessCostEmployerCC)},
+         businessFuel(true, &clsCusAssumptions::ERCCBusinessActualCost,
+                      &clsCalculations::BusinessCostEmployerCC)},
         {"BusinessMileageRate2", CC,
-         businessFuel(false, &clsCusAssumptions::ERCCBusinessActualCost, &clsCalculations::BusinessCostEmployerCC)},
+         businessFuel(false, &clsCusAssumptions::ERCCBusinessActualCost,
+                      &clsCalculations::BusinessCostEmployerCC)},
         {"CapitalCosts2", CC, Read(&clsCalculations::TCEmpContCapitalCosts, -1)},
         {"GrossAnnual2", OC, Read(&clsCalculations::TCGrossAnnual)},
         {"UnusedPaidAsSalary2", CC, Read(&clsCalculations::TCUnusedSalary)},
@@ -201,9 +213,13 @@ Layout EmployerLayout() {
              return EmployerPrivateFuel(e, Plan(e).ERCCPrivateActualCost());
          }},
         {"VATScaleCharge", OC,
-         [](clsCalculations& e, const Passes&, int16_t) { return ScaleCharge(e, Plan(e).EROCPrivateActualCost()); }},
+         [](clsCalculations& e, const Passes&, int16_t) {
+             return ScaleCharge(e, Plan(e).EROCPrivateActualCost());
+         }},
         {"VATScaleCharge", CC,
-         [](clsCalculations& e, const Passes&, int16_t) { return ScaleCharge(e, Plan(e).ERCCPrivateActualCost()); }},
+         [](clsCalculations& e, const Passes&, int16_t) {
+             return ScaleCharge(e, Plan(e).ERCCPrivateActualCost());
+         }},
         {"Annualcosts2", CC,
          [](clsCalculations& e, const Passes&, int16_t) {
              const double paid = e.AdjustedEmpAnnualCosts();
@@ -257,7 +273,8 @@ protected:
             p.companyCarDepreciation.push_back(Engine().DepreciationCost(y));
         for (int16_t y = 1; y <= kYears; ++y) {
             SelectPosition(y);
-            Engine().FindWDA(Car().AccessoryAfterPP() + Car().AccAfterPPVAT(), Assumptions().EmpContCapitalcosts());
+            Engine().FindWDA(Car().AccessoryAfterPP() + Car().AccAfterPPVAT(),
+                             Assumptions().EmpContCapitalcosts());
             const double tax = Engine().WDATax(y);
             p.allowance.push_back(Engine().NegOperator() == QLatin1String("-") ? -tax : tax);
         }
@@ -266,8 +283,10 @@ protected:
     }
 
     double Cell(const Layout& l, int row, Block block, int16_t year) {
-        const wb::CellValue v = Sheet(QString::fromLatin1(l.sheet)).Value(row, CostSheetFrame::Column(block, year));
-        EXPECT_TRUE(v.IsNumber()) << l.sheet << " row " << row << " year " << year << ": " << v.ToText().toStdString();
+        const wb::CellValue v =
+            Sheet(QString::fromLatin1(l.sheet)).Value(row, CostSheetFrame::Column(block, year));
+        EXPECT_TRUE(v.IsNumber()) << l.sheet << " row " << row << " year " << year << ": "
+                                  << v.ToText().toStdString();
         return v.number;
     }
 
@@ -289,7 +308,8 @@ TEST_F(CostSheetRows, EveryWrittenFigureIsTheEnginesOfItsRowAndYear) {
                 ASSERT_GT(SelectPosition(y), 0);
                 const double expected = r.figure(Engine(), passes, y);
                 EXPECT_NEAR(Cell(l, row, r.block, y), expected, 0.005 + 1e-9)
-                    << l.sheet << ' ' << r.name << (r.block == CC ? " company car" : " own car") << " year " << y;
+                    << l.sheet << ' ' << r.name << (r.block == CC ? " company car" : " own car") << " year "
+                    << y;
             }
         }
         SelectPosition(1);
@@ -307,9 +327,9 @@ TEST_F(CostSheetRows, EveryWrittenFigureIsTheEnginesOfItsRowAndYear) {
                     bool exempt = false;
                     for (const QString& name : namesOfRow[row])
                         exempt = exempt || l.notFigures.count(name);
-                    EXPECT_TRUE(exempt) << l.sheet << " row " << row << " ("
-                                        << namesOfRow[row].join(u',').toStdString() << ") column " << col
-                                        << " holds a number no check covers";
+                    EXPECT_TRUE(exempt)
+                        << l.sheet << " row " << row << " (" << namesOfRow[row].join(u',').toStdString()
+                        << ") column " << col << " holds a number no check covers";
                 }
             }
         }
@@ -328,8 +348,10 @@ TEST_F(CostSheetRows, EachNetCostRowAddsUpToItsWholePeriodTotal) {
                 ASSERT_FALSE(ws.Formula(row, col).isEmpty()) << l.sheet << " year " << y;
                 sum += sheets.ExcelApp().Value(QString::fromLatin1(l.sheet), row, col).number;
             }
-            EXPECT_TRUE(ws.IsEmpty(row, CostSheetFrame::Column(block, kYears + 1))) << l.sheet << ": a ninth year";
-            EXPECT_NEAR(sum, (Engine().*total)(), 0.005) << l.sheet << (block == CC ? " company car" : " own car");
+            EXPECT_TRUE(ws.IsEmpty(row, CostSheetFrame::Column(block, kYears + 1)))
+                << l.sheet << ": a ninth year";
+            EXPECT_NEAR(sum, (Engine().*total)(), 0.005)
+                << l.sheet << (block == CC ? " company car" : " own car");
         }
     }
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'\n').toStdString();

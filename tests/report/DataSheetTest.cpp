@@ -89,8 +89,8 @@ protected:
         return marks;
     }
     void SetCheckpoints(const QString& text) {
-        rt::settings::SaveSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"), QStringLiteral("Vista Test"),
-                                  text);
+        rt::settings::SaveSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"),
+                                  QStringLiteral("Vista Test"), text);
     }
 };
 
@@ -190,14 +190,13 @@ TEST_F(DataSheet, PeriodRowsFollowTheDatePointOrTheDates) {
         bool dates;
     };
     const Case cases[] = {
-        {9, "YYYYNNNNNNNN", false},   // 2010/11 to 2013/14
-        {8, "NNYNNNNNNNNN", false},   // 2012/13 alone
-        {2, "YNNNNNNNNNNN", false},   // 2010/11 alone
-        {129, "YYYYYYYYNNNN", false}, // 2010/11 to 2017/18
-        {36, "NNYYYYNNNNNN", false},  // 2012/13 to 2015/16
+        {9, "YYYYNNNNNNNN", false},    // 2010/11 to 2013/14
+        {8, "NNYNNNNNNNNN", false},    // 2012/13 alone
+        {2, "YNNNNNNNNNNN", false},    // 2010/11 alone
+        {129, "YYYYYYYYNNNN", false},  // 2010/11 to 2017/18
+        {36, "NNYYYYNNNNNN", false},   // 2012/13 to 2015/16
         {4096, "NNNNNNNNNNNY", false}, // 2021/22 alone
-        {-1, "NNNNNNNNNNNN", true},
-        {0, "NNNNNNNNNNNN", true},
+        {-1, "NNNNNNNNNNNN", true},    {0, "NNNNNNNNNNNN", true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
@@ -271,7 +270,8 @@ TEST_F(DataSheet, MileageRatesShowOnlyWhenAnAgreedRateIsPaid) {
         EXPECT_EQ(Shown(QStringLiteral("RhCCRateBusiness"), 8), QString::fromLatin1(c.ccRate)) << at;
         EXPECT_EQ(Shown(QStringLiteral("RhCOActualBusiness"), 8), QString::fromLatin1(c.coShown)) << at;
         EXPECT_EQ(Shown(QStringLiteral("RhCORateBusiness"), 8), QString::fromLatin1(c.coRate)) << at;
-        EXPECT_EQ(Shown(QStringLiteral("RhFPCS"), 8), c.statutory ? QStringLiteral("Y") : QStringLiteral("N")) << at;
+        EXPECT_EQ(Shown(QStringLiteral("RhFPCS"), 8), c.statutory ? QStringLiteral("Y") : QStringLiteral("N"))
+            << at;
     }
 }
 
@@ -359,7 +359,8 @@ TEST_F(DataSheet, MissingNameStopsTheSheetThereAndIsReported) {
     const QStringList prompts = Prompts();
     ASSERT_EQ(prompts.size(), 3); // two checkpoints, then the reporter's box; the rest are skipped
     EXPECT_EQ(prompts[1], QStringLiteral("Vista Test 2.0"));
-    EXPECT_TRUE(prompts[2].startsWith(QStringLiteral("The following error has occurred in procedure/module (15)-1004 ")))
+    EXPECT_TRUE(prompts[2].startsWith(
+        QStringLiteral("The following error has occurred in procedure/module (15)-1004 ")))
         << prompts[2].toStdString();
     EXPECT_EQ(boxes.Calls[2].buttons, rt::ui::Buttons::AbortRetryIgnore);
     EXPECT_TRUE(LogLines().join(u'\n').contains(QStringLiteral("(15)-1004")));
@@ -387,7 +388,8 @@ TEST_F(DataSheet, WrittenReportReadsBackAsNumbersAndTexts) {
               QStringLiteral("2010-03-01T00:00:00"));
     EXPECT_EQ(value(QStringLiteral("RhCO2"), "F").value(QStringLiteral("text")).toString(),
               QStringLiteral("No Approved Co2"));
-    EXPECT_EQ(value(QStringLiteral("RhRef"), "F").value(QStringLiteral("text")).toString(), QStringLiteral("=1+1"));
+    EXPECT_EQ(value(QStringLiteral("RhRef"), "F").value(QStringLiteral("text")).toString(),
+              QStringLiteral("=1+1"));
     EXPECT_EQ(value(QStringLiteral("RhCCRateBusiness"), "H").value(QStringLiteral("text")).toString(),
               QStringLiteral("45p"));
     // Every name of the sheet is there for the next report run.
@@ -420,29 +422,103 @@ namespace {
 using ReportTemplate = SheetFixture;
 
 TEST_F(ReportTemplate, DefinesEveryNameTheDataAndFrontSheetsWrite) {
-    QStringList data = {
-        "Petrol", "Diesel", "Vatrate", "Capitalrate", "Expensive", "RhEmployersName", "RhRef",
-        "RhRegisteredVAT", "RhBusinessTaxRate", "RhDepreciationRate", "RhStraightLine", "RhReducingBalance",
-        "RhEmployeesName", "RhIncomeTax", "RhDisability", "RhMake", "RhModel", "RhCC", "RhTransmission",
-        "RhFuelType", "RhMPG", "RhCO2", "RhRegNo", "RhListPrice", "RhPurchasePrice", "RhListPrice2",
-        "RhPurchasePrice2", "RhMLPAccessoryWith", "RhPPAccessoryWith", "RhMLPAccessoryAfter",
-        "RhPPAccessoryAfter", "RhPPAccessoryVAT", "RhCapitalContributions", "RhCapitalContributions2",
-        "RhAdjustedMLP", "RhAdjustedPP", "OriginalNBV", "OriginalDate", "OriginalWDV", "RhPreDate", "RhRegDate",
-        "RhAge", "RhBusinessMiles", "RhPrivateMiles", "RhInsurance", "RhRoadTax", "RhMaintenance", "RhBreakdown",
-        "RhFromDate", "RhToDate", "RhExpectedDate", "RhDepreciation", "RhResidual", "RhCapitalContributions3",
-        "RhAnnualCosts", "RhGrossAnnual", "RhUnusedAsSalary", "RhCCActualBusiness", "RhCCRateBusiness",
-        "RhCCDispensation", "RhCCAdvisory", "RhCOActualBusiness", "RhCORateBusiness", "RhCCActualPrivate",
-        "RhCOActualPrivate", "RhFPCS", "RhEmployerFinance", "RhEmployeeFinance", "RhCHSelected",
-        "RhCHMonthlyCharge", "RhCHIncludeIns", "RhCHIncludeRT", "RhCHIncludeBreakD", "RhCHPrivateUsage",
-        "RhCHServiceCharge", "RhCHContractMileage", "RhCHFirstExcessMiles", "RhCHRemainderExcess",
-        "RhPCPSelected", "RhPCPMonthlyCharge", "RhPCPIncludeIns", "RhPCPIncludeRT", "RhPCPIncludeBreakD",
-        "RhPCPServiceRepairs", "RhPCPContractMileage", "RhPCPFirstExcessMiles", "RhPCPRemainderExcess",
-        "RhPrepared2", "RhReference2", "RhPrepared", "RhReference"};
+    QStringList data = {"Petrol",
+                        "Diesel",
+                        "Vatrate",
+                        "Capitalrate",
+                        "Expensive",
+                        "RhEmployersName",
+                        "RhRef",
+                        "RhRegisteredVAT",
+                        "RhBusinessTaxRate",
+                        "RhDepreciationRate",
+                        "RhStraightLine",
+                        "RhReducingBalance",
+                        "RhEmployeesName",
+                        "RhIncomeTax",
+                        "RhDisability",
+                        "RhMake",
+                        "RhModel",
+                        "RhCC",
+                        "RhTransmission",
+                        "RhFuelType",
+                        "RhMPG",
+                        "RhCO2",
+                        "RhRegNo",
+                        "RhListPrice",
+                        "RhPurchasePrice",
+                        "RhListPrice2",
+                        "RhPurchasePrice2",
+                        "RhMLPAccessoryWith",
+                        "RhPPAccessoryWith",
+                        "RhMLPAccessoryAfter",
+                        "RhPPAccessoryAfter",
+                        "RhPPAccessoryVAT",
+                        "RhCapitalContributions",
+                        "RhCapitalContributions2",
+                        "RhAdjustedMLP",
+                        "RhAdjustedPP",
+                        "OriginalNBV",
+                        "OriginalDate",
+                        "OriginalWDV",
+                        "RhPreDate",
+                        "RhRegDate",
+                        "RhAge",
+                        "RhBusinessMiles",
+                        "RhPrivateMiles",
+                        "RhInsurance",
+                        "RhRoadTax",
+                        "RhMaintenance",
+                        "RhBreakdown",
+                        "RhFromDate",
+                        "RhToDate",
+                        "RhExpectedDate",
+                        "RhDepreciation",
+                        "RhResidual",
+                        "RhCapitalContributions3",
+                        "RhAnnualCosts",
+                        "RhGrossAnnual",
+                        "RhUnusedAsSalary",
+                        "RhCCActualBusiness",
+                        "RhCCRateBusiness",
+                        "RhCCDispensation",
+                        "RhCCAdvisory",
+                        "RhCOActualBusiness",
+                        "RhCORateBusiness",
+                        "RhCCActualPrivate",
+                        "RhCOActualPrivate",
+                        "RhFPCS",
+                        "RhEmployerFinance",
+                        "RhEmployeeFinance",
+                        "RhCHSelected",
+                        "RhCHMonthlyCharge",
+                        "RhCHIncludeIns",
+                        "RhCHIncludeRT",
+                        "RhCHIncludeBreakD",
+                        "RhCHPrivateUsage",
+                        "RhCHServiceCharge",
+                        "RhCHContractMileage",
+                        "RhCHFirstExcessMiles",
+                        "RhCHRemainderExcess",
+                        "RhPCPSelected",
+                        "RhPCPMonthlyCharge",
+                        "RhPCPIncludeIns",
+                        "RhPCPIncludeRT",
+                        "RhPCPIncludeBreakD",
+                        "RhPCPServiceRepairs",
+                        "RhPCPContractMileage",
+                        "RhPCPFirstExcessMiles",
+                        "RhPCPRemainderExcess",
+                        "RhPrepared2",
+                        "RhReference2",
+                        "RhPrepared",
+                        "RhReference"};
     for (int i = 1; i <= 12; ++i)
         data << QStringLiteral("RhTaxYear%1").arg(i);
-    const QStringList front = {"FSVersion", "FsEmployer", "FsEmployee", "FsUserName", "FsUserBusiness",
-                               "FsAddress1", "FsAddress2", "FsAddress3", "FsCity", "FsCounty", "FsPostCode",
-                               "FsTel", "FsFax", "FsEmail", "FsWeb", "FsDate", "FsLogo", "FsPreparedby"};
+    const QStringList front = {"FSVersion",  "FsEmployer", "FsEmployee",  "FsUserName", "FsUserBusiness",
+                               "FsAddress1", "FsAddress2", "FsAddress3",  "FsCity",     "FsCounty",
+                               "FsPostCode", "FsTel",      "FsFax",       "FsEmail",    "FsWeb",
+                               "FsDate",     "FsLogo",     "FsPreparedby"};
     for (const QString& name : data)
         EXPECT_TRUE(Sheet(QStringLiteral("Data")).HasName(name)) << name.toStdString();
     for (const QString& name : front)

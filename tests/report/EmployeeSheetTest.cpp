@@ -207,8 +207,9 @@ TEST_F(EmployeeSheet, FuelMilesArePricedByTheCarsFuel) {
         float petrol;
         double perLitre; // the price the sheet must use; 0: none, each write fails
     };
-    for (const Row& row : {Row{"Petrol", 40, 1.0f, 1.0}, Row{"Diesel", 40, 1.0f, 2.0}, Row{"LPG", 40, 1.0f, 2.0},
-                           Row{"Petrol", 0, 1.0f, 1.0}, Row{"Petrol", 40, 0.0f, 0}}) {
+    for (const Row& row :
+         {Row{"Petrol", 40, 1.0f, 1.0}, Row{"Diesel", 40, 1.0f, 2.0}, Row{"LPG", 40, 1.0f, 2.0},
+          Row{"Petrol", 0, 1.0f, 1.0}, Row{"Petrol", 40, 0.0f, 0}}) {
         Car().setFuel(QString::fromLatin1(row.fuel));
         Car().setMPG(row.mpg);
         Rates().setPetrol(row.petrol);
@@ -258,8 +259,8 @@ TEST_F(EmployeeSheet, ANegativeDeductionIsANumberThatTheTotalsAdd) {
                 sum += v.toDouble();
         }
         const QJsonObject total = cells.value(QString::fromLatin1(col) + QStringLiteral("44")).toObject();
-        EXPECT_NEAR(total.value(QStringLiteral("value")).toObject().value(QStringLiteral("num")).toDouble(), sum,
-                    1e-6)
+        EXPECT_NEAR(total.value(QStringLiteral("value")).toObject().value(QStringLiteral("num")).toDouble(),
+                    sum, 1e-6)
             << col;
     }
     const testxl::Recalculation recalc = testxl::Recalculate(path);
@@ -272,9 +273,9 @@ TEST(CostSheetForms, MoneyAndDeductionTexts) {
         const char* money;
         const char* deduction;
     };
-    for (const Row& row : {Row{1234.565, "1,234.57", "-1,234.57"}, Row{0, "0.00", "0.00"},
-                           Row{-1234, "-1,234.00", "1,234.00"}, Row{0.004, "0.00", "0.00"},
-                           Row{1e6, "1,000,000.00", "-1,000,000.00"}}) {
+    for (const Row& row :
+         {Row{1234.565, "1,234.57", "-1,234.57"}, Row{0, "0.00", "0.00"}, Row{-1234, "-1,234.00", "1,234.00"},
+          Row{0.004, "0.00", "0.00"}, Row{1e6, "1,000,000.00", "-1,000,000.00"}}) {
         EXPECT_EQ(CostSheetFrame::MoneyText(row.value), QString::fromLatin1(row.money)) << row.value;
         EXPECT_EQ(CostSheetFrame::DeductionText(row.value), QString::fromLatin1(row.deduction)) << row.value;
     }

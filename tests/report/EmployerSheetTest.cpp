@@ -74,21 +74,25 @@ TEST_F(EmployerSheet, TheTemplateLaysOutTheItemsAboveTheTotalWithALabelAndTenYea
         EXPECT_FALSE(ws.Text(row, 2).isEmpty()) << "row " << row;
     for (const char* heading : {"Taxyear2", "Numberofdays2", "Poundsign2", "Prepared2"})
         EXPECT_LT(ws.Row(QString::fromLatin1(heading)), total - 36) << heading;
-    for (const char* item :
-         {"BusinessActualReim2", "BusinessMileageRate2", "PrivateFuelReim2", "VATScaleCharge", "Insurance2",
-          "Roadtax2", "Maintenance2", "Breakdown2", "CapitalCosts2", "GrossAnnual2", "UnusedPaidAsSalary2",
-          "Annualcosts2", "EmpFinance", "ContractHireFinance", "ContractHireService", "ContractHireExcess",
-          "EmployerNI", "Class1A", "BusinessTax", "Depreciation2", "WDA"}) {
+    for (const char* item : {"BusinessActualReim2", "BusinessMileageRate2", "PrivateFuelReim2",
+                             "VATScaleCharge",      "Insurance2",           "Roadtax2",
+                             "Maintenance2",        "Breakdown2",           "CapitalCosts2",
+                             "GrossAnnual2",        "UnusedPaidAsSalary2",  "Annualcosts2",
+                             "EmpFinance",          "ContractHireFinance",  "ContractHireService",
+                             "ContractHireExcess",  "EmployerNI",           "Class1A",
+                             "BusinessTax",         "Depreciation2",        "WDA"}) {
         const QString name = QString::fromLatin1(item);
         const int row = ws.Row(name);
         EXPECT_GE(row, total - 36) << name.toStdString();
         EXPECT_LT(row, total) << name.toStdString();
         // Both blocks formatted for ten tax years: D to M and Q to Z.
         for (int col : {4, 13, 17, 26})
-            EXPECT_FALSE(ws.Style(row, col).numberFormat.isEmpty()) << name.toStdString() << " column " << col;
+            EXPECT_FALSE(ws.Style(row, col).numberFormat.isEmpty())
+                << name.toStdString() << " column " << col;
     }
     // Each item that never applies to one block is marked beside it.
-    for (const char* orv : {"Orv14", "Orv15", "Orv17", "Orv18", "Orv19", "Orv20", "Orv21", "Orv22", "Orv23", "Orv24"})
+    for (const char* orv :
+         {"Orv14", "Orv15", "Orv17", "Orv18", "Orv19", "Orv20", "Orv21", "Orv22", "Orv23", "Orv24"})
         EXPECT_EQ(CostSheetFrame::Column(OC, 1), ws.Range(QString::fromLatin1(orv) + u'_').first.col) << orv;
     EXPECT_EQ(Row(QStringLiteral("Orv13")), ws.Row(QStringLiteral("GrossAnnual2")));
 }
@@ -129,10 +133,11 @@ TEST_F(EmployerSheet, ItemsThatNeverApplyToABlockAreMarkedInEveryYear) {
     Engine().ResidualDate();
     sheets.CreatEmployerReport(false);
     for (int16_t year : {1, 5, 10}) {
-        for (const char* name : {"ContractHireFinance", "ContractHireService", "ContractHireExcess",
-                                 "UnusedPaidAsSalary2", "Orv14", "Orv15", "Orv17", "Orv18", "Orv19", "Orv20",
-                                 "Orv21", "Orv22", "Orv23", "Orv24"})
-            EXPECT_EQ(At(QString::fromLatin1(name), OC, year), wb::CellValue::Str(X())) << name << " " << year;
+        for (const char* name :
+             {"ContractHireFinance", "ContractHireService", "ContractHireExcess", "UnusedPaidAsSalary2",
+              "Orv14", "Orv15", "Orv17", "Orv18", "Orv19", "Orv20", "Orv21", "Orv22", "Orv23", "Orv24"})
+            EXPECT_EQ(At(QString::fromLatin1(name), OC, year), wb::CellValue::Str(X()))
+                << name << " " << year;
         EXPECT_EQ(At(QStringLiteral("Orv13"), CC, year), wb::CellValue::Str(X())) << year;
         EXPECT_GT(Num(QStringLiteral("GrossAnnual2"), OC, year), 0) << year;
     }
@@ -151,11 +156,11 @@ TEST_F(EmployerSheet, AVatRegisteredEmployerShowsPrivateFuelAndContributionsNetO
         bool registered;
         bool companyCarFuel;
         bool ownCarFuel;
-        const char* fuelCC;  // PrivateFuelReim2
+        const char* fuelCC; // PrivateFuelReim2
         const char* fuelOC;
-        bool scaleCC;        // VATScaleCharge above 0
+        bool scaleCC; // VATScaleCharge above 0
         bool scaleOC;
-        const char* annual;  // Annualcosts2
+        const char* annual;        // Annualcosts2
         const char* annualComment; // "": none
     };
     const Row rows[] = {
@@ -174,11 +179,16 @@ TEST_F(EmployerSheet, AVatRegisteredEmployerShowsPrivateFuelAndContributionsNetO
         Reopen();
         sheets.CreatEmployerReport(true);
         for (int16_t year = 1; year <= 3; ++year) {
-            EXPECT_EQ(Shown(QStringLiteral("PrivateFuelReim2"), CC, year), QString::fromLatin1(row.fuelCC)) << label;
-            EXPECT_EQ(Shown(QStringLiteral("PrivateFuelReim2"), OC, year), QString::fromLatin1(row.fuelOC)) << label;
-            EXPECT_EQ(Num(QStringLiteral("VATScaleCharge"), CC, year) > 0, row.scaleCC) << label << " " << year;
-            EXPECT_EQ(Num(QStringLiteral("VATScaleCharge"), OC, year) > 0, row.scaleOC) << label << " " << year;
-            EXPECT_EQ(Shown(QStringLiteral("Annualcosts2"), CC, year), QString::fromLatin1(row.annual)) << label;
+            EXPECT_EQ(Shown(QStringLiteral("PrivateFuelReim2"), CC, year), QString::fromLatin1(row.fuelCC))
+                << label;
+            EXPECT_EQ(Shown(QStringLiteral("PrivateFuelReim2"), OC, year), QString::fromLatin1(row.fuelOC))
+                << label;
+            EXPECT_EQ(Num(QStringLiteral("VATScaleCharge"), CC, year) > 0, row.scaleCC)
+                << label << " " << year;
+            EXPECT_EQ(Num(QStringLiteral("VATScaleCharge"), OC, year) > 0, row.scaleOC)
+                << label << " " << year;
+            EXPECT_EQ(Shown(QStringLiteral("Annualcosts2"), CC, year), QString::fromLatin1(row.annual))
+                << label;
             const wb::Comment* annual = CommentAt(QStringLiteral("Annualcosts2"), CC, year);
             EXPECT_EQ(annual ? annual->text : QString(), QString::fromLatin1(row.annualComment)) << label;
             const wb::Comment* fuel = CommentAt(QStringLiteral("PrivateFuelReim2"), CC, year);
@@ -201,8 +211,10 @@ TEST_F(EmployerSheet, BusinessFuelGoesToTheRowOfHowItIsPaid) {
         Assumptions().setEROCBusinessActualCost(QString::fromLatin1(row.flag));
         Reopen();
         sheets.CreatEmployerReport(true);
-        const QString paid = row.atCost ? QStringLiteral("BusinessActualReim2") : QStringLiteral("BusinessMileageRate2");
-        const QString other = row.atCost ? QStringLiteral("BusinessMileageRate2") : QStringLiteral("BusinessActualReim2");
+        const QString paid =
+            row.atCost ? QStringLiteral("BusinessActualReim2") : QStringLiteral("BusinessMileageRate2");
+        const QString other =
+            row.atCost ? QStringLiteral("BusinessMileageRate2") : QStringLiteral("BusinessActualReim2");
         for (Block b : {CC, OC})
             for (int16_t year = 1; year <= 3; ++year) {
                 EXPECT_EQ(Num(other, b, year), 0) << row.flag;
@@ -259,10 +271,10 @@ TEST_F(EmployerSheet, ACarTheEmployerAlreadyOwnedIsDepreciatedFromItsBookValue) 
         Engine().ResidualDate();
         Reopen();
         sheets.CreatEmployerReport(false);
-        EXPECT_EQ(Shown(QStringLiteral("Depreciation2"), CC, 1), existing ? QStringLiteral("2,812.50")
-                                                                          : QStringLiteral("5,000.00"));
-        EXPECT_EQ(Shown(QStringLiteral("Depreciation2"), CC, 2), existing ? QStringLiteral("2,109.38")
-                                                                          : QStringLiteral("3,750.00"));
+        EXPECT_EQ(Shown(QStringLiteral("Depreciation2"), CC, 1),
+                  existing ? QStringLiteral("2,812.50") : QStringLiteral("5,000.00"));
+        EXPECT_EQ(Shown(QStringLiteral("Depreciation2"), CC, 2),
+                  existing ? QStringLiteral("2,109.38") : QStringLiteral("3,750.00"));
     }
     EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
 }
@@ -373,14 +385,16 @@ TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
         SelectPosition(year);
         Engine().FuelBenefitCharge(true);
         EXPECT_GT(scaleOC, 0) << year;
-        EXPECT_EQ(CostSheetFrame::MoneyText(scaleOC), CostSheetFrame::MoneyText(Engine().VATScaleCharge())) << year;
+        EXPECT_EQ(CostSheetFrame::MoneyText(scaleOC), CostSheetFrame::MoneyText(Engine().VATScaleCharge()))
+            << year;
         EXPECT_EQ(Num(QStringLiteral("VATScaleCharge"), CC, year), 0) << year;
 
         ASSERT_GT(excess, 0) << year;
         Engine().CHExcessCharge();
         const double expected = Engine().BusinessTaxReliefCC();
         EXPECT_EQ(CostSheetFrame::MoneyText(relief), CostSheetFrame::MoneyText(expected)) << year;
-        EXPECT_TRUE(reliefText.contains(QStringLiteral("Qualifying Excess Mileage charge"))) << reliefText.toStdString();
+        EXPECT_TRUE(reliefText.contains(QStringLiteral("Qualifying Excess Mileage charge")))
+            << reliefText.toStdString();
         EXPECT_EQ(reliefText, Report().CommCCEmployerTaxRelief()) << year;
     }
 }
@@ -395,7 +409,8 @@ TEST_F(EmployerSheet, AMissingNamedCellGivesOneBoxPerWriteAndTheRestIsWritten) {
     const QStringList shown = SheetBoxes();
     ASSERT_EQ(shown.size(), 6) << shown.join(u'\n').toStdString(); // Roadtax2 and Orv15, three years
     for (const QString& b : shown)
-        EXPECT_TRUE(b.startsWith(QStringLiteral("1004 Error occurred at property CreatEmployerReport- "))) << b.toStdString();
+        EXPECT_TRUE(b.startsWith(QStringLiteral("1004 Error occurred at property CreatEmployerReport- ")))
+            << b.toStdString();
     for (int16_t year = 1; year <= 3; ++year)
         EXPECT_GT(Num(QStringLiteral("Maintenance2"), CC, year), -1);
     EXPECT_FALSE(Ws().Text(Ws().Row(QStringLiteral("Prepared2")), 7).isEmpty());
@@ -413,7 +428,11 @@ TEST_F(EmployerSheet, LibreOfficeRecalculatesTheTotalsToTheValuesWritten) {
     ASSERT_FALSE(sheet.isEmpty());
     const QJsonObject cells = sheet.value(QStringLiteral("cells")).toObject();
     const auto num = [&cells](const QString& ref) {
-        return cells.value(ref).toObject().value(QStringLiteral("value")).toObject().value(QStringLiteral("num"));
+        return cells.value(ref)
+            .toObject()
+            .value(QStringLiteral("value"))
+            .toObject()
+            .value(QStringLiteral("num"));
     };
     // Each year's total, added up here from the 36 cells above it as a reader gets them.
     for (const char* col : {"D", "E", "F", "Q", "R", "S"}) {
@@ -448,7 +467,8 @@ TEST(CostSheetForms, SignedTexts) {
     };
     for (const Row& row : {Row{"-", 900, "-900.00"}, Row{"+", 1234.5, "+1,234.50"}, Row{"-", 0, "0.00"},
                            Row{"-", -300, "300.00"}, Row{"+", -300, "-300.00"}, Row{"", 12, "12.00"}}) {
-        EXPECT_EQ(CostSheetFrame::SignedText(QString::fromLatin1(row.sign), row.value), QString::fromLatin1(row.text))
+        EXPECT_EQ(CostSheetFrame::SignedText(QString::fromLatin1(row.sign), row.value),
+                  QString::fromLatin1(row.text))
             << row.sign << row.value;
     }
 }

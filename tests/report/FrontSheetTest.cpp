@@ -30,7 +30,8 @@ QByteArray Picture(int widthPoints, int heightPoints, const char* format = "PNG"
 }
 
 // The smallest GIF there is (1 x 1 pixel); Qt reads GIF but does not write it.
-const QByteArray kGif = QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+const QByteArray kGif = QByteArray::fromHex(
+    "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
 
 class FrontSheet : public SheetFixture {
 protected:
@@ -165,7 +166,9 @@ TEST_F(FrontSheet, AnyCommonPictureFormatIsInserted) {
     const struct {
         const char* ext;
         QByteArray data;
-    } cases[] = {{"png", Picture(64, 32)}, {"jpg", Picture(64, 32, "JPEG")}, {"bmp", Picture(64, 32, "BMP")},
+    } cases[] = {{"png", Picture(64, 32)},
+                 {"jpg", Picture(64, 32, "JPEG")},
+                 {"bmp", Picture(64, 32, "BMP")},
                  {"gif", kGif}};
     for (const auto& c : cases) {
         ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
@@ -197,7 +200,8 @@ TEST_F(FrontSheet, LogoThatIsNoPictureStopsTheSheetWithItsBox) {
         EXPECT_EQ(Text(QStringLiteral("FsPreparedby"), 7), QString()) << c.what;
         EXPECT_EQ(ws.CurrentSelection().firstRow, ws.Row(QStringLiteral("FsLogo"))) << c.what;
         ASSERT_EQ(boxes.Calls.size(), 1u) << c.what;
-        EXPECT_TRUE(boxes.Calls[0].prompt.startsWith(QStringLiteral("Error occurred at property CreateFrontSheet- ")))
+        EXPECT_TRUE(
+            boxes.Calls[0].prompt.startsWith(QStringLiteral("Error occurred at property CreateFrontSheet- ")))
             << boxes.Calls[0].prompt.toStdString();
         EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Critical);
         EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("1004"));
@@ -233,8 +237,12 @@ TEST_F(FrontSheet, WrittenReportShowsTheLogoWherePlaced) {
     // The spreadsheet application opens it, picture and all.
     const testxl::Recalculation recalculated = testxl::Recalculate(path);
     EXPECT_EQ(recalculated.exitCode, 0) << recalculated.output.toStdString();
-    EXPECT_EQ(cells.value(QStringLiteral("B%1").arg(prepared)).toObject().value(QStringLiteral("value")).toObject()
-                  .value(QStringLiteral("text")).toString(),
+    EXPECT_EQ(cells.value(QStringLiteral("B%1").arg(prepared))
+                  .toObject()
+                  .value(QStringLiteral("value"))
+                  .toObject()
+                  .value(QStringLiteral("text"))
+                  .toString(),
               QStringLiteral("Prepared by:"));
 }
 

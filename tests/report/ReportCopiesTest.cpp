@@ -87,9 +87,10 @@ TEST_F(ReportCopies, CopiesFrom200OnGoOnlyAsTheCopyOpenedLast) {
 TEST_F(ReportCopies, TheNextRunClearsWhatAKilledRunLeft) {
     const std::vector<const char*> cleared = {"TVN Report4.xlsx.part", "TVN Report12.xlsx.part",
                                               "Report copies.txt.aB3xY9"};
-    const std::vector<const char*> kept = {"Report copies.txt",    "Report copies.txt.bak",  "Report copies.txt.aB3xY9z",
-                          "TVN Report.xlsx.part", "TVN Report4x.xlsx.part", "TVN Report4.xlsx.part.old",
-                          "Other4.xlsx.part",     "TVN Report4.part",       "Info Request form1.xlsx.part"};
+    const std::vector<const char*> kept = {
+        "Report copies.txt",    "Report copies.txt.bak",  "Report copies.txt.aB3xY9z",
+        "TVN Report.xlsx.part", "TVN Report4x.xlsx.part", "TVN Report4.xlsx.part.old",
+        "Other4.xlsx.part",     "TVN Report4.part",       "Info Request form1.xlsx.part"};
     for (const auto* names : {&cleared, &kept})
         for (const char* name : *names) {
             QFile f(AppFile(QString::fromLatin1(name)));

@@ -174,8 +174,8 @@ TEST_F(ReportEndToEnd, AnEightYearPlanReadsBackAsTheEngineWorksItOut) {
                 EXPECT_TRUE(v.isDouble()) << n.sheet << ' ' << n.netCost << " year " << y + 1;
                 sum += v.toDouble();
             }
-            const QJsonValue total = Value(summary, NamedRow(summary, QString::fromLatin1(n.summaryName)),
-                                           n.summaryColumn);
+            const QJsonValue total =
+                Value(summary, NamedRow(summary, QString::fromLatin1(n.summaryName)), n.summaryColumn);
             EXPECT_NEAR(total.toDouble(), sum, 0.005) << n.summaryName << " against " << n.sheet;
         }
     }
@@ -236,7 +236,8 @@ TEST_F(ReportEndToEnd, AnEightYearPlanReadsBackAsTheEngineWorksItOut) {
         for (int n = 1; n <= 8; ++n) {
             const QJsonValue shown = Value(sheet, row, c.firstColumn + n - 1);
             ASSERT_TRUE(shown.isDouble()) << c.sheet << " year " << n;
-            EXPECT_NEAR(workedOut(QStringLiteral("E%1").arg(depreciationRows[i] + n)), shown.toDouble(), 0.005)
+            EXPECT_NEAR(workedOut(QStringLiteral("E%1").arg(depreciationRows[i] + n)), shown.toDouble(),
+                        0.005)
                 << c.sheet << " depreciation, year " << n;
         }
     }

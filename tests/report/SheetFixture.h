@@ -17,10 +17,10 @@ namespace reporttest {
 
 class SheetEngine : public ReportEngine {
 public:
-    using ReportEngine::CreatEmployeeReport;
-    using ReportEngine::CreatEmployerReport;
     using ReportEngine::CreateDataSheet;
     using ReportEngine::CreateFrontSheet;
+    using ReportEngine::CreatEmployeeReport;
+    using ReportEngine::CreatEmployerReport;
     using ReportEngine::ExcelApp;
     using ReportEngine::OpenReportTemplate;
 };

@@ -2,8 +2,8 @@
 // template; read back through the in-memory workbook, and once as a reader gets the saved file.
 
 #include "model/clsFirm.h"
-#include "runtime/app/Clock.h"
 #include "report/SummaryPorts.h"
+#include "runtime/app/Clock.h"
 #include "tests/report/RunFixture.h"
 #include "tests/report/XlsxProbe.h"
 
@@ -111,7 +111,8 @@ TEST_F(SummarySheet, WorkedFiguresFillTheTotalsSavingsIdentityAndGrossCash) {
     EXPECT_EQ(Text("SmEmployeeBenefit", 3), QStringLiteral("Having a Company Car will save the Employee"));
     EXPECT_EQ(Number("SmEmployeeBenefit", 6), 20);
     EXPECT_EQ(Number("SmEmployeeBenefit", 7), 10);
-    EXPECT_EQ(Text("SmEmployerBenefit", 3), QStringLiteral("If the Employee has his own car, the Employer will save"));
+    EXPECT_EQ(Text("SmEmployerBenefit", 3),
+              QStringLiteral("If the Employee has his own car, the Employer will save"));
     EXPECT_EQ(Number("SmEmployerBenefit", 6), 50);
     EXPECT_EQ(Number("SmEmployerBenefit", 7), 25);
     EXPECT_EQ(Text("SmCombinedBenefit", 3), QStringLiteral("The combined saving is in favour of an Own Car"));
@@ -136,7 +137,8 @@ TEST_F(SummarySheet, WorkedFiguresFillTheTotalsSavingsIdentityAndGrossCash) {
     EXPECT_EQ(Text("SmUser", 4), QStringLiteral("Orchard Advisers"));
     EXPECT_EQ(Text("SmCarModel", 4), QStringLiteral("Alder 1.6 Estate"));
 
-    // Fuel 100 less 20 % tax is 40 a year over two years; (100 - 40) / 0.8. The tax share is single precision.
+    // Fuel 100 less 20 % tax is 40 a year over two years; (100 - 40) / 0.8. The tax share is single
+    // precision.
     EXPECT_NEAR(Number("SmGrossCash", 7), 75, 1e-5);
     EXPECT_NEAR(Number("SmGrossCash", 6), 150, 1e-5);
     EXPECT_EQ(figures.years.front(), 2009);
@@ -159,19 +161,22 @@ TEST_F(SummarySheet, ComparisonRowsTiesAndTheOfferDecision) {
         bool offer;
     } cases[] = {
         {"employee tie", 100, 100, 200, 150, "The employee has no preference",
-         "If the Employee has his own car, the Employer will save", "The combined saving is in favour of an Own Car", 0,
-         50, 50, false},
-        {"employer tie", 100, 120, 200, 200, "Having a Company Car will save the Employee", "The employer has no preference",
-         "Combined costs will benefit from a Company car", 20, 0, 20, false},
+         "If the Employee has his own car, the Employer will save",
+         "The combined saving is in favour of an Own Car", 0, 50, 50, false},
+        {"employer tie", 100, 120, 200, 200, "Having a Company Car will save the Employee",
+         "The employer has no preference", "Combined costs will benefit from a Company car", 20, 0, 20,
+         false},
         {"combined tie, own car dearer for the employee", 100, 130, 200, 170,
-         "Having a Company Car will save the Employee", "If the Employee has his own car, the Employer will save",
+         "Having a Company Car will save the Employee",
+         "If the Employee has his own car, the Employer will save",
          "The combined saving is in favour of a Company Car", 30, 30, 0, false},
         {"own car cheaper for the employee and overall", 120, 100, 200, 150,
-         "Having their own car will save the Employee", "If the Employee has his own car, the Employer will save",
+         "Having their own car will save the Employee",
+         "If the Employee has his own car, the Employer will save",
          "The combined saving is in favour of an Own Car", 20, 50, 70, false},
         {"company car cheaper overall", 100, 120, 150, 200, "Having a Company Car will save the Employee",
-         "If the Employee has a company car the Employer will save", "Combined costs will benefit from a Company car",
-         20, 50, 70, false},
+         "If the Employee has a company car the Employer will save",
+         "Combined costs will benefit from a Company car", 20, 50, 70, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,7 +223,8 @@ TEST_F(SummarySheet, EachFailingStatementGivesOneBoxAndTheRestIsWritten) {
     for (const auto& call : boxes.Calls)
         if (call.prompt.startsWith(QStringLiteral("Error occurred at property CreateSummarySheet- ")))
             own << call.title;
-    EXPECT_EQ(own, (QStringList{"11", "11", "11", "11", "11", "6", "6"})) << Prompts().join(u'|').toStdString();
+    EXPECT_EQ(own, (QStringList{"11", "11", "11", "11", "11", "6", "6"}))
+        << Prompts().join(u'|').toStdString();
     EXPECT_EQ(Sheet().Value(41, 6).number, 9) << "a failed cell keeps the template's content";
     EXPECT_EQ(Number("SmEmployeeBenefit", 6), 20) << "the whole-period saving is still written";
     EXPECT_EQ(Text("SmEmployee", 4), QStringLiteral("=Ann Lee"));
@@ -300,8 +306,10 @@ TEST_F(CashOffers, ParityAndSharedOffersWithTheirFormulasAmountsCaptionsAndPlanV
     EXPECT_DOUBLE_EQ(Sheet().Value(132, 7).number, 360);
 
     // The blocks' texts and frames.
-    EXPECT_EQ(Text("SmOptCNetBenefitEmployee", 3), QStringLiteral("The net benefit to the employee of this benefit is"));
-    EXPECT_EQ(Text("SmOptBNetCostEmployer", 3), QStringLiteral("The net  cost to the employer of this payment is"));
+    EXPECT_EQ(Text("SmOptCNetBenefitEmployee", 3),
+              QStringLiteral("The net benefit to the employee of this benefit is"));
+    EXPECT_EQ(Text("SmOptBNetCostEmployer", 3),
+              QStringLiteral("The net  cost to the employer of this payment is"));
     EXPECT_EQ(Text("SmOptEmployeeRate", 3),
               QStringLiteral("Each £ received by the employee will be worth £ after tax and NI."));
     EXPECT_EQ(Sheet().Style(47, 2).top.line, wb::BorderLine::Thin);
@@ -328,11 +336,13 @@ TEST_F(CashOffers, AYearTheEmployerRateDoesNotCoverFillsOptionCFromZero) {
     for (const auto& call : boxes.Calls)
         titles << call.title;
     EXPECT_EQ(titles, QStringList{QStringLiteral("11")}) << Prompts().join(u'|').toStdString();
-    EXPECT_TRUE(Prompts().front().startsWith(QStringLiteral("Error occurred at property CreateOptimisation- ")));
+    EXPECT_TRUE(
+        Prompts().front().startsWith(QStringLiteral("Error occurred at property CreateOptimisation- ")));
     EXPECT_EQ(options.captions[OptionButtonsPort::C], QStringLiteral("Option C - £0.00"));
     EXPECT_EQ(Assumptions().EmpGrossOptionC(), 0);
     EXPECT_EQ(FormulaAt("SmOptCEmployeeValues", 6), QStringLiteral("=+F31-0"));
-    EXPECT_DOUBLE_EQ(Number("SmOptGrossAnnualValue", 6), 2400 / 0.6) << "option D divides by the employee's rate alone";
+    EXPECT_DOUBLE_EQ(Number("SmOptGrossAnnualValue", 6), 2400 / 0.6)
+        << "option D divides by the employee's rate alone";
     EXPECT_EQ(Number("SmOptBNetCostEmployer", 6), 0);
 }
 

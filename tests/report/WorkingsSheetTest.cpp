@@ -194,9 +194,11 @@ TEST_F(WorkingsSheet, EveryPageStartsAtASectionTitle) {
         ++pages;
         // The page's first written row, past any blank ones at its top.
         int first = r;
-        while (first < Ws().LastRow() && Ws().IsEmpty(first, 2) && Ws().IsEmpty(first, 5) && Ws().IsEmpty(first, 6))
+        while (first < Ws().LastRow() && Ws().IsEmpty(first, 2) && Ws().IsEmpty(first, 5) &&
+               Ws().IsEmpty(first, 6))
             ++first;
-        EXPECT_FALSE(At(first, 2).isEmpty()) << "page starting at row " << r << ", first written row " << first;
+        EXPECT_FALSE(At(first, 2).isEmpty())
+            << "page starting at row " << r << ", first written row " << first;
         EXPECT_FALSE(yearLabel.match(At(first, 2)).hasMatch())
             << "page starting at row " << r << ": " << At(first, 2).toStdString();
     }

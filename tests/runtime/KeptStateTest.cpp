@@ -1,6 +1,6 @@
 // The test kit puts back after every test what the test changed; here it is made to do so within one.
-#include "runtime/settings/Settings.h"
 #include "tests/support/KeptState.h"
+#include "runtime/settings/Settings.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -23,11 +23,14 @@ TEST(KeptState, SettingsFilesWindowsFontAndInputComeBackAsTheyWere) {
     const QFont font = QApplication::font();
     test_support::SaveKeptState();
 
-    SaveSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"), QStringLiteral("Kept"), QStringLiteral("after"));
-    SaveSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"), QStringLiteral("Vista Test"), QStringLiteral("on"));
-    SaveSetting(QStringLiteral("Elsewhere"), QStringLiteral("Section"), QStringLiteral("Key"), QStringLiteral("1"));
-    const QString logoFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Orv Software/Torvane");
+    SaveSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"), QStringLiteral("Kept"),
+                QStringLiteral("after"));
+    SaveSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"), QStringLiteral("Vista Test"),
+                QStringLiteral("on"));
+    SaveSetting(QStringLiteral("Elsewhere"), QStringLiteral("Section"), QStringLiteral("Key"),
+                QStringLiteral("1"));
+    const QString logoFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                               QStringLiteral("/Orv Software/Torvane");
     ASSERT_TRUE(QDir().mkpath(logoFolder));
     QFile logo(logoFolder + QStringLiteral("/TempPic.bmp"));
     ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
@@ -47,8 +50,10 @@ TEST(KeptState, SettingsFilesWindowsFontAndInputComeBackAsTheyWere) {
 
     EXPECT_EQ(GetSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"), QStringLiteral("Kept")),
               QStringLiteral("before"));
-    EXPECT_EQ(GetSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"), QStringLiteral("Vista Test")), QString());
-    EXPECT_EQ(GetSetting(QStringLiteral("Elsewhere"), QStringLiteral("Section"), QStringLiteral("Key")), QString());
+    EXPECT_EQ(GetSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"), QStringLiteral("Vista Test")),
+              QString());
+    EXPECT_EQ(GetSetting(QStringLiteral("Elsewhere"), QStringLiteral("Section"), QStringLiteral("Key")),
+              QString());
     EXPECT_FALSE(QFile::exists(logo.fileName()));
     EXPECT_TRUE(left.isNull()) << "a window the test left open";
     EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);

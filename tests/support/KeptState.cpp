@@ -29,9 +29,7 @@ std::vector<StateKeeper>& Keepers() {
 // The files of the folders the program stores its settings and its logo copy in, by path.
 class StoredFiles {
 public:
-    void Save() {
-        files_ = Read();
-    }
+    void Save() { files_ = Read(); }
     void Restore() {
         const QHash<QString, QByteArray> now = Read();
         for (auto it = now.cbegin(); it != now.cend(); ++it) {

@@ -36,7 +36,8 @@ INSERT INTO Vehicles VALUES
   (1, 1, 'Tiny', 'Manual', 99, 100, 201, 'Petrol'),
   (2, 1, 'Edge', 'Automatic', 100, 700, 200, 'petrol'),
   (3, 1, 'Nil', 'M', 0, 701, 45.6, 'PETROL'),
-  (4, 2, ')") + kLongType + QStringLiteral(R"(', 'Manual', 1598, NULL, 50.25, 'Diesel'),
+  (4, 2, ')") + kLongType +
+                          QStringLiteral(R"(', 'Manual', 1598, NULL, 50.25, 'Diesel'),
   (5, 3, 'Beck One', 'A', 1995, 150, 48.7, 'Diesel'),
   (6, 1, 'Odd', 'cvt', 1400, 130, 50, 'Petrol');
 )"));
@@ -105,8 +106,8 @@ TEST_F(CarSelectorTest, ApostropheMakeListsItsModelsAndAPetrolTypeCopiesIntoTheM
     EXPECT_EQ(s.cmbModel->itemData(1).toInt(), 2);
     ASSERT_TRUE(Choose(s.cmbModel, QStringLiteral("Zest")));
     // Model order 1 of this make only, not Beck's model 1; a lower-case transmission shown as stored.
-    EXPECT_EQ(Items(s.cmbVehicle), QStringList({"SELECT TYPE", "Edge (Automatic)", "Nil (Manual)", "Odd (cvt)",
-                                                "Tiny (Manual)"}));
+    EXPECT_EQ(Items(s.cmbVehicle),
+              QStringList({"SELECT TYPE", "Edge (Automatic)", "Nil (Manual)", "Odd (cvt)", "Tiny (Manual)"}));
     ASSERT_TRUE(Choose(s.cmbVehicle, QStringLiteral("Edge (Automatic)")));
     EXPECT_EQ(s.txtEngineSize->text(), QStringLiteral("100"));
     EXPECT_EQ(s.txtMPG->text(), QStringLiteral("200.00"));
@@ -168,7 +169,8 @@ TEST_F(CarSelectorTest, FiguresOutsideTheLimitsAreListedInOneBoxAndLeaveTheirBox
     Click(s.cmdOK);
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].prompt,
-              QStringLiteral("Please check the following data entry faults:\nThe Co2 value cannot exceed 700 g/km"));
+              QStringLiteral(
+                  "Please check the following data entry faults:\nThe Co2 value cannot exceed 700 g/km"));
     EXPECT_EQ(w->txtCubicCapacity->text(), QStringLiteral("0"));
     EXPECT_EQ(w->txtMPG->text(), QStringLiteral("45.60"));
     EXPECT_EQ(w->txtCo2->text(), QString());
@@ -188,8 +190,9 @@ TEST_F(CarSelectorTest, LongTypeTextAndAnEmptyFigure) {
     EXPECT_EQ(s.txtMPG->text(), QStringLiteral("50.25"));
     Click(s.cmdOK);
     ASSERT_EQ(boxes.Calls.size(), 1u);
-    EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("You have not completed the mandatory boxes you can enter a "
-                                                    "zero for each of the mandatory boxes if required."));
+    EXPECT_EQ(boxes.Calls[0].prompt,
+              QStringLiteral("You have not completed the mandatory boxes you can enter a "
+                             "zero for each of the mandatory boxes if required."));
     EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Data Check"));
     EXPECT_TRUE(s.isVisible());
     const QString whole = QStringLiteral("Argo ") + kLongType + QStringLiteral(" (Manual)");
@@ -243,15 +246,16 @@ TEST_F(CarSelectorTest, AnAutomaticForADisabledEmployeeSuggestsTheManualCo2) {
     EXPECT_TRUE(boxes.Calls.empty());
     ASSERT_TRUE(Choose(s.cmbVehicle, QStringLiteral("Edge (Automatic)")));
     ASSERT_EQ(boxes.Calls.size(), 1u);
-    EXPECT_EQ(boxes.Calls[0].prompt,
-              QStringLiteral("The employee can benefit from using the CO2 value from a manual car equivalent"));
+    EXPECT_EQ(
+        boxes.Calls[0].prompt,
+        QStringLiteral("The employee can benefit from using the CO2 value from a manual car equivalent"));
     EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Benefit"));
     EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Information);
 }
 
 TEST_F(CarSelectorTest, MissingOrUnreadableVehicleDataLeavesAnEmptyMakeList) {
-    const QString message =
-        QStringLiteral("Could not find the vca_data.mdb database. Please make sure it is in the Database folder");
+    const QString message = QStringLiteral(
+        "Could not find the vca_data.mdb database. Please make sure it is in the Database folder");
     rt::db::Database::ReleaseFile(VehicleData());
     QFile::remove(VehicleData());
     frmVehicleLookup& s = Open();

@@ -39,7 +39,8 @@ protected:
         rt::SetAppPathForTests(current.Folder());
         gDatabasePath = current.Path();
         rt::settings::CreateKey(rt::settings::Hive::CurrentUser, kKey);
-        rt::settings::WriteValue(rt::settings::Hive::CurrentUser, kKey, QStringLiteral("DBPath"), current.Path());
+        rt::settings::WriteValue(rt::settings::Hive::CurrentUser, kKey, QStringLiteral("DBPath"),
+                                 current.Path());
         frmDatabase::SetFileChooser([this](QWidget*, const QString& initial, const QString& filter) {
             asked << initial << filter;
             return chosen;

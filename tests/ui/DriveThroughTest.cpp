@@ -105,7 +105,8 @@ protected:
         QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
-            const QString target = rt::AppPath() + QStringLiteral("/Templates/") + QDir(source).relativeFilePath(file);
+            const QString target =
+                rt::AppPath() + QStringLiteral("/Templates/") + QDir(source).relativeFilePath(file);
             QDir().mkpath(QFileInfo(target).absolutePath());
             ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
         }
@@ -125,7 +126,8 @@ protected:
         QTimer::singleShot(0, &d, [this, dialog, act] {
             QApplication::setActiveWindow(dialog);
             test_support::Screenshot(
-                *dialog, QStringLiteral("%1-%2").arg(++shots, 2, 10, QLatin1Char('0')).arg(dialog->objectName()));
+                *dialog,
+                QStringLiteral("%1-%2").arg(++shots, 2, 10, QLatin1Char('0')).arg(dialog->objectName()));
             if (act)
                 act(*dialog);
             if (dialog && dialog->isVisible()) {
@@ -231,18 +233,22 @@ double NamedValue(const QJsonObject& sheet, const QString& name, const QString& 
 
 TEST_F(DriveThroughTest, FromStartUpToAReportAndExit) {
     // Start-up: the quick-start window, then the open dialog's "New Plan" and its confirmation.
-    script.push_back({QStringLiteral("frmQuickStart"), [](QDialog& d) { Click(Child<QPushButton>(d, "cmdClose")); }});
+    script.push_back(
+        {QStringLiteral("frmQuickStart"), [](QDialog& d) { Click(Child<QPushButton>(d, "cmdClose")); }});
     script.push_back({QStringLiteral("frmOpenFiles"), [](QDialog& d) {
                           auto* list = d.findChild<PlanListView*>();
                           ASSERT_NE(list, nullptr);
                           DoubleClickRow(*list, 0);
                       }});
-    script.push_back({QStringLiteral("frmCustomerDetails"), [](QDialog& d) { Click(Child<QPushButton>(d, "cmdOK")); }});
+    script.push_back(
+        {QStringLiteral("frmCustomerDetails"), [](QDialog& d) { Click(Child<QPushButton>(d, "cmdOK")); }});
     // Start-up's checks have passed (the program's own start is tested apart); the splash takes over.
     gStartupComplete = true;
     frmSplash::Load().ShowSplash();
-    ASSERT_TRUE(WaitFor([] { return frmMain::Instance() && frmVehicle::Existing() && frmVehicle::Existing()->IsShown(); }))
-        << "seen: " << seen.join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(WaitFor([] {
+        return frmMain::Instance() && frmVehicle::Existing() && frmVehicle::Existing()->IsShown();
+    })) << "seen: "
+        << seen.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(script.empty());
     test_support::Screenshot(Main(), QStringLiteral("frmMain-new-plan"));
     ASSERT_EQ(PlanCount(), 1);
@@ -304,7 +310,8 @@ TEST_F(DriveThroughTest, FromStartUpToAReportAndExit) {
     EXPECT_FALSE(gPlanSaved);
 
     // Save with a name; close; open it again from the list: every value is back in its box.
-    script.push_back({QStringLiteral("frmSavePlanName"), [](QDialog& d) { Click(Child<QPushButton>(d, "cmdSave")); }});
+    script.push_back(
+        {QStringLiteral("frmSavePlanName"), [](QDialog& d) { Click(Child<QPushButton>(d, "cmdSave")); }});
     Menu("mnuSave");
     EXPECT_TRUE(gPlanSaved);
     const int planId = gPlanner->Customer().ID();
@@ -329,26 +336,32 @@ TEST_F(DriveThroughTest, FromStartUpToAReportAndExit) {
         // The road tax is worked out afresh on loading, for the period chosen after it was last shown.
         if (it.key() != QLatin1String("txtRoadTax")) {
             EXPECT_TRUE(SameValue(after.value(it.key()), it.value()))
-            << it.key().toStdString() << ": \"" << it.value().toStdString() << "\" came back as \""
-            << after.value(it.key()).toStdString() << "\"";
+                << it.key().toStdString() << ": \"" << it.value().toStdString() << "\" came back as \""
+                << after.value(it.key()).toStdString() << "\"";
         }
 
     // View Report & Workings: the workbook as its reader gets it.
     Menu("mnuEmployeeReports");
-    ASSERT_EQ(spreadsheet.shown.size(), 1) << "boxes: " << Prompts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(spreadsheet.shown.size(), 1)
+        << "boxes: " << Prompts().join(QStringLiteral(" | ")).toStdString();
     const QString report = spreadsheet.shown.front();
     const QJsonObject probe = testxl::Probe(report);
     QStringList sheets;
     for (const QJsonValue& s : probe[QStringLiteral("sheets")].toArray())
         sheets << s.toObject()[QStringLiteral("name")].toString();
     for (const char* name : {"Summary", "Employee", "Employer", "Workings", "Data"})
-        EXPECT_TRUE(sheets.contains(QString::fromLatin1(name))) << name << " in " << sheets.join(',').toStdString();
+        EXPECT_TRUE(sheets.contains(QString::fromLatin1(name)))
+            << name << " in " << sheets.join(',').toStdString();
     clsCalculations& calc = gPlanner->Calculations();
     const QJsonObject summary = testxl::Sheet(probe, QStringLiteral("Summary"));
-    EXPECT_NEAR(NamedValue(summary, QStringLiteral("SmEmployeeCC"), QStringLiteral("E")), calc.EmployeeTotalCC(), 0.005);
-    EXPECT_NEAR(NamedValue(summary, QStringLiteral("SmEmployeeCO"), QStringLiteral("F")), calc.EmployeeTotalCO(), 0.005);
-    EXPECT_NEAR(NamedValue(summary, QStringLiteral("SmEmployerCC"), QStringLiteral("E")), calc.EmployerTotalCC(), 0.005);
-    EXPECT_NEAR(NamedValue(summary, QStringLiteral("SmEmployerCO"), QStringLiteral("F")), calc.EmployerTotalCO(), 0.005);
+    EXPECT_NEAR(NamedValue(summary, QStringLiteral("SmEmployeeCC"), QStringLiteral("E")),
+                calc.EmployeeTotalCC(), 0.005);
+    EXPECT_NEAR(NamedValue(summary, QStringLiteral("SmEmployeeCO"), QStringLiteral("F")),
+                calc.EmployeeTotalCO(), 0.005);
+    EXPECT_NEAR(NamedValue(summary, QStringLiteral("SmEmployerCC"), QStringLiteral("E")),
+                calc.EmployerTotalCC(), 0.005);
+    EXPECT_NEAR(NamedValue(summary, QStringLiteral("SmEmployerCO"), QStringLiteral("F")),
+                calc.EmployerTotalCO(), 0.005);
     const testxl::Recalculation recalc = testxl::Recalculate(report);
     EXPECT_EQ(recalc.exitCode, 0) << recalc.output.toStdString();
 

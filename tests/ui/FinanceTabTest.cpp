@@ -125,8 +125,8 @@ TEST_F(FinanceTabTest, ChoosingASectionHoldsBackItsCarsFinanceRate) {
 
 TEST_F(FinanceTabTest, PcpSectionStoresItsPairsOnlyWhileChosen) {
     Click(w->optPCPSelected[1]);
-    for (const OptionPair* pair : {&w->optPCPIncludeIns, &w->optPCPIncludeRoadTax, &w->optPCPIncludeService,
-                                   &w->optPCPIncludeBreakD})
+    for (const OptionPair* pair :
+         {&w->optPCPIncludeIns, &w->optPCPIncludeRoadTax, &w->optPCPIncludeService, &w->optPCPIncludeBreakD})
         Click((*pair)[1]);
     Click(w->optPCPIncludeRoadTax[0]);
     Type(w->txtPCPExcessSecondPence, QStringLiteral("12"));
@@ -190,7 +190,8 @@ TEST_F(FinanceTabTest, TypedFiguresAreStoredConvertedAndFormattedOnLeaving) {
     auto& t = Terms();
     const Row rows[] = {
         {w->txtCHExcessFirstPence, "8.5", 0.085, "8.50", 0.085, [&] { return t.CHExcessFirstPence(); }},
-        {w->txtCHExcessSecondPence, "1,234.5", 12.345, "1,234.50", 12.345, [&] { return t.CHExcessSecondPence(); }},
+        {w->txtCHExcessSecondPence, "1,234.5", 12.345, "1,234.50", 12.345,
+         [&] { return t.CHExcessSecondPence(); }},
         {w->txtCHAnnualMileage, "12345.5", 12346, "12,346", 12346, [&] { return t.CHAnnualMileage(); }},
         {w->txtCHExcessFirstMiles, "2500.5", 2500.5, "2,501", 2501, [&] { return t.CHExcessFirstMiles(); }},
         {w->txtCHServiceCharge, "25.755", 25.755, "25.76", 25.76, [&] { return t.CHServiceCharge(); }},

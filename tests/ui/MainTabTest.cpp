@@ -67,7 +67,8 @@ TEST_F(MainTabTest, RegistrationDateSetsTheAgeBandTheCo2TickAndTheVatBox) {
 
         ASSERT_EQ(boxes.Calls.size(), r.floorMessage ? 1u : 0u);
         if (r.floorMessage) {
-            EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("This program covers cars registered from 1990 onwards"));
+            EXPECT_EQ(boxes.Calls[0].prompt,
+                      QStringLiteral("This program covers cars registered from 1990 onwards"));
             EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Registration date"));
             EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Exclamation);
         }
@@ -119,10 +120,10 @@ TEST_F(MainTabTest, Co2EntryStoresTheFigureAndItsBand) {
         int32_t actual, band;
     };
     const Row rows[] = {
-        {"0", true, "0", 0, 0},         {"1", true, "1", 1, 50},        {"50", true, "50", 50, 50},
-        {"51", true, "51", 51, 75},     {"75", true, "75", 75, 75},     {"76", true, "76", 76, 99},
-        {"99", true, "99", 99, 99},     {"100", true, "100", 100, 100}, {"264", true, "264", 264, 264},
-        {"265", true, "265", 265, 265}, {"700", false, "700", 700, 265}, {"1000", false, "1000", 1000, 265},
+        {"0", true, "0", 0, 0},           {"1", true, "1", 1, 50},         {"50", true, "50", 50, 50},
+        {"51", true, "51", 51, 75},       {"75", true, "75", 75, 75},      {"76", true, "76", 76, 99},
+        {"99", true, "99", 99, 99},       {"100", true, "100", 100, 100},  {"264", true, "264", 264, 264},
+        {"265", true, "265", 265, 265},   {"700", false, "700", 700, 265}, {"1000", false, "1000", 1000, 265},
         {"1001", false, "1001", 1001, 0}, {"-5", false, "-5", -5, 0},
     };
     w->txtCo2->setMaxLength(10); // the selector's longer figures
@@ -253,7 +254,8 @@ TEST_F(MainTabTest, MileageTotalComesFromTheStoredMilesOnEnterAndOnLeaving) {
     EXPECT_EQ(Terms().BusinessMiles(), 12000);
 
     // Emptying a mileage or running-cost box stores 0 and leaves the saved flag alone.
-    for (QLineEdit* box : {w->txtBusinessMiles, w->txtPrivateMiles, w->txtInsurance, w->txtMaintenance, w->txtAARAC}) {
+    for (QLineEdit* box :
+         {w->txtBusinessMiles, w->txtPrivateMiles, w->txtInsurance, w->txtMaintenance, w->txtAARAC}) {
         SCOPED_TRACE(box->objectName().toStdString());
         Type(box, QStringLiteral("250"));
         gPlanSaved = true;

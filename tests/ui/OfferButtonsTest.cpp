@@ -75,7 +75,8 @@ protected:
         QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
-            const QString target = folder.path() + QStringLiteral("/Templates/") + QDir(source).relativeFilePath(file);
+            const QString target =
+                folder.path() + QStringLiteral("/Templates/") + QDir(source).relativeFilePath(file);
             QDir().mkpath(QFileInfo(target).absolutePath());
             QFile::copy(file, target);
         }

@@ -7,7 +7,6 @@
 #include "model/clsQuote.h"
 #include "model/clsTVN.h"
 #include "model/clsVehicle.h"
-#include "ui/outside/RecordSelectorDialog.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "tests/support/RaisedError.h"
@@ -16,6 +15,7 @@
 #include "ui/main/frmOpenFilesOld.h"
 #include "ui/main/frmQuote.h"
 #include "ui/main/frmVehicleDetails.h"
+#include "ui/outside/RecordSelectorDialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -31,7 +31,6 @@ using rt::ui::Icon;
 
 namespace uitest {
 namespace {
-
 
 // ---- Older open-plan dialog ----
 
@@ -131,8 +130,9 @@ TEST_F(QuoteTest, TheCustomerLabelSwitchesItsButton) {
 TEST_F(QuoteTest, PickingAnAssumptionSetShowsItsKeyAndAVehicleShowsNothing) {
     auto db = Db();
     for (int key : {41, 42})
-        db->Execute(QStringLiteral("INSERT INTO tblCustomerAssumptions (CustomerAssumptionID, caName) VALUES (?, ?)"),
-                    {key, QStringLiteral("Set %1").arg(key)});
+        db->Execute(
+            QStringLiteral("INSERT INTO tblCustomerAssumptions (CustomerAssumptionID, caName) VALUES (?, ?)"),
+            {key, QStringLiteral("Set %1").arg(key)});
     db->Execute(QStringLiteral("INSERT INTO tblVehicle (vSaveName) VALUES ('Saloon')"));
     frmQuote quote;
     quote.show();
@@ -164,7 +164,8 @@ TEST_F(QuoteTest, AMissingVehicleTableIsReportedPlainly) {
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_TRUE(boxes.Calls[0].prompt.startsWith(
         QStringLiteral("The list to choose from could not be read from the plan database.")));
-    EXPECT_TRUE(boxes.Calls[0].prompt.contains(QStringLiteral("tblVehicle"))) << boxes.Calls[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.Calls[0].prompt.contains(QStringLiteral("tblVehicle")))
+        << boxes.Calls[0].prompt.toStdString();
     EXPECT_TRUE(selectorTitles.isEmpty());
 }
 
@@ -194,7 +195,8 @@ TEST_F(VehicleDetailsTest, TheAgeFollowsThePickedDate) {
     for (const auto& r : rows) {
         picker.setDate(now.date().addDays(-r.daysAgo - 1)); // a change even for the first row
         picker.setDate(now.date().addDays(-r.daysAgo));
-        EXPECT_EQ(Child<QLineEdit>(details, "txtAge").text(), QString::fromLatin1(r.age)) << r.daysAgo << " days ago";
+        EXPECT_EQ(Child<QLineEdit>(details, "txtAge").text(), QString::fromLatin1(r.age))
+            << r.daysAgo << " days ago";
     }
     Shot(details, QStringLiteral("frmVehicleDetails"));
 }

@@ -7,8 +7,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -147,7 +147,8 @@ TEST_F(PeriodFramesTest, DatePointOfZeroOrLessShowsActualDates) {
         Car().setCarAvailableFrom(QDate(2015, 6, 10));
         Car().setCarAvailableTo(QDate(2016, 6, 9));
         // As a plan loads: its dates go into the pickers first, without their rules.
-        for (auto [picker, date] : {std::pair{w->dtpFromDate, QDate(2015, 6, 10)}, std::pair{w->dtpToDate, QDate(2016, 6, 9)}}) {
+        for (auto [picker, date] :
+             {std::pair{w->dtpFromDate, QDate(2015, 6, 10)}, std::pair{w->dtpToDate, QDate(2016, 6, 9)}}) {
             const QSignalBlocker quiet(picker);
             picker->setDate(date);
         }
@@ -228,7 +229,8 @@ TEST_F(PeriodFramesTest, StartAndEndKeepTheirLimits) {
         gPlanSaved = true;
         (s.start ? w->dtpFromDate : w->dtpToDate)->setDate(s.picked);
         const QString shown = w->dtpFromDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
-                              QStringLiteral(" - ") + w->dtpToDate->date().toString(QStringLiteral("dd/MM/yyyy"));
+                              QStringLiteral(" - ") +
+                              w->dtpToDate->date().toString(QStringLiteral("dd/MM/yyyy"));
         const QString period = QString::fromLatin1(s.period);
         EXPECT_TRUE(shown.startsWith(period)) << shown.toStdString();
         EXPECT_TRUE(Period().startsWith(period)) << Period().toStdString();
@@ -243,8 +245,9 @@ TEST_F(PeriodFramesTest, StartAndEndKeepTheirLimits) {
 }
 
 TEST_F(PeriodFramesTest, RegistrationInsideThePeriodWarnsOnceUntilTheFocusLeaves) {
-    const QString boxForm = QStringLiteral("The car registration date cannot fall within the selected period of "
-                                           "review. | Warning");
+    const QString boxForm =
+        QStringLiteral("The car registration date cannot fall within the selected period of "
+                       "review. | Warning");
     w->dtpRegDate->setDate(QDate(2013, 1, 1));
     ASSERT_EQ(Car().RegDate(), QDate(2013, 1, 1));
     TakeBoxes();
@@ -266,16 +269,18 @@ TEST_F(PeriodFramesTest, RegistrationInsideThePeriodWarnsOnceUntilTheFocusLeaves
     w->dtpToDate->setDate(QDate(2015, 4, 5));
     TakeBoxes();
     w->dtpFromDate->setDate(QDate(2012, 9, 1));
-    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("The car registration date cannot fall within the selected "
-                                                      "period of review . | Warning")});
+    EXPECT_EQ(TakeBoxes(),
+              QStringList{QStringLiteral("The car registration date cannot fall within the selected "
+                                         "period of review . | Warning")});
     w->dtpFromDate->setDate(QDate(2012, 10, 1));
     EXPECT_TRUE(TakeBoxes().isEmpty());
     Leave(w->dtpFromDate);
     EXPECT_TRUE(TakeBoxes().isEmpty()); // a warning was shown for this visit
     EXPECT_FALSE(gDateWarningShown);
     Leave(w->dtpFromDate);
-    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("The car registration date falls within the selected period "
-                                                      "of review. | Warning")});
+    EXPECT_EQ(TakeBoxes(),
+              QStringList{QStringLiteral("The car registration date falls within the selected period "
+                                         "of review. | Warning")});
     w->dtpFromDate->setDate(QDate(2013, 4, 6));
     EXPECT_TRUE(TakeBoxes().isEmpty());
 }
@@ -290,8 +295,9 @@ TEST_F(PeriodFramesTest, PreExistingCarBoughtInsideThePeriodOpensThePricesDialog
     Car().setNetBookValueDate(QDate(2013, 1, 1));
     gDateWarningShown = false;
     Click(Box(2));
-    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("The pre-existing car purchase date cannot fall within the "
-                                                      "selected period of review | Warning")});
+    EXPECT_EQ(TakeBoxes(),
+              QStringList{QStringLiteral("The pre-existing car purchase date cannot fall within the "
+                                         "selected period of review | Warning")});
     EXPECT_EQ(counting.shown, 1);
     EXPECT_TRUE(gDateWarningShown);
     ui::SetAccessoriesDialogPort(&prices);
@@ -306,15 +312,15 @@ TEST_F(PeriodFramesTest, EnteredResidualIsCappedAndKeptWhileThePolicyIsUsed) {
 
     struct Row {
         const char* typed;
-        double stored;       // before leaving
-        const char* shown;   // after leaving
+        double stored;     // before leaving
+        const char* shown; // after leaving
         double storedAfter;
     };
     const Row rows[] = {
         {"95000", 95000, "80,000.00", 80000},
         {"12500", 12500, "12,500.00", 12500},
-        {"", 12500, "0", 0},   // emptied: nothing stored until the box is left
-        {"ab", 0, "0.00", 0},  // letters are ignored: the box keeps its 0
+        {"", 12500, "0", 0},  // emptied: nothing stored until the box is left
+        {"ab", 0, "0.00", 0}, // letters are ignored: the box keeps its 0
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
@@ -369,7 +375,8 @@ TEST_F(PeriodFramesTest, TesterStepsTheEndToTheLastDay) {
     EXPECT_EQ(w->dtpToDate->date(), QDate(2022, 4, 5));
     EXPECT_EQ(Car().CarAvailableTo(), QDate(2022, 4, 5));
     for (const QString& shown : TakeBoxes())
-        EXPECT_TRUE(shown.startsWith(QStringLiteral("Remaining value has increased from; "))) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Remaining value has increased from; ")))
+            << shown.toStdString();
     EXPECT_TRUE(ErrorReports().isEmpty());
 }
 

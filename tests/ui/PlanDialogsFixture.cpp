@@ -40,16 +40,18 @@ int PlanDialogsFixture::AddPlan(const QVariant& ref, const QVariant& employer, c
                                 const QVariant& created, const QVariant& modified) {
     auto db = Db();
     // The header columns a save always writes get their defaults.
-    db->Execute(QStringLiteral("INSERT INTO tblCustomer (CuRef, CuName, EmName, CuCreated, CuModified, "
-                               "cuVatRegistered, CuDisability, CuCorpTax, cuDepreciationRate, CuReducingBalance, "
-                               "CuStraightLine, EmIncomeTax) VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 1, 0)"),
-                {ref, employer, employee, created, modified});
+    db->Execute(
+        QStringLiteral("INSERT INTO tblCustomer (CuRef, CuName, EmName, CuCreated, CuModified, "
+                       "cuVatRegistered, CuDisability, CuCorpTax, cuDepreciationRate, CuReducingBalance, "
+                       "CuStraightLine, EmIncomeTax) VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 1, 0)"),
+        {ref, employer, employee, created, modified});
     auto rs = db->OpenRecordset(QStringLiteral("SELECT MAX(CuID) AS id FROM tblCustomer"));
     return rs->Fields(QStringLiteral("id")).AsLong();
 }
 
 int PlanDialogsFixture::CountRows(const QString& table, int planId) {
-    auto rs = Db()->OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table + QStringLiteral(" WHERE CuID = ?"),
+    auto rs = Db()->OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table +
+                                      QStringLiteral(" WHERE CuID = ?"),
                                   rt::db::RecordsetType::Snapshot, {planId});
     return rs->Fields(QStringLiteral("n")).AsLong();
 }

@@ -11,11 +11,11 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QPointer>
-#include <QTabBar>
-#include <QWidget>
 #include <QString>
 #include <QStringList>
+#include <QTabBar>
 #include <QVariant>
+#include <QWidget>
 
 #include <optional>
 #include <stdexcept>
@@ -47,8 +47,8 @@ protected:
     void TearDown() override;
 
     // Adds a plan row; returns its plan ID. A date with a time keeps it.
-    int AddPlan(const QVariant& ref, const QVariant& employer, const QVariant& employee, const QVariant& created,
-                const QVariant& modified = QVariant());
+    int AddPlan(const QVariant& ref, const QVariant& employer, const QVariant& employee,
+                const QVariant& created, const QVariant& modified = QVariant());
     int CountRows(const QString& table, int planId);
 
     // The list's references from the top.

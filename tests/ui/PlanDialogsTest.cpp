@@ -8,23 +8,23 @@
 #include "model/clsSystemAssumptions.h"
 #include "model/clsTVN.h"
 #include "runtime/db/Database.h"
+#include "ui/main/PlanDialogPorts.h"
 #include "ui/main/PlanListView.h"
 #include "ui/main/frmCustomerDetails.h"
-#include "ui/main/PlanDialogPorts.h"
 #include "ui/main/frmDeleteplan.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmOpenFiles.h"
 #include "ui/main/frmSavePlanName.h"
 
 #include <QComboBox>
-#include <QListView>
-#include <QTreeView>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
-#include <QSet>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeView>
 
 using rt::ui::Answer;
 using rt::ui::Buttons;
@@ -117,7 +117,8 @@ TEST_F(OpenFilesTest, APlanGoneSinceTheListWasFilledOpensNothingAndTheDialogStay
     DoubleClickRow(List(open), 0);
 
     ASSERT_EQ(boxes.Calls.size(), 1u);
-    EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("Customer ID (%1) is not present in the database").arg(a));
+    EXPECT_EQ(boxes.Calls[0].prompt,
+              QStringLiteral("Customer ID (%1) is not present in the database").arg(a));
     EXPECT_FALSE(Closed());
     EXPECT_TRUE(open.isVisible());
     EXPECT_TRUE(entryWindow.calls.isEmpty());
@@ -288,7 +289,8 @@ TEST_F(DeletePlanTest, AFailedDeletionRemovesNothingAndSaysSo) {
     boxes.Script(Answer::Yes);
     Click(Child<QPushButton>(del, "cmdOK"));
     ASSERT_EQ(boxes.Calls.size(), 2u);
-    EXPECT_TRUE(boxes.Calls[1].prompt.startsWith(QStringLiteral("Error"))) << boxes.Calls[1].prompt.toStdString();
+    EXPECT_TRUE(boxes.Calls[1].prompt.startsWith(QStringLiteral("Error")))
+        << boxes.Calls[1].prompt.toStdString();
     EXPECT_EQ(CountRows("tblCustomer", a), 1);
     EXPECT_EQ(CountRows("tblCustomerAssumptions", a), 2);
 }
@@ -341,7 +343,8 @@ TEST_F(CustomerDetailsTest, StartSetsTheOkCaptionByMode) {
     for (const auto& r : rows) {
         frmCustomerDetails window;
         window.Start(r.mode);
-        EXPECT_EQ(Child<QPushButton>(window, "cmdOK").text(), QString::fromLatin1(r.caption)) << "mode " << r.mode;
+        EXPECT_EQ(Child<QPushButton>(window, "cmdOK").text(), QString::fromLatin1(r.caption))
+            << "mode " << r.mode;
     }
     frmCustomerDetails window;
     window.Start(ui::pdmAdd);
@@ -461,8 +464,9 @@ TEST_F(SavePlanNameTest, ASaveStoresTheNamesAsShownTypedUpToFifty) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(gPlanSaved);
     EXPECT_EQ(Child<QComboBox>(dialog, "cmbEmployersName").currentText(), sixty.left(50));
-    const auto row = modeltest::RowOf(*Db(), QStringLiteral("SELECT cuName, cuRef, EmName FROM tblCustomer WHERE CuID = ?"),
-                                      {gPlanner->Customer().ID()});
+    const auto row = modeltest::RowOf(
+        *Db(), QStringLiteral("SELECT cuName, cuRef, EmName FROM tblCustomer WHERE CuID = ?"),
+        {gPlanner->Customer().ID()});
     EXPECT_EQ(row.value("cuName").toString(), sixty.left(50));
     EXPECT_EQ(row.value("cuRef").toString(), QStringLiteral("R2"));
     EXPECT_EQ(row.value("EmName").toString(), QStringLiteral("Bo"));
@@ -474,7 +478,8 @@ TEST_F(SavePlanNameTest, ASaveStoresTheNamesAsShownTypedUpToFifty) {
     for (int i = 0; i < names.count(); ++i)
         items << names.itemText(i);
     EXPECT_EQ(items.size(), 2);
-    EXPECT_EQ(QSet<QString>(items.begin(), items.end()), (QSet<QString>{QStringLiteral("Bell"), sixty.left(50)}));
+    EXPECT_EQ(QSet<QString>(items.begin(), items.end()),
+              (QSet<QString>{QStringLiteral("Bell"), sixty.left(50)}));
     EXPECT_FALSE(dialog.Saved());
 }
 

@@ -12,7 +12,6 @@
 #include "model/clsSystemAssumptions.h"
 #include "model/clsTVN.h"
 #include "model/clsVehicle.h"
-#include "ui/outside/BackupComponent.h"
 #include "tests/support/PlanDbFixture.h"
 #include "tests/ui/PlanDialogsFixture.h"
 #include "tests/ui/PlanTabFixture.h"
@@ -24,6 +23,7 @@
 #include "ui/main/PlanListView.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmOpenFiles.h"
+#include "ui/outside/BackupComponent.h"
 #include "ui/plan/frmVehicle.h"
 
 #include <QAction>
@@ -44,8 +44,8 @@
 namespace uitest {
 namespace {
 
-using rt::ui::Answer;
 using plantest::Type;
+using rt::ui::Answer;
 
 const QString kSaveQuestion = QStringLiteral("Save Changes to Company Car Plan?");
 const QString kBackupQuestion = QStringLiteral("Take a Backup now?");
@@ -58,7 +58,6 @@ struct Step {
 
 class PlanKeepingTest : public PlanDialogsFixture {
 public: // the tables' steps act through a reference to the fixture
-
     void SetUp() override {
         PlanDialogsFixture::SetUp();
         gPlanSaved = true;
@@ -113,8 +112,8 @@ public: // the tables' steps act through a reference to the fixture
 
     // The name dialog, saved with its Save button as it stands.
     void ExpectSaveDialog() {
-        script.push_back({QStringLiteral("frmSavePlanName"),
-                          [](QDialog& d) { Click(Child<QPushButton>(d, "cmdSave")); }});
+        script.push_back(
+            {QStringLiteral("frmSavePlanName"), [](QDialog& d) { Click(Child<QPushButton>(d, "cmdSave")); }});
     }
 
     void Menu(const char* name) {
@@ -173,7 +172,8 @@ public: // the tables' steps act through a reference to the fixture
     }
     // File, New, then Add in the new plan confirmation.
     void NewPlan() {
-        script.push_back({QStringLiteral("frmCustomerDetails"), [](QDialog& d) { Click(Child<QPushButton>(d, "cmdOK")); }});
+        script.push_back({QStringLiteral("frmCustomerDetails"),
+                          [](QDialog& d) { Click(Child<QPushButton>(d, "cmdOK")); }});
         Menu("mnuNew");
     }
 
@@ -203,8 +203,10 @@ public: // the tables' steps act through a reference to the fixture
 // Every way of letting an edited plan go asks the one save question first, and Cancel there keeps
 // everything: the plan, its window, its edits, the database in use and the main window.
 TEST_F(PlanKeepingTest, CancelAtTheSaveQuestionKeepsTheEditedPlanWhateverAskedIt) {
-    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
-    const int otherId = StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Sam Stone"));
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const int otherId =
+        StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Sam Stone"));
     const QString database = gDatabasePath;
     chosenFile = CopyOfPlanDatabase(QStringLiteral("backup.mdb")); // what Restore would be given
     struct Way {
@@ -262,7 +264,8 @@ TEST_F(PlanKeepingTest, CancelAtTheSaveQuestionKeepsTheEditedPlanWhateverAskedIt
 // Exit: the save question before the backup question. Yes saves through the name dialog; No drops the
 // edits, but a Cancel at the backup question still keeps them unsaved.
 TEST_F(PlanKeepingTest, ExitAsksToSaveBeforeTheBackupQuestion) {
-    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
     OpenPlan(planId);
     Type(PlanWindow().txtEmployeesName, QStringLiteral("Jo Edited"));
     boxes.Calls.clear();
@@ -288,7 +291,8 @@ TEST_F(PlanKeepingTest, ExitAsksToSaveBeforeTheBackupQuestion) {
 // A plan chosen in the open dialog replaces an edited one only once the question is answered: No opens
 // the chosen plan with the edits dropped, Yes saves them first.
 TEST_F(PlanKeepingTest, APickInTheOpenDialogSavesOrDropsTheEditsAsAnswered) {
-    const int otherId = StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Sam Stone"));
+    const int otherId =
+        StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Sam Stone"));
     for (const Answer answer : {Answer::No, Answer::Yes}) {
         SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
         // The open dialog is left up while a new plan is made and typed into.
@@ -320,7 +324,8 @@ TEST_F(PlanKeepingTest, APickInTheOpenDialogSavesOrDropsTheEditsAsAnswered) {
 // does: after No at the save question, neither the dropped edits nor the new plan's entries reach the
 // saved plan, and the new plan is stored under a number of its own.
 TEST_F(PlanKeepingTest, NewPlanFromTheOpenDialogNeverWritesOverTheSavedPlan) {
-    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
     const QVariantMap before = Header(planId);
     OpenPlan(planId);
     Type(PlanWindow().txtEmployeesName, QStringLiteral("Jo Edited"));
@@ -332,7 +337,8 @@ TEST_F(PlanKeepingTest, NewPlanFromTheOpenDialogNeverWritesOverTheSavedPlan) {
     ASSERT_EQ(References(list), QStringList{QStringLiteral("New Plan")});
     boxes.Calls.clear();
     boxes.Script(Answer::No);
-    script.push_back({QStringLiteral("frmCustomerDetails"), [](QDialog& d) { Click(Child<QPushButton>(d, "cmdOK")); }});
+    script.push_back(
+        {QStringLiteral("frmCustomerDetails"), [](QDialog& d) { Click(Child<QPushButton>(d, "cmdOK")); }});
     DoubleClickRow(list, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -364,8 +370,10 @@ TEST_F(PlanKeepingTest, NewPlanFromTheOpenDialogNeverWritesOverTheSavedPlan) {
 // A saved plan picked in the open dialog after No at the save question comes whole from the file: the
 // dropped edits of the plan in hand, its firm-wide fuel price among them, reach nothing on a later save.
 TEST_F(PlanKeepingTest, APlanPickedAfterNoCarriesNoneOfTheDroppedEdits) {
-    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
-    const int otherId = StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Sam Stone"));
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const int otherId =
+        StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Sam Stone"));
     gPlanner->Assumptions().setPetrol(1.255f);
     ASSERT_TRUE(gPlanner->SaveUserAssumptions());
     OpenPlan(planId);
@@ -390,7 +398,8 @@ TEST_F(PlanKeepingTest, APlanPickedAfterNoCarriesNoneOfTheDroppedEdits) {
     ExpectSaveDialog();
     Menu("mnuSave");
     EXPECT_TRUE(script.empty());
-    const QVariantMap rates = modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblAssumptions WHERE assID = 1"));
+    const QVariantMap rates =
+        modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblAssumptions WHERE assID = 1"));
     EXPECT_NEAR(rates[QStringLiteral("assPetrolPrice")].toDouble(), 1.255, 1e-6);
     EXPECT_EQ(Header(planId)[QStringLiteral("EmName")].toString(), QStringLiteral("Jo Bloggs"));
     EXPECT_EQ(Header(otherId)[QStringLiteral("EmName")].toString(), QStringLiteral("Sam Edited"));
@@ -402,10 +411,12 @@ TEST_F(PlanKeepingTest, APlanPickedAfterNoCarriesNoneOfTheDroppedEdits) {
 // nothing of A's plan reaches B, and A keeps its own plan.
 TEST_F(PlanKeepingTest, AMoveToAnotherDatabaseClosesThePlanFirstAndWritesNothingThere) {
     const QString a = gDatabasePath;
-    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
     const QString b = CopyOfPlanDatabase(QStringLiteral("b.mdb"));
     gDatabasePath = b;
-    ASSERT_EQ(StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Sam Stone")), planId);
+    ASSERT_EQ(StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Sam Stone")),
+              planId);
     gDatabasePath = a;
     NewPlanner();
 
@@ -451,7 +462,8 @@ TEST_F(PlanKeepingTest, AMoveToAnotherDatabaseClosesThePlanFirstAndWritesNothing
 // An open dialog whose list came from another database than the one now in use opens nothing from it:
 // its list is made again from the database in use.
 TEST_F(PlanKeepingTest, TheOpenDialogNeverOpensAPlanListedFromAnotherDatabase) {
-    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
     const QString b = CopyOfPlanDatabase(QStringLiteral("b.mdb"));
     Menu("mnuOpen");
     ASSERT_NE(OpenDialog(), nullptr);
@@ -468,7 +480,8 @@ TEST_F(PlanKeepingTest, TheOpenDialogNeverOpensAPlanListedFromAnotherDatabase) {
 // Restore asks for the file first: a cancelled choice leaves the open plan, its window and its edits
 // alone, with no question.
 TEST_F(PlanKeepingTest, CancellingRestoresFileChoiceKeepsTheOpenPlan) {
-    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
     OpenPlan(planId);
     Type(PlanWindow().txtEmployeesName, QStringLiteral("Jo Edited"));
     boxes.Calls.clear();
@@ -487,7 +500,8 @@ TEST_F(PlanKeepingTest, CancellingRestoresFileChoiceKeepsTheOpenPlan) {
 // when restored, as at start-up: a new plan saves into it at once.
 TEST_F(PlanKeepingTest, ARestoredOlderBackupIsUpgradedBeforeUse) {
     test_support::PlanDbFixture older(QStringLiteral("older.mdb"));
-    older.DropColumns(QStringLiteral("tblCustomerAssumptions"), {"caCHSelected", "caPCPSelected", "caEuroIV"});
+    older.DropColumns(QStringLiteral("tblCustomerAssumptions"),
+                      {"caCHSelected", "caPCPSelected", "caEuroIV"});
     older.DropColumns(QStringLiteral("tblAccessories"), {"AutoCalcNBV", "NBVEee", "AutoCalcExistingWDV"});
     rt::db::Database::ReleaseFile(older.Path());
     chosenFile = older.Path();
@@ -536,13 +550,14 @@ TEST_F(PlanKeepingTest, EveryEditThatChangesAStoredValueIsAskedAboutAndSaved) {
     const Row rows[] = {
         {"Diesel", click([](frmVehicle& w) { return w.optFuel[2]; }), "caFuelType", QStringLiteral("Petrol"),
          QStringLiteral("Diesel")},
-        {"private fuel No", click([](frmVehicle& w) { return w.optERCCPrivateActualCost[0]; }), "caCCPrivateFuel",
-         true, false},
+        {"private fuel No", click([](frmVehicle& w) { return w.optERCCPrivateActualCost[0]; }),
+         "caCCPrivateFuel", true, false},
         {"a dispensation", click([](frmVehicle& w) { return w.optDispensation[1]; }), "caDispensation", false,
          true},
-        {"the advisory rates", click([](frmVehicle& w) { return w.chkAdvisoryFuel; }), "caAdvisory", false, true},
-        {"the statutory rates", click([](frmVehicle& w) { return w.chkStatutoryRateApplied; }), "caFPCS", false,
+        {"the advisory rates", click([](frmVehicle& w) { return w.chkAdvisoryFuel; }), "caAdvisory", false,
          true},
+        {"the statutory rates", click([](frmVehicle& w) { return w.chkStatutoryRateApplied; }), "caFPCS",
+         false, true},
         {"the company car's mileage rate",
          [](frmVehicle& w) {
              w.SSTab1->setCurrentIndex(pwtContributions);
@@ -553,8 +568,8 @@ TEST_F(PlanKeepingTest, EveryEditThatChangesAStoredValueIsAskedAboutAndSaved) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.edit);
-        const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"),
-                                     [](clsTVN& plan) {
+        const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"),
+                                     QStringLiteral("Jo Bloggs"), [](clsTVN& plan) {
                                          clsCusAssumptions& terms = plan.Customer().Quote().Assumptions();
                                          plan.Customer().Quote().Vehicle().setFuel(QStringLiteral("Petrol"));
                                          terms.setERCCDispensation(false);
@@ -565,7 +580,8 @@ TEST_F(PlanKeepingTest, EveryEditThatChangesAStoredValueIsAskedAboutAndSaved) {
         ASSERT_TRUE(same(stored(), r.before)) << stored().toString().toStdString();
         OpenPlan(planId);
         ASSERT_TRUE(PlanWindowShown());
-        PlanWindow().SSTab1->setCurrentIndex(r.column == QLatin1String("caFuelType") ? pwtMain : pwtContributions);
+        PlanWindow().SSTab1->setCurrentIndex(r.column == QLatin1String("caFuelType") ? pwtMain
+                                                                                     : pwtContributions);
         r.act(PlanWindow());
         EXPECT_FALSE(gPlanSaved);
         boxes.Calls.clear();
@@ -583,9 +599,9 @@ TEST_F(PlanKeepingTest, EveryEditThatChangesAStoredValueIsAskedAboutAndSaved) {
 // whole when a plan is opened and stored whole by a save with no edit; the limits still hold for typing,
 // and such a text can still be shortened key by key.
 TEST_F(PlanKeepingTest, LongNamesAreShownAndSavedWhole) {
-    const QString ref = QStringLiteral("NWRLH/2011/COMPANYCAR/042/ALEXANDRA-MONTGOMERY"); // 46
+    const QString ref = QStringLiteral("NWRLH/2011/COMPANYCAR/042/ALEXANDRA-MONTGOMERY");     // 46
     const QString employee = QStringLiteral("Alexandra Catherine Montgomery-Fitzwilliam Jr"); // 45
-    const QString employer = QStringLiteral("North West Regional Logistics Holdings"); // 38
+    const QString employer = QStringLiteral("North West Regional Logistics Holdings");        // 38
     ASSERT_GT(ref.size(), 25);
     ASSERT_GT(employee.size(), 35);
     ASSERT_GT(employer.size(), 35);
@@ -611,8 +627,8 @@ TEST_F(PlanKeepingTest, LongNamesAreShownAndSavedWhole) {
         QLineEdit* box;
         int limit;
     };
-    for (const Box& b : {Box{w.txtEmployersRef, 25}, Box{w.txtEmployeesName, 35},
-                         Box{w.cmbEmployersName->lineEdit(), 35}}) {
+    for (const Box& b :
+         {Box{w.txtEmployersRef, 25}, Box{w.txtEmployeesName, 35}, Box{w.cmbEmployersName->lineEdit(), 35}}) {
         SCOPED_TRACE(b.box->objectName().toStdString());
         const int before = b.box->text().size();
         b.box->setFocus();
@@ -633,7 +649,8 @@ TEST_F(PlanKeepingTest, LongNamesAreShownAndSavedWhole) {
 // to pick: for a new plan and for the second of two saved plans. Report and save then use that name.
 TEST_F(PlanKeepingTest, TheEmployerBoxShowsThePlansOwnEmployer) {
     StorePlan(QStringLiteral("Alpha Ltd"), QStringLiteral("AL-1"), QStringLiteral("Ann Able"));
-    const int secondId = StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Ben Baker"));
+    const int secondId =
+        StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Ben Baker"));
     struct Row {
         const char* name;
         std::function<void(PlanKeepingTest&)> open;
@@ -672,7 +689,8 @@ TEST_F(PlanKeepingTest, TheEmployerBoxShowsThePlansOwnEmployer) {
 // stored name.
 TEST_F(PlanKeepingTest, EnterInTheNameDialogSavesTheEmployerShown) {
     StorePlan(QStringLiteral("Alpha Ltd"), QStringLiteral("AL-1"), QStringLiteral("Ann Able"));
-    const int secondId = StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Ben Baker"));
+    const int secondId =
+        StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("BR-1"), QStringLiteral("Ben Baker"));
     OpenPlan(secondId);
     // The employer typed again, so the plan holds it however the window loaded it.
     QComboBox* employer = PlanWindow().cmbEmployersName;
@@ -709,14 +727,16 @@ TEST_F(PlanKeepingTest, ANewPlanKeepsTheFirmsFuelPrices) {
     Type(PlanWindow().txtEmployeesName, QStringLiteral("New Person"));
     ExpectSaveDialog();
     Menu("mnuSave");
-    const QVariantMap rates = modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblAssumptions WHERE assID = 1"));
+    const QVariantMap rates =
+        modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblAssumptions WHERE assID = 1"));
     EXPECT_NEAR(rates[QStringLiteral("assPetrolPrice")].toDouble(), 1.255, 1e-6);
     EXPECT_NEAR(rates[QStringLiteral("assDieselPrice")].toDouble(), 1.302, 1e-6);
 }
 
 // The toolbar's Save and Replicate are enabled exactly when the File menu's are: not without a plan.
 TEST_F(PlanKeepingTest, ToolbarSaveAndReplicateFollowTheFileMenu) {
-    const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
     const auto states = [this] {
         return QList<bool>{Enabled("mnuSave"), Enabled("tlbTop_Save"), Enabled("mnuReplicate"),
                            Enabled("tlbTop_Replicate")};

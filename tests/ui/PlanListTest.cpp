@@ -33,7 +33,9 @@ protected:
         dialog->SelectTab(2);
         return dialog;
     }
-    static PlanListView& List(QWidget& dialog) { return *dialog.findChild<PlanListView*>(QStringLiteral("lvwOpen")); }
+    static PlanListView& List(QWidget& dialog) {
+        return *dialog.findChild<PlanListView*>(QStringLiteral("lvwOpen"));
+    }
     static QTabBar& Tabs(QWidget& dialog) { return *dialog.findChild<QTabBar*>(); }
 };
 
@@ -53,12 +55,12 @@ TEST_F(PlanListTest, RowsComeNewestFirstWithBlankCellsForEmptyColumns) {
         int row, n;
         const char* text;
     } cells[] = {
-        {2, 1, "Acme"}, {2, 2, "Ann"}, {2, 3, "01/02/2023"}, {2, 4, "05/01/2023"},
-        {1, 1, ""},     {1, 2, ""},    {1, 3, ""},           {1, 4, "01/06/2023"},
-        {0, 4, "12/03/2024 14:30:00"},
+        {2, 1, "Acme"}, {2, 2, "Ann"}, {2, 3, "01/02/2023"}, {2, 4, "05/01/2023"},          {1, 1, ""},
+        {1, 2, ""},     {1, 3, ""},    {1, 4, "01/06/2023"}, {0, 4, "12/03/2024 14:30:00"},
     };
     for (const auto& c : cells)
-        EXPECT_EQ(list.SubItem(c.row, c.n), QString::fromLatin1(c.text)) << "row " << c.row << " sub-item " << c.n;
+        EXPECT_EQ(list.SubItem(c.row, c.n), QString::fromLatin1(c.text))
+            << "row " << c.row << " sub-item " << c.n;
 
     // The key is "!" and the plan ID, and decodes back to it.
     EXPECT_EQ(list.Key(2), QStringLiteral("!%1").arg(a));
@@ -169,8 +171,9 @@ TEST_F(PlanListTest, AFileHeldExclusivelyByAnotherUserShowsTheLockBoxOnce) {
 
     EXPECT_EQ(List(*dialog).Count(), 0);
     ASSERT_EQ(boxes.Calls.size(), 1u);
-    EXPECT_EQ(boxes.Calls[0].prompt,
-              QStringLiteral("The Database is exclusively opened, \nplease close the database and try again ! "));
+    EXPECT_EQ(
+        boxes.Calls[0].prompt,
+        QStringLiteral("The Database is exclusively opened, \nplease close the database and try again ! "));
     EXPECT_EQ(boxes.Calls[0].icon, Icon::Exclamation);
     EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Database error - 3261"));
 }

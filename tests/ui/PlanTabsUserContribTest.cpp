@@ -24,8 +24,8 @@
 #include <QFocusEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMap>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -274,9 +274,10 @@ TEST_F(PlanTabsTest, VatRegistrationRefreshesPricesAndDisabilityWarnsForAnAutoma
     w->optDisability[0]->click();
     gPlanner->Customer().Quote().Vehicle().setTransmission(QStringLiteral("Automatic"));
     w->optDisability[1]->click();
-    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral(
-                               "The employee can benefit from using the CO2 value from a manual car equivalent | "
-                               "Benefit")});
+    EXPECT_EQ(TakeBoxes(),
+              QStringList{QStringLiteral(
+                  "The employee can benefit from using the CO2 value from a manual car equivalent | "
+                  "Benefit")});
 }
 
 TEST_F(PlanTabsTest, SetAsDefaultWritesTheDefaultsRowAndSaysSoUntilTheFocusLeaves) {
@@ -314,7 +315,8 @@ TEST_F(PlanTabsTest, CapitalContributionAbove5000IsCutOnLeaving) {
         double stored;
         bool warned;
     };
-    const Row rows[] = {{"6000", "5,000.00", 5000, true}, {"5000", "5,000.00", 5000, false}, {"", "0.00", 0, false}};
+    const Row rows[] = {
+        {"6000", "5,000.00", 5000, true}, {"5000", "5,000.00", 5000, false}, {"", "0.00", 0, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
         TakeBoxes();
@@ -325,8 +327,9 @@ TEST_F(PlanTabsTest, CapitalContributionAbove5000IsCutOnLeaving) {
         const QStringList shown = TakeBoxes();
         EXPECT_EQ(shown.size(), r.warned ? 1 : 0);
         if (r.warned) {
-            EXPECT_EQ(shown[0], QStringLiteral("The maximum allowed for Contribution to capital costs is £5,000 "
-                                               "please amend | Maximum limit exceeded"));
+            EXPECT_EQ(shown[0],
+                      QStringLiteral("The maximum allowed for Contribution to capital costs is £5,000 "
+                                     "please amend | Maximum limit exceeded"));
         }
     }
 }
@@ -421,7 +424,8 @@ TEST_F(PlanTabsTest, EachAltKeyReachesOneTarget) {
         targets[QKeySequence::mnemonic(button->text()).toString()] << button->text();
     targets.remove(QString());
     for (auto it = targets.cbegin(); it != targets.cend(); ++it)
-        EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << ": " << it.value().join(", ").toStdString();
+        EXPECT_EQ(it.value().size(), 1)
+            << it.key().toStdString() << ": " << it.value().join(", ").toStdString();
 }
 
 // The rate box and the "AMAP" box share one place: what lies there on screen is the one the tick says.

@@ -216,12 +216,14 @@ TEST_F(PricesDialogTest, AMessageTakingTheFocusRunsNoLeaveRule) {
     QApplication::setActiveWindow(&d);
     Type(d.txtAccAfter, QStringLiteral("50"));
     QTest::keyClick(d.txtAccAfter, Qt::Key_Return);
-    EXPECT_EQ(plantest::TakeBoxes(focusing), QStringList{"Minimum Accessory value should be £100 | Accessories"});
+    EXPECT_EQ(plantest::TakeBoxes(focusing),
+              QStringList{"Minimum Accessory value should be £100 | Accessories"});
     EXPECT_EQ(d.txtAccAfter->text(), QStringLiteral("0"));
 
     Type(d.txtAccAfter, QStringLiteral("60"));
     d.txtAccAfterPP->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(plantest::TakeBoxes(focusing), QStringList{"Minimum Accessory value should be £100 | Accessories"});
+    EXPECT_EQ(plantest::TakeBoxes(focusing),
+              QStringList{"Minimum Accessory value should be £100 | Accessories"});
 }
 
 // Values at the start of the period, worked out by the dialog from its purchase column and purchase date.

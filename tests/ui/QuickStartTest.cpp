@@ -35,7 +35,8 @@ protected:
         gPlanner->Firm().setContactName(inMemory);
     }
     QString StoredContact() const {
-        auto rs = plan.Open()->OpenRecordset(QStringLiteral("SELECT fmContactName FROM tblFirm WHERE fmID = 1"));
+        auto rs =
+            plan.Open()->OpenRecordset(QStringLiteral("SELECT fmContactName FROM tblFirm WHERE fmID = 1"));
         return rs->Fields(QStringLiteral("fmContactName")).Value().toString();
     }
     test_support::PlanDbFixture plan;

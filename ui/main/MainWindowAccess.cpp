@@ -1,6 +1,5 @@
 #include "ui/main/MainWindowAccess.h"
 
-
 namespace ui {
 
 namespace {

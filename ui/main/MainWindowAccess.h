@@ -15,7 +15,7 @@ struct MainWindowAccess {
 };
 
 void SetMainWindowAccess(MainWindowAccess access);
-void ShowMainWindow();      // nothing happens when no access is installed
+void ShowMainWindow();       // nothing happens when no access is installed
 QWidget* MainWindowWidget(); // nullptr when not loaded or no access is installed
 
 } // namespace ui

@@ -1,5 +1,5 @@
-#include "ui/main/NewPlanConfirmationPort.h"
 #include "ui/common/ModalRunner.h"
+#include "ui/main/NewPlanConfirmationPort.h"
 #include "ui/main/PlanEntryWindowPort.h"
 #include "ui/main/frmCustomerDetails.h"
 

@@ -11,7 +11,8 @@
 namespace ui {
 
 void ShowPlanDialogError(const rt::RuntimeError& e) {
-    rt::ui::MsgBox(QStringLiteral("Error") + QString::number(e.Number()) + QStringLiteral("- ") + e.Description(),
+    rt::ui::MsgBox(QStringLiteral("Error") + QString::number(e.Number()) + QStringLiteral("- ") +
+                       e.Description(),
                    rt::ui::Buttons::OKOnly, rt::ui::Icon::None, QStringLiteral("Error"));
 }
 

@@ -5,8 +5,8 @@
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
 
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QPixmap>
@@ -218,7 +218,8 @@ void PlanListView::FillPlanList(const QString& query, const QIcon& icon) {
                 shown << rt::db::Field::TextOf(field.Value());
                 sortBy << (isDate ? field.AsDate().toString(Qt::ISODate) : shown.last().toCaseFolded());
             }
-            InsertItem(QStringLiteral("!") + rs->Fields(QStringLiteral("CuID")).AsString(), text, icon, shown, sortBy);
+            InsertItem(QStringLiteral("!") + rs->Fields(QStringLiteral("CuID")).AsString(), text, icon, shown,
+                       sortBy);
             rs->MoveNext();
         }
         rs->Close();
@@ -242,12 +243,13 @@ QString PlanListView::PlanQuery() {
 void PlanListView::ShowFillError(const rt::RuntimeError& e) {
     using namespace rt::ui;
     if (IsLockError(e.Number())) {
-        MsgBox(QStringLiteral("The Database is exclusively opened, \nplease close the database and try again ! "),
+        MsgBox(QStringLiteral(
+                   "The Database is exclusively opened, \nplease close the database and try again ! "),
                Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Database error - 3261"));
         return;
     }
-    MsgBox(QStringLiteral("Please quote the following error") + QString::number(e.Number()) + QStringLiteral("\n") +
-               e.Description(),
+    MsgBox(QStringLiteral("Please quote the following error") + QString::number(e.Number()) +
+               QStringLiteral("\n") + e.Description(),
            Buttons::OKOnly, Icon::None, QStringLiteral("Torvane"));
 }
 
@@ -295,8 +297,8 @@ QPixmap PlanDialogBanner(const QSize& size) {
     title.setBold(true);
     p.setFont(title);
     const int margin = size.height() / 6;
-    p.drawText(QRect(margin, margin, size.width() - 2 * margin, size.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Torvane"));
+    p.drawText(QRect(margin, margin, size.width() - 2 * margin, size.height() / 2),
+               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Torvane"));
     QFont sub = p.font();
     sub.setPointSizeF(sub.pointSizeF() / 2.2);
     sub.setBold(false);

@@ -41,8 +41,8 @@ public:
 
     // An item inserted at the top (position 0), or in sorted place while sorting is on. subItems are the
     // texts of columns 2 on; sortValues what they sort by (dates as ISO text), the texts when not given.
-    int InsertItem(const QString& key, const QString& text, const QIcon& icon, const QStringList& subItems = {},
-                   const QStringList& sortValues = {});
+    int InsertItem(const QString& key, const QString& text, const QIcon& icon,
+                   const QStringList& subItems = {}, const QStringList& sortValues = {});
     void AppendItem(const QString& key, const QString& text, const QIcon& icon);
 
     int Count() const;

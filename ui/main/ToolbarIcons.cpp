@@ -96,9 +96,10 @@ void Draw(QPainter& p, const QString& key) {
 } // namespace
 
 QIcon ToolbarIcon(const QString& key) {
-    static const QStringList keys{QStringLiteral("New"),    QStringLiteral("Open"),   QStringLiteral("Save"),
-                                  QStringLiteral("Replicate"), QStringLiteral("Grid"), QStringLiteral("Print"),
-                                  QStringLiteral("Report"), QStringLiteral("Help"),   QStringLiteral("Preview")};
+    static const QStringList keys{
+        QStringLiteral("New"),       QStringLiteral("Open"), QStringLiteral("Save"),
+        QStringLiteral("Replicate"), QStringLiteral("Grid"), QStringLiteral("Print"),
+        QStringLiteral("Report"),    QStringLiteral("Help"), QStringLiteral("Preview")};
     if (!keys.contains(key))
         return QIcon();
     QIcon icon;

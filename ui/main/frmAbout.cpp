@@ -123,8 +123,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 }
 
 QString frmAbout::WebAddress() {
-    return rt::settings::GetSetting(QStringLiteral("Torvane"), QStringLiteral("About"), QStringLiteral("WebAddress"),
-                                    QStringLiteral("www.orvsoftware.co.uk"))
+    return rt::settings::GetSetting(QStringLiteral("Torvane"), QStringLiteral("About"),
+                                    QStringLiteral("WebAddress"), QStringLiteral("www.orvsoftware.co.uk"))
         .toUpper();
 }
 

@@ -5,7 +5,6 @@
 #include "model/clsCustomer.h"
 #include "model/clsQuote.h"
 #include "model/clsTVN.h"
-#include "ui/outside/RecordSelectorDialog.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
@@ -16,6 +15,7 @@
 #include "ui/main/NewPlanConfirmationPort.h"
 #include "ui/main/PlanDialogShared.h"
 #include "ui/main/PlanEntryWindowPort.h"
+#include "ui/outside/RecordSelectorDialog.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -89,8 +89,9 @@ frmCustomerDetails::frmCustomerDetails(QWidget* parent) : QDialog(parent) {
     txtDepreciation = new QLineEdit(fraEmployer);
     txtDepreciation->setObjectName(QStringLiteral("txtDepreciation"));
     employer->addRow(QStringLiteral("Depreciation Rate %"), txtDepreciation);
-    employer->addRow(QString(), OptionPair(fraEmployer, optDepreciationType, QStringLiteral("optDepreciationType"),
-                                           QStringLiteral("Straight Line"), QStringLiteral("or Reducing balance")));
+    employer->addRow(QString(),
+                     OptionPair(fraEmployer, optDepreciationType, QStringLiteral("optDepreciationType"),
+                                QStringLiteral("Straight Line"), QStringLiteral("or Reducing balance")));
     optDepreciationType[0]->setChecked(true);
     fraEmployer->setGeometry(0, height() + 10, 320, 200);
     fraEmployer->setVisible(false);
@@ -103,8 +104,8 @@ frmCustomerDetails::frmCustomerDetails(QWidget* parent) : QDialog(parent) {
     cmbTax = Combo(fraEmployee, "cmbTax", {"10", "22", "40"});
     employee->addRow(QStringLiteral("Marginal Income Tax Rate %"), cmbTax);
     employee->addRow(QStringLiteral("Employee with disability obliged to drive an automatic"),
-                     OptionPair(fraEmployee, optDisability, QStringLiteral("optDisability"), QStringLiteral("No"),
-                                QStringLiteral("Yes")));
+                     OptionPair(fraEmployee, optDisability, QStringLiteral("optDisability"),
+                                QStringLiteral("No"), QStringLiteral("Yes")));
     optDisability[0]->setChecked(true);
     fraEmployee->setGeometry(0, height() + 220, 320, 120);
     fraEmployee->setVisible(false);

@@ -115,16 +115,19 @@ void frmDatabase::cmdPath_Click() {
 void frmDatabase::cmdClose_Click() {
     try {
         VirtualisationChecker& checker = TheVirtualisationChecker();
-        if (!rt::settings::GetSetting(QStringLiteral("Orv"), QStringLiteral("TVN"), QStringLiteral("Virt Debug"))
+        if (!rt::settings::GetSetting(QStringLiteral("Orv"), QStringLiteral("TVN"),
+                                      QStringLiteral("Virt Debug"))
                  .isEmpty())
             checker.setDebugMode(true);
 
         const QString path = txtdbPath->text();
-        const QString folder = path.size() > kFileNameLength ? path.left(path.size() - kFileNameLength) : path;
+        const QString folder =
+            path.size() > kFileNameLength ? path.left(path.size() - kFileNameLength) : path;
         if (path.size() > kFileNameLength && !QFileInfo(folder).isDir()) {
             rt::ui::MsgBox(QStringLiteral("The folder ") + QDir::toNativeSeparators(folder) +
                                QStringLiteral(" does not exist. Please choose the folder of tvn.mdb."),
-                           rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, QStringLiteral("Data Location"));
+                           rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
+                           QStringLiteral("Data Location"));
             return;
         }
         if (!checker.CheckFolder(folder, static_cast<quintptr>(QCoreApplication::applicationPid()), true,
@@ -132,8 +135,8 @@ void frmDatabase::cmdClose_Click() {
             return;
 
         if (!QFileInfo(path).isFile()) {
-            rt::ui::MsgBox(QStringLiteral("The correct database has not been located."), rt::ui::Buttons::OKOnly,
-                           rt::ui::Icon::Exclamation, QStringLiteral("Database"));
+            rt::ui::MsgBox(QStringLiteral("The correct database has not been located."),
+                           rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, QStringLiteral("Database"));
             return;
         }
         OpenWithPassword(path);
@@ -141,16 +144,16 @@ void frmDatabase::cmdClose_Click() {
         gDatabasePath = path;
         const QString key = QString::fromLatin1(modMain::kSettingsKey);
         mdlRegistry::CreateRegistryKey(mdlRegistry::HKEY_CURRENT_USER, key);
-        mdlRegistry::SaveRegistryValue(mdlRegistry::HKEY_CURRENT_USER, key, QStringLiteral("DBPath"), gDatabasePath,
-                                       mdlRegistry::REG_SZ);
+        mdlRegistry::SaveRegistryValue(mdlRegistry::HKEY_CURRENT_USER, key, QStringLiteral("DBPath"),
+                                       gDatabasePath, mdlRegistry::REG_SZ);
         modMain::CheckForUpgrade();
         accept();
     } catch (const rt::RuntimeError& e) {
         if (e.Number() == core::errCorruptDatabase)
             core::ShowCorruptDatabase(e);
         else
-            rt::ui::MsgBox(QStringLiteral("Database error- ") + QString::number(e.Number()), rt::ui::Buttons::OKOnly,
-                           rt::ui::Icon::Critical, QStringLiteral("Database error"));
+            rt::ui::MsgBox(QStringLiteral("Database error- ") + QString::number(e.Number()),
+                           rt::ui::Buttons::OKOnly, rt::ui::Icon::Critical, QStringLiteral("Database error"));
     }
 }
 

@@ -121,7 +121,8 @@ void frmDefaultSettings::choose(int16_t idata) {
     const int labelWidth = width() - outer.left() - outer.right() - border - inner.left() - inner.right();
     const int noteHeight = border + inner.top() + Label1->sizeHint().height() + frame->layout()->spacing() +
                            Label2->heightForWidth(labelWidth) + inner.bottom();
-    const int needed = outer.top() + noteHeight + layout()->spacing() + cmdok->sizeHint().height() + outer.bottom();
+    const int needed =
+        outer.top() + noteHeight + layout()->spacing() + cmdok->sizeHint().height() + outer.bottom();
     setFixedHeight(std::max(ui::Px(3015), needed));
 }
 

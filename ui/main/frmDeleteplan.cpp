@@ -77,7 +77,8 @@ void frmDeleteplan::SelectionMade() {
         const std::optional<QString> reference = PlanDeletion::PlanReference(PlanDatabase(), planId);
         if (!reference)
             return; // deleted meanwhile by another user
-        if (MsgBox(QStringLiteral("Are you sure you want to delete plan reference ") + *reference + QStringLiteral(" ?"),
+        if (MsgBox(QStringLiteral("Are you sure you want to delete plan reference ") + *reference +
+                       QStringLiteral(" ?"),
                    Buttons::YesNo, Icon::Question, QStringLiteral("Confirm record Delete")) != Answer::Yes)
             return;
         PlanDeletion::DeletePlan(PlanDatabase(), planId);

@@ -1,6 +1,5 @@
 #include "ui/main/frmMain.h"
 
-#include "ui/common/ModalRunner.h"
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
 #include "core/DatabaseLocationPort.h"
@@ -15,8 +14,6 @@
 #include "model/clsSystemAssumptions.h"
 #include "model/clsTVN.h"
 #include "model/modMain_Plan.h"
-#include "ui/outside/BackupComponent.h"
-#include "ui/outside/RecordSelectorDialog.h"
 #include "outside/UpdateAgent.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/db/Database.h"
@@ -25,6 +22,7 @@
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/ModalRunner.h"
 #include "ui/main/AccessoriesDialogPort.h"
 #include "ui/main/InformationWindowsPort.h"
 #include "ui/main/PlanDialogPorts.h"
@@ -38,6 +36,8 @@
 #include "ui/main/frmQuote.h"
 #include "ui/main/frmSystemAssumptions.h"
 #include "ui/main/frmUserDetails.h"
+#include "ui/outside/BackupComponent.h"
+#include "ui/outside/RecordSelectorDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -138,7 +138,8 @@ void frmMain::BuildMenus() {
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    MenuItem(*file, "mnuNew", QStringLiteral("&New..."), &frmMain::mnuNew_Click, QKeySequence(QStringLiteral("Ctrl+N")));
+    MenuItem(*file, "mnuNew", QStringLiteral("&New..."), &frmMain::mnuNew_Click,
+             QKeySequence(QStringLiteral("Ctrl+N")));
     MenuItem(*file, "mnuOpen", QStringLiteral("&Open..."), &frmMain::mnuOpen_Click,
              QKeySequence(QStringLiteral("Ctrl+O")));
     MenuItem(*file, "mnuClose", QStringLiteral("&Close"), &frmMain::mnuClose_Click);
@@ -161,7 +162,8 @@ void frmMain::BuildMenus() {
     report->setObjectName(QStringLiteral("mnuReport"));
     MenuItem(*report, "mnuInfoRequest", QStringLiteral("&Information Request Form..."),
              &frmMain::mnuInfoRequest_Click);
-    MenuItem(*report, "mnuEmployeeReports", QStringLiteral("View &Report..."), &frmMain::mnuEmployeeReports_Click);
+    MenuItem(*report, "mnuEmployeeReports", QStringLiteral("View &Report..."),
+             &frmMain::mnuEmployeeReports_Click);
     MenuItem(*report, "mnuQuickReport", QStringLiteral("View Report && &Workings..."),
              &frmMain::mnuQuickReport_Click);
 
@@ -170,7 +172,8 @@ void frmMain::BuildMenus() {
     MenuItem(*tools, "mnuCO2", QStringLiteral("Vehicles &CO2 < 75 g/km..."), &frmMain::mnuCO2_Click);
     separator(*tools, "mnuDash");
     MenuItem(*tools, "mnuDatabase", QStringLiteral("&Database Setting..."), &frmMain::mnuDatabase_Click);
-    MenuItem(*tools, "mnuUpdateFolder", QStringLiteral("Update Folder Setting..."), &frmMain::mnuUpdateFolder_Click)
+    MenuItem(*tools, "mnuUpdateFolder", QStringLiteral("Update Folder Setting..."),
+             &frmMain::mnuUpdateFolder_Click)
         ->setVisible(false);
     separator(*tools, "mnuLineFile4");
     MenuItem(*tools, "mnuBackup", QStringLiteral("&Backup"), &frmMain::mnuBackup_Click);
@@ -305,9 +308,8 @@ void frmMain::MDIForm_Load() {
 }
 
 bool frmMain::MDIForm_QueryUnload() {
-    const Answer answer =
-        rt::ui::MsgBox(QStringLiteral("Take a Backup now?"), Buttons::YesNoCancel, Icon::Information,
-                       QStringLiteral("Backup"));
+    const Answer answer = rt::ui::MsgBox(QStringLiteral("Take a Backup now?"), Buttons::YesNoCancel,
+                                         Icon::Information, QStringLiteral("Backup"));
     if (answer == Answer::Cancel)
         return false;
     if (answer == Answer::Yes) {
@@ -351,8 +353,8 @@ void frmMain::MDIForm_Unload() {
         if (ports_.Information)
             ports_.Information->UnloadMileageRateFinder();
     } catch (const rt::RuntimeError& e) {
-        rt::ui::MsgBox(QStringLiteral("Error occurred while exiting TVN- ") + e.Description(), Buttons::OKOnly,
-                       Icon::Critical, QString::number(e.Number()));
+        rt::ui::MsgBox(QStringLiteral("Error occurred while exiting TVN- ") + e.Description(),
+                       Buttons::OKOnly, Icon::Critical, QString::number(e.Number()));
     }
 }
 
@@ -552,7 +554,8 @@ void frmMain::BackupRestore(int16_t mode) {
             Backup->SetRestoreSource(source);
         QVariant result;
         Backup->BackupOrRestore(mode, rt::ProductName(), gDatabasePath, QStringLiteral("tvn.mdb"),
-                                QStringLiteral("tvn.mdb"), core::DatabasePassword(), rt::ProductName(), result);
+                                QStringLiteral("tvn.mdb"), core::DatabasePassword(), rt::ProductName(),
+                                result);
         Backup.reset();
         if (keepConnection)
             return;
@@ -588,7 +591,8 @@ void frmMain::Tile(bool horizontally) {
         return;
     const QSize area = mdiArea_->viewport()->size();
     const int n = static_cast<int>(children.size());
-    const QSize each = horizontally ? QSize(area.width(), area.height() / n) : QSize(area.width() / n, area.height());
+    const QSize each =
+        horizontally ? QSize(area.width(), area.height() / n) : QSize(area.width() / n, area.height());
     QPoint at(0, 0);
     for (QMdiSubWindow* child : children) {
         child->showNormal();
@@ -703,8 +707,9 @@ void frmMain::EditCustomer() {
                 QStringLiteral("SELECT cuID, cuRef as [Ref], cuName as [Name], cuBusiness as [Business] FROM "
                                "tblCustomer"));
             RecordSelectorDialog selector;
-            const QVariant key = selector.SelectRecord(QStringLiteral("Select Customer To Edit"), *records,
-                                                       QStringLiteral("cuID"), 0, QStringLiteral("Torvane"), {});
+            const QVariant key =
+                selector.SelectRecord(QStringLiteral("Select Customer To Edit"), *records,
+                                      QStringLiteral("cuID"), 0, QStringLiteral("Torvane"), {});
             records->Close();
             if (key.isNull() || key.toDouble() <= 0)
                 return;

@@ -46,7 +46,8 @@ frmOpenFilesOld::frmOpenFilesOld(QWidget* parent) : QDialog(parent) {
 }
 
 bool frmOpenFilesOld::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Picture1 && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::FocusIn))
+    if (watched == Picture1 &&
+        (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::FocusIn))
         ShowSelectedTab();
     return QDialog::eventFilter(watched, event);
 }

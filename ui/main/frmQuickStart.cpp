@@ -123,11 +123,12 @@ void frmQuickStart::chkShow_Click() {
     try {
         if (!gPlanner)
             rt::Raise(rt::errObjectNotSet);
-        gPlanner->Firm().setContactName(chkShow->isChecked() ? QStringLiteral("NoTip") : QStringLiteral("ShowTip"));
+        gPlanner->Firm().setContactName(chkShow->isChecked() ? QStringLiteral("NoTip")
+                                                             : QStringLiteral("ShowTip"));
         gPlanner->SaveUserDetails();
     } catch (const rt::RuntimeError& e) {
-        rt::ui::MsgBox(QStringLiteral("Error: ") + e.Description(), rt::ui::Buttons::OKOnly, rt::ui::Icon::Critical,
-                       QStringLiteral("Error- ") + QString::number(e.Number()));
+        rt::ui::MsgBox(QStringLiteral("Error: ") + e.Description(), rt::ui::Buttons::OKOnly,
+                       rt::ui::Icon::Critical, QStringLiteral("Error- ") + QString::number(e.Number()));
     }
 }
 

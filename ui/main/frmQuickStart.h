@@ -18,9 +18,9 @@ public:
     static frmQuickStart& Load();
     static frmQuickStart* Loaded();
 
-    QFrame* pane = nullptr;  // the visible part of the guide
+    QFrame* pane = nullptr;   // the visible part of the guide
     QWidget* sheet = nullptr; // carries the guide; its top follows the scroll bar
-    QLabel* OLE1 = nullptr;  // the guide
+    QLabel* OLE1 = nullptr;   // the guide
     QScrollBar* VScroll1 = nullptr;
     QCheckBox* chkShow = nullptr;
     QPushButton* cmdClose = nullptr;

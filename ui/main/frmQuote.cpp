@@ -1,12 +1,12 @@
 #include "ui/main/frmQuote.h"
 
 #include "model/clsTVN.h"
-#include "ui/outside/RecordSelectorDialog.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
 #include "ui/main/NewPlanConfirmationPort.h"
 #include "ui/main/PlanEntryWindowPort.h"
+#include "ui/outside/RecordSelectorDialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,7 +28,8 @@ void SetItalic(QLabel& label, bool italic) {
 
 // One picker frame: "Name:", the bordered selection label, "Select" and "New".
 QGroupBox* PickerFrame(QWidget* parent, const QString& caption, QLabel*& selected, QPushButton*& select,
-                       QPushButton*& create, const char* labelName, const char* selectName, const char* newName) {
+                       QPushButton*& create, const char* labelName, const char* selectName,
+                       const char* newName) {
     auto* frame = new QGroupBox(caption, parent);
     auto* grid = new QGridLayout(frame);
     selected = new QLabel(frame);
@@ -53,7 +54,8 @@ QGroupBox* PickerFrame(QWidget* parent, const QString& caption, QLabel*& selecte
 frmQuote::frmQuote(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmQuote"));
     setWindowTitle(QStringLiteral("Quick Quote"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* layout = new QVBoxLayout(this);
     auto* quoteRow = new QHBoxLayout;
@@ -67,14 +69,16 @@ frmQuote::frmQuote(QWidget* parent) : QDialog(parent) {
     quoteRow->addWidget(txtQuote);
     layout->addLayout(quoteRow);
 
-    auto* customer = PickerFrame(this, QStringLiteral("Customer"), lblCustomerSelected, cmdCustomerSelect,
-                                 cmdNewCustomer, "lblCustomerSelected", "cmdCustomerSelect", "cmdNewCustomer");
+    auto* customer =
+        PickerFrame(this, QStringLiteral("Customer"), lblCustomerSelected, cmdCustomerSelect, cmdNewCustomer,
+                    "lblCustomerSelected", "cmdCustomerSelect", "cmdNewCustomer");
     // Only the frame's caption is bold.
-    customer->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; } QGroupBox * { font-weight: normal; }"));
+    customer->setStyleSheet(
+        QStringLiteral("QGroupBox { font-weight: bold; } QGroupBox * { font-weight: normal; }"));
     layout->addWidget(customer);
-    layout->addWidget(PickerFrame(this, QStringLiteral("Assumptions"), lblAssumptionSelected, cmdAssumptionsSelect,
-                                  cmdNewAssumption, "lblAssumptionSelected", "cmdAssumptionsSelect",
-                                  "cmdNewAssumption"));
+    layout->addWidget(PickerFrame(this, QStringLiteral("Assumptions"), lblAssumptionSelected,
+                                  cmdAssumptionsSelect, cmdNewAssumption, "lblAssumptionSelected",
+                                  "cmdAssumptionsSelect", "cmdNewAssumption"));
     layout->addWidget(PickerFrame(this, QStringLiteral("Vehicle"), lblVehicleSelected, cmdVehicleSelect,
                                   cmdNewVehicle, "lblVehicleSelected", "cmdVehicleSelect", "cmdNewVehicle"));
     layout->addWidget(new QLabel(QStringLiteral("Notes:"), this));
@@ -121,7 +125,8 @@ void frmQuote::lblCustomerSelected_Change() {
     }
 }
 
-std::optional<QVariant> frmQuote::PickRecord(const QString& query, const QString& keyField, const QString& settingsName) {
+std::optional<QVariant> frmQuote::PickRecord(const QString& query, const QString& keyField,
+                                             const QString& settingsName) {
     try {
         if (!gPlanner || !gPlanner->PlanDatabase)
             rt::Raise(rt::errObjectNotSet);
@@ -129,9 +134,8 @@ std::optional<QVariant> frmQuote::PickRecord(const QString& query, const QString
         RecordSelectorDialog selector;
         selector.SetOptions(true, 2, 0);
         const std::vector<QVariant> columns;
-        const QVariant key =
-            selector.SelectRecord(QStringLiteral("Select customer details"), *records, keyField, 0, settingsName,
-                                  columns);
+        const QVariant key = selector.SelectRecord(QStringLiteral("Select customer details"), *records,
+                                                   keyField, 0, settingsName, columns);
         records->Close();
         return key;
     } catch (const rt::RuntimeError& e) {
@@ -144,9 +148,10 @@ std::optional<QVariant> frmQuote::PickRecord(const QString& query, const QString
 }
 
 void frmQuote::cmdAssumptionsSelect_Click() {
-    const auto key = PickRecord(QStringLiteral("SELECT CustomerAssumptionID, caName as [Name], caModified as "
-                                                   "[Modified], caCreated as [Created] FROM tblCustomerAssumptions"),
-                                    QStringLiteral("CustomerAssumptionID"), QStringLiteral("TVN CustAssumpSel"));
+    const auto key =
+        PickRecord(QStringLiteral("SELECT CustomerAssumptionID, caName as [Name], caModified as "
+                                  "[Modified], caCreated as [Created] FROM tblCustomerAssumptions"),
+                   QStringLiteral("CustomerAssumptionID"), QStringLiteral("TVN CustAssumpSel"));
     if (key)
         rt::ui::MsgBox(key->isNull() ? QString() : key->toString());
 }

@@ -27,7 +27,8 @@ private:
     void cmdVehicleSelect_Click();
     // Lets the user pick one row of the query: the picked key, or 0 for none. A query that cannot run
     // is reported and gives nothing.
-    std::optional<QVariant> PickRecord(const QString& query, const QString& keyField, const QString& settingsName);
+    std::optional<QVariant> PickRecord(const QString& query, const QString& keyField,
+                                       const QString& settingsName);
 
     QLineEdit* txtQuote;
     QLabel* lblCustomerSelected;

@@ -1,12 +1,12 @@
 #include "ui/main/frmSavePlanName.h"
 
-#include "ui/common/ModalRunner.h"
-#include "ui/common/BoxInput.h"
 #include "core/Globals.h"
 #include "model/clsCustomer.h"
 #include "model/clsTVN.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
+#include "ui/common/BoxInput.h"
+#include "ui/common/ModalRunner.h"
 #include "ui/common/Twips.h"
 #include "ui/main/PlanDialogShared.h"
 

@@ -123,7 +123,8 @@ bool frmSplash::event(QEvent* e) {
 
 bool frmSplash::eventFilter(QObject* watched, QEvent* e) {
     if (watched == Picture1 && e->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && Picture1->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint())) {
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+        Picture1->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint())) {
         Picture1_Click();
         return true;
     }

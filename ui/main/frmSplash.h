@@ -11,9 +11,9 @@ class QTimer;
 class frmSplash : public QWidget {
     Q_OBJECT
 public:
-    static frmSplash& Load();     // loads it when it is not loaded
-    static frmSplash* Loaded();   // nullptr when not loaded
-    static void Unload();         // hides it, stops its timer and releases it
+    static frmSplash& Load();   // loads it when it is not loaded
+    static frmSplash* Loaded(); // nullptr when not loaded
+    static void Unload();       // hides it, stops its timer and releases it
 
     // The tick interval of windows loaded from now on (8000 ms unless changed; 0 restores it). Only the
     // program's own start-up test shortens it.

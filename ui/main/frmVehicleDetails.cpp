@@ -38,7 +38,8 @@ QLineEdit* Box(QWidget* parent, const char* name) {
 frmVehicleDetails::frmVehicleDetails(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmVehicleDetails"));
     setWindowTitle(QStringLiteral("Vehicle Details"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* statistics = new QGroupBox(QStringLiteral("Vehicle Statistics"), this);
     auto* stats = new QFormLayout(statistics);

@@ -107,7 +107,8 @@ void BackupComponent::SetFileChooser(FileChooser chooser) {
 
 bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, const QString& DatabasePath,
                                       const QString& DatabaseName, const QString& BackupName,
-                                      const QString& Password, const QString& SettingsName, QVariant& Result) {
+                                      const QString& Password, const QString& SettingsName,
+                                      QVariant& Result) {
     Q_UNUSED(ProductName);
     Q_UNUSED(DatabaseName);
     Q_UNUSED(SettingsName);
@@ -121,16 +122,16 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
     }
     const QFileInfo database(DatabasePath);
     if (mode == Backup && !database.isFile()) {
-        rt::ui::MsgBox(QStringLiteral("The plan database could not be found:\n") + DatabasePath, Buttons::OKOnly,
-                       Icon::Exclamation, title);
+        rt::ui::MsgBox(QStringLiteral("The plan database could not be found:\n") + DatabasePath,
+                       Buttons::OKOnly, Icon::Exclamation, title);
         return false;
     }
 
     if (mode == Backup) {
-        const QString suggested =
-            database.absolutePath() + QLatin1Char('/') + QFileInfo(BackupName).completeBaseName() +
-            QStringLiteral(" backup ") + rt::Now().date().toString(QStringLiteral("yyyy-MM-dd")) +
-            QStringLiteral(".mdb");
+        const QString suggested = database.absolutePath() + QLatin1Char('/') +
+                                  QFileInfo(BackupName).completeBaseName() + QStringLiteral(" backup ") +
+                                  rt::Now().date().toString(QStringLiteral("yyyy-MM-dd")) +
+                                  QStringLiteral(".mdb");
         const QString target = ChooseFile(mode, suggested);
         if (target.isEmpty())
             return false;
@@ -158,8 +159,7 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
         return true;
     }
 
-    const QString source =
-        restoreSource_.isEmpty() ? ChooseBackupToRestore(DatabasePath) : restoreSource_;
+    const QString source = restoreSource_.isEmpty() ? ChooseBackupToRestore(DatabasePath) : restoreSource_;
     if (source.isEmpty())
         return false;
     if (rt::db::Database::SameFile(source, DatabasePath)) {
@@ -169,7 +169,8 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
     }
     const QString refusal = RestoreRefusal(source, Password);
     if (!refusal.isEmpty()) {
-        rt::ui::MsgBox(QStringLiteral("Nothing was restored from\n") + source + QStringLiteral("\n") + refusal,
+        rt::ui::MsgBox(QStringLiteral("Nothing was restored from\n") + source + QStringLiteral("\n") +
+                           refusal,
                        Buttons::OKOnly, Icon::Exclamation, title);
         return false;
     }

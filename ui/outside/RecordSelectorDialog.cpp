@@ -40,7 +40,8 @@ void RecordSelectorDialog::SetOptions(bool allowSort, int keyColumn, int sortCol
 
 QVariant RecordSelectorDialog::SelectRecord(const QString& title, rt::db::Recordset& records,
                                             const QString& keyField, const QVariant& initialKey,
-                                            const QString& settingsName, const std::vector<QVariant>& columns) {
+                                            const QString& settingsName,
+                                            const std::vector<QVariant>& columns) {
     // The columns shown: those asked for, else every column of the record set; the key column only
     // when the options keep it.
     QStringList names;
@@ -51,7 +52,8 @@ QVariant RecordSelectorDialog::SelectRecord(const QString& title, rt::db::Record
         for (int i = 0; i < records.FieldCount(); ++i)
             names << records.FieldAt(i).Name();
     if (keyColumn_ == 2)
-        names.removeIf([&keyField](const QString& n) { return n.compare(keyField, Qt::CaseInsensitive) == 0; });
+        names.removeIf(
+            [&keyField](const QString& n) { return n.compare(keyField, Qt::CaseInsensitive) == 0; });
 
     QDialog window(QApplication::activeWindow());
     window.setObjectName(QStringLiteral("RecordSelectorDialog"));

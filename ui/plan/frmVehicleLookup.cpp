@@ -177,8 +177,8 @@ void frmVehicleLookup::Build() {
 
     Label6 = caption(QStringLiteral("Label6"), QStringLiteral("Transmission"), 120, 1920, false);
     txtTransmission = hidden(QStringLiteral("txtTransmission"));
-    cmbTransmission = Combo(f, QStringLiteral("cmbTransmission"),
-                            {QStringLiteral("Manual"), QStringLiteral("Automatic")});
+    cmbTransmission =
+        Combo(f, QStringLiteral("cmbTransmission"), {QStringLiteral("Manual"), QStringLiteral("Automatic")});
     cmbTransmission->setEditable(true);
     cmbTransmission->setEditText(QString());
     Place(cmbTransmission, 1500, 1920, 1335, 315);
@@ -191,7 +191,8 @@ void frmVehicleLookup::Build() {
 
     Label8 = caption(QStringLiteral("Label8"), QStringLiteral("Type of fuel"), 120, 2280, false);
     txtFuelType = hidden(QStringLiteral("txtFuelType"));
-    cmbFuelType = Combo(f, QStringLiteral("cmbFuelType"), {QStringLiteral("Petrol"), QStringLiteral("Diesel")});
+    cmbFuelType =
+        Combo(f, QStringLiteral("cmbFuelType"), {QStringLiteral("Petrol"), QStringLiteral("Diesel")});
     cmbFuelType->setEditable(true);
     cmbFuelType->setEditText(QString());
     Place(cmbFuelType, 1500, 2280, 1335, 315);
@@ -222,9 +223,8 @@ void frmVehicleLookup::Connect() {
     });
     for (QLineEdit* box : {txtEngineSize, txtMPG, txtCO2}) {
         ui::TakeNumbersOnly(box, false);
-        connect(box, &QLineEdit::textChanged, box, [box] {
-            StandardFunctions::ValidateNumericText(*box, false, QVariant(QString()), false);
-        });
+        connect(box, &QLineEdit::textChanged, box,
+                [box] { StandardFunctions::ValidateNumericText(*box, false, QVariant(QString()), false); });
     }
     ui::OnLostFocus(txtEngineSize, [this] { modMain::BlankToZero(*txtEngineSize); });
     ui::OnLostFocus(txtMPG, [this] { modMain::FormatWholeBox(*txtMPG); });
@@ -266,9 +266,10 @@ void frmVehicleLookup::StartMan() {
         cmbVehicleMake->setCurrentIndex(-1);
     } catch (const rt::RuntimeError&) {
         cmbVehicleMake->clear();
-        MsgBox(QStringLiteral("Could not find the vca_data.mdb database. Please make sure it is in the Database "
-                              "folder"),
-               Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Unable to locate database"));
+        MsgBox(
+            QStringLiteral("Could not find the vca_data.mdb database. Please make sure it is in the Database "
+                           "folder"),
+            Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Unable to locate database"));
     }
 }
 
@@ -281,12 +282,13 @@ void frmVehicleLookup::ClearFigures() {
 
 void frmVehicleLookup::LoadModels(const QString& make) {
     try {
-        const Rows rows = Query(VCAdata,
-                        QStringLiteral("SELECT Manufacturers.Manufacturer, Models.Model, Models.ModelOrder "
-                                       "FROM Manufacturers INNER JOIN Models "
-                                       "ON Manufacturers.ManufacturerID = Models.ManufacturerID "
-                                       "WHERE Manufacturers.Manufacturer = ? ORDER BY Models.Model"),
-                        {make});
+        const Rows rows =
+            Query(VCAdata,
+                  QStringLiteral("SELECT Manufacturers.Manufacturer, Models.Model, Models.ModelOrder "
+                                 "FROM Manufacturers INNER JOIN Models "
+                                 "ON Manufacturers.ManufacturerID = Models.ManufacturerID "
+                                 "WHERE Manufacturers.Manufacturer = ? ORDER BY Models.Model"),
+                  {make});
         const QSignalBlocker quietModels(cmbModel);
         const QSignalBlocker quietTypes(cmbVehicle);
         cmbModel->clear();
@@ -306,14 +308,15 @@ void frmVehicleLookup::LoadModels(const QString& make) {
 
 void frmVehicleLookup::LoadVehicleTypes(int32_t modelOrder, const QString& make) {
     try {
-        const Rows rows = Query(VCAdata,
-                        QStringLiteral("SELECT Vehicles.VehicleID, Vehicles.Description, Vehicles.Transmission "
-                                       "FROM (Models INNER JOIN Vehicles ON Models.ModelID = Vehicles.ModelID) "
-                                       "INNER JOIN Manufacturers "
-                                       "ON Models.ManufacturerID = Manufacturers.ManufacturerID "
-                                       "WHERE Manufacturers.Manufacturer = ? AND Models.ModelOrder = ? "
-                                       "ORDER BY Vehicles.Description, Vehicles.Transmission"),
-                        {make, modelOrder});
+        const Rows rows =
+            Query(VCAdata,
+                  QStringLiteral("SELECT Vehicles.VehicleID, Vehicles.Description, Vehicles.Transmission "
+                                 "FROM (Models INNER JOIN Vehicles ON Models.ModelID = Vehicles.ModelID) "
+                                 "INNER JOIN Manufacturers "
+                                 "ON Models.ManufacturerID = Manufacturers.ManufacturerID "
+                                 "WHERE Manufacturers.Manufacturer = ? AND Models.ModelOrder = ? "
+                                 "ORDER BY Vehicles.Description, Vehicles.Transmission"),
+                  {make, modelOrder});
         const QSignalBlocker quiet(cmbVehicle);
         cmbVehicle->clear();
         cmbVehicle->addItem(QStringLiteral("SELECT TYPE"), 0);
@@ -330,18 +333,20 @@ void frmVehicleLookup::LoadVehicleTypes(int32_t modelOrder, const QString& make)
 
 void frmVehicleLookup::LoadVehicleDetails(int32_t vehicleId) {
     try {
-        const Rows rows = Query(VCAdata,
-                                QStringLiteral("SELECT Vehicles.EngineCapacity, Vehicles.CO2, "
-                                               "Vehicles.ImperialCombined, Vehicles.Transmission, "
-                                               "Vehicles.FuelType FROM Vehicles WHERE Vehicles.VehicleID = ?"),
-                                {vehicleId});
+        const Rows rows =
+            Query(VCAdata,
+                  QStringLiteral("SELECT Vehicles.EngineCapacity, Vehicles.CO2, "
+                                 "Vehicles.ImperialCombined, Vehicles.Transmission, "
+                                 "Vehicles.FuelType FROM Vehicles WHERE Vehicles.VehicleID = ?"),
+                  {vehicleId});
         if (rows.empty())
             return;
         const std::vector<QVariant>& row = rows.front();
         txtEngineSize->setText(TextOf(row[0]));
         txtCO2->setText(TextOf(row[1]));
-        txtMPG->setText(row[2].isNull() ? QString()
-                                        : rt::Format(rt::ParseNumber(TextOf(row[2])), QStringLiteral("##0.00")));
+        txtMPG->setText(row[2].isNull()
+                            ? QString()
+                            : rt::Format(rt::ParseNumber(TextOf(row[2])), QStringLiteral("##0.00")));
         const QString fuel = TextOf(row[4]);
         txtFuelType->setText(fuel);
         cmbFuelType->setEditText(fuel);
@@ -349,7 +354,8 @@ void frmVehicleLookup::LoadVehicleDetails(int32_t vehicleId) {
         txtTransmission->setText(word);
         cmbTransmission->setEditText(word);
         if (txtTransmission->text() == QLatin1String("Automatic") && ui::plan::Customer().Disability())
-            MsgBox(QStringLiteral("The employee can benefit from using the CO2 value from a manual car equivalent"),
+            MsgBox(QStringLiteral(
+                       "The employee can benefit from using the CO2 value from a manual car equivalent"),
                    Buttons::OKOnly, Icon::Information, QStringLiteral("Benefit"));
     } catch (const rt::RuntimeError& e) {
         ReportListFailure(e);
@@ -369,7 +375,8 @@ void frmVehicleLookup::cmdOK_Click() {
             w.txtModel->setText(make);
             car.setManufacturer(make);
         }
-        const QString modelAndType = cmbModel->currentText() + QStringLiteral(" ") + cmbVehicle->currentText();
+        const QString modelAndType =
+            cmbModel->currentText() + QStringLiteral(" ") + cmbVehicle->currentText();
         w.txtVehicle->setText(modelAndType);
         car.setMakeModel(modelAndType.right(80));
 
@@ -421,9 +428,10 @@ void frmVehicleLookup::cmdOK_Click() {
             w.txtCo2->setText(txtCO2->text());
         }
     } catch (const rt::RuntimeError&) {
-        MsgBox(QStringLiteral("You have not completed the mandatory boxes you can enter a zero for each of the "
-                              "mandatory boxes if required."),
-               Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Data Check"));
+        MsgBox(
+            QStringLiteral("You have not completed the mandatory boxes you can enter a zero for each of the "
+                           "mandatory boxes if required."),
+            Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Data Check"));
         return;
     }
     if (faults.isEmpty()) {

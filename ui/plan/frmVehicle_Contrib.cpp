@@ -55,7 +55,8 @@ void frmVehicle::ConnectContribTab() {
     });
     BindNumberBox(txtContAnnualCosts, WhenEmpty::StoreZero,
                   [](double v) { ui::plan::Terms().setEmpContributionToCar(v); });
-    BindNumberBox(txtContToEee, WhenEmpty::StoreZero, [](double v) { ui::plan::Terms().setEmpContAsSalary(v); });
+    BindNumberBox(txtContToEee, WhenEmpty::StoreZero,
+                  [](double v) { ui::plan::Terms().setEmpContAsSalary(v); });
     BindNumberBox(txtGrossAnnualCash, WhenEmpty::StoreZero,
                   [](double v) { ui::plan::Terms().setEmpGrossAnnual(v); });
     QLineEdit* capital = txtCapitalCost;
@@ -142,8 +143,9 @@ void frmVehicle::ConnectContribTab() {
                 return;
             QLineEdit* rate = txtERCCBusinessMileageRate;
             if (!rate->text().isEmpty() && NumberIn(rate) == 0) {
-                MsgBox(QStringLiteral("As you have not specified an agreed depensation , an advisory mileage rate "
-                                      "has been entered for you."),
+                MsgBox(QStringLiteral(
+                           "As you have not specified an agreed depensation , an advisory mileage rate "
+                           "has been entered for you."),
                        Buttons::OKOnly, Icon::None, QStringLiteral("Dispensation"));
                 rate->setText(rt::Format(ui::plan::Engine().AdvisoryFuelRate() * 100, "##,0.00"));
             }

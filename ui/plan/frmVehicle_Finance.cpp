@@ -2,10 +2,10 @@
 // of the own car. A section not chosen shows "0" in each box and keeps the typed text aside in the box's
 // "Tag" property, so that choosing it again brings the text back.
 
+#include "core/StandardFunctions.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
-#include "core/StandardFunctions.h"
 #include "ui/common/BoxInput.h"
 #include "ui/common/TextBoxHelpers.h"
 #include "ui/plan/AccessoriesDialogPort.h"
@@ -42,7 +42,8 @@ void SetBackColour(QLineEdit* box, bool heldBack) {
 }
 
 QString MilesPerAnnum(int32_t miles) {
-    return QStringLiteral("(") + rt::Format(miles, QStringLiteral("#,#")) + QStringLiteral(" miles per annum)");
+    return QStringLiteral("(") + rt::Format(miles, QStringLiteral("#,#")) +
+           QStringLiteral(" miles per annum)");
 }
 
 } // namespace
@@ -156,8 +157,8 @@ void frmVehicle::suppressContractHire(int16_t Index) {
         suppressCHoptions(holdBack, itOptionButton, nullptr, (*pair)[0]);
         suppressCHoptions(holdBack, itOptionButton, nullptr, (*pair)[1]);
     }
-    for (QLineEdit* box : {txtCHServiceCharge, txtCHAnnualMileage, txtCHExcessFirstMiles, txtCHExcessFirstPence,
-                           txtCHExcessSecondPence})
+    for (QLineEdit* box : {txtCHServiceCharge, txtCHAnnualMileage, txtCHExcessFirstMiles,
+                           txtCHExcessFirstPence, txtCHExcessSecondPence})
         suppressCHoptions(holdBack, itTextBox, box, nullptr);
     suppressCHoptions(Index, itTextBox, txtEmpCCFinance, nullptr);
 
@@ -224,7 +225,9 @@ void frmVehicle::saveFinancedata() {
     terms.setEmpContributionToCar(NumberIn(txtContAnnualCosts->text()));
     terms.setERCCBusinessMileageRate(rt::CSng(NumberIn(txtERCCBusinessMileageRate->text()) / 100));
     terms.setEROCBusinessMileageRate(rt::CSng(NumberIn(txtEROCBusinessMileageRate->text()) / 100));
-    const auto yes = [](const OptionPair& pair) { return modMain::YesNoOptionPair(1, *pair[1], *pair[0], false); };
+    const auto yes = [](const OptionPair& pair) {
+        return modMain::YesNoOptionPair(1, *pair[1], *pair[0], false);
+    };
     const auto truth = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
     terms.setERCCBusinessActualCost(truth(yes(optERCCBusinessActualCost)));
     terms.setERCCPrivateActualCost(yes(optERCCPrivateActualCost));
@@ -241,8 +244,12 @@ void frmVehicle::LoadFinanceData() {
     const clsCusAssumptions& terms = Terms();
     Fill([&] { txtCapitalCost->setText(rt::Str(terms.EmpContCapitalcosts())); });
     Fill([&] { txtContAnnualCosts->setText(rt::Str(terms.EmpContributionToCar())); });
-    Fill([&] { txtERCCBusinessMileageRate->setText(rt::Str(rt::CSng(terms.ERCCBusinessMileageRate() * 100.0))); });
-    Fill([&] { txtEROCBusinessMileageRate->setText(rt::Str(rt::CSng(terms.EROCBusinessMileageRate() * 100.0))); });
+    Fill([&] {
+        txtERCCBusinessMileageRate->setText(rt::Str(rt::CSng(terms.ERCCBusinessMileageRate() * 100.0)));
+    });
+    Fill([&] {
+        txtEROCBusinessMileageRate->setText(rt::Str(rt::CSng(terms.EROCBusinessMileageRate() * 100.0)));
+    });
     Fill([&] { SetPair(optERCCBusinessActualCost, ui::plan::TextIsTrue(terms.ERCCBusinessActualCost())); });
     Fill([&] { SetPair(optERCCPrivateActualCost, terms.ERCCPrivateActualCost()); });
     Fill([&] { SetPair(optEROCBusinessActualCost, ui::plan::TextIsTrue(terms.EROCBusinessActualCost())); });

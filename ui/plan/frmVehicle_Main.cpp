@@ -71,7 +71,8 @@ void frmVehicle::ConnectMainTab() {
 
     ui::TakeNumbersOnly(txtCubicCapacity, false);
     ui::TakeNumbersOnly(txtCo2, false);
-    connect(txtCubicCapacity, &QLineEdit::textChanged, this, [this] { Rule([this] { CubicCapacityChange(); }); });
+    connect(txtCubicCapacity, &QLineEdit::textChanged, this,
+            [this] { Rule([this] { CubicCapacityChange(); }); });
     OnClick(txtCubicCapacity, [this] {
         if (!txtCubicCapacity->isEnabled())
             return;
@@ -150,9 +151,9 @@ void frmVehicle::ConnectMainTab() {
             PlanEdited();
         });
     });
-    OnLostFocus(txtVehicleListPrice, [this] { Rule([this] { modMain::FormatMoneyBox(*txtVehicleListPrice); }); });
-    BindNumberBox(txtCostOfVehicle, WhenEmpty::StoreZero,
-                  [](double v) { Engine().setPurchaseCostTotal(v); });
+    OnLostFocus(txtVehicleListPrice,
+                [this] { Rule([this] { modMain::FormatMoneyBox(*txtVehicleListPrice); }); });
+    BindNumberBox(txtCostOfVehicle, WhenEmpty::StoreZero, [](double v) { Engine().setPurchaseCostTotal(v); });
     OnLostFocus(txtCostOfVehicle, [this] { Rule([this] { modMain::FormatMoneyBox(*txtCostOfVehicle); }); });
 
     // Registration date
@@ -166,7 +167,8 @@ void frmVehicle::ConnectMainTab() {
     });
 
     // Mileage
-    BindNumberBox(txtBusinessMiles, WhenEmpty::StoreZero, [](double v) { Terms().setBusinessMiles(rt::CLng(v)); });
+    BindNumberBox(txtBusinessMiles, WhenEmpty::StoreZero,
+                  [](double v) { Terms().setBusinessMiles(rt::CLng(v)); });
     FocusOnEnter(txtBusinessMiles, txtPrivateMiles, [this] { TotalMilesEnter(); });
     OnLostFocus(txtBusinessMiles, [this] {
         Rule([this] {
@@ -174,7 +176,8 @@ void frmVehicle::ConnectMainTab() {
             TotalMilesEnter();
         });
     });
-    BindNumberBox(txtPrivateMiles, WhenEmpty::StoreZero, [this](double v) { PrivateMilesStore(rt::CLng(v)); });
+    BindNumberBox(txtPrivateMiles, WhenEmpty::StoreZero,
+                  [this](double v) { PrivateMilesStore(rt::CLng(v)); });
     const auto totalOnEnter = [this](int key) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             Rule([this] { TotalMilesEnter(); });
@@ -190,7 +193,8 @@ void frmVehicle::ConnectMainTab() {
     OnLostFocus(txtTotalMiles, [this] {
         Rule([this] {
             if (rt::IsNumeric(txtTotalMiles->text()))
-                txtTotalMiles->setText(rt::Format(rt::ParseNumber(txtTotalMiles->text()), QStringLiteral("#,0")));
+                txtTotalMiles->setText(
+                    rt::Format(rt::ParseNumber(txtTotalMiles->text()), QStringLiteral("#,0")));
         });
     });
 
@@ -234,7 +238,8 @@ void frmVehicle::dtpRegDate_Change() {
     if (date < kAgeBandDate) {
         const auto days = static_cast<int32_t>(date.daysTo(kAgeBandDate));
         car.setAgeDays(days);
-        txtAge->setText(days <= kFourYears ? QStringLiteral("Under 4 Years") : QStringLiteral("Over 4 Years"));
+        txtAge->setText(days <= kFourYears ? QStringLiteral("Under 4 Years")
+                                           : QStringLiteral("Over 4 Years"));
     } else {
         txtAge->setText(QStringLiteral("Not Relevant"));
         car.setAgeDays(0);
@@ -327,8 +332,8 @@ void frmVehicle::CubicCapacityChange() {
     AdvisoryCheck();
 }
 
-void frmVehicle::NotAvailable(bool set, QLineEdit* box, const QString& fixedText, int longLimit, int shortLimit,
-                              const std::function<void(bool)>& flag) {
+void frmVehicle::NotAvailable(bool set, QLineEdit* box, const QString& fixedText, int longLimit,
+                              int shortLimit, const std::function<void(bool)>& flag) {
     if (set) {
         box->setEnabled(false);
         ui::LimitTyping(box, longLimit);
@@ -347,9 +352,10 @@ void frmVehicle::PrivateMilesStore(int32_t miles) {
     clsCusAssumptions& terms = Terms();
     terms.setPrivateMiles(miles);
     if (terms.CHPersonalUse())
-        lblCHPrivateUsage->setText(miles == 0 ? QStringLiteral("(No private miles)")
-                                              : QStringLiteral("(") + rt::Format(miles, QStringLiteral("#,#")) +
-                                                    QStringLiteral(" miles per annum)"));
+        lblCHPrivateUsage->setText(miles == 0
+                                       ? QStringLiteral("(No private miles)")
+                                       : QStringLiteral("(") + rt::Format(miles, QStringLiteral("#,#")) +
+                                             QStringLiteral(" miles per annum)"));
     lblCHPrivateUsage->setProperty("Tag", QString::number(miles));
 }
 
@@ -371,6 +377,6 @@ void frmVehicle::ResetLabelUnderline(int keep) {
 
 void frmVehicle::TotalMilesEnter() {
     const clsCusAssumptions& terms = Terms();
-    txtTotalMiles->setText(rt::Format(static_cast<double>(terms.PrivateMiles()) + terms.BusinessMiles(),
-                                      QStringLiteral("#,0")));
+    txtTotalMiles->setText(
+        rt::Format(static_cast<double>(terms.PrivateMiles()) + terms.BusinessMiles(), QStringLiteral("#,0")));
 }

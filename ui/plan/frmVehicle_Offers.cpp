@@ -19,7 +19,9 @@ public:
 
     bool WindowVisible() override { return Window().IsShown(); }
     void setOptionVisible(Option option, bool visible) override { Button(option)->setVisible(visible); }
-    void setOptionCaption(Option option, const QString& caption) override { Button(option)->setText(caption); }
+    void setOptionCaption(Option option, const QString& caption) override {
+        Button(option)->setText(caption);
+    }
     void setLabelVisible(int16_t index, bool visible) override {
         if (index < 0 || index >= static_cast<int16_t>(Window().lblOptions.size()))
             rt::Raise(rt::errSubscriptOutOfRange);
@@ -35,10 +37,14 @@ private:
     QRadioButton* Button(Option option) {
         frmVehicle& w = Window();
         switch (option) {
-        case Original: return w.OptionOriginal;
-        case B: return w.OptionB;
-        case C: return w.OptionC;
-        case D: return w.OptionD;
+        case Original:
+            return w.OptionOriginal;
+        case B:
+            return w.OptionB;
+        case C:
+            return w.OptionC;
+        case D:
+            return w.OptionD;
         }
         rt::Raise(rt::errSubscriptOutOfRange);
     }

@@ -101,7 +101,8 @@ void frmVehicle::ConnectPeriodFrames() {
                 Rule([this, i] { optResidual_Click(i); });
         });
     ui::TakeNumbersOnly(txtDepreciatedValue, false);
-    connect(txtDepreciatedValue, &QLineEdit::textChanged, this, [this] { Rule([this] { ResidualAmountChanged(); }); });
+    connect(txtDepreciatedValue, &QLineEdit::textChanged, this,
+            [this] { Rule([this] { ResidualAmountChanged(); }); });
     ui::OnClick(txtDepreciatedValue, [this] { Rule([this] { ResidualAmountChanged(); }); });
     ui::OnLostFocus(txtDepreciatedValue, [this] {
         Rule([this] {
@@ -356,7 +357,8 @@ void frmVehicle::dtpToDate_Change() {
 
 void frmVehicle::FromDateLeft() {
     if (!gDateWarningShown && Car().CarAvailableFrom() < Car().RegDate())
-        RedRegistrationWarning(QStringLiteral("The car registration date falls within the selected period of review."));
+        RedRegistrationWarning(
+            QStringLiteral("The car registration date falls within the selected period of review."));
     gDateWarningShown = false;
 }
 
@@ -376,15 +378,16 @@ void frmVehicle::PeriodDateWarnings(bool boxForm) {
     const clsVehicle& car = Car();
     const QDate registered = car.RegDate();
     if (boxForm ? registered > car.CarAvailableFrom() : dtpFromDate->date() < registered) {
-        RedRegistrationWarning(boxForm
-                                   ? QStringLiteral("The car registration date cannot fall within the selected "
-                                                    "period of review.")
-                                   : QStringLiteral("The car registration date cannot fall within the selected "
-                                                    "period of review ."));
+        RedRegistrationWarning(
+            boxForm ? QStringLiteral("The car registration date cannot fall within the selected "
+                                     "period of review.")
+                    : QStringLiteral("The car registration date cannot fall within the selected "
+                                     "period of review ."));
         gDateWarningShown = true;
     }
     if (car.ExistingCar() && car.CarAvailableFrom() < car.NetBookValueDate()) {
-        MsgBox(QStringLiteral("The pre-existing car purchase date cannot fall within the selected period of review"),
+        MsgBox(QStringLiteral(
+                   "The pre-existing car purchase date cannot fall within the selected period of review"),
                Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Warning"));
         if (boxForm)
             gDateWarningShown = true;

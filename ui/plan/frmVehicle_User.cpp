@@ -7,7 +7,6 @@
 #include "ui/common/BoxInput.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/common/TextBoxHelpers.h"
-#include "ui/common/BoxInput.h"
 #include "ui/main/frmDefaultSettings.h"
 #include "ui/plan/AccessoriesDialogPort.h"
 #include "ui/plan/ControlEvents.h"
@@ -85,11 +84,11 @@ void frmVehicle::ConnectUserTabs() {
             Rule([box] {
                 const double pence = StandardFunctions::ToCurrency(box->text()).ToDouble();
                 if (pence <= 10)
-                    MsgBox(QStringLiteral("The fuel rate must be greater than 10p"), Buttons::OKOnly, Icon::None,
-                           QStringLiteral("Error"));
+                    MsgBox(QStringLiteral("The fuel rate must be greater than 10p"), Buttons::OKOnly,
+                           Icon::None, QStringLiteral("Error"));
                 else if (pence > 300)
-                    MsgBox(QStringLiteral("The fuel rate must be less than 300p"), Buttons::OKOnly, Icon::None,
-                           QStringLiteral("Error"));
+                    MsgBox(QStringLiteral("The fuel rate must be less than 300p"), Buttons::OKOnly,
+                           Icon::None, QStringLiteral("Error"));
                 modMain::FormatAmountBox(*box);
             });
         });
@@ -100,10 +99,9 @@ void frmVehicle::ConnectUserTabs() {
     // --- The rates the program fills.
     BindNumberBox(txtVAT, WhenEmpty::StoreZero, [](double v) { ui::plan::Rates().setVatRate(rt::CSng(v)); });
     FormatAmountOnLeave(txtVAT);
-    QObject::connect(txtCapitalAllowances, &QLineEdit::textChanged, txtCapitalAllowances,
-                     [](const QString& text) {
-                         Rule([&] { ui::plan::Rates().setCapitalAllowances(SingleOf(text)); });
-                     });
+    QObject::connect(
+        txtCapitalAllowances, &QLineEdit::textChanged, txtCapitalAllowances,
+        [](const QString& text) { Rule([&] { ui::plan::Rates().setCapitalAllowances(SingleOf(text)); }); });
     QObject::connect(txtExpensiveCarLimit, &QLineEdit::textChanged, txtExpensiveCarLimit,
                      [](const QString& text) {
                          Rule([&] { ui::plan::Rates().setExpensiveCarLimit(rt::ParseNumber(text)); });
@@ -228,7 +226,8 @@ void frmVehicle::ConnectUserTabs() {
     BindYesNoPair(optDisability, [](bool yes) {
         ui::plan::Customer().setDisability(yes);
         if (yes && ui::plan::Car().Transmission() == QStringLiteral("Automatic"))
-            MsgBox(QStringLiteral("The employee can benefit from using the CO2 value from a manual car equivalent"),
+            MsgBox(QStringLiteral(
+                       "The employee can benefit from using the CO2 value from a manual car equivalent"),
                    Buttons::OKOnly, Icon::Information, QStringLiteral("Benefit"));
     });
 

@@ -245,9 +245,12 @@ TEST(NumberTypes, WholeNumbersNumbersAndTheRest) {
         bool whole, number;
     };
     const Row rows[] = {
-        {QVariant(int16_t(3)), true, true},   {QVariant(qlonglong(1) << 40), true, true},
-        {QVariant(2.5), false, true},         {QVariant(2.5f), false, true},
-        {QVariant(QStringLiteral("12")), false, false}, {QVariant(true), false, false},
+        {QVariant(int16_t(3)), true, true},
+        {QVariant(qlonglong(1) << 40), true, true},
+        {QVariant(2.5), false, true},
+        {QVariant(2.5f), false, true},
+        {QVariant(QStringLiteral("12")), false, false},
+        {QVariant(true), false, false},
         {QVariant(), false, false},
     };
     for (const Row& r : rows) {

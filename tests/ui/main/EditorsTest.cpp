@@ -10,7 +10,6 @@
 #include "model/clsFirm.h"
 #include "model/clsSystemAssumptions.h"
 #include "model/clsTVN.h"
-#include "ui/outside/RecordSelectorDialog.h"
 #include "report/ReportEngine.h"
 #include "report/workbook/Workbook.h"
 #include "runtime/app/AppInfo.h"
@@ -20,6 +19,7 @@
 #include "ui/main/frmLogoSettings.h"
 #include "ui/main/frmSystemAssumptions.h"
 #include "ui/main/frmUserDetails.h"
+#include "ui/outside/RecordSelectorDialog.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
+#include "ui/common/HelpWindow.h"
 #include "runtime/app/AppInfo.h"
 #include "ui/common/FormHelpers.h"
-#include "ui/common/HelpWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "model/clsCustomer.h"
 #include "model/clsSystemAssumptions.h"
 #include "model/clsTVN.h"
-#include "ui/outside/BackupComponent.h"
 #include "runtime/error/RuntimeError.h"
+#include "ui/outside/BackupComponent.h"
 
 #include <QFile>
 
@@ -52,7 +52,11 @@ TEST_F(MainWindowCommandsTest, OpenWithUnsavedChanges) {
          true,
          true,
          {"plan window unload", "open dialog Existing tab", "open dialog modeless"}},
-        {"No", Answer::No, false, false, {"plan window unload", "open dialog Existing tab", "open dialog modeless"}},
+        {"No",
+         Answer::No,
+         false,
+         false,
+         {"plan window unload", "open dialog Existing tab", "open dialog modeless"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -198,7 +202,7 @@ TEST_F(MainWindowCommandsTest, ExitAndCloseBoxEndTheWindow) {
                 }
                 return QString();
             });
-            boxes.Script(Answer::No);                           // save
+            boxes.Script(Answer::No);                        // save
             boxes.Script(backup ? Answer::Yes : Answer::No); // backup
             exit ? main->mnuExit_Click() : void(main->close());
             EXPECT_FALSE(main->isVisible());
@@ -207,7 +211,8 @@ TEST_F(MainWindowCommandsTest, ExitAndCloseBoxEndTheWindow) {
             QStringList events;
             if (backup)
                 events << "backup component mode 0";
-            events << "plan window unload" << "mileage rates unloaded";
+            events << "plan window unload"
+                   << "mileage rates unloaded";
             EXPECT_EQ(log, events);
             EXPECT_EQ(main->Exiting, backup);
             EXPECT_EQ(connectionOpen, backup);

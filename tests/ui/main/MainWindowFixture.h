@@ -119,8 +119,8 @@ protected:
     FakeReportForms reportForms{log};
     FakeSplash splash{log};
     std::unique_ptr<frmMain> main;
-    QStringList modals;        // object names of the dialogs the main window ran modally
-    QList<int> helpTopics;     // topics the help viewer was asked for
+    QStringList modals;    // object names of the dialogs the main window ran modally
+    QList<int> helpTopics; // topics the help viewer was asked for
 };
 
 } // namespace uitest

@@ -249,7 +249,8 @@ TEST_F(MainWindowTest, WindowMenuShowsACaptionsAmpersand) {
     QStringList shown;
     for (QAction* item : window->actions())
         shown << item->iconText();
-    EXPECT_TRUE(shown.contains(QStringLiteral("1 O'Brien & Sons / Ann"))) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("1 O'Brien & Sons / Ann")))
+        << shown.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MainWindowTest, BorderDragDropPutsTheRightEdgeAtX) {

@@ -22,7 +22,8 @@ QByteArray Bytes(const QString& path) {
 QStringList Employers(const QString& path) {
     QStringList names;
     auto db = Database::Open(path, PlanDbFixture::Password());
-    auto rs = db->OpenRecordset("SELECT cuName FROM tblCustomer ORDER BY CuID", rt::db::RecordsetType::Snapshot);
+    auto rs =
+        db->OpenRecordset("SELECT cuName FROM tblCustomer ORDER BY CuID", rt::db::RecordsetType::Snapshot);
     for (; !rs->AtEOF(); rs->MoveNext())
         names << rs->Fields("cuName").AsString();
     return names;
@@ -34,7 +35,8 @@ protected:
         boxes.DefaultReply = rt::ui::Answer::OK;
         auto db = plan.Open();
         for (const char* name : {"Acme Ltd", "Bloggs & Co", "Cedar plc"})
-            db->Execute("INSERT INTO tblCustomer (cuName, CuCreated) VALUES (?, '2024-03-01')", {QString(name)});
+            db->Execute("INSERT INTO tblCustomer (cuName, CuCreated) VALUES (?, '2024-03-01')",
+                        {QString(name)});
         BackupComponent::SetFileChooser([this](int16_t mode, const QString& suggested) {
             chosen << QStringLiteral("%1 %2").arg(mode).arg(suggested);
             return answer;
@@ -62,7 +64,8 @@ TEST_F(BackupComponentTest, AFailedBackupNamesTheChosenFile) {
     answer = elsewhere.filePath("missing/copy.mdb");
     EXPECT_FALSE(Run(BackupComponent::Backup, plan.Path()));
     ASSERT_EQ(boxes.Calls.size(), 1u);
-    EXPECT_TRUE(boxes.Calls[0].prompt.startsWith("The backup could not be made: ")) << boxes.Calls[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.Calls[0].prompt.startsWith("The backup could not be made: "))
+        << boxes.Calls[0].prompt.toStdString();
     EXPECT_FALSE(boxes.Calls[0].prompt.contains(".partial")) << boxes.Calls[0].prompt.toStdString();
     EXPECT_FALSE(QFile::exists(answer));
 }
@@ -101,7 +104,8 @@ TEST_F(BackupComponentTest, RestoreRefusesFilesThatAreNotPlanDatabases) {
     Database::Create(otherKey, "another password")->ExecuteScript("CREATE TABLE tblCustomer (CuID INTEGER);");
     Database::ReleaseFile(otherKey);
     const QString noPlanTables = elsewhere.filePath("other data.mdb");
-    Database::Create(noPlanTables, PlanDbFixture::Password())->ExecuteScript("CREATE TABLE Models (ID INTEGER);");
+    Database::Create(noPlanTables, PlanDbFixture::Password())
+        ->ExecuteScript("CREATE TABLE Models (ID INTEGER);");
     Database::ReleaseFile(noPlanTables);
 
     const struct {

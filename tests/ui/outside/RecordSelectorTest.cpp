@@ -1,9 +1,9 @@
 // The record selector: what it lists, what it returns for a pick and for none, and the column widths it
 // keeps under the name it is given.
 
-#include "ui/outside/RecordSelectorDialog.h"
 #include "runtime/db/Database.h"
 #include "tests/support/PlanDbFixture.h"
+#include "ui/outside/RecordSelectorDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ protected:
 
     // Runs the selector with a user who does what act says with the shown list.
     QVariant Run(RecordSelectorDialog& selector, const std::function<int(QDialog&, QTreeView&)>& act,
-                 const QString& settingsName = QStringLiteral("Torvane"), const std::vector<QVariant>& columns = {}) {
+                 const QString& settingsName = QStringLiteral("Torvane"),
+                 const std::vector<QVariant>& columns = {}) {
         RecordSelectorDialog::SetModalRunner([&](QDialog& window) {
             window.show();
             title = window.windowTitle();
@@ -39,8 +40,8 @@ protected:
         });
         auto records = db->OpenRecordset(
             QStringLiteral("SELECT cuID, cuRef as [Ref], cuName as [Name] FROM tblCustomer ORDER BY cuID"));
-        return selector.SelectRecord(QStringLiteral("Select Customer To Edit"), *records, QStringLiteral("cuID"), 0,
-                                     settingsName, columns);
+        return selector.SelectRecord(QStringLiteral("Select Customer To Edit"), *records,
+                                     QStringLiteral("cuID"), 0, settingsName, columns);
     }
     static int DoubleClick(QDialog& window, QTreeView& list, int row) {
         const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
@@ -89,8 +90,8 @@ TEST_F(RecordSelectorTest, OptionsHideTheKeyAndSortByTheFirstShownColumn) {
     EXPECT_EQ(Run(selector, pickTopAfterSort).toInt(), 3);
     EXPECT_EQ(headers, (QStringList{"Ref", "Name"}));
     // The columns asked for, alone.
-    EXPECT_EQ(Run(selector, [](QDialog& w, QTreeView& l) { return DoubleClick(w, l, 0); }, QStringLiteral("x"),
-                  {QStringLiteral("Name")})
+    EXPECT_EQ(Run(selector, [](QDialog& w, QTreeView& l) { return DoubleClick(w, l, 0); },
+                  QStringLiteral("x"), {QStringLiteral("Name")})
                   .toInt(),
               1);
     EXPECT_EQ(headers, QStringList{"Name"});
