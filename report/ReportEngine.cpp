@@ -20,16 +20,18 @@ constexpr int errInternal = 51;
 using rt::ui::Buttons;
 using rt::ui::Icon;
 
-// The progress window of one run: shown on creation, gone when the run ends however it ends.
-class ProgressShown {
+// The progress window of one run: shown on creation, gone when the run ends however it ends, and gone
+// before any message of the run, which it would otherwise cover.
+class ProgressShown : public rt::ui::MessageBoxService {
 public:
-    ProgressShown() : port_(ProgressWindow()) {
+    ProgressShown() : port_(ProgressWindow()), boxes_(rt::ui::CurrentMessageBoxService()) {
         if (port_)
             port_->Show();
+        previous_ = rt::ui::SetMessageBoxService(this);
     }
-    ~ProgressShown() {
-        if (port_)
-            port_->Unload();
+    ~ProgressShown() override {
+        rt::ui::SetMessageBoxService(previous_);
+        Close();
     }
     ProgressShown(const ProgressShown&) = delete;
     ProgressShown& operator=(const ProgressShown&) = delete;
@@ -37,9 +39,21 @@ public:
         if (port_)
             port_->ShowProgress(value);
     }
+    rt::ui::Answer Show(const rt::ui::MessageBoxRequest& request) override {
+        Close();
+        return boxes_.Show(request);
+    }
+    void Beep() override { boxes_.Beep(); }
 
 private:
+    void Close() {
+        if (port_)
+            port_->Unload();
+        port_ = nullptr;
+    }
     ProgressWindowPort* port_;
+    rt::ui::MessageBoxService& boxes_;
+    rt::ui::MessageBoxService* previous_ = nullptr;
 };
 
 // Runs the steps of a report after its opening. Whatever fails, the run's workbook is let go (close) before

@@ -4,6 +4,8 @@
 
 #include <QDebug>
 
+#include <utility>
+
 namespace rt::ui {
 
 namespace {
@@ -71,8 +73,8 @@ Answer PassiveAnswer(Buttons buttons) {
     return Answer::Cancel;
 }
 
-void SetMessageBoxService(MessageBoxService* service) {
-    Installed() = service;
+MessageBoxService* SetMessageBoxService(MessageBoxService* service) {
+    return std::exchange(Installed(), service);
 }
 
 MessageBoxService& CurrentMessageBoxService() {

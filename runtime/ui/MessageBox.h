@@ -37,8 +37,9 @@ public:
     virtual void Beep() = 0;
 };
 
-// Installs the service (not owned; it must outlive its use). nullptr restores the default.
-void SetMessageBoxService(MessageBoxService* service);
+// Installs the service (not owned; it must outlive its use). nullptr restores the default. Returns the
+// service installed before, nullptr for the default, so a caller can put it back.
+MessageBoxService* SetMessageBoxService(MessageBoxService* service);
 MessageBoxService& CurrentMessageBoxService();
 
 // An empty title shows the product name.

@@ -140,5 +140,28 @@ TEST_F(ReportRun, WithoutASpreadsheetApplicationTheUserIsToldWhereTheCopyIs) {
     EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Report Failure"));
 }
 
+// A box of the run would sit under the progress window, which stays on top: the window goes first, once.
+TEST_F(ReportRun, TheProgressWindowIsGoneBeforeAMessageOfTheRun) {
+    struct Witness : rt::ui::MessageBoxService {
+        explicit Witness(const QStringList& calls) : calls(calls) {}
+        rt::ui::Answer Show(const rt::ui::MessageBoxRequest& request) override {
+            seen.append(request.title + QStringLiteral(" after ") + calls.last());
+            return rt::ui::Answer::OK;
+        }
+        void Beep() override {}
+        const QStringList& calls;
+        QStringList seen;
+    } witness(progress.calls);
+    rt::ui::MessageBoxService* const before = rt::ui::SetMessageBoxService(&witness);
+
+    spreadsheet.fail = true;
+    engine.EmployeeReport(false);
+    EXPECT_EQ(witness.seen, QStringList{QStringLiteral("Report Failure after unload")});
+    EXPECT_EQ(progress.calls.count(QStringLiteral("unload")), 1);
+    EXPECT_EQ(&rt::ui::CurrentMessageBoxService(), &witness); // the run put the service back
+
+    EXPECT_EQ(rt::ui::SetMessageBoxService(before), &witness);
+}
+
 } // namespace
 } // namespace reporttest
