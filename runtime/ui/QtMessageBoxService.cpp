@@ -1,5 +1,7 @@
 #include "runtime/ui/QtMessageBoxService.h"
 
+#include "runtime/ui/TitleWidth.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGridLayout>
@@ -54,13 +56,11 @@ Answer QtMessageBoxService::Show(const MessageBoxRequest& request) {
     for (Answer a : answers)
         box.addButton(ToStandard(a));
     box.setDefaultButton(ToStandard(DefaultAnswer(request)));
-    // A short prompt makes a narrow box whose title the window manager cuts ("Error- 13" read "Er... 3"):
-    // the box is made as wide as its title needs, with room for the title bar's buttons.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int titleWidth = box.fontMetrics().horizontalAdvance(request.title) * 3 / 2 + 120;
-        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
-    }
+    // A short prompt makes a narrow box whose title the window manager would cut.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(
+            new QSpacerItem(TitleWidth(request.title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     // Closing the box with Esc or its close button gives Cancel where there is one, else the only choice.
     for (Answer a : answers)
         if (a == Answer::Cancel || answers.size() == 1)

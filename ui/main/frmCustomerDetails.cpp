@@ -10,6 +10,7 @@
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/ui/MessageBox.h"
+#include "runtime/ui/TitleWidth.h"
 #include "ui/common/TextBoxHelpers.h"
 #include "ui/common/Twips.h"
 #include "ui/main/NewPlanConfirmationPort.h"
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,18 +63,20 @@ frmCustomerDetails::frmCustomerDetails(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("New Company Car Plan"));
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(Px(2925), Px(1185));
+    // Wide enough for the whole title, the question and its buttons kept in the middle.
+    setFixedSize(std::max(Px(2925), rt::ui::TitleWidth(windowTitle())), Px(1185));
+    const int inset = (width() - Px(2925)) / 2;
 
     Label12 = new QLabel(QStringLiteral("Add New Plan ?"), this);
     Label12->setObjectName(QStringLiteral("Label12"));
-    Label12->setGeometry(Px(240), Px(180), Px(2445), Px(255));
+    Label12->setGeometry(inset + Px(240), Px(180), Px(2445), Px(255));
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(Px(240), Px(660), Px(1155), Px(345));
+    cmdOK->setGeometry(inset + Px(240), Px(660), Px(1155), Px(345));
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(Px(1530), Px(660), Px(1155), Px(345));
+    cmdCancel->setGeometry(inset + Px(1530), Px(660), Px(1155), Px(345));
 
     // The two frames below the client area, never shown.
     fraEmployer = new QGroupBox(QStringLiteral("Employer's Details"), this);

@@ -1,6 +1,7 @@
 #include "runtime/ui/MessageBox.h"
 #include "runtime/ui/EventPump.h"
 #include "runtime/ui/QtMessageBoxService.h"
+#include "runtime/ui/TitleWidth.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -113,6 +114,25 @@ TEST(MessageBox, QtServiceShowsTheBoxAndReturnsTheClickedButton) {
     EXPECT_EQ(title, QStringLiteral("Torvane - error "));
     EXPECT_EQ(text, QStringLiteral("Something failed"));
     EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+// A short prompt under a long title: the box is still wide enough for the whole title.
+TEST(MessageBox, QtServiceBoxIsAsWideAsItsTitle) {
+    QtMessageBoxService service;
+    MessageBoxService* const before = SetMessageBoxService(&service);
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    const QString title = QStringLiteral("Error- 13 in a rather longer title");
+    MsgBox(QStringLiteral("x"), Buttons::OKOnly, Icon::None, title);
+    SetMessageBoxService(before);
+    EXPECT_GE(width, TitleWidth(title));
+    // The measure allows more than the program's own font for the title bar's face and buttons.
+    EXPECT_GT(TitleWidth(title), QFontMetrics(QApplication::font()).horizontalAdvance(title) + 100);
 }
 
 TEST(EventPump, RunsPendingTimersAndCanBeCounted) {
