@@ -5,7 +5,7 @@
 // screen or to print. The workings texts, option results and run settings it shares with the engine live
 // in the plan's report object (clsReport, reached through gPlanner).
 //
-// Sheet builders: each is a member defined in its own source file (CreateDataSheet.cpp ...). A builder
+// Sheet builders: each is a member defined in its own source file (ReportEngine_DataSheet.cpp ...). A builder
 // works on ExcelApp(), the workbook of the current run:
 //     wb::Workbook& book = ExcelApp();
 //     book.Select(QStringLiteral("Data"));
@@ -75,13 +75,13 @@ protected:
     virtual void CreatEmployerReport(bool withComments);
     virtual void CreateWorkingsReport();
 
-    // Row arithmetic of the workings sheet (WorkingsLayout.cpp).
+    // Row arithmetic of the workings sheet (ReportEngine_WorkingsLayout.cpp).
     int16_t CountActiveTaxYears(int16_t reselectYear);
     void WriteWorkingsTitle(int32_t& rowOffset, const QString& anchorName, const QString& title,
                             bool advance);
     void DeleteBlankRows(int16_t startRow, int16_t column, int16_t keepRows);
 
-    // Workbook utilities nothing calls (WorkbookUtilities.cpp).
+    // Workbook utilities nothing calls (ReportEngine_WorkbookUtilities.cpp).
     void SelectMainSheet();
     void HideRows(int16_t firstRow, int16_t lastRow);
     void FixSectionPageBreaks();
