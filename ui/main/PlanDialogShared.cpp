@@ -1,7 +1,7 @@
 #include "ui/main/PlanDialogShared.h"
 
+#include "model/PlanLists.h"
 #include "model/clsTVN.h"
-#include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
 
@@ -23,15 +23,7 @@ void AddEmployerNames(QComboBox& box, const QString& text) {
     box.setEditText(text);
     if (!gPlanner || !gPlanner->PlanDatabase)
         rt::Raise(rt::errObjectNotSet);
-    auto rs = gPlanner->PlanDatabase->OpenRecordset(QStringLiteral("SELECT DISTINCT CuName FROM tblCustomer"),
-                                                    rt::db::RecordsetType::ForwardOnly);
-    while (!rs->AtEOF()) {
-        const auto& name = rs->Fields(QStringLiteral("cuName"));
-        if (!name.IsNull())
-            box.addItem(name.AsString());
-        rs->MoveNext();
-    }
-    rs->Close();
+    box.addItems(PlanLists::EmployerNames(*gPlanner->PlanDatabase));
     box.setCurrentIndex(-1);
     box.setEditText(text);
 }

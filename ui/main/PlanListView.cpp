@@ -14,8 +14,6 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
-using rt::db::RecordsetType;
-
 namespace {
 
 constexpr int KeyRole = Qt::UserRole + 1;
@@ -195,34 +193,22 @@ void PlanListView::ApplySort() {
     model_->sort(sortKey_, order);
 }
 
-void PlanListView::FillPlanList(const QString& query, const QIcon& icon) {
+void PlanListView::FillPlanList(PlanLists::Order order, const QIcon& icon) {
     Clear();
     SetView(View::Report);
     try {
         if (!gPlanner || !gPlanner->PlanDatabase)
             rt::Raise(rt::errObjectNotSet);
-        auto rs = gPlanner->PlanDatabase->OpenRecordset(query, RecordsetType::Snapshot);
-        while (!rs->AtEOF()) {
-            // Each row starts from an empty reference, so a row without one never shows its neighbour's.
-            const auto& ref = rs->Fields(QStringLiteral("CuRef"));
-            const QString text = ref.IsNull() ? QString() : ref.AsString();
-            QStringList shown, sortBy;
-            for (const char* column : {"CuName", "EmName", "CuModified", "CuCreated"}) {
-                const auto& field = rs->Fields(QString::fromLatin1(column));
-                const bool isDate = shown.size() + 1 >= colModified;
-                if (field.IsNull()) {
-                    shown << QString();
-                    sortBy << QString();
-                    continue;
-                }
-                shown << rt::db::Field::TextOf(field.Value());
-                sortBy << (isDate ? field.AsDate().toString(Qt::ISODate) : shown.last().toCaseFolded());
+        PlanLists::ForEachPlan(*gPlanner->PlanDatabase, order, [&](const PlanLists::PlanRow& plan) {
+            QStringList shown{plan.employer, plan.employee}, sortBy;
+            for (const QString& name : shown)
+                sortBy << name.toCaseFolded();
+            for (const auto& date : {plan.modified, plan.created}) {
+                shown << (date ? rt::db::Field::TextOf(*date) : QString());
+                sortBy << (date ? date->toString(Qt::ISODate) : QString());
             }
-            InsertItem(QStringLiteral("!") + rs->Fields(QStringLiteral("CuID")).AsString(), text, icon, shown,
-                       sortBy);
-            rs->MoveNext();
-        }
-        rs->Close();
+            InsertItem(QStringLiteral("!") + QString::number(plan.id), plan.reference, icon, shown, sortBy);
+        });
     } catch (const rt::RuntimeError& e) {
         ShowFillError(e);
     }
@@ -234,10 +220,6 @@ int32_t PlanListView::PlanIdOfKey(const QString& key) {
     if (!ok)
         rt::Raise(rt::errTypeMismatch);
     return id;
-}
-
-QString PlanListView::PlanQuery() {
-    return QStringLiteral("SELECT CuID, CuRef, CuName, EmName, CuCreated, CuModified FROM tblCustomer");
 }
 
 void PlanListView::ShowFillError(const rt::RuntimeError& e) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PlanLists.h"
+
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
@@ -64,15 +66,13 @@ public:
     // sorting is switched on.
     void SortByColumnClick(int i);
 
-    // Replaces the content with one item per row of the plan query, each with the given icon, the newest
-    // row of the query at the top while sorting is off. A failure ends the fill with one box, keeping the
-    // items inserted so far.
-    void FillPlanList(const QString& query, const QIcon& icon);
+    // Replaces the content with one item per stored plan, each with the given icon, the last plan of the
+    // order at the top while sorting is off. A failure ends the fill with one box, keeping the items
+    // inserted so far.
+    void FillPlanList(PlanLists::Order order, const QIcon& icon);
 
     // The plan ID a plan item's key names; raises 13 for a key that does not end in a number.
     static int32_t PlanIdOfKey(const QString& key);
-    // The query every plan list runs, without its order clause.
-    static QString PlanQuery();
     // The box of a failed fill.
     static void ShowFillError(const rt::RuntimeError& e);
 

@@ -55,8 +55,7 @@ void frmDeleteplan::RefreshPlanList() {
 
 void frmDeleteplan::LoadPlanList() {
     lvwOpen->SetSortOrder(1);
-    lvwOpen->FillPlanList(PlanListView::PlanQuery() + QStringLiteral(" ORDER BY CuCreated DESC"),
-                          PlanListImage(QStringLiteral("OrvIcon")));
+    lvwOpen->FillPlanList(PlanLists::Order::CreatedNewestFirst, PlanListImage(QStringLiteral("OrvIcon")));
 }
 
 void frmDeleteplan::SelectionMade() {

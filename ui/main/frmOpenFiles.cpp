@@ -66,16 +66,14 @@ void frmOpenFiles::ShowExistingPlans() {
     setWindowTitle(QStringLiteral("Open Saved Company Car Plan"));
     lvwOpen->SetSortOrder(0);
     listedFrom_ = gDatabasePath;
-    lvwOpen->FillPlanList(PlanListView::PlanQuery() + QStringLiteral(" ORDER BY CuCreated ASC"),
-                          PlanListImage(QStringLiteral("OrvIcon")));
+    lvwOpen->FillPlanList(PlanLists::Order::CreatedOldestFirst, PlanListImage(QStringLiteral("OrvIcon")));
 }
 
 void frmOpenFiles::ShowRecentPlans() {
     setWindowTitle(QStringLiteral("Open Most Recent Company Car Plan"));
     lvwOpen->SetSorted(false);
     listedFrom_ = gDatabasePath;
-    lvwOpen->FillPlanList(PlanListView::PlanQuery() + QStringLiteral(" ORDER BY CuModified ASC"),
-                          PlanListImage(QStringLiteral("OrvIcon")));
+    lvwOpen->FillPlanList(PlanLists::Order::ModifiedOldestFirst, PlanListImage(QStringLiteral("OrvIcon")));
 }
 
 void frmOpenFiles::lvwOpen_ColumnClick(int column) {

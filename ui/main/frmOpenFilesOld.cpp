@@ -71,15 +71,13 @@ void frmOpenFilesOld::ShowNewPlanTab() {
 void frmOpenFilesOld::ShowExistingPlans() {
     setWindowTitle(QStringLiteral("Open Saved Company Car Plan"));
     lvwOpen->SetSortOrder(1);
-    lvwOpen->FillPlanList(PlanListView::PlanQuery() + QStringLiteral(" ORDER BY CuCreated DESC"),
-                          PlanListImage(QString()));
+    lvwOpen->FillPlanList(PlanLists::Order::CreatedNewestFirst, PlanListImage(QString()));
 }
 
 void frmOpenFilesOld::ShowRecentPlans() {
     setWindowTitle(QStringLiteral("Open Most Recent Company Car Plan"));
     lvwOpen->SetSorted(false);
-    lvwOpen->FillPlanList(PlanListView::PlanQuery() + QStringLiteral(" ORDER BY CuModified DESC"),
-                          PlanListImage(QString()));
+    lvwOpen->FillPlanList(PlanLists::Order::ModifiedNewestFirst, PlanListImage(QString()));
 }
 
 void frmOpenFilesOld::SelectionMade() {
