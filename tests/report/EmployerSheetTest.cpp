@@ -5,7 +5,6 @@
 
 #include "report/ReportCopies.h"
 #include "runtime/app/Clock.h"
-#include "runtime/num/Format.h"
 #include "tests/report/CostSheetFixture.h"
 #include "tests/report/XlsxProbe.h"
 
@@ -238,6 +237,23 @@ TEST_F(EmployerSheet, BusinessFuelGoesToTheRowOfHowItIsPaid) {
 }
 
 TEST_F(EmployerSheet, AHiredCarIsNotDepreciatedButItsAllowancesAreWritten) {
+    // Bought for 20000 on 6 April 2012 at 150 g/km: main pool (up to 160 g/km), 18 % a year from 2012/13,
+    // and the last year balances the pool against the residual value; relief at the 20 % corporation tax.
+    //   year 1: 20000 x 18 % = 3600, x 20 % = 720
+    //   year 2: (20000 - 3600) = 16400 x 18 % = 2952, x 20 % = 590.40
+    //   year 3: pool 16400 - 2952 = 13448 against the residual 5000 (below): allowance 8448, x 20 % = 1689.60
+    // Depreciation: 25 % of 20000 a year, straight line = 5000; residual after three years 5000.
+    // Hired at 300 a month by an employer that is not VAT-registered: 12 x 300 = 3600 a year.
+    struct Year {
+        const char* depreciation;
+        const char* allowance;
+        const char* allowanceWorking;
+    };
+    const Year owned[] = {
+        {"5,000.00", "-720.00", "20000 x 18% = 3,600.00 x 20% = 720.00"},
+        {"5,000.00", "-590.40", "16400 x 18% = 2,952.00 x 20% = 590.40"},
+        {"5,000.00", "-1,689.60", "13448.00 - 5000.00 = 8448.00 x 20% = 1689.60"},
+    };
     Assumptions().setCHMonthlyCharge(300);
     Assumptions().setCHServiceCharge(50);
     for (bool hired : {false, true}) {
@@ -245,17 +261,24 @@ TEST_F(EmployerSheet, AHiredCarIsNotDepreciatedButItsAllowancesAreWritten) {
         Reopen();
         sheets.CreatEmployerReport(true);
         for (int16_t year = 1; year <= 3; ++year) {
-            EXPECT_EQ(Num(QStringLiteral("Depreciation2"), CC, year) > 0, !hired) << hired << " " << year;
+            const Year& y = owned[year - 1];
+            EXPECT_EQ(Shown(QStringLiteral("Depreciation2"), CC, year),
+                      hired ? QStringLiteral("0.00") : QString::fromLatin1(y.depreciation))
+                << hired << " " << year;
             EXPECT_EQ(CommentAt(QStringLiteral("Depreciation2"), CC, year) != nullptr, !hired);
-            EXPECT_EQ(Num(QStringLiteral("ContractHireFinance"), CC, year) > 0, hired);
+            EXPECT_EQ(Shown(QStringLiteral("ContractHireFinance"), CC, year),
+                      hired ? QStringLiteral("3,600.00") : QStringLiteral("0.00"))
+                << hired << " " << year;
             // A hired car has no allowances, yet every year's cell is written.
-            const double wda = Num(QStringLiteral("WDA"), CC, year);
-            if (hired) {
-                EXPECT_EQ(wda, 0);
-            } else {
-                EXPECT_LT(wda, 0) << year;
+            EXPECT_TRUE(At(QStringLiteral("WDA"), CC, year).IsNumber()) << hired << " " << year;
+            EXPECT_EQ(Shown(QStringLiteral("WDA"), CC, year),
+                      hired ? QStringLiteral("0.00") : QString::fromLatin1(y.allowance))
+                << hired << " " << year;
+            const wb::Comment* working = CommentAt(QStringLiteral("WDA"), CC, year);
+            ASSERT_EQ(working != nullptr, !hired) << year;
+            if (working) {
+                EXPECT_EQ(working->text, QString::fromLatin1(y.allowanceWorking)) << year;
             }
-            EXPECT_EQ(CommentAt(QStringLiteral("WDA"), CC, year) != nullptr, !hired);
         }
         EXPECT_EQ(Car().TaxYearSelector(), 0);
         EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
@@ -280,18 +303,25 @@ TEST_F(EmployerSheet, ACarTheEmployerAlreadyOwnedIsDepreciatedFromItsBookValue) 
 }
 
 TEST_F(EmployerSheet, AnAllowanceIsDeductedAndABalancingChargeAdded) {
-    // A low-emission car written off in full in its first year: the last year claws back its residual
-    // value as a balancing charge.
+    // A 90 g/km car bought in April 2012 (first-year allowance up to 110 g/km until March 2013) is written
+    // off in full in its first year; the last year claws back its residual value as a balancing charge.
+    //   year 1: 20000 x 100 % = 20000, x 20 % corporation tax = 4000, deducted
+    //   year 2: nothing left in the pool = 0
+    //   year 3: residual 20000 - 3 x 5000 (25 % straight line) = 5000 against a pool of 0: charge 5000,
+    //           x 20 % = 1000, added
     Car().setCO2Emission(90);
     Car().setCO2EmissionActual(90);
     Engine().ResidualDate();
     sheets.CreatEmployerReport(true);
-    EXPECT_EQ(Num(QStringLiteral("WDA"), CC, 1), -4000); // 20000 at 100 %, 20 % tax
+    EXPECT_EQ(Num(QStringLiteral("WDA"), CC, 1), -4000);
     EXPECT_EQ(Shown(QStringLiteral("WDA"), CC, 1), QStringLiteral("-4,000.00"));
     EXPECT_EQ(Num(QStringLiteral("WDA"), CC, 2), 0);
-    const double charge = Num(QStringLiteral("WDA"), CC, 3);
-    EXPECT_GT(charge, 0);
-    EXPECT_EQ(Shown(QStringLiteral("WDA"), CC, 3), u'+' + rt::Format(charge, QStringLiteral("#,##0.00")));
+    EXPECT_EQ(Shown(QStringLiteral("WDA"), CC, 2), QStringLiteral("0.00"));
+    EXPECT_EQ(Num(QStringLiteral("WDA"), CC, 3), 1000);
+    EXPECT_EQ(Shown(QStringLiteral("WDA"), CC, 3), QStringLiteral("+1,000.00"));
+    const wb::Comment* charge = CommentAt(QStringLiteral("WDA"), CC, 3);
+    ASSERT_NE(charge, nullptr);
+    EXPECT_EQ(charge->text, QStringLiteral("0.00 - 5000.00 = 5000.00 x 20% = 1000.00"));
     EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
 }
 
@@ -370,32 +400,66 @@ TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
     Assumptions().setCHExcessFirstMiles(10000);
     Assumptions().setCHExcessFirstPence(0.10);
     Assumptions().setCHExcessSecondPence(0.05);
+    // Left-overs a read out of order would show.
     Engine().setVATScaleCharge(99999);
     Engine().setCHFinancePortion(0);
     Engine().setCHServicePortion(0);
     sheets.CreatEmployerReport(true);
     ASSERT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
 
+    // Own car's VAT fuel scale charge, 150 g/km: the year's road fuel scale charge x 1/6 (VAT at 20 %)
+    //   2012/13: 1335 / 6 = 222.50; 2013/14: 1350 / 6 = 225.00; 2014/15: 1255 / 6 = 209.17.
+    //
+    // Company car's corporation-tax relief, each year of 365 days:
+    //   Employer NI     (25p mileage rate - 11p advisory rate, petrol to 1400 cc) x 10000 x 13.8 % = 193.20
+    //   Class 1A        (20000 x 21 / 22 / 23 % - 600 paid for private use) x 13.8 %
+    //                   = 3600 / 3800 / 4000 x 13.8 % = 496.80 / 524.40 / 552.00
+    //   VAT scale       0 (the company car's private fuel is not paid)
+    //   Contribution    600 to running costs less its VAT: -600 / 1.2 = -500.00
+    //   Business fuel   10000 mi / 45.4609 mpg x 4.5461 l x 1.00 = 1000.0022, less 1/6 VAT = 833.3352
+    //   Insurance 600; road tax (146 to 150 g/km) 135 / 140 / 145
+    //   CH finance      3600 less half its VAT (600 / 2) = 3300, in full at 150 g/km (up to 160)
+    //   CH service      720 less its VAT 120 = 600
+    //   Excess mileage  (10000 + 12000 - 15000) x 3 years = 21000 over: 10000 x 10p + 11000 x 5p = 1550;
+    //                   finance 1550 x 0.83333 = 1291.662 less half its VAT 107.638 = 1184.023,
+    //                   service 1550 x 0.16667 = 258.339 less its VAT 43.056 = 215.282;
+    //                   (1184.023 + 215.282) x 365 / 1095 = 466.435
+    //   Total           5492.97 + Class 1A + road tax = 6124.77 / 6157.37 / 6189.97
+    //   Relief          x 20 % = 1224.95 / 1231.47 / 1237.99
+    struct Year {
+        const char* scaleOC;
+        const char* class1A;
+        const char* total;
+        const char* relief;
+    };
+    const Year years[] = {
+        {"222.50", "496.80", "6124.77", "1,224.95"},
+        {"225.00", "524.40", "6157.37", "1,231.47"},
+        {"209.17", "552.00", "6189.97", "1,237.99"},
+    };
     for (int16_t year = 1; year <= 3; ++year) {
-        const double scaleOC = Num(QStringLiteral("VATScaleCharge"), OC, year);
-        const double excess = Num(QStringLiteral("ContractHireExcess"), CC, year);
-        const double relief = -Num(QStringLiteral("BusinessTax"), CC, year);
-        const QString reliefText = CommentAt(QStringLiteral("BusinessTax"), CC, year)->text;
-
-        SelectPosition(year);
-        Engine().FuelBenefitCharge(true);
-        EXPECT_GT(scaleOC, 0) << year;
-        EXPECT_EQ(CostSheetFrame::MoneyText(scaleOC), CostSheetFrame::MoneyText(Engine().VATScaleCharge()))
-            << year;
+        const Year& y = years[year - 1];
+        EXPECT_EQ(Shown(QStringLiteral("VATScaleCharge"), OC, year), QString::fromLatin1(y.scaleOC)) << year;
         EXPECT_EQ(Num(QStringLiteral("VATScaleCharge"), CC, year), 0) << year;
 
-        ASSERT_GT(excess, 0) << year;
-        Engine().CHExcessCharge();
-        const double expected = Engine().BusinessTaxReliefCC();
-        EXPECT_EQ(CostSheetFrame::MoneyText(relief), CostSheetFrame::MoneyText(expected)) << year;
-        EXPECT_TRUE(reliefText.contains(QStringLiteral("Qualifying Excess Mileage charge")))
-            << reliefText.toStdString();
-        EXPECT_EQ(reliefText, Report().CommCCEmployerTaxRelief()) << year;
+        EXPECT_EQ(Shown(QStringLiteral("ContractHireExcess"), CC, year), QStringLiteral("466.44")) << year;
+        EXPECT_EQ(Shown(QStringLiteral("Class1A"), CC, year), QString::fromLatin1(y.class1A)) << year;
+        EXPECT_EQ(Shown(QStringLiteral("BusinessTax"), CC, year), u'-' + QString::fromLatin1(y.relief))
+            << year;
+        const wb::Comment* working = CommentAt(QStringLiteral("BusinessTax"), CC, year);
+        ASSERT_NE(working, nullptr) << year;
+        const QString text = working->text;
+        for (const QString& line :
+             {QStringLiteral("Employer NI   193.20"),
+              QStringLiteral("Class 1A NIC   ") + QString::fromLatin1(y.class1A),
+              QStringLiteral("VAT Scale charge   0.00"), QStringLiteral("Business Fuel   833.34"),
+              QStringLiteral("CH Finance 100.00% of 3300.00 = 3,300.00"),
+              QStringLiteral("CH Service Charge   600.00"),
+              // 466.435 lies on the half cent
+              QStringLiteral("Qualifying Excess Mileage charge   466.4"),
+              QStringLiteral("Total   ") + QString::fromLatin1(y.total)})
+            EXPECT_TRUE(text.contains(line)) << year << ": " << line.toStdString() << " in\n"
+                                             << text.toStdString();
     }
 }
 
