@@ -1,11 +1,11 @@
 #include "ui/main/frmCustomerDetails.h"
 
 #include "core/Globals.h"
+#include "model/RecordChoices.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
 #include "model/clsQuote.h"
 #include "model/clsTVN.h"
-#include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
@@ -197,13 +197,12 @@ void frmCustomerDetails::txtDepreciation_Change() {
 void frmCustomerDetails::PickAssumptionSet() {
     if (!gPlanner || !gPlanner->PlanDatabase)
         rt::Raise(rt::errObjectNotSet);
-    auto records = gPlanner->PlanDatabase->OpenRecordset(
-        QStringLiteral("SELECT caID, caName as [Name] FROM tblCustomerAssumptions"));
+    const RecordChoices::Choices choices = RecordChoices::AssumptionRows(*gPlanner->PlanDatabase);
     RecordSelectorDialog selector;
     const std::vector<QVariant> columns;
-    selector.SelectRecord(QStringLiteral("Load Assumption"), *records, QStringLiteral("caID"), 0,
+    selector.SelectRecord(QStringLiteral("Load Assumption"), *choices.records, choices.keyField, 0,
                           QStringLiteral("Torvane Assumptions"), columns);
-    records->Close();
+    choices.records->Close();
 }
 
 void frmCustomerDetails::ShowPlanID() {

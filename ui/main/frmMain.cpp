@@ -8,6 +8,7 @@
 #include "core/PlanDatabase.h"
 #include "core/modMain.h"
 #include "core/modMain_Database.h"
+#include "model/RecordChoices.h"
 #include "model/SavePlanNameDialogPort.h"
 #include "model/clsCustomer.h"
 #include "model/clsFirm.h"
@@ -703,14 +704,12 @@ void frmMain::EditCustomer() {
             planner.setCustomer(std::make_unique<clsCustomer>(&planner));
             if (!planner.PlanDatabase)
                 rt::Raise(rt::errObjectNotSet);
-            auto records = planner.PlanDatabase->OpenRecordset(
-                QStringLiteral("SELECT cuID, cuRef as [Ref], cuName as [Name], cuBusiness as [Business] FROM "
-                               "tblCustomer"));
+            const RecordChoices::Choices choices = RecordChoices::Plans(*planner.PlanDatabase);
             RecordSelectorDialog selector;
             const QVariant key =
-                selector.SelectRecord(QStringLiteral("Select Customer To Edit"), *records,
-                                      QStringLiteral("cuID"), 0, QStringLiteral("Torvane"), {});
-            records->Close();
+                selector.SelectRecord(QStringLiteral("Select Customer To Edit"), *choices.records,
+                                      choices.keyField, 0, QStringLiteral("Torvane"), {});
+            choices.records->Close();
             if (key.isNull() || key.toDouble() <= 0)
                 return;
             planner.LoadCustomer(rt::CLng(key.toDouble()));

@@ -1,7 +1,6 @@
 #include "ui/main/frmQuote.h"
 
 #include "model/clsTVN.h"
-#include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
 #include "ui/main/NewPlanConfirmationPort.h"
@@ -125,18 +124,19 @@ void frmQuote::lblCustomerSelected_Change() {
     }
 }
 
-std::optional<QVariant> frmQuote::PickRecord(const QString& query, const QString& keyField,
+std::optional<QVariant> frmQuote::PickRecord(RecordChoices::Choices (*list)(rt::db::Database&),
                                              const QString& settingsName) {
     try {
         if (!gPlanner || !gPlanner->PlanDatabase)
             rt::Raise(rt::errObjectNotSet);
-        auto records = gPlanner->PlanDatabase->OpenRecordset(query);
+        const RecordChoices::Choices choices = list(*gPlanner->PlanDatabase);
         RecordSelectorDialog selector;
         selector.SetOptions(true, 2, 0);
         const std::vector<QVariant> columns;
-        const QVariant key = selector.SelectRecord(QStringLiteral("Select customer details"), *records,
-                                                   keyField, 0, settingsName, columns);
-        records->Close();
+        const QVariant key =
+            selector.SelectRecord(QStringLiteral("Select customer details"), *choices.records,
+                                  choices.keyField, 0, settingsName, columns);
+        choices.records->Close();
         return key;
     } catch (const rt::RuntimeError& e) {
         rt::ui::MsgBox(QStringLiteral("The list to choose from could not be read from the plan database.\n") +
@@ -148,16 +148,11 @@ std::optional<QVariant> frmQuote::PickRecord(const QString& query, const QString
 }
 
 void frmQuote::cmdAssumptionsSelect_Click() {
-    const auto key =
-        PickRecord(QStringLiteral("SELECT CustomerAssumptionID, caName as [Name], caModified as "
-                                  "[Modified], caCreated as [Created] FROM tblCustomerAssumptions"),
-                   QStringLiteral("CustomerAssumptionID"), QStringLiteral("TVN CustAssumpSel"));
+    const auto key = PickRecord(RecordChoices::QuoteAssumptions, QStringLiteral("TVN CustAssumpSel"));
     if (key)
         rt::ui::MsgBox(key->isNull() ? QString() : key->toString());
 }
 
 void frmQuote::cmdVehicleSelect_Click() {
-    PickRecord(QStringLiteral("SELECT VehicleID, vSaveName as [Name], vModified as [Modified], vCreated as "
-                              "[Created] FROM tblVehicle"),
-               QStringLiteral("VehicleID"), QStringLiteral("TVN vehicle"));
+    PickRecord(RecordChoices::QuoteCars, QStringLiteral("TVN vehicle"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/RecordChoices.h"
+
 #include <QDialog>
 #include <QVariant>
 
@@ -25,9 +27,9 @@ private:
     void lblCustomerSelected_Change();
     void cmdAssumptionsSelect_Click();
     void cmdVehicleSelect_Click();
-    // Lets the user pick one row of the query: the picked key, or 0 for none. A query that cannot run
+    // Lets the user pick one row of the list: the picked key, or 0 for none. A list that cannot be read
     // is reported and gives nothing.
-    std::optional<QVariant> PickRecord(const QString& query, const QString& keyField,
+    std::optional<QVariant> PickRecord(RecordChoices::Choices (*list)(rt::db::Database&),
                                        const QString& settingsName);
 
     QLineEdit* txtQuote;
