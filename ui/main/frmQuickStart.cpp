@@ -27,27 +27,35 @@ const char kGuide[] = R"guide(
 <p>Torvane compares what a company car costs an employee and the employer with the cash alternative,
 tax year by tax year, and writes the comparison as a report workbook. This guide takes you along the
 road of one plan.</p>
-<p><b>1. Open or start a plan.</b> At start the open dialog lists the plans saved in the database. Pick
-one and click Open, or choose "New Plan" to start one; a new plan asks for the employer and employee
-first. File, Open and File, New bring the dialog back at any time.</p>
+<p><b>1. Open or start a plan.</b> After this window the open dialog, "New Company Car Plan", shows its
+New tab. To start a plan, double-click "New Plan" (or select it and press Enter) and answer Add to the
+question "Add New Plan ?": the plan window opens on its User tab, with placeholder names for you to
+change. To open a saved plan, click the Existing or the Recent tab and double-click the plan, or select
+it and press Enter. File, Open brings the dialog back on its Existing tab; File, New asks
+"Add New Plan ?" straight away.</p>
 <p><b>2. Fill the tabs of the plan window.</b></p>
 <p><b>User</b> holds your own firm's details as they appear on the front of the report.</p>
-<p><b>Employer &amp; Employee</b> holds the names and reference of the plan, the employer's VAT and
-corporation-tax position and the employee's tax rate. "Set as default" keeps these details for every
-new plan.</p>
-<p><b>Main</b> holds the car: pick it from the car list, enter its prices, registration date, CO2 figure
-and fuel, and the period of review. Road tax and the residual value are worked out for you.</p>
-<p><b>Contributions and Fuel</b> holds the employee's contributions, the cash alternative offered,
-business and private mileage and who pays for fuel. The statutory mileage rates are applied
-automatically.</p>
-<p><b>Finance</b> holds how the car is paid for: outright purchase with finance rates, contract hire or
-personal contract purchase, with their monthly charges and mileage terms.</p>
-<p><b>3. Save the plan.</b> File, Save asks for the plan's name and reference. Replicate saves a copy
-under a new reference.</p>
+<p><b>Employer and Employee</b> holds the employer's and employee's names and the plan's reference, the
+employer's VAT registration, tax rate and depreciation policy, and the employee's tax rate.
+"Set as default" keeps the details of this tab, except the names and the reference, for every new
+plan.</p>
+<p><b>Main</b> holds the car: choose it from the car list with "Select...", enter its prices with
+"Price...", its registration date, CO2 figure and fuel, the estimated annual business and private
+mileage, the running costs and the period of review. Road tax and the residual value are worked out for
+you.</p>
+<p><b>Contributions and Fuel</b> holds the employee's contributions, the gross cash alternative and who
+pays for business and private fuel, and at what mileage rate. The statutory mileage rates apply to the
+own car's business mileage only when you tick "Apply Statutory rates to all Tax Years (AMAP)"; a new
+plan starts without the tick.</p>
+<p><b>Finance</b> holds each side's annual cost of finance, and contract hire (CH) for the company car or
+personal contract purchase (PCP) for the own car, with the monthly charges, what they include and the
+contract mileage.</p>
+<p><b>3. Save the plan.</b> File, Save asks for the employer's name, the reference and the employee's
+name, then saves the plan. File, Replicate saves a copy under a new reference.</p>
 <p><b>4. View the report.</b> The Report menu offers the Information Request Form, a blank form for
-collecting a client's details, and "View Report (&amp; Workings)", which calculates the plan and opens
-the costs of both sides in your spreadsheet application, with the workings behind each figure when you
-ask for them.</p>
+collecting a client's details, and "View Report (&amp; Workings)": View Report calculates the plan and
+opens the costs of both sides in your spreadsheet application; View Report &amp; Workings adds the
+workings behind each figure.</p>
 <p><b>Note:</b> requesting a report runs the calculations. Close each report workbook before you request
 the next report.</p>
 )guide";
