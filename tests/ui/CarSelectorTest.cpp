@@ -306,6 +306,8 @@ TEST_F(CarSelectorTest, Screenshot) {
     Click(s.cmdOK);
     test_support::Screenshot(s, QStringLiteral("car_selector"));
     EXPECT_EQ(boxes.Calls.size(), 1u);
+    const QStringList cut = test_support::CutOffControls(s);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
 
 } // namespace

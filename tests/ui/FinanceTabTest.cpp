@@ -278,6 +278,9 @@ TEST_F(FinanceTabTest, Screenshot) {
     Leave(w->txtEmpOCFinance);
     test_support::Screenshot(*w, QStringLiteral("finance_tab"));
     EXPECT_EQ(w->lblCHPrivateUsage->text(), QStringLiteral("(12,000 miles per annum)"));
+    EXPECT_TRUE(w->lblCHPrivateUsage->isVisible());
+    const QStringList cut = test_support::CutOffControls(*w);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #include "calc/clsCalculations.h"
 #include "core/modMain.h"
 #include "tests/ui/PlanTabFixture.h"
+#include "tests/ui/Screenshot.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -380,7 +380,8 @@ TEST_F(PeriodFramesTest, TesterStepsTheEndToTheLastDay) {
     EXPECT_TRUE(ErrorReports().isEmpty());
 }
 
-// A folder named by TORVANE_SHOTS gets a picture of the Main tab with a run of years and an entered value.
+// The Main tab with a run of years and an entered value, then with dates: everything on it whole (a folder
+// named by TORVANE_SHOTS gets a picture of each).
 TEST_F(PeriodFramesTest, MainTabPicture) {
     Click(Box(4));
     Click(Box(7));
@@ -388,15 +389,20 @@ TEST_F(PeriodFramesTest, MainTabPicture) {
     Type(w->txtDepreciatedValue, QStringLiteral("12500"));
     Leave(w->txtDepreciatedValue);
     EXPECT_EQ(Ticked(), QStringLiteral("4-7"));
-    const QString shots = qEnvironmentVariable("TORVANE_SHOTS");
-    if (!shots.isEmpty()) {
-        QCoreApplication::processEvents();
-        w->grab().save(QDir(shots).filePath(QStringLiteral("period-main-tab.png")));
-        Click(w->OptAvailable[1]);
-        Click(w->optResidual[0]);
-        QCoreApplication::processEvents();
-        w->grab().save(QDir(shots).filePath(QStringLiteral("period-main-tab-dates.png")));
-    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->txtDepreciatedValue->isVisible());
+    test_support::Screenshot(*w, QStringLiteral("period-main-tab"));
+    const QStringList yearsCut = test_support::CutOffControls(*w);
+    EXPECT_TRUE(yearsCut.isEmpty()) << yearsCut.join(u'\n').toStdString();
+
+    Click(w->OptAvailable[1]);
+    Click(w->optResidual[0]);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->dtpFromDate->isVisible());
+    EXPECT_TRUE(w->dtpToDate->isVisible());
+    test_support::Screenshot(*w, QStringLiteral("period-main-tab-dates"));
+    const QStringList datesCut = test_support::CutOffControls(*w);
+    EXPECT_TRUE(datesCut.isEmpty()) << datesCut.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "runtime/db/Database.h"
 #include "tests/model/PlanFixture.h"
 #include "tests/ui/PlanTabFixture.h"
+#include "tests/ui/Screenshot.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/plan/AccessoriesDialogPort.h"
 #include "ui/plan/frmVehicle.h"
@@ -20,7 +21,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
 #include <QFocusEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -518,12 +518,12 @@ TEST_F(PlanTabsTest, LoadedPlanShowsOnTheTabs) {
     EXPECT_EQ(w->txtCapitalCost->text(), QStringLiteral("1,000.00"));
     EXPECT_EQ(w->txtGrossAnnualCash->text(), QStringLiteral("5,000.00"));
     EXPECT_TRUE(ErrorReports().isEmpty());
-    const QString shots = qEnvironmentVariable("TORVANE_SHOTS");
     for (int tab : {pwtUser, pwtEmployer, pwtContributions}) {
         w->SSTab1->setCurrentIndex(tab);
         QCoreApplication::processEvents();
-        if (!shots.isEmpty())
-            w->grab().save(QDir(shots).filePath(QStringLiteral("user-contrib-tab-%1.png").arg(tab)));
+        test_support::Screenshot(*w, QStringLiteral("user-contrib-tab-%1").arg(tab));
+        const QStringList cut = test_support::CutOffControls(*w);
+        EXPECT_TRUE(cut.isEmpty()) << "tab " << tab << ": " << cut.join(u'\n').toStdString();
     }
 }
 

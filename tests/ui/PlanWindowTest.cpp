@@ -8,6 +8,7 @@
 #include "runtime/db/Database.h"
 #include "runtime/settings/Settings.h"
 #include "tests/model/PlanFixture.h"
+#include "tests/ui/Screenshot.h"
 #include "ui/plan/AccessoriesDialogPort.h"
 #include "ui/plan/PlanMainWindowPort.h"
 #include "ui/plan/frmVehicle.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,7 +161,6 @@ TEST_F(PlanWindowTest, ControlsLieInsideTheirFramesOnEveryTab) {
     frmVehicle& w = frmVehicle::Instance();
     w.GetMainData();
     w.Show();
-    const QString shots = qEnvironmentVariable("TORVANE_SHOTS");
     for (int tab = 0; tab < 5; ++tab) {
         w.SSTab1->setCurrentIndex(tab);
         QCoreApplication::processEvents();
@@ -186,8 +185,9 @@ TEST_F(PlanWindowTest, ControlsLieInsideTheirFramesOnEveryTab) {
                 EXPECT_GE(c->width(), needed) << what;
             }
         }
-        if (!shots.isEmpty())
-            w.grab().save(QDir(shots).filePath(QStringLiteral("plan-tab-%1.png").arg(tab)));
+        test_support::Screenshot(w, QStringLiteral("plan-tab-%1").arg(tab));
+        const QStringList cut = test_support::CutOffControls(w);
+        EXPECT_TRUE(cut.isEmpty()) << "tab " << tab << ": " << cut.join(u'\n').toStdString();
     }
 }
 

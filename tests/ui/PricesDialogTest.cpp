@@ -611,6 +611,8 @@ TEST_F(PricesDialogTest, Screenshot) {
     QApplication::processEvents();
     test_support::Screenshot(d, QStringLiteral("frmAccessories"));
     EXPECT_GE(d.width(), d.txtTotalPurchase->geometry().right());
+    const QStringList cut = test_support::CutOffControls(d);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -290,10 +290,14 @@ TEST_F(MainWindowTest, Screenshot) {
     main->MdiArea().setBackground(QColor(8, 75, 140));
     QApplication::processEvents();
     test_support::Screenshot(*main, "frmMain");
+    const QStringList mainCut = test_support::CutOffControls(*main);
+    EXPECT_TRUE(mainCut.isEmpty()) << mainCut.join(u'\n').toStdString();
     frmAbout about;
     about.show();
     QApplication::processEvents();
     test_support::Screenshot(about, "frmAbout");
+    const QStringList aboutCut = test_support::CutOffControls(about);
+    EXPECT_TRUE(aboutCut.isEmpty()) << aboutCut.join(u'\n').toStdString();
 }
 
 } // namespace
