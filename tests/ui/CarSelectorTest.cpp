@@ -77,24 +77,6 @@ INSERT INTO Vehicles VALUES
     ui::NonBlockingModalRunner modal;
 };
 
-TEST_F(CarSelectorTest, VehicleDataLiesBesideThePlanDatabase) {
-    rt::SetAppPathForTests(QStringLiteral("/opt/torvane"));
-    const struct {
-        const char* plan;
-        const char* data;
-    } rows[] = {
-        {"/srv/plans/TVN.mdb", "/srv/plans/vca_data.mdb"},
-        // Another name for the plan database never makes the plan database the vehicle data.
-        {"/srv/plans/Clients 2012.mdb", "/srv/plans/vca_data.mdb"},
-        {"/srv/tvn.mdb.d/tvn.mdb", "/srv/tvn.mdb.d/vca_data.mdb"},
-        {"", "/opt/torvane/Databases/vca_data.mdb"},
-    };
-    for (const auto& r : rows) {
-        gDatabasePath = QString::fromUtf8(r.plan);
-        EXPECT_EQ(frmVehicleLookup::VehicleDataPath(), QString::fromUtf8(r.data)) << r.plan;
-    }
-}
-
 TEST_F(CarSelectorTest, ApostropheMakeListsItsModelsAndAPetrolTypeCopiesIntoTheMainTabAndTheCar) {
     frmVehicleLookup& s = Open();
     EXPECT_EQ(s.windowTitle(), QStringLiteral("3-Step Car Selector"));

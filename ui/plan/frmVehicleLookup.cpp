@@ -1,13 +1,10 @@
-// The car selector. Every step opens the vehicle data database, runs one query with its values bound and
-// lets the file go again.
+// The car selector. Every step reads the vehicle data through VehicleData.
 
 #include "ui/plan/frmVehicleLookup.h"
 
-#include "core/Globals.h"
 #include "core/StandardFunctions.h"
 #include "core/modMain.h"
-#include "runtime/app/AppInfo.h"
-#include "runtime/db/Database.h"
+#include "model/VehicleData.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
@@ -23,8 +20,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,15 +50,6 @@ void ReportListFailure(const rt::RuntimeError& e) {
     modMain::ShowInputError(e.Number(), e.Description(), none);
 }
 
-// "Automatic" for a stored "A...", "Manual" for "M...", the stored text otherwise (upper case only).
-QString TransmissionWord(const QString& stored) {
-    if (stored.startsWith(QLatin1Char('A')))
-        return QStringLiteral("Automatic");
-    if (stored.startsWith(QLatin1Char('M')))
-        return QStringLiteral("Manual");
-    return stored;
-}
-
 void SetComboText(QComboBox* combo, const QString& text) {
     if (combo->isEditable())
         combo->setEditText(text);
@@ -73,39 +59,6 @@ void SetComboText(QComboBox* combo, const QString& text) {
 
 void Colour(QLabel* label, bool fault) {
     TextColour(label, fault ? QColor(Qt::red) : QApplication::palette().color(QPalette::WindowText));
-}
-
-using Rows = std::vector<std::vector<QVariant>>;
-
-// The open, the query and the release of one step: the rows' values in the query's column order, and no
-// handle on the file left open.
-Rows Query(const QString& path, const QString& sql, const QVariantList& params) {
-    struct Release {
-        const QString& path;
-        ~Release() { rt::db::Database::ReleaseFile(path); }
-    } release{path};
-    auto db = rt::db::Database::OpenReadOnly(path);
-    auto rs = db->OpenRecordset(sql, rt::db::RecordsetType::Snapshot, params);
-    Rows rows;
-    for (; !rs->AtEOF(); rs->MoveNext()) {
-        std::vector<QVariant>& row = rows.emplace_back();
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            row.push_back(rs->FieldAt(i).Value());
-    }
-    rs->Close();
-    db->Close();
-    return rows;
-}
-
-QString TextOf(const QVariant& v) {
-    return v.isNull() ? QString() : rt::db::Field::TextOf(v);
-}
-
-// A whole number the lists carry as item data; Null has none.
-int32_t WholeOf(const QVariant& v) {
-    if (v.isNull())
-        rt::Raise(rt::errInvalidUseOfNull);
-    return rt::CLng(rt::ParseNumber(TextOf(v)));
 }
 
 } // namespace
@@ -243,26 +196,12 @@ void frmVehicleLookup::Connect() {
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
-QString frmVehicleLookup::VehicleDataPath() {
-    const QString fileName = QStringLiteral("vca_data.mdb");
-    if (!gDatabasePath.isEmpty())
-        return QFileInfo(gDatabasePath).absoluteDir().filePath(fileName);
-    return QDir(rt::AppPath()).filePath(QStringLiteral("Databases/") + fileName);
-}
-
 void frmVehicleLookup::StartMan() {
-    VCAdata = VehicleDataPath();
+    VCAdata = VehicleData::Path();
     const QSignalBlocker quiet(cmbVehicleMake);
     cmbVehicleMake->clear();
     try {
-        const Rows rows = Query(VCAdata,
-                                QStringLiteral("SELECT Manufacturers.Manufacturer FROM Manufacturers "
-                                               "ORDER BY Manufacturers.Manufacturer "),
-                                {});
-        QStringList makes;
-        for (const auto& row : rows)
-            makes << TextOf(row[0]);
-        cmbVehicleMake->addItems(makes);
+        cmbVehicleMake->addItems(VehicleData::Makes(VCAdata));
         cmbVehicleMake->setCurrentIndex(-1);
     } catch (const rt::RuntimeError&) {
         cmbVehicleMake->clear();
@@ -282,13 +221,7 @@ void frmVehicleLookup::ClearFigures() {
 
 void frmVehicleLookup::LoadModels(const QString& make) {
     try {
-        const Rows rows =
-            Query(VCAdata,
-                  QStringLiteral("SELECT Manufacturers.Manufacturer, Models.Model, Models.ModelOrder "
-                                 "FROM Manufacturers INNER JOIN Models "
-                                 "ON Manufacturers.ManufacturerID = Models.ManufacturerID "
-                                 "WHERE Manufacturers.Manufacturer = ? ORDER BY Models.Model"),
-                  {make});
+        const std::vector<VehicleData::Model> models = VehicleData::Models(VCAdata, make);
         const QSignalBlocker quietModels(cmbModel);
         const QSignalBlocker quietTypes(cmbVehicle);
         cmbModel->clear();
@@ -299,8 +232,8 @@ void frmVehicleLookup::LoadModels(const QString& make) {
         txtFuelType->clear();
         cmbTransmission->setEditText(QString());
         cmbFuelType->setEditText(QString());
-        for (const auto& row : rows)
-            cmbModel->addItem(TextOf(row[1]), WholeOf(row[2]));
+        for (const auto& model : models)
+            cmbModel->addItem(model.name, model.order);
     } catch (const rt::RuntimeError& e) {
         ReportListFailure(e);
     }
@@ -308,24 +241,15 @@ void frmVehicleLookup::LoadModels(const QString& make) {
 
 void frmVehicleLookup::LoadVehicleTypes(int32_t modelOrder, const QString& make) {
     try {
-        const Rows rows =
-            Query(VCAdata,
-                  QStringLiteral("SELECT Vehicles.VehicleID, Vehicles.Description, Vehicles.Transmission "
-                                 "FROM (Models INNER JOIN Vehicles ON Models.ModelID = Vehicles.ModelID) "
-                                 "INNER JOIN Manufacturers "
-                                 "ON Models.ManufacturerID = Manufacturers.ManufacturerID "
-                                 "WHERE Manufacturers.Manufacturer = ? AND Models.ModelOrder = ? "
-                                 "ORDER BY Vehicles.Description, Vehicles.Transmission"),
-                  {make, modelOrder});
+        const std::vector<VehicleData::CarType> types = VehicleData::Types(VCAdata, make, modelOrder);
         const QSignalBlocker quiet(cmbVehicle);
         cmbVehicle->clear();
         cmbVehicle->addItem(QStringLiteral("SELECT TYPE"), 0);
         cmbVehicle->setCurrentIndex(0);
         ClearFigures();
-        for (const auto& row : rows)
-            cmbVehicle->addItem(TextOf(row[1]) + QStringLiteral(" (") + TransmissionWord(TextOf(row[2])) +
-                                    QStringLiteral(")"),
-                                WholeOf(row[0]));
+        for (const auto& type : types)
+            cmbVehicle->addItem(
+                type.description + QStringLiteral(" (") + type.transmission + QStringLiteral(")"), type.id);
     } catch (const rt::RuntimeError& e) {
         ReportListFailure(e);
     }
@@ -333,26 +257,16 @@ void frmVehicleLookup::LoadVehicleTypes(int32_t modelOrder, const QString& make)
 
 void frmVehicleLookup::LoadVehicleDetails(int32_t vehicleId) {
     try {
-        const Rows rows =
-            Query(VCAdata,
-                  QStringLiteral("SELECT Vehicles.EngineCapacity, Vehicles.CO2, "
-                                 "Vehicles.ImperialCombined, Vehicles.Transmission, "
-                                 "Vehicles.FuelType FROM Vehicles WHERE Vehicles.VehicleID = ?"),
-                  {vehicleId});
-        if (rows.empty())
+        const std::optional<VehicleData::Figures> figures = VehicleData::FiguresOf(VCAdata, vehicleId);
+        if (!figures)
             return;
-        const std::vector<QVariant>& row = rows.front();
-        txtEngineSize->setText(TextOf(row[0]));
-        txtCO2->setText(TextOf(row[1]));
-        txtMPG->setText(row[2].isNull()
-                            ? QString()
-                            : rt::Format(rt::ParseNumber(TextOf(row[2])), QStringLiteral("##0.00")));
-        const QString fuel = TextOf(row[4]);
-        txtFuelType->setText(fuel);
-        cmbFuelType->setEditText(fuel);
-        const QString word = TransmissionWord(TextOf(row[3]));
-        txtTransmission->setText(word);
-        cmbTransmission->setEditText(word);
+        txtEngineSize->setText(figures->engineSize);
+        txtCO2->setText(figures->co2);
+        txtMPG->setText(figures->mpg ? rt::Format(*figures->mpg, QStringLiteral("##0.00")) : QString());
+        txtFuelType->setText(figures->fuel);
+        cmbFuelType->setEditText(figures->fuel);
+        txtTransmission->setText(figures->transmission);
+        cmbTransmission->setEditText(figures->transmission);
         if (txtTransmission->text() == QLatin1String("Automatic") && ui::plan::Customer().Disability())
             MsgBox(QStringLiteral(
                        "The employee can benefit from using the CO2 value from a manual car equivalent"),

@@ -22,7 +22,7 @@ public:
     static frmVehicleLookup& Instance();
     static frmVehicleLookup* Existing(); // null while not loaded
 
-    // The vehicle data database's path.
+    // The vehicle data database's path (VehicleData::Path()).
     QString VCAdata;
     // Sets VCAdata and fills the make list; the caller then shows the selector modally.
     void StartMan();
@@ -30,9 +30,6 @@ public:
     void LoadModels(const QString& make);
     void LoadVehicleTypes(int32_t modelOrder, const QString& make);
     void LoadVehicleDetails(int32_t vehicleId);
-
-    // The database beside the plan database, or in the program folder's Databases without a plan path.
-    static QString VehicleDataPath();
 
     QFrame* Frame1 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,

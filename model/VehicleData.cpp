@@ -1,0 +1,124 @@
+#include "model/VehicleData.h"
+
+#include "core/Globals.h"
+#include "runtime/app/AppInfo.h"
+#include "runtime/db/Database.h"
+#include "runtime/error/RuntimeError.h"
+#include "runtime/num/Parse.h"
+#include "runtime/num/Rounding.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QVariant>
+
+namespace VehicleData {
+
+namespace {
+
+using Rows = std::vector<std::vector<QVariant>>;
+
+// The open, the query and the release of one read: the rows' values in the query's column order, and no
+// handle on the file left open.
+Rows Query(const QString& path, const QString& sql, const QVariantList& params) {
+    struct Release {
+        const QString& path;
+        ~Release() { rt::db::Database::ReleaseFile(path); }
+    } release{path};
+    auto db = rt::db::Database::OpenReadOnly(path);
+    auto rs = db->OpenRecordset(sql, rt::db::RecordsetType::Snapshot, params);
+    Rows rows;
+    for (; !rs->AtEOF(); rs->MoveNext()) {
+        std::vector<QVariant>& row = rows.emplace_back();
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            row.push_back(rs->FieldAt(i).Value());
+    }
+    rs->Close();
+    db->Close();
+    return rows;
+}
+
+QString TextOf(const QVariant& v) {
+    return v.isNull() ? QString() : rt::db::Field::TextOf(v);
+}
+
+// A key or number the selector's lists carry; Null has none.
+int32_t WholeOf(const QVariant& v) {
+    if (v.isNull())
+        rt::Raise(rt::errInvalidUseOfNull);
+    return rt::CLng(rt::ParseNumber(TextOf(v)));
+}
+
+} // namespace
+
+QString Path() {
+    const QString fileName = QStringLiteral("vca_data.mdb");
+    if (!gDatabasePath.isEmpty())
+        return QFileInfo(gDatabasePath).absoluteDir().filePath(fileName);
+    return QDir(rt::AppPath()).filePath(QStringLiteral("Databases/") + fileName);
+}
+
+QStringList Makes(const QString& path) {
+    QStringList makes;
+    for (const auto& row : Query(path,
+                                 QStringLiteral("SELECT Manufacturers.Manufacturer FROM Manufacturers "
+                                                "ORDER BY Manufacturers.Manufacturer "),
+                                 {}))
+        makes << TextOf(row[0]);
+    return makes;
+}
+
+std::vector<Model> Models(const QString& path, const QString& make) {
+    std::vector<Model> models;
+    for (const auto& row : Query(path,
+                                 QStringLiteral("SELECT Models.Model, Models.ModelOrder "
+                                                "FROM Manufacturers INNER JOIN Models "
+                                                "ON Manufacturers.ManufacturerID = Models.ManufacturerID "
+                                                "WHERE Manufacturers.Manufacturer = ? ORDER BY Models.Model"),
+                                 {make}))
+        models.push_back({TextOf(row[0]), WholeOf(row[1])});
+    return models;
+}
+
+std::vector<CarType> Types(const QString& path, const QString& make, int32_t modelOrder) {
+    std::vector<CarType> types;
+    for (const auto& row :
+         Query(path,
+               QStringLiteral("SELECT Vehicles.VehicleID, Vehicles.Description, Vehicles.Transmission "
+                              "FROM (Models INNER JOIN Vehicles ON Models.ModelID = Vehicles.ModelID) "
+                              "INNER JOIN Manufacturers "
+                              "ON Models.ManufacturerID = Manufacturers.ManufacturerID "
+                              "WHERE Manufacturers.Manufacturer = ? AND Models.ModelOrder = ? "
+                              "ORDER BY Vehicles.Description, Vehicles.Transmission"),
+               {make, modelOrder}))
+        types.push_back({WholeOf(row[0]), TextOf(row[1]), TransmissionWord(TextOf(row[2]))});
+    return types;
+}
+
+std::optional<Figures> FiguresOf(const QString& path, int32_t vehicleId) {
+    const Rows rows = Query(path,
+                            QStringLiteral("SELECT Vehicles.EngineCapacity, Vehicles.CO2, "
+                                           "Vehicles.ImperialCombined, Vehicles.Transmission, "
+                                           "Vehicles.FuelType FROM Vehicles WHERE Vehicles.VehicleID = ?"),
+                            {vehicleId});
+    if (rows.empty())
+        return std::nullopt;
+    const std::vector<QVariant>& row = rows.front();
+    Figures figures;
+    figures.engineSize = TextOf(row[0]);
+    figures.co2 = TextOf(row[1]);
+    if (!row[2].isNull())
+        figures.mpg = rt::ParseNumber(TextOf(row[2]));
+    figures.transmission = TransmissionWord(TextOf(row[3]));
+    figures.fuel = TextOf(row[4]);
+    return figures;
+}
+
+QString TransmissionWord(const QString& stored) {
+    if (stored.startsWith(QLatin1Char('A')))
+        return QStringLiteral("Automatic");
+    if (stored.startsWith(QLatin1Char('M')))
+        return QStringLiteral("Manual");
+    return stored;
+}
+
+} // namespace VehicleData

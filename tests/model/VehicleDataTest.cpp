@@ -1,0 +1,154 @@
+// The vehicle data as the car selector reads it: where the file lies, the makes, a make's models, a
+// model's types and a type's figures, from a small file with the awkward rows.
+
+#include "PlanFixture.h"
+
+#include "model/VehicleData.h"
+#include "runtime/app/AppInfo.h"
+#include "tests/support/RaisedError.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using modeltest::PlanFixture;
+using test_support::RaisedError;
+
+class VehicleDataTest : public PlanFixture {
+protected:
+    void SetUp() override {
+        PlanFixture::SetUp();
+        // An apostrophe in a make, model numbers that restart per make, a model without a number,
+        // transmissions stored as words, letters and in lower case, a type without CO2 or MPG figures.
+        Make(path, QStringLiteral(R"(
+INSERT INTO Manufacturers VALUES (1, 'O''Reilly Cars'), (2, 'Beck'), (3, 'Gap');
+INSERT INTO Models VALUES (1, 1, 'Zest', 1), (2, 1, 'Argo', 2), (3, 2, 'Argo', 1), (4, 3, 'Blank', NULL);
+INSERT INTO Vehicles VALUES
+  (1, 1, 'Tiny', 'Manual', 999, 100, 60.125, 'Petrol'),
+  (2, 1, 'Edge', 'A', 1600, 150, 45.6, 'petrol'),
+  (3, 1, 'Edge', 'M', 1600, 140, 48, 'PETROL'),
+  (4, 2, 'Long', 'Manual', 1598, NULL, NULL, 'Diesel'),
+  (5, 3, 'Beck One', 'Automatic', 1995, 150, 48.7, 'Diesel'),
+  (6, 1, 'Odd', 'cvt', 1400, 130, 50, 'Petrol');
+)"));
+    }
+    void TearDown() override {
+        rt::db::Database::ReleaseFile(path);
+        PlanFixture::TearDown();
+    }
+    // A vehicle data file at file holding the rows given.
+    static void Make(const QString& file, const QString& rows) {
+        auto db = rt::db::Database::Create(file, QString());
+        db->ExecuteScript(QStringLiteral(R"(
+CREATE TABLE Manufacturers (ManufacturerID INTEGER PRIMARY KEY, Manufacturer TEXT(100));
+CREATE TABLE Models (ModelID INTEGER PRIMARY KEY, ManufacturerID LONG, Model TEXT(100), ModelOrder LONG);
+CREATE TABLE Vehicles (VehicleID INTEGER PRIMARY KEY, ModelID LONG, Description TEXT(255),
+  Transmission TEXT(20), EngineCapacity LONG, CO2 LONG, ImperialCombined DOUBLE, FuelType TEXT(20));
+)") + rows);
+        db->Close();
+        rt::db::Database::ReleaseFile(file);
+    }
+
+    const QString path = dir.filePath(QStringLiteral("vca_data.mdb"));
+};
+
+TEST_F(VehicleDataTest, TheFileLiesBesideThePlanDatabase) {
+    rt::SetAppPathForTests(QStringLiteral("/opt/torvane"));
+    const struct {
+        const char* plan;
+        const char* data;
+    } rows[] = {
+        {"/srv/plans/TVN.mdb", "/srv/plans/vca_data.mdb"},
+        // Another name for the plan database never makes the plan database the vehicle data.
+        {"/srv/plans/Clients 2012.mdb", "/srv/plans/vca_data.mdb"},
+        {"/srv/tvn.mdb.d/tvn.mdb", "/srv/tvn.mdb.d/vca_data.mdb"},
+        {"", "/opt/torvane/Databases/vca_data.mdb"},
+    };
+    for (const auto& r : rows) {
+        gDatabasePath = QString::fromUtf8(r.plan);
+        EXPECT_EQ(VehicleData::Path(), QString::fromUtf8(r.data)) << r.plan;
+    }
+}
+
+TEST_F(VehicleDataTest, MakesModelsAndTypesInTheirOrder) {
+    EXPECT_EQ(VehicleData::Makes(path), (QStringList{"Beck", "Gap", "O'Reilly Cars"}));
+
+    const struct {
+        const char* make;
+        const char* models; // name=number, by name
+    } models[] = {
+        {"O'Reilly Cars", "Argo=2 Zest=1"},
+        {"Beck", "Argo=1"},
+        {"Nobody", ""},
+        {"o'reilly cars", ""}, // the make as listed, case and all
+    };
+    for (const auto& row : models) {
+        QStringList got;
+        for (const auto& m : VehicleData::Models(path, QString::fromUtf8(row.make)))
+            got << m.name + "=" + QString::number(m.order);
+        EXPECT_EQ(got.join(' '), QString::fromUtf8(row.models)) << row.make;
+    }
+
+    const struct {
+        const char* make;
+        int32_t order;
+        const char* types; // key:description (transmission), by description and then stored transmission
+    } types[] = {
+        {"O'Reilly Cars", 1, "2:Edge (Automatic) 3:Edge (Manual) 6:Odd (cvt) 1:Tiny (Manual)"},
+        {"O'Reilly Cars", 2, "4:Long (Manual)"},
+        {"Beck", 1, "5:Beck One (Automatic)"}, // Beck's model 1, not O'Reilly's
+        {"Beck", 2, ""},
+    };
+    for (const auto& row : types) {
+        QStringList got;
+        for (const auto& t : VehicleData::Types(path, QString::fromUtf8(row.make), row.order))
+            got << QString::number(t.id) + ":" + t.description + " (" + t.transmission + ")";
+        EXPECT_EQ(got.join(' '), QString::fromUtf8(row.types)) << row.make << " " << row.order;
+    }
+}
+
+TEST_F(VehicleDataTest, FiguresOfAType) {
+    const struct {
+        int32_t id;
+        const char *engineSize, *co2;
+        std::optional<double> mpg;
+        const char *transmission, *fuel;
+    } rows[] = {
+        {1, "999", "100", 60.125, "Manual", "Petrol"}, {2, "1600", "150", 45.6, "Automatic", "petrol"},
+        {3, "1600", "140", 48, "Manual", "PETROL"},    {4, "1598", "", std::nullopt, "Manual", "Diesel"},
+        {6, "1400", "130", 50, "cvt", "Petrol"},
+    };
+    for (const auto& row : rows) {
+        const auto figures = VehicleData::FiguresOf(path, row.id);
+        ASSERT_TRUE(figures) << row.id;
+        EXPECT_EQ(figures->engineSize, QString::fromUtf8(row.engineSize)) << row.id;
+        EXPECT_EQ(figures->co2, QString::fromUtf8(row.co2)) << row.id;
+        EXPECT_EQ(figures->mpg, row.mpg) << row.id;
+        EXPECT_EQ(figures->transmission, QString::fromUtf8(row.transmission)) << row.id;
+        EXPECT_EQ(figures->fuel, QString::fromUtf8(row.fuel)) << row.id;
+    }
+    EXPECT_FALSE(VehicleData::FiguresOf(path, 99));
+}
+
+TEST_F(VehicleDataTest, TransmissionWords) {
+    const struct {
+        const char *stored, *word;
+    } rows[] = {
+        {"A", "Automatic"}, {"Auto", "Automatic"}, {"M", "Manual"}, {"Manual", "Manual"},
+        {"a", "a"},         {"cvt", "cvt"},        {"", ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(VehicleData::TransmissionWord(QString::fromUtf8(row.stored)), QString::fromUtf8(row.word))
+            << row.stored;
+}
+
+TEST_F(VehicleDataTest, FailuresRise) {
+    EXPECT_EQ(RaisedError([&] { VehicleData::Models(path, QStringLiteral("Gap")); }), 94); // no number
+    const QString missing = dir.filePath(QStringLiteral("none.mdb"));
+    EXPECT_NE(RaisedError([&] { VehicleData::Makes(missing); }), 0);
+    EXPECT_FALSE(QFile::exists(missing)) << "a read never makes the file";
+}
+
+} // namespace
