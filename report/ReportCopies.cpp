@@ -1,13 +1,9 @@
 #include "report/ReportCopies.h"
 
-#include "calc/clsReport.h"
-#include "report/ReportEngine.h"
-#include "report/workbook/Template.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/app/Clock.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
-#include "runtime/num/Rounding.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,9 +17,6 @@
 namespace report {
 
 namespace {
-
-constexpr int errPathFileAccess = 75;
-constexpr int kLastNumberCleared = 199;
 
 QString ManifestPath() {
     return rt::AppPath() + QStringLiteral("/Report copies.txt");
@@ -71,7 +64,8 @@ QString Stamp() {
     return rt::Format(now, QStringLiteral("dd/mm/yyyy")) + u' ' + rt::Format(now, QStringLiteral("hh:mm:ss"));
 }
 
-// The two lines of a failed opening, after the start line of a new log.
+} // namespace
+
 void LogFailedOpening(const QString& templateName, const rt::RuntimeError& e, const QString& templateFile,
                       const QString& copyPath) {
     QFile log(rt::AppPath() + QStringLiteral("/Error log.txt"));
@@ -91,8 +85,6 @@ void LogFailedOpening(const QString& templateName, const rt::RuntimeError& e, co
     if (log.write(bytes) != bytes.size() || !log.flush())
         throw rt::RuntimeError(57, QStringLiteral("Device I/O error"));
 }
-
-} // namespace
 
 void WriteCopy(const wb::Workbook& book, const QString& path) {
     book.Save(path);
@@ -149,55 +141,3 @@ QString TemplatePath(const QString& folder, const QString& templateName) {
 }
 
 } // namespace report
-
-QString ReportEngine::IncrementReportNo(const QString& ReportNewName) {
-    int16_t n = 1;
-    auto candidate = [&] {
-        return rt::AppPath() + ReportNewName + QString::number(n) + QStringLiteral(".xlsx");
-    };
-    QString path = candidate();
-    while (QFile::exists(path)) {
-        n = rt::CheckedInt16(static_cast<long long>(n) + 1);
-        path = candidate();
-    }
-    clearOldExcelFiles(ReportNewName);
-    return path;
-}
-
-void ReportEngine::clearOldExcelFiles(const QString& ReportNewName) {
-    report::ClearLeftovers(ReportNewName);
-    try {
-        const QString last = Report().LastReportFileName();
-        if (!last.isEmpty())
-            report::DeleteIfAsWritten(last);
-    } catch (...) {
-    }
-    for (int i = 1; i <= report::kLastNumberCleared; ++i) {
-        try {
-            report::DeleteIfAsWritten(rt::AppPath() + ReportNewName + QString::number(i) +
-                                      QStringLiteral(".xlsx"));
-        } catch (...) {
-        }
-    }
-}
-
-bool ReportEngine::OpenReportTemplate(const QString& templateName, const QString& copyName) {
-    QString copyPath;
-    QString templateFile;
-    try {
-        templateFile = report::TemplatePath(Report().ReportFilePath(), templateName);
-        copyPath = IncrementReportNo(copyName);
-        if (QFile::exists(copyPath) && !QFile::remove(copyPath))
-            throw rt::RuntimeError(report::errPathFileAccess, QStringLiteral("Path/File access error"));
-        excelApp_.reset();
-        std::unique_ptr<wb::Workbook> book = wb::LoadTemplate(templateFile);
-        excelApp_ = std::move(book);
-        copyPath_ = copyPath;
-        Report().setLastReportFileName(copyPath);
-        return true;
-    } catch (const rt::RuntimeError& e) {
-        CloseRun();
-        report::LogFailedOpening(templateName, e, templateFile, copyPath);
-        return false;
-    }
-}

@@ -7,7 +7,16 @@
 
 #include <QString>
 
+namespace rt {
+class RuntimeError;
+}
+
 namespace report {
+
+// The run-time error of a file that cannot be reached.
+constexpr int errPathFileAccess = 75;
+// Copies 1 to this of a base name are cleared before a new one is numbered.
+constexpr int kLastNumberCleared = 199;
 
 // Saves the workbook as the copy and records what was written.
 void WriteCopy(const wb::Workbook& book, const QString& path);
@@ -20,6 +29,10 @@ bool DeleteIfAsWritten(const QString& path);
 // copy ("TVN Report4.xlsx.part" for copyName "/TVN Report") and the half-written record of the copies
 // ("Report copies.txt.<6 letters or digits>"). Nothing else is touched.
 void ClearLeftovers(const QString& copyName);
+
+// Adds the two lines of a failed opening to the error log, after the start line of a new log.
+void LogFailedOpening(const QString& templateName, const rt::RuntimeError& e, const QString& templateFile,
+                      const QString& copyPath);
 
 // The file of the templates, for a name such as "/TVN".
 QString TemplatePath(const QString& folder, const QString& templateName);

@@ -1,4 +1,7 @@
-// Conversions between the program's values, stored values and default-value literals.
+// A field's typed reads and writes, and the conversions between the program's values, stored values and
+// default-value literals that they and the rest of the layer use.
+
+#include "runtime/db/Field.h"
 
 #include "runtime/db/DbInternal.h"
 
@@ -277,6 +280,15 @@ QDateTime Field::AsDate() const {
     if (value_.isNull())
         rt::Raise(rt::errInvalidUseOfNull);
     return Coerce(value_, dbDate, 0, name_).toDateTime();
+}
+
+void Field::SetValue(const QVariant& v) {
+    if (!editable_)
+        RaiseDb(errDbUpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    if (autoNumber_)
+        RaiseDb(errDbFieldNotUpdatable, QStringLiteral("Field '%1' cannot be updated.").arg(name_));
+    value_ = Coerce(v, type_, size_, name_);
+    dirty_ = true;
 }
 
 } // namespace rt::db

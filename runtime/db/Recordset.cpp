@@ -526,13 +526,4 @@ void Recordset::SetBookmark(const QVariant& bookmark) {
     RaiseDb(errDbInvalidBookmark, QStringLiteral("Not a valid bookmark."));
 }
 
-void Field::SetValue(const QVariant& v) {
-    if (!editable_)
-        RaiseDb(errDbUpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
-    if (autoNumber_)
-        RaiseDb(errDbFieldNotUpdatable, QStringLiteral("Field '%1' cannot be updated.").arg(name_));
-    value_ = Coerce(v, type_, size_, name_);
-    dirty_ = true;
-}
-
 } // namespace rt::db
