@@ -244,6 +244,83 @@ TEST_F(PeriodFramesTest, StartAndEndKeepTheirLimits) {
     EXPECT_TRUE(ErrorReports().isEmpty());
 }
 
+// A date typed key by key, day first, passes through dates nobody meant: the rules wait until it is
+// finished (Enter, or the focus leaving), run once, and the "as at" date follows the end wherever it went.
+TEST_F(PeriodFramesTest, ATypedDateRunsItsRulesOnceWhenFinished) {
+    plantest::FocusTakingBoxes focusing; // the rule's box takes the focus, as a real one does
+    struct Row {
+        bool start; // which picker is typed into
+        QDate from, to;
+        const char* typed;  // the digits: each part, once full, passes the typing on to the next
+        const char* period; // pickers and plan alike, once finished
+    };
+    const Row rows[] = {
+        // A new plan's pickers span every tax year: the start's eight tax years end at 05/04/2009.
+        {true, QDate(2001, 4, 6), QDate(2022, 4, 5), "15042001", "15/04/2001 - 05/04/2009"},
+        // Day by day 20/04/2001 would cut the end at 2009; the finished start keeps it until 2011.
+        {true, QDate(2001, 4, 6), QDate(2022, 4, 5), "20052003", "20/05/2003 - 05/04/2011"},
+        // The end's eight tax years start on 06/04/2005; the day alone (20/04/2009) would move it to 2002.
+        {false, QDate(2001, 4, 6), QDate(2009, 4, 5), "20052012", "06/04/2005 - 20/05/2012"},
+    };
+    const auto shown = [this] {
+        return w->dtpFromDate->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") +
+               w->dtpToDate->date().toString(QStringLiteral("dd/MM/yyyy"));
+    };
+    for (const Row& r : rows) {
+        for (const bool enter : {false, true}) {
+            QDateEdit* picker = r.start ? w->dtpFromDate : w->dtpToDate;
+            QDateEdit* other = r.start ? w->dtpToDate : w->dtpFromDate;
+            SCOPED_TRACE(QStringLiteral("%1 %2, finished by %3")
+                             .arg(r.start ? QStringLiteral("start") : QStringLiteral("end"),
+                                  QString::fromLatin1(r.typed),
+                                  enter ? QStringLiteral("Enter") : QStringLiteral("Tab"))
+                             .toStdString());
+            // The period as a plan holds it: tax years, then "Actual Dates" takes the pickers' dates.
+            Click(w->OptAvailable[0]);
+            for (auto [p, date] : {std::pair{w->dtpFromDate, r.from}, std::pair{w->dtpToDate, r.to}}) {
+                const QSignalBlocker quiet(p);
+                p->setDate(date);
+            }
+            Click(w->OptAvailable[1]);
+            const QString before = Period();
+            const QString asAt = w->lblRDate->text();
+            ASSERT_EQ(asAt, r.to.toString(QStringLiteral("dd/MM/yyyy")));
+            TakeBoxes();
+            plantest::TakeBoxes(focusing);
+
+            picker->setFocus(Qt::TabFocusReason);
+            for (const QChar key : QString::fromLatin1(r.typed)) {
+                QTest::keyClicks(picker, QString(key));
+                EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty()) << "after " << key.toLatin1();
+                EXPECT_EQ(other->date(), (r.start ? r.to : r.from)) << "after " << key.toLatin1();
+                EXPECT_EQ(Period(), before) << "after " << key.toLatin1();
+                EXPECT_EQ(w->lblRDate->text(), asAt) << "after " << key.toLatin1();
+            }
+            const QString typed = QString::fromLatin1(r.typed);
+            EXPECT_EQ(picker->text(), typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4));
+
+            if (enter)
+                QTest::keyClick(picker, Qt::Key_Return);
+            else
+                QTest::keyClick(picker, Qt::Key_Tab); // from the year, the last part, the focus moves on
+            EXPECT_EQ(plantest::TakeBoxes(focusing), QStringList{kEightYears});
+            const QString period = QString::fromLatin1(r.period);
+            EXPECT_EQ(shown(), period);
+            EXPECT_EQ(Period(), period);
+            EXPECT_EQ(w->lblRDate->text(), period.right(10));
+            EXPECT_FALSE(gPlanSaved);
+
+            // Finished once: leaving (again) runs nothing more.
+            if (!enter)
+                picker->setFocus(Qt::TabFocusReason);
+            other->setFocus(Qt::TabFocusReason);
+            EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+            EXPECT_EQ(Period(), period);
+        }
+    }
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
 TEST_F(PeriodFramesTest, RegistrationInsideThePeriodWarnsOnceUntilTheFocusLeaves) {
     const QString boxForm =
         QStringLiteral("The car registration date cannot fall within the selected period of "

@@ -1,7 +1,9 @@
 #include "ui/plan/ControlEvents.h"
 
+#include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace ui {
@@ -34,7 +36,52 @@ private:
     QEvent::Type type_;
     std::function<void(QEvent*)> run_;
 };
+
+class DateHook : public QObject {
+public:
+    DateHook(QDateEdit* picker, std::function<void()> changed, std::function<void()> left)
+        : QObject(picker), changed_(std::move(changed)), left_(std::move(left)) {
+        picker->installEventFilter(this);
+        QObject::connect(picker, &QDateEdit::dateChanged, this, [this, picker] {
+            if (running_)
+                return; // the rule's own correction
+            // Typing needs the focus; code and the calendar popup set the date while it is elsewhere.
+            typed_ = picker->hasFocus();
+            if (!typed_)
+                Run();
+        });
+        QObject::connect(picker, &QAbstractSpinBox::editingFinished, this, [this] { Finish(); });
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            Finish(); // before the picker's own handling, so the leave rule sees the finished date
+            if (left_ && !WindowChange(event))
+                left_();
+        }
+        return false;
+    }
+
+private:
+    void Finish() {
+        if (typed_) {
+            typed_ = false;
+            Run();
+        }
+    }
+    void Run() {
+        const QScopedValueRollback<bool> running(running_, true);
+        changed_();
+    }
+    std::function<void()> changed_, left_;
+    bool typed_ = false;
+    bool running_ = false;
+};
+
 } // namespace
+
+void OnDateChange(QDateEdit* picker, std::function<void()> changed, std::function<void()> left) {
+    new DateHook(picker, std::move(changed), std::move(left));
+}
 
 void OnEvent(QWidget* control, QEvent::Type type, std::function<void()> run) {
     new Hook(control, type, [run = std::move(run)](QEvent*) { run(); });

@@ -91,9 +91,10 @@ void frmVehicle::ConnectPeriodFrames() {
             if (on)
                 Rule([this, i] { PeriodOptionChosen(i); });
         });
-    connect(dtpFromDate, &QDateEdit::dateChanged, this, [this] { Rule([this] { FromDateChanged(); }); });
-    connect(dtpToDate, &QDateEdit::dateChanged, this, [this] { Rule([this] { dtpToDate_Change(); }); });
-    ui::OnLostFocus(dtpFromDate, [this] { Rule([this] { FromDateLeft(); }); });
+    ui::OnDateChange(
+        dtpFromDate, [this] { Rule([this] { FromDateChanged(); }); },
+        [this] { Rule([this] { FromDateLeft(); }); });
+    ui::OnDateChange(dtpToDate, [this] { Rule([this] { dtpToDate_Change(); }); });
 
     for (int i = 0; i < 2; ++i)
         connect(optResidual[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -321,6 +322,8 @@ void frmVehicle::FromDateChanged() {
     car.setTaxYearSelector(1);
     dtpRegDate_Change();
     RefreshPricesDialog();
+    // The end may have moved with the start.
+    SetRDate(ShortDate(car.CarAvailableTo()));
     gPlanSaved = false;
     RecomputeResidual();
 }
