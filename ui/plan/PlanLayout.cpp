@@ -187,4 +187,13 @@ QWidget* Beside(QWidget* parent, std::initializer_list<QWidget*> widgets) {
     return holder;
 }
 
+void TabOrder(std::initializer_list<QWidget*> controls) {
+    QWidget* before = nullptr;
+    for (QWidget* control : controls) {
+        if (before)
+            QWidget::setTabOrder(before, control);
+        before = control;
+    }
+}
+
 } // namespace ui::layout

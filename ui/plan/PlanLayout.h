@@ -55,5 +55,7 @@ void MarkFont(QWidget* w, bool bold, qreal pointSize = 0);
 void ApplyFonts(QWidget* window, const QFont& base);
 // A row of widgets side by side, for one grid cell.
 QWidget* Beside(QWidget* parent, std::initializer_list<QWidget*> widgets);
+// Tab goes through the controls in the order given, each after the one before.
+void TabOrder(std::initializer_list<QWidget*> controls);
 
 } // namespace ui::layout

@@ -88,6 +88,8 @@ void frmVehicle::BuildContribTab(QWidget* page) {
     Row(g, row++,
         {Label(Frame3, QStringLiteral("Actual costs reimbursed by Employer")), nullptr,
          Pair(Frame3, optERCCPrivateActualCost, QStringLiteral("optERCCPrivateActualCost")), cmdFuelCharge});
+    // Made first, the button would come before the options on its left.
+    TabOrder({optERCCPrivateActualCost[1], optERCCPrivateActualCost[0], cmdFuelCharge});
     g->setColumnStretch(0, 1);
     g->setRowStretch(row, 1);
 

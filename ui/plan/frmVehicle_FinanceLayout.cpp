@@ -121,4 +121,16 @@ void frmVehicle::BuildFinanceTab(QWidget* page) {
          {&optCHSelected, &optCHIncludeIns, &optCHIncludeRoadTax, &optCHIncludeBreakD, &optPCPSelected,
           &optPCPIncludeIns, &optPCPIncludeRoadTax, &optPCPIncludeService, &optPCPIncludeBreakD})
         (*pair)[0]->setChecked(true);
+
+    // A column at a time, as on the other tabs: the company car's finance and contract hire, then the own
+    // car's finance and PCP.
+    TabOrder(
+        {txtEmpCCFinance,         optCHSelected[1],        optCHSelected[0],        txtCHMonthlyCharge,
+         optCHIncludeIns[1],      optCHIncludeIns[0],      optCHIncludeRoadTax[1],  optCHIncludeRoadTax[0],
+         optCHIncludeBreakD[1],   optCHIncludeBreakD[0],   txtCHServiceCharge,      txtCHAnnualMileage,
+         txtCHExcessFirstMiles,   txtCHExcessFirstPence,   txtCHExcessSecondPence,  txtEmpOCFinance,
+         optPCPSelected[1],       optPCPSelected[0],       txtPCPMonthlyCharge,     optPCPIncludeIns[1],
+         optPCPIncludeIns[0],     optPCPIncludeRoadTax[1], optPCPIncludeRoadTax[0], optPCPIncludeService[1],
+         optPCPIncludeService[0], optPCPIncludeBreakD[1],  optPCPIncludeBreakD[0],  txtPCPAnnualMileage,
+         txtPCPExcessFirstMiles,  txtPCPExcessFirstPence,  txtPCPExcessSecondPence});
 }

@@ -144,4 +144,10 @@ void frmVehicle::BuildEmployerTab(QWidget* page) {
     cmdDefaultInfoEmployeeTab = InfoButton(page, QStringLiteral("cmdDefaultInfoEmployeeTab"),
                                            QStringLiteral("Default settings Info"));
     Place(cmdDefaultInfoEmployeeTab, 2280, 5880 - kTabStripTwips, 350, 315);
+
+    // As laid out: the employer's frame, the employee's, then the buttons below them.
+    TabOrder({cmbEmployersName, txtEmployersRef, optVATRegistered[1], optVATRegistered[0], cmbCorpTax,
+              txtDepRate, optDepreciationType[0], optDepreciationType[1], txtEmployeesName, cmbTax,
+              optDisability[1], optDisability[0], cmdDisability, cmdDetailDefaults,
+              cmdDefaultInfoEmployeeTab});
 }
