@@ -35,6 +35,15 @@ HelpWindow::HelpWindow() : browser_(new QTextBrowser(this)) {
 
 void HelpWindow::ShowTopic(int topic) {
     topic_ = topic;
+    // A modal dialog blocks every window but its own: the page its Help button opens must be one of them,
+    // or it could be neither read nor closed until the dialog goes.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* owner = modal != this ? modal : nullptr;
+    if (parentWidget() != owner) {
+        const QPoint at = pos();
+        setParent(owner, Qt::Window);
+        move(at);
+    }
     const QString page = rt::AppPath() + QStringLiteral("/Help/%1.html").arg(topic);
     if (QFileInfo(page).isFile()) {
         browser_->setSource(QUrl::fromLocalFile(page));

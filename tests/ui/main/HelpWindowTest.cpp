@@ -3,6 +3,7 @@
 #include "ui/common/FormHelpers.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -55,6 +56,30 @@ TEST(HelpWindow, OpensClearOfTheMenuBarAndEscapeClosesIt) {
     EXPECT_FALSE(help.frameGeometry().intersects(bar));
     QTest::keyClick(&help.Browser(), Qt::Key_Escape);
     EXPECT_FALSE(help.isVisible());
+}
+
+// A dialog's Help button opens the page while the dialog stays up modally: the help window is not
+// blocked by it (a user's key reaches it), and goes back to being a window of its own afterwards.
+TEST(HelpWindow, IsUsableBesideTheModalDialogItWasOpenedFrom) {
+    ui::SetHelpViewer({});
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    StandardFunctions::ShowHelpTopic(610, dialog);
+    ui::HelpWindow& help = ui::HelpWindow::Instance();
+    ASSERT_TRUE(help.isVisible());
+    ASSERT_TRUE(help.windowHandle());
+    QTest::keyClick(help.windowHandle(), Qt::Key_Escape); // through the window system, as a user types
+    EXPECT_FALSE(help.isVisible()) << "the dialog blocks the help window";
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.close();
+
+    StandardFunctions::ShowHelpTopic(101, dialog);
+    ui::HelpWindow& again = ui::HelpWindow::Instance();
+    EXPECT_TRUE(again.isWindow());
+    EXPECT_EQ(again.parentWidget(), nullptr) << "no dialog is up";
+    again.close();
 }
 
 // Every topic the program opens has a page of its own among the pages that are staged.
