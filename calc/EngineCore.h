@@ -64,9 +64,9 @@ public:
 
     // Price totals, written by the plan entry window.
     double ListPriceTotal() const final { return listPriceTotal_; }
-    void setListPriceTotal(double value) { listPriceTotal_ = value; }
+    void setListPriceTotal(double value) final { listPriceTotal_ = value; }
     double PurchaseCostTotal() const final { return purchaseCostTotal_; }
-    void setPurchaseCostTotal(double value) { purchaseCostTotal_ = value; }
+    void setPurchaseCostTotal(double value) final { purchaseCostTotal_ = value; }
 
     // Days of the whole period of review, written by the car's tax-year selection.
     int32_t TotalNumberofDays() const { return totalNumberofDays_; }

@@ -15,6 +15,8 @@ public:
     virtual ~PlanEngine() = default;
     virtual double ListPriceTotal() const = 0;
     virtual double PurchaseCostTotal() const = 0;
+    virtual void setListPriceTotal(double value) = 0;
+    virtual void setPurchaseCostTotal(double value) = 0;
     virtual void setTotalNumberofDays(int32_t value) = 0;
     virtual void setReportFilePath(const QString& path) = 0;
 };

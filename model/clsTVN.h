@@ -72,6 +72,17 @@ public:
     bool LoadAccData(int32_t lngID);
     // Nothing calls it; null when there is no such row.
     std::unique_ptr<clsCusAssumptions> LoadCustomerAssumption(int32_t ID);
+
+    // What the CO2 column of a loaded assumptions row held, for the plan window's CO2 box.
+    struct StoredCo2 {
+        enum Kind { NoRow, NoFigure, Blank, Zero, Figure }; // NoFigure: Null or below 0
+        Kind kind = NoRow;
+        int32_t figure = 0; // the car's CO2 figure with Figure (above 0)
+    };
+    // Reads the plan's assumptions row into the car, its terms and the engine's price totals; a column
+    // without a value gives its property's default, a date column leaves its date. A blank, zero or
+    // positive CO2 becomes the car's CO2 figure. Unlike the loads above, errors rise.
+    StoredCo2 LoadAssumptionsRow(int32_t lngID);
     // Deletes the plans that were never saved.
     void Cleanup();
 

@@ -4,15 +4,24 @@
 #include "core/Globals.h"
 #include "core/PlanDatabase.h"
 #include "core/modMain.h"
+#include "model/PlanEngine.h"
+#include "model/PlanRows.h"
+#include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
+#include "model/clsQuote.h"
+#include "model/clsVehicle.h"
 #include "runtime/app/Clock.h"
 #include "runtime/date/Dates.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Parse.h"
 #include "runtime/ui/MessageBox.h"
 
 #include <vector>
 
+using rt::db::Field;
+using rt::db::Recordset;
 using rt::db::RecordsetType;
 using namespace rt::ui;
 
@@ -20,6 +29,112 @@ namespace {
 
 QDate DateOf(const rt::db::Field& field) {
     return field.AsDate().date();
+}
+
+// Rows of older plans may hold Null in columns added later: such a field takes its default.
+QString TextOr(const Field& f, const QString& fallback = QString()) {
+    return f.IsNull() ? fallback : f.AsString();
+}
+double DoubleOr0(const Field& f) {
+    return HasValue(f) ? f.AsDouble() : 0;
+}
+float SingleOr0(const Field& f) {
+    return HasValue(f) ? f.AsSingle() : 0;
+}
+int32_t LongOr0(const Field& f) {
+    return HasValue(f) ? f.AsLong() : 0;
+}
+int16_t IntegerOr0(const Field& f) {
+    return HasValue(f) ? f.AsInteger() : 0;
+}
+bool BoolOrFalse(const Field& f) {
+    return f.IsNull() ? false : f.AsBool();
+}
+// A date column without a date leaves the date as it was.
+void SetDate(const Field& f, clsVehicle& car, void (clsVehicle::*set)(const QDate&)) {
+    if (!f.IsNull())
+        (car.*set)(f.AsDate().date());
+}
+
+const QString kBusinessFuelDefault = QStringLiteral("True"); // what a new plan holds
+
+void ReadAssumptionsRow(Recordset& rs, clsVehicle& car, clsCusAssumptions& terms, PlanEngine& engine) {
+    auto col = [&rs](const char* name) -> Field& { return rs.Fields(QString::fromLatin1(name)); };
+
+    car.setManufacturer(TextOr(col("caManufacturer")));
+    car.setMakeModel(TextOr(col("caVehicleModel")));
+    car.setRegNo(TextOr(col("caRegistrationNo")));
+    engine.setListPriceTotal(DoubleOr0(col("caVehicleMLP")));
+    engine.setPurchaseCostTotal(DoubleOr0(col("caVehiclePurchasePrice")));
+    SetDate(col("caRegistrationDate"), car, &clsVehicle::setRegDate);
+    car.setAge(TextOr(col("caAge")));
+    car.setCubicCapacity(IntegerOr0(col("caEngineSize")));
+    car.setTransmission(TextOr(col("caTransmission")));
+    car.setFuel(TextOr(col("caFuelType")));
+    car.setMPG(SingleOr0(col("caMPG")));
+    car.setNoApprovedCo2(BoolOrFalse(col("caNoApprovedCo2")));
+    car.setNoCC(BoolOrFalse(col("caNoCC")));
+    terms.setBusinessMiles(LongOr0(col("caBusinessMiles")));
+    terms.setPrivateMiles(LongOr0(col("caPrivateMiles")));
+    car.setRoadTax(DoubleOr0(col("caRoadTax")));
+    car.setCarInsurance(DoubleOr0(col("caInsurance")));
+    car.setMaintenance(DoubleOr0(col("caMaintenance")));
+    car.setAARAC(DoubleOr0(col("caAARAC")));
+    SetDate(col("caAvailableFrom"), car, &clsVehicle::setCarAvailableFrom);
+    SetDate(col("caAvailableTo"), car, &clsVehicle::setCarAvailableTo);
+    car.setDatePoint(IntegerOr0(col("caDatePoint")));
+    terms.setStatutoryRateApplied(BoolOrFalse(col("caFPCS")));
+    car.setEuroIV(BoolOrFalse(col("caEuroIV")));
+    car.setResidualPolicy(BoolOrFalse(col("caResidualPolicy")));
+    if (HasValue(col("caResidual")))
+        car.setExpectedResidualValue(rt::ParseNumber(rt::Format(col("caResidual").AsDouble(), "##,0.00")));
+    terms.setEmpContCapitalcosts(DoubleOr0(col("caCapitalCosts")));
+    terms.setEmpContributionToCar(DoubleOr0(col("caAnnualCosts")));
+    terms.setEmpGrossAnnual(DoubleOr0(col("caGrossAnnual")));
+    terms.setEmpContAsSalary(DoubleOr0(col("caUnusedSalary")));
+    terms.setERCCPrivateActualCost(BoolOrFalse(col("caCCPrivateFuel")));
+    terms.setEROCPrivateActualCost(BoolOrFalse(col("caCOPrivateFuel")));
+
+    // A mileage rate above 0 and an actual-cost text exclude each other.
+    if (SingleOr0(col("caCCMileageRate")) > 0) {
+        terms.setERCCBusinessMileageRate(col("caCCMileageRate").AsSingle());
+        terms.setERCCBusinessActualCost(QStringLiteral("None"));
+    } else {
+        terms.setERCCBusinessActualCost(TextOr(col("caCCBusinessFuel"), kBusinessFuelDefault));
+        terms.setERCCBusinessMileageRate(0);
+    }
+    if (SingleOr0(col("caCOMileageRate")) > 0) {
+        terms.setEROCBusinessMileageRate(col("caCOMileageRate").AsSingle());
+        terms.setEROCBusinessActualCost(QStringLiteral("None"));
+    } else {
+        terms.setEROCBusinessActualCost(TextOr(col("caCOBusinessFuel"), kBusinessFuelDefault));
+        terms.setEROCBusinessMileageRate(0);
+    }
+
+    terms.setERCCDispensation(BoolOrFalse(col("caDispensation")));
+    terms.setERCCAdvisory(BoolOrFalse(col("caAdvisory")));
+    terms.setCCFinance(SingleOr0(col("caCCFinance")));
+    terms.setCOFinance(SingleOr0(col("caCOFinance")));
+    terms.setCHSelected(BoolOrFalse(col("caCHSelected")));
+    terms.setCHMonthlyCharge(DoubleOr0(col("caCHMonthlyCharge")));
+    terms.setCHIncludeInsurance(BoolOrFalse(col("caCHInsIncluded")));
+    terms.setCHIncludeRoadTax(BoolOrFalse(col("caCHRTIncluded")));
+    terms.setCHIncludeBreakDown(BoolOrFalse(col("caCHBreakDIncluded")));
+    terms.setCHServiceCharge(DoubleOr0(col("caCHServiceCharge")));
+    terms.setCHAnnualMileage(LongOr0(col("caCHContractMileage")));
+    terms.setCHExcessFirstMiles(DoubleOr0(col("caCHExcessFirstMiles")));
+    terms.setCHExcessFirstPence(DoubleOr0(col("caCHExcessFirstPence")));
+    terms.setCHExcessSecondPence(DoubleOr0(col("caCHExcessSecondPence")));
+    terms.setPCPSelected(BoolOrFalse(col("caPCPSelected")));
+    terms.setPCPMonthlyCharge(DoubleOr0(col("caPCPMonthlyCharge")));
+    terms.setPCPIncludeInsurance(BoolOrFalse(col("caPCPInsIncluded")));
+    terms.setPCPIncludeRoadTax(BoolOrFalse(col("caPCPRTIncluded")));
+    terms.setPCPBreakD(BoolOrFalse(col("caPCPBreakDIncluded")));
+    terms.setPCPService(BoolOrFalse(col("caPCPServiceIncluded")));
+    terms.setPCPAnnualMileage(LongOr0(col("caPCPAnnualMileage")));
+    terms.setPCPExcessFirstMiles(DoubleOr0(col("caPCPExcessFirstMiles")));
+    terms.setPCPExcessFirstPence(DoubleOr0(col("caPCPExcessFirstPence")));
+    terms.setPCPExcessSecondPence(DoubleOr0(col("caPCPExcessSecondPence")));
 }
 
 } // namespace
@@ -159,6 +274,36 @@ std::unique_ptr<clsCusAssumptions> clsTVN::LoadCustomerAssumption(int32_t ID) {
         modMain::ReportError(e, QString::fromLatin1(ErrorLocation::LoadCustomerAssumption));
         return nullptr;
     }
+}
+
+clsTVN::StoredCo2 clsTVN::LoadAssumptionsRow(int32_t lngID) {
+    if (!PlanDatabase)
+        rt::Raise(rt::errObjectNotSet);
+    auto rs = PlanDatabase->OpenRecordset(
+        QStringLiteral("SELECT * FROM tblCustomerAssumptions WHERE tblCustomerAssumptions.cuID = ?"),
+        RecordsetType::Snapshot, {lngID});
+    StoredCo2 co2;
+    if (!rs->AtEOF()) {
+        clsVehicle& car = Customer().Quote().Vehicle();
+        ReadAssumptionsRow(*rs, car, Customer().Quote().Assumptions(), Engine());
+        const Field& stored = rs->Fields(QStringLiteral("caCO2"));
+        co2.kind = StoredCo2::NoFigure;
+        if (!stored.IsNull()) {
+            if (Field::TextOf(stored.Value()).isEmpty()) {
+                co2.kind = StoredCo2::Blank;
+                car.setCO2Emission(0);
+            } else if (stored.AsDouble() == 0) {
+                co2.kind = StoredCo2::Zero;
+                car.setCO2Emission(0);
+            } else if (stored.AsDouble() > 0) {
+                co2.kind = StoredCo2::Figure;
+                co2.figure = stored.AsLong();
+                car.setCO2Emission(co2.figure);
+            }
+        }
+    }
+    rs->Close();
+    return co2;
 }
 
 bool clsTVN::AskSaveData(const QString& text) {

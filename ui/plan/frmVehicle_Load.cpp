@@ -3,7 +3,6 @@
 #include "core/ErrorLocation.h"
 #include "core/Globals.h"
 #include "core/modMain.h"
-#include "runtime/db/Database.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "ui/main/PlanDialogShared.h"
@@ -18,126 +17,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-using rt::db::Field;
-using rt::db::Recordset;
-
-namespace {
-
-bool HoldsValue(const Field& f) {
-    return !f.IsNull() && !Field::TextOf(f.Value()).isEmpty();
-}
-
-// Rows of older plans may hold Null in columns added later: such a field takes its default.
-QString TextOr(const Field& f, const QString& fallback = QString()) {
-    return f.IsNull() ? fallback : f.AsString();
-}
-double DoubleOr0(const Field& f) {
-    return HoldsValue(f) ? f.AsDouble() : 0;
-}
-float SingleOr0(const Field& f) {
-    return HoldsValue(f) ? f.AsSingle() : 0;
-}
-int32_t LongOr0(const Field& f) {
-    return HoldsValue(f) ? f.AsLong() : 0;
-}
-int16_t IntegerOr0(const Field& f) {
-    return HoldsValue(f) ? f.AsInteger() : 0;
-}
-bool BoolOrFalse(const Field& f) {
-    return f.IsNull() ? false : f.AsBool();
-}
-// A date column without a date leaves the date as it was.
-void SetDate(const Field& f, clsVehicle& car, void (clsVehicle::*set)(const QDate&)) {
-    if (!f.IsNull())
-        (car.*set)(f.AsDate().date());
-}
-
-const QString kBusinessFuelDefault = QStringLiteral("True"); // what a new plan holds
-
-void ReadAssumptionsRow(Recordset& rs) {
-    clsVehicle& car = ui::plan::Car();
-    clsCusAssumptions& terms = ui::plan::Terms();
-    clsCalculations& engine = ui::plan::Engine();
-    auto col = [&rs](const char* name) -> Field& { return rs.Fields(QString::fromLatin1(name)); };
-
-    car.setManufacturer(TextOr(col("caManufacturer")));
-    car.setMakeModel(TextOr(col("caVehicleModel")));
-    car.setRegNo(TextOr(col("caRegistrationNo")));
-    engine.setListPriceTotal(DoubleOr0(col("caVehicleMLP")));
-    engine.setPurchaseCostTotal(DoubleOr0(col("caVehiclePurchasePrice")));
-    SetDate(col("caRegistrationDate"), car, &clsVehicle::setRegDate);
-    car.setAge(TextOr(col("caAge")));
-    car.setCubicCapacity(IntegerOr0(col("caEngineSize")));
-    car.setTransmission(TextOr(col("caTransmission")));
-    car.setFuel(TextOr(col("caFuelType")));
-    car.setMPG(SingleOr0(col("caMPG")));
-    car.setNoApprovedCo2(BoolOrFalse(col("caNoApprovedCo2")));
-    car.setNoCC(BoolOrFalse(col("caNoCC")));
-    terms.setBusinessMiles(LongOr0(col("caBusinessMiles")));
-    terms.setPrivateMiles(LongOr0(col("caPrivateMiles")));
-    car.setRoadTax(DoubleOr0(col("caRoadTax")));
-    car.setCarInsurance(DoubleOr0(col("caInsurance")));
-    car.setMaintenance(DoubleOr0(col("caMaintenance")));
-    car.setAARAC(DoubleOr0(col("caAARAC")));
-    SetDate(col("caAvailableFrom"), car, &clsVehicle::setCarAvailableFrom);
-    SetDate(col("caAvailableTo"), car, &clsVehicle::setCarAvailableTo);
-    car.setDatePoint(IntegerOr0(col("caDatePoint")));
-    terms.setStatutoryRateApplied(BoolOrFalse(col("caFPCS")));
-    car.setEuroIV(BoolOrFalse(col("caEuroIV")));
-    car.setResidualPolicy(BoolOrFalse(col("caResidualPolicy")));
-    if (HoldsValue(col("caResidual")))
-        car.setExpectedResidualValue(rt::ParseNumber(rt::Format(col("caResidual").AsDouble(), "##,0.00")));
-    terms.setEmpContCapitalcosts(DoubleOr0(col("caCapitalCosts")));
-    terms.setEmpContributionToCar(DoubleOr0(col("caAnnualCosts")));
-    terms.setEmpGrossAnnual(DoubleOr0(col("caGrossAnnual")));
-    terms.setEmpContAsSalary(DoubleOr0(col("caUnusedSalary")));
-    terms.setERCCPrivateActualCost(BoolOrFalse(col("caCCPrivateFuel")));
-    terms.setEROCPrivateActualCost(BoolOrFalse(col("caCOPrivateFuel")));
-
-    // A mileage rate above 0 and an actual-cost text exclude each other.
-    if (SingleOr0(col("caCCMileageRate")) > 0) {
-        terms.setERCCBusinessMileageRate(col("caCCMileageRate").AsSingle());
-        terms.setERCCBusinessActualCost(QStringLiteral("None"));
-    } else {
-        terms.setERCCBusinessActualCost(TextOr(col("caCCBusinessFuel"), kBusinessFuelDefault));
-        terms.setERCCBusinessMileageRate(0);
-    }
-    if (SingleOr0(col("caCOMileageRate")) > 0) {
-        terms.setEROCBusinessMileageRate(col("caCOMileageRate").AsSingle());
-        terms.setEROCBusinessActualCost(QStringLiteral("None"));
-    } else {
-        terms.setEROCBusinessActualCost(TextOr(col("caCOBusinessFuel"), kBusinessFuelDefault));
-        terms.setEROCBusinessMileageRate(0);
-    }
-
-    terms.setERCCDispensation(BoolOrFalse(col("caDispensation")));
-    terms.setERCCAdvisory(BoolOrFalse(col("caAdvisory")));
-    terms.setCCFinance(SingleOr0(col("caCCFinance")));
-    terms.setCOFinance(SingleOr0(col("caCOFinance")));
-    terms.setCHSelected(BoolOrFalse(col("caCHSelected")));
-    terms.setCHMonthlyCharge(DoubleOr0(col("caCHMonthlyCharge")));
-    terms.setCHIncludeInsurance(BoolOrFalse(col("caCHInsIncluded")));
-    terms.setCHIncludeRoadTax(BoolOrFalse(col("caCHRTIncluded")));
-    terms.setCHIncludeBreakDown(BoolOrFalse(col("caCHBreakDIncluded")));
-    terms.setCHServiceCharge(DoubleOr0(col("caCHServiceCharge")));
-    terms.setCHAnnualMileage(LongOr0(col("caCHContractMileage")));
-    terms.setCHExcessFirstMiles(DoubleOr0(col("caCHExcessFirstMiles")));
-    terms.setCHExcessFirstPence(DoubleOr0(col("caCHExcessFirstPence")));
-    terms.setCHExcessSecondPence(DoubleOr0(col("caCHExcessSecondPence")));
-    terms.setPCPSelected(BoolOrFalse(col("caPCPSelected")));
-    terms.setPCPMonthlyCharge(DoubleOr0(col("caPCPMonthlyCharge")));
-    terms.setPCPIncludeInsurance(BoolOrFalse(col("caPCPInsIncluded")));
-    terms.setPCPIncludeRoadTax(BoolOrFalse(col("caPCPRTIncluded")));
-    terms.setPCPBreakD(BoolOrFalse(col("caPCPBreakDIncluded")));
-    terms.setPCPService(BoolOrFalse(col("caPCPServiceIncluded")));
-    terms.setPCPAnnualMileage(LongOr0(col("caPCPAnnualMileage")));
-    terms.setPCPExcessFirstMiles(DoubleOr0(col("caPCPExcessFirstMiles")));
-    terms.setPCPExcessFirstPence(DoubleOr0(col("caPCPExcessFirstPence")));
-    terms.setPCPExcessSecondPence(DoubleOr0(col("caPCPExcessSecondPence")));
-}
-
-} // namespace
-
 void frmVehicle::GetMainData() {
     using rt::Format;
     using rt::Str;
@@ -147,32 +26,26 @@ void frmVehicle::GetMainData() {
         const int32_t id = ui::plan::Customer().ID();
 
         // The assumptions row, then the CO2 figure, which the CO2 box's own rule stores.
-        auto rs = ui::plan::Plan().PlanDatabase->OpenRecordset(
-            QStringLiteral("SELECT * FROM tblCustomerAssumptions WHERE tblCustomerAssumptions.cuID = ?"),
-            rt::db::RecordsetType::Snapshot, {id});
-        if (rs->AtEOF()) {
+        const clsTVN::StoredCo2 co2 = ui::plan::Plan().LoadAssumptionsRow(id);
+        switch (co2.kind) {
+        case clsTVN::StoredCo2::NoRow:
             Fill([&] { txtCo2->setText(QStringLiteral("0")); });
-        } else {
-            ReadAssumptionsRow(*rs);
-            const Field& co2 = rs->Fields(QStringLiteral("caCO2"));
-            if (!co2.IsNull()) {
-                const QString text = Field::TextOf(co2.Value());
-                if (text.isEmpty()) {
-                    car.setCO2Emission(0);
-                    Fill([&] { txtCo2->setText(QStringLiteral("0")); });
-                    Fill([&] { ChkCo2->setChecked(true); });
-                } else if (co2.AsDouble() == 0) {
-                    car.setCO2Emission(0);
-                    Fill([&] { txtCo2->setText(QStringLiteral("0")); });
-                    if (car.NoApprovedCo2())
-                        Fill([&] { ChkCo2->setChecked(true); });
-                } else if (co2.AsDouble() > 0) {
-                    car.setCO2Emission(co2.AsLong());
-                    Fill([&] { txtCo2->setText(Str(static_cast<long long>(co2.AsLong()))); });
-                }
-            }
+            break;
+        case clsTVN::StoredCo2::NoFigure:
+            break;
+        case clsTVN::StoredCo2::Blank:
+            Fill([&] { txtCo2->setText(QStringLiteral("0")); });
+            Fill([&] { ChkCo2->setChecked(true); });
+            break;
+        case clsTVN::StoredCo2::Zero:
+            Fill([&] { txtCo2->setText(QStringLiteral("0")); });
+            if (car.NoApprovedCo2())
+                Fill([&] { ChkCo2->setChecked(true); });
+            break;
+        case clsTVN::StoredCo2::Figure:
+            Fill([&] { txtCo2->setText(Str(static_cast<long long>(co2.figure))); });
+            break;
         }
-        rs->Close();
         ui::plan::Plan().LoadAccData(id);
         if (auto* prices = ui::AccessoriesDialog())
             prices->UpdateAllSubs();
