@@ -9,13 +9,6 @@
 
 #include <QStringList>
 
-#include <ostream>
-
-// Texts show as text when a check fails.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace enginetest {
 
 class RecordingResidualLabel : public calc::ResidualLabelPort {

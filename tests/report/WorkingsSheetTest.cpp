@@ -13,13 +13,6 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
-#include <ostream>
-
-// Texts show as text when a check fails.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace reporttest {
 namespace {
 

@@ -19,12 +19,6 @@
 #include <QStringList>
 #include <QTest>
 
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace plantest {
 
 struct QuietPricesDialog : ui::AccessoriesDialogPort {
