@@ -46,6 +46,22 @@ void Type(QWidget& box, const QString& text) {
 
 // ---- Open or new plan dialog ----
 
+// A main window whose new-plan question is the fixture's fake: "New Plan" starts through it.
+struct MainAskingForNewPlans {
+    explicit MainAskingForNewPlans(FakeConfirmation& fake) : asked(fake) {
+        frmMain::Ports ports;
+        ports.CustomerDetails = &asked;
+        main.SetPorts(ports);
+    }
+    struct Confirmation : CustomerDetailsDialogPort {
+        explicit Confirmation(FakeConfirmation& fake) : fake(fake) {}
+        void Start(int32_t mode) override { fake.Start(mode); }
+        void ShowModal() override { fake.ShowModal(); }
+        FakeConfirmation& fake;
+    } asked;
+    frmMain main;
+};
+
 using OpenFilesTest = SelfClosingDialogFixture<frmOpenFiles>;
 
 TEST_F(OpenFilesTest, TheTabsShowNewPlanSavedPlansAndRecentPlans) {
@@ -127,16 +143,7 @@ TEST_F(OpenFilesTest, APlanGoneSinceTheListWasFilledOpensNothingAndTheDialogStay
 
 // "New Plan" starts the plan through the main window, on a fresh plan object with the allowance rate 18.
 TEST_F(OpenFilesTest, NewPlanStartsAFreshPlanWithTheAllowanceRateAndAsksForConfirmation) {
-    struct Confirmation : CustomerDetailsDialogPort {
-        explicit Confirmation(FakeConfirmation& fake) : fake(fake) {}
-        void Start(int32_t mode) override { fake.Start(mode); }
-        void ShowModal() override { fake.ShowModal(); }
-        FakeConfirmation& fake;
-    } asked(confirmation);
-    frmMain main;
-    frmMain::Ports ports;
-    ports.CustomerDetails = &asked;
-    main.SetPorts(ports);
+    MainAskingForNewPlans main(confirmation);
     gPlanner->Assumptions().setCapitalAllowances(25);
     gPlanner->Customer().setID(42); // the plan in hand carries a saved plan's number
     frmOpenFiles& open = Open();
@@ -150,16 +157,7 @@ TEST_F(OpenFilesTest, NewPlanStartsAFreshPlanWithTheAllowanceRateAndAsksForConfi
 
 // Enter or Space on the chosen item chooses it, as a double-click does: a new plan, or a saved one.
 TEST_F(OpenFilesTest, EnterOrSpaceChoosesAsADoubleClickDoes) {
-    struct Confirmation : CustomerDetailsDialogPort {
-        explicit Confirmation(FakeConfirmation& fake) : fake(fake) {}
-        void Start(int32_t mode) override { fake.Start(mode); }
-        void ShowModal() override { fake.ShowModal(); }
-        FakeConfirmation& fake;
-    } asked(confirmation);
-    frmMain main;
-    frmMain::Ports ports;
-    ports.CustomerDetails = &asked;
-    main.SetPorts(ports);
+    MainAskingForNewPlans main(confirmation);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
         SCOPED_TRACE(key);
         frmOpenFiles& open = Open();
@@ -179,6 +177,32 @@ TEST_F(OpenFilesTest, EnterOrSpaceChoosesAsADoubleClickDoes) {
     rows->setFocus();
     rows->setCurrentIndex(rows->model()->index(0, 0));
     QTest::keyClick(rows, Qt::Key_Enter);
+    EXPECT_EQ(gPlanner->Customer().ID(), b);
+    EXPECT_TRUE(Closed());
+}
+
+// Without touching the mouse: the dialog opens with the keyboard in its list, so Enter chooses "New Plan";
+// on the Existing tab, Tab into the list and Enter opens the first plan listed.
+TEST_F(OpenFilesTest, TheKeyboardAloneChoosesFromTheOpeningList) {
+    MainAskingForNewPlans main(confirmation);
+    frmOpenFiles& open = Open();
+    QApplication::setActiveWindow(&open);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&open));
+    ASSERT_EQ(QApplication::focusWidget(), List(open).IconView());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(confirmation.calls, (QStringList{"Start(0)", "ShowModal"}));
+
+    const int b = AddPlan("B", "Bell", "Bo", QDate(2023, 2, 5));
+    AddPlan("A", "Acme", "Ann", QDate(2023, 1, 5));
+    frmOpenFiles& again = Open();
+    QApplication::setActiveWindow(&again);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    again.SelectTab(2);
+    Tabs().setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&Tabs(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), List(again).ReportView());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(gPlanner->Customer().ID(), b);
     EXPECT_TRUE(Closed());
 }

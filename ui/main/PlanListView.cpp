@@ -79,8 +79,13 @@ bool PlanListView::eventFilter(QObject* watched, QEvent* event) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
         return false;
-    if (SelectedRow() < 0)
-        return false;
+    if (SelectedRow() < 0) {
+        // Tabbing into the list makes its first item current without selecting it: Enter takes that item.
+        const QModelIndex current = report_->selectionModel()->currentIndex();
+        if (!current.isValid())
+            return false;
+        SelectRow(current.row());
+    }
     emit DblClick();
     return true;
 }
@@ -92,6 +97,7 @@ void PlanListView::Clear() {
 void PlanListView::SetView(View view) {
     view_ = view;
     stack_->setCurrentWidget(view == View::Report ? static_cast<QWidget*>(report_) : icons_);
+    setFocusProxy(stack_->currentWidget());
 }
 
 int PlanListView::InsertItem(const QString& key, const QString& text, const QIcon& icon,

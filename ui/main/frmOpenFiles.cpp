@@ -39,6 +39,8 @@ frmOpenFiles::frmOpenFiles(QWidget* parent) : QDialog(parent) {
 
     ShowSelectedTab();
     ShowNewPlanTab();
+    // The keyboard starts in the list, so Enter chooses straight away.
+    lvwOpen->setFocus();
 }
 
 void frmOpenFiles::SelectTab(int index) {
