@@ -6,6 +6,7 @@
 #include "tests/ui/PlanTabFixture.h"
 #include "tests/ui/Screenshot.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -318,6 +319,47 @@ TEST_F(PeriodFramesTest, ATypedDateRunsItsRulesOnceWhenFinished) {
             EXPECT_EQ(Period(), period);
         }
     }
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
+// Browsing the picker's calendar with the keys runs nothing; the day chosen runs the rules once, as the
+// calendar closes.
+TEST_F(PeriodFramesTest, ADateChosenFromTheCalendarRunsItsRulesOnceAsItCloses) {
+    plantest::FocusTakingBoxes focusing;
+    Click(w->OptAvailable[1]);
+    ASSERT_EQ(Period(), QStringLiteral("06/04/2001 - 05/04/2022")); // a new plan's pickers
+    plantest::TakeBoxes(focusing);
+    QDateEdit* picker = w->dtpFromDate;
+    const auto open = [picker] {
+        // The arrow at the picker's right end.
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 5, picker->height() / 2));
+        return picker->calendarWidget()->isVisible();
+    };
+    ASSERT_TRUE(open());
+    for (const QDate shown : {QDate(2001, 4, 13), QDate(2001, 4, 20)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // a week on
+        EXPECT_EQ(picker->date(), shown);
+        EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+        EXPECT_EQ(Period(), QStringLiteral("06/04/2001 - 05/04/2022"));
+        EXPECT_EQ(w->lblRDate->text(), QStringLiteral("05/04/2022"));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(picker->calendarWidget()->isVisible());
+    EXPECT_EQ(plantest::TakeBoxes(focusing), QStringList{kEightYears});
+    EXPECT_EQ(Period(), QStringLiteral("20/04/2001 - 05/04/2009"));
+    EXPECT_EQ(w->dtpToDate->date(), QDate(2009, 4, 5));
+    EXPECT_EQ(w->lblRDate->text(), QStringLiteral("05/04/2009"));
+
+    // Closed with Escape: the plan's start is the date the picker shows once the calendar has gone.
+    ASSERT_TRUE(open());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(picker->calendarWidget()->isVisible());
+    EXPECT_EQ(Car().CarAvailableFrom(), picker->date());
+    EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+    EXPECT_EQ(w->dtpToDate->date(), QDate(2009, 4, 5));
     EXPECT_TRUE(ErrorReports().isEmpty());
 }
 

@@ -1,5 +1,7 @@
 #include "ui/plan/ControlEvents.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -40,13 +42,14 @@ private:
 class DateHook : public QObject {
 public:
     DateHook(QDateEdit* picker, std::function<void()> changed, std::function<void()> left)
-        : QObject(picker), changed_(std::move(changed)), left_(std::move(left)) {
+        : QObject(picker), picker_(picker), changed_(std::move(changed)), left_(std::move(left)) {
         picker->installEventFilter(this);
-        QObject::connect(picker, &QDateEdit::dateChanged, this, [this, picker] {
+        QObject::connect(picker, &QDateEdit::dateChanged, this, [this] {
             if (running_)
                 return; // the rule's own correction
-            // Typing needs the focus; code and the calendar popup set the date while it is elsewhere.
-            typed_ = picker->hasFocus();
+            // The user types with the focus in the picker, or browses its calendar; code sets the date
+            // with the focus elsewhere, and a date picked from the calendar has the calendar closing.
+            typed_ = picker_->hasFocus() || CalendarOpen();
             if (!typed_)
                 Run();
         });
@@ -57,13 +60,22 @@ public:
             Finish(); // before the picker's own handling, so the leave rule sees the finished date
             if (left_ && !WindowChange(event))
                 left_();
+        } else if (event->type() == QEvent::FocusIn &&
+                   static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) {
+            // The calendar closes; the date it leaves is settled once it has gone.
+            QMetaObject::invokeMethod(
+                this, [this] { Finish(); }, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
+    bool CalendarOpen() const {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup && picker_->calendarPopup() && popup->isAncestorOf(picker_->calendarWidget());
+    }
     void Finish() {
-        if (typed_) {
+        if (typed_ && !CalendarOpen()) {
             typed_ = false;
             Run();
         }
@@ -72,6 +84,7 @@ private:
         const QScopedValueRollback<bool> running(running_, true);
         changed_();
     }
+    QDateEdit* picker_;
     std::function<void()> changed_, left_;
     bool typed_ = false;
     bool running_ = false;
