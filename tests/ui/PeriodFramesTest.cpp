@@ -363,6 +363,24 @@ TEST_F(PeriodFramesTest, ADateChosenFromTheCalendarRunsItsRulesOnceAsItCloses) {
     EXPECT_TRUE(ErrorReports().isEmpty());
 }
 
+// The program's tax years end on 05/04/2022: a later year cannot be typed into either picker (nor picked
+// from its calendar), so no period lies beyond them.
+TEST_F(PeriodFramesTest, NoDateAfterTheLastTaxYearCanBeTyped) {
+    Click(w->OptAvailable[1]);
+    const QDate last(2022, 4, 5);
+    for (QDateEdit* picker : {w->dtpFromDate, w->dtpToDate}) {
+        SCOPED_TRACE(picker->objectName().toStdString());
+        w->txtDepreciatedValue->setFocus(Qt::TabFocusReason);
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(picker, QStringLiteral("01052030"));
+        QTest::keyClick(picker, Qt::Key_Return);
+        EXPECT_LE(picker->date(), last);
+        EXPECT_LE(Car().CarAvailableFrom(), last);
+        EXPECT_LE(Car().CarAvailableTo(), last);
+        EXPECT_EQ(picker->calendarWidget()->maximumDate(), last);
+    }
+}
+
 TEST_F(PeriodFramesTest, RegistrationInsideThePeriodWarnsOnceUntilTheFocusLeaves) {
     const QString boxForm =
         QStringLiteral("The car registration date cannot fall within the selected period of "

@@ -95,6 +95,10 @@ void frmVehicle::ConnectPeriodFrames() {
         dtpFromDate, [this] { Rule([this] { FromDateChanged(); }); },
         [this] { Rule([this] { FromDateLeft(); }); });
     ui::OnDateChange(dtpToDate, [this] { Rule([this] { dtpToDate_Change(); }); });
+    // The program's tax years end there: a later date, typed or from the calendar, would give a period
+    // nothing can be worked out for (a start after the end takes the end a week beyond it).
+    for (QDateEdit* picker : {dtpFromDate, dtpToDate})
+        picker->setMaximumDate(LatestEnd());
 
     for (int i = 0; i < 2; ++i)
         connect(optResidual[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
