@@ -252,16 +252,18 @@ TEST_F(PeriodFramesTest, ATypedDateRunsItsRulesOnceWhenFinished) {
     struct Row {
         bool start; // which picker is typed into
         QDate from, to;
-        const char* typed;  // the digits: each part, once full, passes the typing on to the next
+        const char* typed;  // each part, once full, passes the typing on to the next; a "/" after it too
         const char* period; // pickers and plan alike, once finished
     };
     const Row rows[] = {
         // A new plan's pickers span every tax year: the start's eight tax years end at 05/04/2009.
         {true, QDate(2001, 4, 6), QDate(2022, 4, 5), "15042001", "15/04/2001 - 05/04/2009"},
+        {true, QDate(2001, 4, 6), QDate(2022, 4, 5), "15/04/2001", "15/04/2001 - 05/04/2009"},
         // Day by day 20/04/2001 would cut the end at 2009; the finished start keeps it until 2011.
         {true, QDate(2001, 4, 6), QDate(2022, 4, 5), "20052003", "20/05/2003 - 05/04/2011"},
         // The end's eight tax years start on 06/04/2005; the day alone (20/04/2009) would move it to 2002.
         {false, QDate(2001, 4, 6), QDate(2009, 4, 5), "20052012", "06/04/2005 - 20/05/2012"},
+        {false, QDate(2001, 4, 6), QDate(2009, 4, 5), "20/5/2012", "06/04/2005 - 20/05/2012"},
     };
     const auto shown = [this] {
         return w->dtpFromDate->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") +
@@ -297,15 +299,14 @@ TEST_F(PeriodFramesTest, ATypedDateRunsItsRulesOnceWhenFinished) {
                 EXPECT_EQ(Period(), before) << "after " << key.toLatin1();
                 EXPECT_EQ(w->lblRDate->text(), asAt) << "after " << key.toLatin1();
             }
-            const QString typed = QString::fromLatin1(r.typed);
-            EXPECT_EQ(picker->text(), typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4));
+            const QString period = QString::fromLatin1(r.period);
+            EXPECT_EQ(picker->text(), r.start ? period.left(10) : period.right(10));
 
             if (enter)
                 QTest::keyClick(picker, Qt::Key_Return);
             else
                 QTest::keyClick(picker, Qt::Key_Tab); // from the year, the last part, the focus moves on
             EXPECT_EQ(plantest::TakeBoxes(focusing), QStringList{kEightYears});
-            const QString period = QString::fromLatin1(r.period);
             EXPECT_EQ(shown(), period);
             EXPECT_EQ(Period(), period);
             EXPECT_EQ(w->lblRDate->text(), period.right(10));

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +142,34 @@ QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items)
     return combo;
 }
 
+namespace {
+
+// A picker moves on to the month by itself once two digits of the day are typed; the "/" a user types next
+// would move it on again, to the year, and the month typed after it would go into the year. That "/" is
+// taken as already done.
+class SlashAfterFullPart : public QObject {
+public:
+    explicit SlashAfterFullPart(QDateEdit* picker) : QObject(picker), picker_(picker) {
+        picker->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        const bool movedOn =
+            digitFrom_ != QDateTimeEdit::NoSection && picker_->currentSection() != digitFrom_;
+        digitFrom_ =
+            text.size() == 1 && text[0].isDigit() ? picker_->currentSection() : QDateTimeEdit::NoSection;
+        return text == QStringLiteral("/") && movedOn;
+    }
+
+private:
+    QDateEdit* picker_;
+    QDateTimeEdit::Section digitFrom_ = QDateTimeEdit::NoSection; // where the last key, a digit, was typed
+};
+
+} // namespace
+
 QDateEdit* DatePicker(QWidget* parent, const QString& name) {
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(name);
@@ -148,6 +177,7 @@ QDateEdit* DatePicker(QWidget* parent, const QString& name) {
     picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     picker->setMinimumDate(QDate(1900, 1, 1));
     picker->setFixedHeight(Px(315));
+    new SlashAfterFullPart(picker);
     return picker;
 }
 
