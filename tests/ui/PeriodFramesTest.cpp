@@ -323,6 +323,42 @@ TEST_F(PeriodFramesTest, ATypedDateRunsItsRulesOnceWhenFinished) {
     EXPECT_TRUE(ErrorReports().isEmpty());
 }
 
+// A click on a part of a date selects it, so the digits typed next replace it, as a user expects: with the
+// caret alone in a full part every digit was refused.
+TEST_F(PeriodFramesTest, TypingAfterAClickReplacesThePartClicked) {
+    QDateEdit* picker = w->dtpRegDate;
+    {
+        const QSignalBlocker quiet(picker);
+        picker->setDate(QDate(2001, 4, 5));
+    }
+    auto* text = picker->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    const QFontMetrics metrics(text->font());
+    const struct {
+        const char* clickedAfter; // the text left of the click
+        const char* typed;
+        const char* shown;
+    } rows[] = {
+        {"0", "15/04/2003", "15/04/2003"},
+        {"05/0", "11", "05/11/2001"},
+        {"05/04/20", "2010", "05/04/2010"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.clickedAfter);
+        {
+            const QSignalBlocker quiet(picker);
+            picker->setDate(QDate(2001, 4, 5));
+        }
+        // The text starts at the line edit's two-pixel margin.
+        const int x = 2 + metrics.horizontalAdvance(QString::fromLatin1(r.clickedAfter));
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(picker, QString::fromLatin1(r.typed));
+        EXPECT_EQ(picker->text(), QString::fromLatin1(r.shown));
+    }
+    TakeBoxes();
+}
+
 // Browsing the picker's calendar with the keys runs nothing; the day chosen runs the rules once, as the
 // calendar closes.
 TEST_F(PeriodFramesTest, ADateChosenFromTheCalendarRunsItsRulesOnceAsItCloses) {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace ui::layout {
 
@@ -144,16 +145,28 @@ QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items)
 
 namespace {
 
+// Typing into a picker as into a date box of any desktop program. A click selects the part under it, so
+// digits typed next replace that part; with only a caret placed in a full part, Qt refuses every digit.
 // A picker moves on to the month by itself once two digits of the day are typed; the "/" a user types next
 // would move it on again, to the year, and the month typed after it would go into the year. That "/" is
 // taken as already done.
-class SlashAfterFullPart : public QObject {
+class PickerTyping : public QObject {
 public:
-    explicit SlashAfterFullPart(QDateEdit* picker) : QObject(picker), picker_(picker) {
+    explicit PickerTyping(QDateEdit* picker) : QObject(picker), picker_(picker) {
         picker->installEventFilter(this);
+        if (auto* text = picker->findChild<QLineEdit*>())
+            text->installEventFilter(this);
     }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            // After the release has placed the caret.
+            QTimer::singleShot(0, picker_, [picker = picker_] {
+                if (picker->hasFocus() && picker->currentSection() != QDateTimeEdit::NoSection)
+                    picker->setSelectedSection(picker->currentSection());
+            });
+            return false;
+        }
+        if (watched != picker_ || event->type() != QEvent::KeyPress)
             return false;
         const QString text = static_cast<QKeyEvent*>(event)->text();
         const bool movedOn =
@@ -177,7 +190,7 @@ QDateEdit* DatePicker(QWidget* parent, const QString& name) {
     picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     picker->setMinimumDate(QDate(1900, 1, 1));
     picker->setFixedHeight(Px(315));
-    new SlashAfterFullPart(picker);
+    new PickerTyping(picker);
     return picker;
 }
 
