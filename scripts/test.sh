@@ -15,5 +15,17 @@ status=0
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$root/build-san" && ctest --output-on-failure -j"$(nproc)") || status=1
+if ! (cd "$root/build-san" && ctest --output-on-failure -j"$(nproc)"); then
+  # LeakSanitizer's own tracer can crash as a program exits on a loaded machine ("Tracer caught signal"),
+  # after every test of it passed. Only then do the failed programs run once more; a failed test, a leak
+  # found or any other fault fails the run as it is.
+  log="$root/build-san/Testing/Temporary/LastTest.log"
+  if grep -q "LeakSanitizer has encountered a fatal error" "$log" &&
+     ! grep -qE "^\[  FAILED  \]|ERROR: (Address|Leak)Sanitizer:|runtime error:" "$log"; then
+    echo "LeakSanitizer's tracer failed at a program's exit; running the failed programs again"
+    (cd "$root/build-san" && ctest --output-on-failure --rerun-failed) || status=1
+  else
+    status=1
+  fi
+fi
 exit $status
