@@ -30,7 +30,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -731,6 +733,36 @@ TEST_F(PlanKeepingTest, ANewPlanKeepsTheFirmsFuelPrices) {
         modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblAssumptions WHERE assID = 1"));
     EXPECT_NEAR(rates[QStringLiteral("assPetrolPrice")].toDouble(), 1.255, 1e-6);
     EXPECT_NEAR(rates[QStringLiteral("assDieselPrice")].toDouble(), 1.302, 1e-6);
+}
+
+// A toolbar button or a menu command takes no focus: a date typed but not yet finished reaches the plan
+// before the command reads it, as it would had the user left the box first.
+TEST_F(PlanKeepingTest, ACommandFinishesTheDateBeingTyped) {
+    for (const char* command : {"tlbTop_Report", "mnuQuickReport"}) {
+        SCOPED_TRACE(command);
+        NewPlan();
+        ASSERT_TRUE(PlanWindowShown());
+        frmVehicle& w = PlanWindow();
+        w.SSTab1->setCurrentIndex(2);
+        Click(*w.OptAvailable[1]); // actual dates
+        QApplication::setActiveWindow(main);
+        w.dtpFromDate->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(w.dtpFromDate->hasFocus());
+        QTest::keyClicks(w.dtpFromDate, QStringLiteral("15042014")); // within eight tax years of 05/04/2022
+        ASSERT_EQ(gPlanner->Customer().Quote().Vehicle().CarAvailableFrom(),
+                  QDate(2001, 4, 6)); // not finished yet
+
+        boxes.Calls.clear();
+        auto* action = main->findChild<QAction*>(QString::fromLatin1(command));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(gPlanner->Customer().Quote().Vehicle().CarAvailableFrom(), QDate(2014, 4, 15));
+        EXPECT_EQ(w.lblRDate->text(), QStringLiteral("05/04/2022"));
+        boxes.Calls.clear();
+        gPlanSaved = true;
+        Menu("mnuClose");
+    }
 }
 
 // The toolbar's Save and Replicate are enabled exactly when the File menu's are: not without a plan.

@@ -2,6 +2,8 @@
 
 #include "ui/common/HelpWindow.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QLabel>
 
 namespace ui {
@@ -24,6 +26,14 @@ void OpenHelp(int topic) {
 
 void SetHelpViewer(std::function<void(int topic)> viewer) {
     Viewer() = std::move(viewer);
+}
+
+void FinishEntryInHand() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* box = qobject_cast<QAbstractSpinBox*>(w)) {
+            emit box->editingFinished();
+            return;
+        }
 }
 
 } // namespace ui

@@ -28,4 +28,8 @@ namespace ui {
 // help window).
 void SetHelpViewer(std::function<void(int topic)> viewer);
 
+// A command of a menu, a shortcut or the toolbar takes no focus, so a date typed into the box in hand would
+// not yet have reached the plan when the command reads it: the box's entry is finished first.
+void FinishEntryInHand();
+
 } // namespace ui

@@ -125,7 +125,10 @@ QAction* frmMain::MenuItem(QMenu& menu, const char* name, const QString& caption
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     if (slot)
-        connect(action, &QAction::triggered, this, slot);
+        connect(action, &QAction::triggered, this, [this, slot] {
+            ui::FinishEntryInHand();
+            (this->*slot)();
+        });
     return action;
 }
 
@@ -236,8 +239,10 @@ void frmMain::BuildToolbar() {
         action->setToolTip(QString::fromLatin1(b.tooltip));
         action->setObjectName(b.key[0] ? QStringLiteral("tlbTop_") + QString::fromLatin1(b.key)
                                        : QStringLiteral("tlbTop_Preview"));
-        connect(action, &QAction::triggered, this,
-                [this, action] { tlbTop_ButtonClick(action->property(kTagProperty).toString()); });
+        connect(action, &QAction::triggered, this, [this, action] {
+            ui::FinishEntryInHand();
+            tlbTop_ButtonClick(action->property(kTagProperty).toString());
+        });
     };
     add({"New", "New", "New planner", "New"});
     add({"Open", "Open", "Open planner", "Open"});
