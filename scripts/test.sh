@@ -8,6 +8,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # Every check goes ahead whatever an earlier one finds; the script fails if any failed.
 status=0
 "$root/scripts/check-format.sh" || status=1
+"$root/scripts/check-layers.sh" || status=1
 "$root/scripts/build.sh" "$root/build"
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)") || status=1
 # The sanitizer build runs each test program once, not one process per test case (tests/CMakeLists.txt).
