@@ -175,8 +175,9 @@ double EmployeeFigures::CarBenefit() {
         const int32_t d = DaysInYear();
         const double p = E().PercentageCharge();
         const double L = E().ListPriceTotal();
-        // A contribution above the charge makes it negative; it is not limited at 0.
-        const double charge = rt::CheckedResult(p / 100 * L - E().CusAssumptions().EmpContributionToCar());
+        // Payments for private use reduce the cash equivalent to nil, never below (ITEPA 2003 s.144(2)).
+        const double charge =
+            std::max(0.0, rt::CheckedResult(p / 100 * L - E().CusAssumptions().EmpContributionToCar()));
         E().setCarBenefitCharge(charge);
         const double t = E().CusAssumptions().IncomeTax();
         result = rt::CheckedResult(static_cast<double>(d) / 365 * (t / 100 * charge));

@@ -81,8 +81,11 @@ QString clsReport::CommCarBenefit() {
     const double contribution = engine_.CusAssumptions().EmpContributionToCar();
     const int32_t days = engine_.Vehicle().NumberDaysAvailable();
     const float incomeTax = engine_.CusAssumptions().IncomeTax();
+    // Payments for private use take the cash equivalent to nil and no lower.
+    const QString floor =
+        percent / 100 * listPrice < contribution ? QStringLiteral(" = nil, never below") : QString();
     return QStringLiteral("((") + rt::Str(percent) + QStringLiteral("% x ") + rt::Str(listPrice) +
-           QStringLiteral(") - ") + rt::Str(contribution) + QStringLiteral(")  x (") + rt::Str(days) +
+           QStringLiteral(") - ") + rt::Str(contribution) + floor + QStringLiteral(")  x (") + rt::Str(days) +
            QStringLiteral("/365)) x ") + rt::Str(incomeTax) + QStringLiteral("% = ") +
            rt::Format(benefit, QStringLiteral("#,0.00"));
 }

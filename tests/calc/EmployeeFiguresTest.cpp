@@ -176,8 +176,12 @@ TEST_F(EmployeeFiguresTest, CarBenefitIsTaxOnTheChargeLessTheContribution) {
         double charge, benefit, chargeDays;
     };
     const Row rows[] = {
-        {365, 20000, 1000, 40, 4000, 1600, 4000}, {73, 20000, 1000, 40, 4000, 320, 800},
-        {365, 20000, 5000, 40, 0, 0, 0},          {365, 20000, 6000, 40, -1000, -400, -1000},
+        {365, 20000, 1000, 40, 4000, 1600, 4000},
+        {73, 20000, 1000, 40, 4000, 320, 800},
+        // 25 % of 20000 is 5000: a contribution of 6000 takes the cash equivalent to nil, not to -1000
+        // (ITEPA 2003 s.144(2); EIM25250).
+        {365, 20000, 5000, 40, 0, 0, 0},
+        {365, 20000, 6000, 40, 0, 0, 0},
         {365, 20000, 1000, 0, 4000, 0, 4000},
     };
     Assumptions().setBusinessMiles(10000);

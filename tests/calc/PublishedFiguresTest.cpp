@@ -82,6 +82,28 @@ TEST_F(PublishedFiguresTest, WholeYearWithFuelProvided) {
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 
+// Payments for private use above the benefit: 2015/16, 138 g/km, 22 % of 20,000 = 4,400, and the
+// employee pays 5,000 a year for private use. ITEPA 2003 s.144(2) reduces the cash equivalent by the
+// payment to nil and never below (EIM25250), so no tax, no Class 1A and nothing off the totals: paying 600
+// more than the benefit costs the employee exactly those 600.
+TEST_F(PublishedFiguresTest, PaymentsForPrivateUseAboveTheBenefitLeaveNil) {
+    ASSERT_EQ(PercentFor(2015, QStringLiteral("Petrol"), 138), 22); // EIM24650 2015/16 scale
+    Car().setMPG(40);
+    Engine().setListPriceTotal(20000);
+    Assumptions().setIncomeTax(40);
+    Assumptions().setERCCPrivateActualCost(false);
+    Assumptions().setEmpContributionToCar(4400);
+    const double atTheBenefit = Engine().EmployeeTotalCC();
+    Assumptions().setEmpContributionToCar(5000);
+    Engine().CarBenefit();
+    EXPECT_EQ(Engine().CarBenefitCharge(), 0);
+    EXPECT_EQ(Engine().CarBenefit(), 0);
+    EXPECT_EQ(Engine().CarBenefitChargeDays(), 0);
+    EXPECT_EQ(Engine().Class1ANIC(), 0);
+    EXPECT_NEAR(Engine().EmployeeTotalCC() - atTheBenefit, 600, 0.005);
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
 // The low bands around 2012/13 (EIM24650, EIM24655, EIM24705): from 2008/09 to 2011/12 10 % (diesel
 // 13 %) for an exact figure of 120 g/km or less, 15 % (diesel 18 %) from 121 g/km; from 2012/13 the
 // 5 % band (diesel 8 %) for 1 to 75 g/km.

@@ -160,14 +160,14 @@ TEST_F(ReliefFiguresTest, CompanyCarWorkings) {
                                                                 "Apply Employers Tax at 30%  1600.00\n"
                                                                 "= 480.00");
 
-    // A contribution of 250 a year comes off the total and, exceeding a car benefit of nothing, makes
-    // Class 1A negative: (0 - 250) x 12.8 %.
+    // A contribution of 250 a year comes off the total; exceeding a car benefit of nothing, it leaves the
+    // cash equivalent at nil (ITEPA 2003 s.144(2)), so Class 1A stays 0 rather than (0 - 250) x 12.8 %.
     Assumptions().setEmpContributionToCar(250);
     Customer().setEmCorpTax(19.9f);
-    const double total = -32 + 1600 - 250;
+    const double total = 1600 - 250;
     EXPECT_NEAR(Engine().BusinessTaxReliefCC(), static_cast<double>(19.9f) / 100 * total, 1e-9);
     EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(), "Employer NI   0.00\n"
-                                                                "Class 1A NIC   -32.00\n"
+                                                                "Class 1A NIC   0.00\n"
                                                                 "VAT Scale charge   0.00\n"
                                                                 "Contrib. to Annual Running costs  -250.00\n"
                                                                 "Car allowance Unused   300.00\n"
@@ -178,9 +178,9 @@ TEST_F(ReliefFiguresTest, CompanyCarWorkings) {
                                                                 "Breakdown Insurance   100.00\n"
                                                                 "Finance   480.00\n"
                                                                 "___________________\n"
-                                                                "Total   1318.00\n"
-                                                                "Apply Employers Tax at 19.9%  1318.00\n"
-                                                                "= 262.28");
+                                                                "Total   1350.00\n"
+                                                                "Apply Employers Tax at 19.9%  1350.00\n"
+                                                                "= 268.65");
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
 }
 

@@ -141,6 +141,12 @@ TEST_F(ReportObjectTest, CarBenefitWorkingsShowEachInputAsPlainNumberText) {
     Assumptions().setEmpContributionToCar(250.25);
     Assumptions().setIncomeTax(22);
     EXPECT_EQ(Report().CommCarBenefit(), "((15% x 18995.5) - 250.25)  x (365/365)) x 22% = 571.80");
+
+    // 15 % of 20000 is 3000: paying 3500 for private use leaves nil (ITEPA 2003 s.144(2)).
+    Engine().setListPriceTotal(20000);
+    Assumptions().setEmpContributionToCar(3500);
+    EXPECT_EQ(Report().CommCarBenefit(),
+              "((15% x 20000) - 3500 = nil, never below)  x (365/365)) x 22% = 0.00");
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
