@@ -97,10 +97,14 @@ void ReportEngine::CloseRun() {
 }
 
 bool ReportEngine::OpenMainTemplate() {
-    if (OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")))
+    // The sheets the builders fill.
+    const QStringList sheets{QStringLiteral("Front Sheet"), QStringLiteral("Summary"),
+                             QStringLiteral("Data"),        QStringLiteral("Employee"),
+                             QStringLiteral("Employer"),    QStringLiteral("Workings")};
+    if (OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report"), sheets))
         return true;
-    rt::ui::MsgBox(QStringLiteral("Please check the Excel file TVN Report.xls is not open."), Buttons::OKOnly,
-                   Icon::Exclamation, QStringLiteral("Report Failure"));
+    SayOpeningFailed(QStringLiteral("Please check the Excel file TVN Report.xls is not open."),
+                     QStringLiteral("Report Failure"));
     return false;
 }
 
@@ -176,8 +180,8 @@ void ReportEngine::EmployerReport(bool PrintReport) {
 
 void ReportEngine::InfoRequest(bool PrintReport) {
     if (!OpenReportTemplate(QStringLiteral("/InfoRequest"), QStringLiteral("/Info Request form"))) {
-        rt::ui::MsgBox(QStringLiteral("The Excel file (Info Request form.xls) is already open or missing."),
-                       Buttons::OKOnly, Icon::Exclamation, QStringLiteral("File not found"));
+        SayOpeningFailed(QStringLiteral("The Excel file (Info Request form.xls) is already open or missing."),
+                         QStringLiteral("File not found"));
         return;
     }
     RunSteps([&] { Finish(PrintReport); }, [this] { CloseRun(); });
@@ -191,8 +195,11 @@ void ReportEngine::MainReport(bool /*PrintReport*/) {
 
 void ReportEngine::OpenCo2_120(bool /*PrintSheet*/) {
     Report().setReportFilePath(rt::AppPath());
-    if (!OpenReportTemplate(QStringLiteral("/co2 120"), QStringLiteral("/PrintCo2")))
+    if (!OpenReportTemplate(QStringLiteral("/co2 120"), QStringLiteral("/PrintCo2"))) {
+        SayOpeningFailed(QStringLiteral("The CO2 list could not be opened."),
+                         QStringLiteral("Report Failure"));
         return;
+    }
     RunSteps([&] { Finish(true); }, [this] { CloseRun(); });
 }
 

@@ -17,6 +17,7 @@
 #include "report/workbook/Workbook.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -89,7 +90,11 @@ protected:
 
     // Loads the template (templateName and copyName begin with "/" and carry no extension) as the
     // workbook of a new run under the next copy name. On failure logs two lines and answers false.
-    bool OpenReportTemplate(const QString& templateName, const QString& copyName);
+    // The sheets named must be in the template. A fault of the template is kept for SayOpeningFailed.
+    bool OpenReportTemplate(const QString& templateName, const QString& copyName,
+                            const QStringList& sheets = {});
+    // The box of a failed opening: the template's fault in words when it was the template's, else otherwise.
+    void SayOpeningFailed(const QString& otherwise, const QString& title) const;
 
 private:
     // Opens the report template, or says it cannot.
@@ -102,6 +107,7 @@ private:
 
     std::unique_ptr<wb::Workbook> excelApp_;
     QString copyPath_;
+    QString templateFault_; // of the last opening that failed by its template's fault
 };
 
 // The one report engine of the program (also the model's report-run port once installed).

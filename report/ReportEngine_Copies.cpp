@@ -6,8 +6,11 @@
 #include "runtime/app/AppInfo.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Rounding.h"
+#include "runtime/ui/MessageBox.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 QString ReportEngine::IncrementReportNo(const QString& ReportNewName) {
     int16_t n = 1;
@@ -40,9 +43,27 @@ void ReportEngine::clearOldExcelFiles(const QString& ReportNewName) {
     }
 }
 
-bool ReportEngine::OpenReportTemplate(const QString& templateName, const QString& copyName) {
+namespace {
+
+// What a user reads of a template that cannot be used: the file, and what is wrong with it.
+QString FaultText(const wb::TemplateError& e) {
+    const QFileInfo file(e.File());
+    if (e.Missing() && !file.exists()) {
+        const QString folder = QDir::toNativeSeparators(file.absolutePath());
+        return QStringLiteral("The report template %1 is missing.\r\nIt was looked for in %2%3.")
+            .arg(file.fileName(), folder,
+                 file.absoluteDir().exists() ? QString() : QStringLiteral(", a folder that does not exist"));
+    }
+    return QStringLiteral("The report template %1 cannot be used:\r\n%2.").arg(e.File(), e.Reason());
+}
+
+} // namespace
+
+bool ReportEngine::OpenReportTemplate(const QString& templateName, const QString& copyName,
+                                      const QStringList& sheets) {
     QString copyPath;
     QString templateFile;
+    templateFault_.clear();
     try {
         templateFile = report::TemplatePath(Report().ReportFilePath(), templateName);
         copyPath = IncrementReportNo(copyName);
@@ -50,13 +71,21 @@ bool ReportEngine::OpenReportTemplate(const QString& templateName, const QString
             throw rt::RuntimeError(report::errPathFileAccess, QStringLiteral("Path/File access error"));
         excelApp_.reset();
         std::unique_ptr<wb::Workbook> book = wb::LoadTemplate(templateFile);
+        wb::RequireSheets(*book, templateFile, sheets);
         excelApp_ = std::move(book);
         copyPath_ = copyPath;
         Report().setLastReportFileName(copyPath);
         return true;
     } catch (const rt::RuntimeError& e) {
         CloseRun();
+        if (const auto* fault = dynamic_cast<const wb::TemplateError*>(&e))
+            templateFault_ = FaultText(*fault);
         report::LogFailedOpening(templateName, e, templateFile, copyPath);
         return false;
     }
+}
+
+void ReportEngine::SayOpeningFailed(const QString& otherwise, const QString& title) const {
+    rt::ui::MsgBox(templateFault_.isEmpty() ? otherwise : templateFault_, rt::ui::Buttons::OKOnly,
+                   rt::ui::Icon::Exclamation, title);
 }

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -65,16 +66,23 @@ public:
     }
 
     [[noreturn]] void Fail(const QString& what) const {
-        RaiseSheetError(QStringLiteral("Template %1: %2").arg(QDir::toNativeSeparators(file_), what));
+        const QString file = QDir::toNativeSeparators(file_);
+        throw TemplateError(errSheetCall, QStringLiteral("Template %1: %2").arg(file, what), file, what);
     }
 
 private:
+    [[noreturn]] static void Missing(const QString& path) {
+        throw TemplateError(errFileNotFound, QStringLiteral("File not found: ") + path,
+                            QDir::toNativeSeparators(path), QStringLiteral("File not found"));
+    }
+
     QJsonObject ReadObject(const QString& path) {
         QFile f(path);
         if (!f.exists())
-            throw rt::RuntimeError(errFileNotFound, QStringLiteral("File not found: ") + path);
+            Missing(path);
         if (!f.open(QIODevice::ReadOnly))
-            throw rt::RuntimeError(errFileNotFound, QStringLiteral("Cannot read ") + path);
+            throw TemplateError(errFileNotFound, QStringLiteral("Cannot read ") + path,
+                                QDir::toNativeSeparators(path), f.errorString());
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
         file_ = path;
@@ -98,6 +106,7 @@ private:
     // --- styles ----------------------------------------------------------------------------------
 
     void AddStyles(const QJsonObject& styles) {
+        resolved_.clear();
         for (auto it = styles.begin(); it != styles.end(); ++it)
             styleDefs_[it.key()] = it.value();
     }
@@ -135,21 +144,62 @@ private:
     }
 
     // Applies a style given by name, by object or as a list of either, later entries winning.
-    void Apply(CellStyle& s, const QJsonValue& v, const QString& where, int depth = 0) {
-        if (depth > 16)
-            Fail(QStringLiteral("styles refer to each other in a circle at %1").arg(where));
+    void Apply(CellStyle& s, const QJsonValue& v, const QString& where) {
+        expanding_.clear();
+        steps_ = 0;
+        Expand(s, v, where);
+    }
+
+    // The style a cell's style value gives, worked out once for each value and set of styles.
+    CellStyle Resolve(const QJsonValue& v, const QString& where) {
+        const QString key = QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact));
+        if (const auto it = resolved_.find(key); it != resolved_.end())
+            return it->second;
+        CellStyle s;
+        Apply(s, v, where);
+        resolved_[key] = s;
+        return s;
+    }
+
+    // A style's expansion is bounded in depth (named styles within one another) and in work, for one
+    // style and for the whole template: a few styles each based on many copies of the next grow without
+    // a circle (sixty copies five deep is 60^5 steps).
+    static constexpr int kMaxStyleDepth = 32;
+    static constexpr int kMaxStyleSteps = 10000;
+    static constexpr int kMaxTemplateStyleSteps = 1000000;
+
+    void Expand(CellStyle& s, const QJsonValue& v, const QString& where) {
+        if (++allSteps_ > kMaxTemplateStyleSteps)
+            Fail(QStringLiteral("the styles take more than %1 steps to work out (at %2)")
+                     .arg(kMaxTemplateStyleSteps)
+                     .arg(where));
+        if (++steps_ > kMaxStyleSteps)
+            Fail(QStringLiteral("the style at %1 expands to more than %2 steps (styles based on many copies "
+                                "of other styles)")
+                     .arg(where)
+                     .arg(kMaxStyleSteps));
         if (v.isUndefined() || v.isNull())
             return;
         if (v.isString()) {
-            const auto it = styleDefs_.find(v.toString());
+            const QString name = v.toString();
+            const auto it = styleDefs_.find(name);
             if (it == styleDefs_.end())
-                Fail(QStringLiteral("unknown style \"%1\" at %2").arg(v.toString(), where));
-            Apply(s, it->second, where, depth + 1);
+                Fail(QStringLiteral("unknown style \"%1\" at %2").arg(name, where));
+            if (std::find(expanding_.begin(), expanding_.end(), name) != expanding_.end())
+                Fail(QStringLiteral("styles refer to each other in a circle (%1) at %2")
+                         .arg((expanding_ + QStringList{name}).join(QStringLiteral(" > ")), where));
+            if (expanding_.size() >= kMaxStyleDepth)
+                Fail(QStringLiteral("styles are based on one another more than %1 deep at %2")
+                         .arg(kMaxStyleDepth)
+                         .arg(where));
+            expanding_.append(name);
+            Expand(s, it->second, where);
+            expanding_.removeLast();
             return;
         }
         if (v.isArray()) {
             for (const QJsonValue& part : v.toArray())
-                Apply(s, part, where, depth + 1);
+                Expand(s, part, where);
             return;
         }
         if (!v.isObject())
@@ -160,7 +210,7 @@ private:
               "valign", "wrap", "indent", "border", "top", "bottom", "left", "right"},
              where);
         if (o.contains(QStringLiteral("base")))
-            Apply(s, o.value(QStringLiteral("base")), where, depth + 1);
+            Expand(s, o.value(QStringLiteral("base")), where);
         if (o.contains(QStringLiteral("format")))
             s.numberFormat = o.value(QStringLiteral("format")).toString();
         if (o.contains(QStringLiteral("font")))
@@ -316,8 +366,11 @@ private:
             Keys(po, {"ref", "file", "width", "height", "x", "y", "description"}, where);
             const CellRange at = RangeOf(po.value(QStringLiteral("ref")).toString(), where);
             QFile f(folder.filePath(po.value(QStringLiteral("file")).toString()));
+            if (!f.exists())
+                Missing(f.fileName());
             if (!f.open(QIODevice::ReadOnly))
-                throw rt::RuntimeError(errFileNotFound, QStringLiteral("File not found: ") + f.fileName());
+                throw TemplateError(errFileNotFound, QStringLiteral("Cannot read ") + f.fileName(),
+                                    QDir::toNativeSeparators(f.fileName()), f.errorString());
             Picture& picture = ws.AddPicture(f.readAll(), at.first.row, at.first.col,
                                              po.value(QStringLiteral("width")).toDouble(),
                                              po.value(QStringLiteral("height")).toDouble());
@@ -330,6 +383,7 @@ private:
             SetPage(ws, o.value(QStringLiteral("page")).toObject());
         ws.Select(1, 1);
         styleDefs_ = sharedStyles;
+        resolved_.clear();
     }
 
     // A cell: {"ref", "value", "style", "name"} or the short form [ref, value, style].
@@ -353,11 +407,8 @@ private:
         }
         const QString where = ws.Name() + u'!' + ref.toString();
         const CellRange range = RangeOf(ref.toString(), where);
-        if (!style.isUndefined() && !style.isNull()) {
-            CellStyle s;
-            Apply(s, style, where);
-            ws.SetStyle(range, s);
-        }
+        if (!style.isUndefined() && !style.isNull())
+            ws.SetStyle(range, Resolve(style, where));
         const int row = range.first.row, col = range.first.col;
         try {
             if (value.isString())
@@ -423,19 +474,40 @@ private:
 
     QString file_;
     std::map<QString, QJsonValue> styleDefs_;
+    QStringList expanding_; // the named styles being worked out, outermost first
+    int steps_ = 0;
+    int allSteps_ = 0;
+    std::map<QString, CellStyle> resolved_; // emptied whenever the styles change
 };
 
 } // namespace
+
+bool TemplateError::Missing() const {
+    return Number() == errFileNotFound;
+}
 
 std::unique_ptr<Workbook> LoadTemplate(const QString& path) {
     Loader loader;
     try {
         return loader.Load(path);
+    } catch (const TemplateError&) {
+        throw;
     } catch (const rt::RuntimeError& e) {
         // The workbook's own refusals (a sheet name used twice, a bad name) are the template's fault.
         if (e.Number() == errSheetCall && !e.Description().startsWith(QStringLiteral("Template ")))
             loader.Fail(e.Description());
         throw;
+    }
+}
+
+void RequireSheets(const Workbook& book, const QString& path, const QStringList& sheets) {
+    for (const QString& name : sheets) {
+        if (!book.FindSheet(name)) {
+            const QString file = QDir::toNativeSeparators(path);
+            const QString reason = QStringLiteral("it has no sheet \"%1\"").arg(name);
+            throw TemplateError(errSheetCall, QStringLiteral("Template %1: %2").arg(file, reason), file,
+                                reason);
+        }
     }
 }
 

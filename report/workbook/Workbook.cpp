@@ -28,16 +28,23 @@ Worksheet* Workbook::FindSheet(const QString& name) const {
     return nullptr;
 }
 
+namespace {
+[[noreturn]] void NoSheet(const QString& name) {
+    rt::Raise(rt::errSubscriptOutOfRange, rt::RuntimeError::StandardDescription(rt::errSubscriptOutOfRange) +
+                                              QStringLiteral(": the workbook has no sheet \"%1\"").arg(name));
+}
+} // namespace
+
 Worksheet& Workbook::Worksheets(const QString& name) {
     if (Worksheet* sheet = FindSheet(name))
         return *sheet;
-    rt::Raise(rt::errSubscriptOutOfRange);
+    NoSheet(name);
 }
 
 const Worksheet& Workbook::Worksheets(const QString& name) const {
     if (Worksheet* sheet = FindSheet(name))
         return *sheet;
-    rt::Raise(rt::errSubscriptOutOfRange);
+    NoSheet(name);
 }
 
 void Workbook::Select(const QString& name) {

@@ -5,7 +5,10 @@
 #include "tests/report/RunFixture.h"
 #include "tests/report/XlsxProbe.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <functional>
 
 namespace reporttest {
 namespace {
@@ -94,7 +97,9 @@ TEST_F(ReportRun, AMissingTemplateIsLoggedBoxedAndOpensNothing) {
 
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].prompt,
-              QStringLiteral("Please check the Excel file TVN Report.xls is not open."));
+              QStringLiteral("The report template TVN.json is missing.\r\nIt was looked "
+                             "for in ") +
+                  AppFolder() + QStringLiteral("/Templates."));
     EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Report Failure"));
     EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Exclamation);
     EXPECT_TRUE(progress.calls.isEmpty());
@@ -110,13 +115,78 @@ TEST_F(ReportRun, AMissingTemplateIsLoggedBoxedAndOpensNothing) {
                           QStringLiteral("/Templates/TVN.json to: ") +
                           AppFile(QStringLiteral("TVN Report1.xlsx")));
 
-    // The information request form says so in its own words; an existing log gets no second start line.
+    // The information request form names its missing template too; an existing log gets no second start
+    // line.
     QFile::remove(AppFile(QStringLiteral("Templates/InfoRequest.json")));
     engine.InfoRequest(false);
     EXPECT_EQ(boxes.Calls.back().prompt,
-              QStringLiteral("The Excel file (Info Request form.xls) is already open or missing."));
+              QStringLiteral("The report template InfoRequest.json is missing.\r\nIt was looked for in ") +
+                  AppFolder() + QStringLiteral("/Templates."));
     EXPECT_EQ(boxes.Calls.back().title, QStringLiteral("File not found"));
     EXPECT_EQ(LogLines().size(), 5);
+}
+
+// Each fault of a template is boxed with its file and the reason the error log holds, and a sheet the
+// template lacks is named, before anything is built.
+TEST_F(ReportRun, ATemplateFaultIsBoxedWithItsFileAndItsReason) {
+    const QString templates = AppFolder() + QStringLiteral("/Templates");
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    struct {
+        const char* what;
+        const char* file; // under Templates
+        std::function<QByteArray(QByteArray)> damage;
+        QString expected;
+    } cases[] = {
+        {"a truncated sheet file", "TVN/Summary.json", [](QByteArray b) { return b.left(3000); },
+         QStringLiteral("The report template %1/TVN/Summary.json cannot be used:\r\n"
+                        "unterminated string at character 3001.")
+             .arg(templates)},
+        {"a cell beyond the sheet", "TVN/Data.json",
+         [](QByteArray b) { return b.replace("\"cells\": [", "\"cells\": [[\"XFD1048577\", 1], "); },
+         QStringLiteral("The report template %1/TVN/Data.json cannot be used:\r\n"
+                        "\"XFD1048577\" is not a cell or block of cells at Data!XFD1048577.")
+             .arg(templates)},
+        {"a style based on itself", "styles.json",
+         [](QByteArray b) {
+             return b.replace("\"label\": {\"base\": \"body\"}", "\"label\": {\"base\": \"label\"}");
+         },
+         QStringLiteral("styles refer to each other in a circle (label > label)")},
+        {"a sheet missing from the list", "TVN.json",
+         [](QByteArray b) { return b.replace("\"TVN/Workings.json\", ", ""); },
+         QStringLiteral("The report template %1/TVN.json cannot be used:\r\nit has no sheet \"Workings\".")
+             .arg(templates)},
+    };
+    for (const auto& c : cases) {
+        const QString path = templates + u'/' + QString::fromLatin1(c.file);
+        const QByteArray original = read(path);
+        write(path, c.damage(original));
+        const size_t before = boxes.Calls.size();
+        engine.EmployeeReport(false);
+        write(path, original);
+
+        ASSERT_EQ(boxes.Calls.size(), before + 1) << c.what;
+        EXPECT_TRUE(boxes.Calls.back().prompt.contains(c.expected))
+            << c.what << ": " << boxes.Calls.back().prompt.toStdString();
+        EXPECT_EQ(boxes.Calls.back().title, QStringLiteral("Report Failure")) << c.what;
+        EXPECT_TRUE(engine.built.isEmpty()) << c.what;
+        EXPECT_TRUE(spreadsheet.shown.isEmpty()) << c.what;
+    }
+
+    // Without the folder of templates the box says which file is missing and where it was looked for.
+    ASSERT_TRUE(QDir(templates).removeRecursively());
+    engine.EmployeeReport(false);
+    EXPECT_EQ(boxes.Calls.back().prompt, QStringLiteral("The report template TVN.json is missing.\r\nIt was "
+                                                        "looked for in %1, a folder that does not exist.")
+                                             .arg(templates));
+    EXPECT_TRUE(spreadsheet.shown.isEmpty());
 }
 
 TEST_F(ReportRun, MainReportOnlySaysItCannot) {

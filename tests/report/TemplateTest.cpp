@@ -152,6 +152,42 @@ TEST_F(TemplateFiles, FaultsAreNamedWithTheirFileAndPlace) {
     EXPECT_TRUE(LoadError(dir.filePath(QStringLiteral("none.json"))).startsWith(QStringLiteral("53 ")));
 }
 
+// Styles that grow without a circle: each of five based on sixty copies of the next is 60^5 steps for one
+// cell. The template is refused with its reason, and only a real circle is called one.
+TEST_F(TemplateFiles, StylesThatExpandWithoutEndAreRefusedAndOnlyACircleIsCalledOne) {
+    auto styles = [](int count, int copies) {
+        QStringList defs;
+        for (int i = 1; i < count; ++i) {
+            QStringList base;
+            for (int c = 0; c < copies; ++c)
+                base << QStringLiteral("\"s%1\"").arg(i + 1);
+            defs << QStringLiteral("\"s%1\": {\"base\": [%2]}").arg(i).arg(base.join(u','));
+        }
+        defs << QStringLiteral("\"s%1\": {\"bold\": true}").arg(count);
+        return QStringLiteral(
+                   "{\"styles\": {%1}, \"sheets\": [{\"name\": \"A\", \"cells\": [[\"A1\", 1, \"s1\"]]}]}")
+            .arg(defs.join(u','))
+            .toUtf8();
+    };
+    const QString wide = LoadError(Write("wide.json", styles(5, 60)));
+    EXPECT_TRUE(wide.startsWith(QStringLiteral("1004 Template "))) << wide.toStdString();
+    EXPECT_TRUE(wide.contains(QStringLiteral("at A!A1"))) << wide.toStdString();
+    EXPECT_FALSE(wide.contains(QStringLiteral("circle"))) << wide.toStdString();
+
+    // Twenty styles in a chain are a template like any other; two hundred are refused, but not as a circle.
+    const QString chain = Write("chain.json", styles(20, 1));
+    ASSERT_EQ(LoadError(chain), QString());
+    EXPECT_TRUE(wb::LoadTemplate(chain)->Worksheets(QStringLiteral("A")).Style(1, 1).bold);
+    const QString deep = LoadError(Write("deep.json", styles(200, 1)));
+    EXPECT_TRUE(deep.contains(QStringLiteral("deep at A!A1"))) << deep.toStdString();
+    EXPECT_FALSE(deep.contains(QStringLiteral("circle"))) << deep.toStdString();
+
+    // A real circle of three is named as one, with its members.
+    const QString circle = LoadError(Write("circle.json", R"({"styles": {"a": {"base": "b"}, "b": ["c"],
+      "c": {"base": "a", "bold": true}}, "sheets": [{"name": "A", "cells": [["A1", 1, "a"]]}]})"));
+    EXPECT_TRUE(circle.contains(QStringLiteral("circle (a > b > c > a) at A!A1"))) << circle.toStdString();
+}
+
 TEST_F(TemplateFiles, SheetStylesServeTheirOwnSheetOnly) {
     const QString path = Write("book.json", R"({"sheets": [
       {"name": "A", "styles": {"mine": {"bold": true}}, "cells": [["A1", 1, "mine"]]},
