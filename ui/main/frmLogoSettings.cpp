@@ -8,17 +8,20 @@
 #include "report/workbook/ImageInfo.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
+#include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
 #include "ui/main/MainWindowAccess.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -103,13 +106,34 @@ QString WriteStoredPicture(const FirmLogo::Stored& logo) {
     return path;
 }
 
-// The picture a file holds; raises "Invalid picture" when it holds none.
+// The decoder refuses a picture whose pixels need more memory than its allocation limit (128 MB, at up
+// to 8 bytes a pixel); below this a logo is never refused for its size, and above it the box says so.
+constexpr qint64 kMostLogoPixels = 16'000'000;
+
+// Why a picture is too large to use, from the size its decoder reads in its header (only a header the
+// decoder takes for sound gives one); empty when it is not.
+QString TooLargeReason(QByteArray bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer).size();
+    if (!size.isValid() || qint64(size.width()) * size.height() <= kMostLogoPixels)
+        return QString();
+    return QStringLiteral("The picture is too large: %1 x %2 pixels, and a logo may have at most "
+                          "16,000,000 pixels (4,000 x 4,000).")
+        .arg(rt::Format(size.width(), QStringLiteral("#,0")),
+             rt::Format(size.height(), QStringLiteral("#,0")));
+}
+
+// The picture a file holds; raises "Invalid picture" when it holds none, saying so when it is too large.
 QPixmap LoadPicture(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         RaiseFileError(file);
+    const QByteArray bytes = file.readAll();
+    if (const QString tooLarge = TooLargeReason(bytes); !tooLarge.isEmpty())
+        rt::Raise(errInvalidPicture, QStringLiteral("Invalid picture. ") + tooLarge);
     QPixmap picture;
-    if (!picture.loadFromData(file.readAll()))
+    if (!picture.loadFromData(bytes))
         rt::Raise(errInvalidPicture, QStringLiteral("Invalid picture"));
     return picture;
 }
@@ -129,6 +153,10 @@ std::optional<QByteArray> ReadLogoFile(const QString& path, QString& whyNot) {
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
+    if (const QString tooLarge = TooLargeReason(bytes); !tooLarge.isEmpty()) {
+        whyNot = QStringLiteral("The file \"") + path + QStringLiteral("\" cannot be used. ") + tooLarge;
+        return std::nullopt;
+    }
     QPixmap picture;
     if (!wb::ReadImageInfo(bytes) || !picture.loadFromData(bytes)) {
         whyNot =

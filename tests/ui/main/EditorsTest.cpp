@@ -50,6 +50,17 @@ QByteArray Picture(const char* format, QColor colour = QColor(31, 56, 100)) {
     return bytes;
 }
 
+// A real PNG of 20,000 x 20,000 pixels, one bit each: small on disc, far beyond what the decoder takes.
+QByteArray HugePng() {
+    QImage image(20000, 20000, QImage::Format_Mono);
+    image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -307,7 +318,10 @@ TEST_F(EditorsTest, LogoApplyRefusesAFileThatIsNoPicture) {
         QString path;
         const char* says;
     } cases[] = {{WriteFile("notes.gif", "GIF89a but no picture"), "is not a JPEG, GIF or BMP picture"},
-                 {dir.filePath("gone.jpg"), "does not exist"}};
+                 {dir.filePath("gone.jpg"), "does not exist"},
+                 {WriteFile("huge.png", HugePng()),
+                  "cannot be used. The picture is too large: 20,000 x 20,000 pixels, and a logo may have at "
+                  "most 16,000,000 pixels (4,000 x 4,000)."}};
     for (const auto& c : cases) {
         boxes.Calls.clear();
         w.txtlogopath->setText(c.path);
@@ -326,16 +340,29 @@ TEST_F(EditorsTest, LogoApplyRefusesAFileThatIsNoPicture) {
     }
 }
 
-// Open with a file that holds no picture: the box, the path box emptied, the preview as it was.
+// Open with a file that holds no usable picture: the box with the reason, the path box emptied, the
+// preview as it was.
 TEST_F(EditorsTest, LogoOpenOfAFileThatIsNoPicture) {
-    frmLogoSettings& w = OpenLogoEditor();
-    chosen = WriteFile("broken.jpg", "not a picture");
-    QTest::mouseClick(w.cmdBrowse, Qt::LeftButton);
-    EXPECT_EQ(Prompts(), QStringList({"Error occurred - Invalid picture"}));
-    EXPECT_TRUE(w.txtlogopath->text().isEmpty());
-    EXPECT_TRUE(w.Image1->pixmap().isNull());
-    EXPECT_TRUE(w.cmdSave->isEnabled());
-    EXPECT_TRUE(w.cmdDelete->isEnabled());
+    const struct {
+        QString path;
+        const char* says;
+    } cases[] = {{WriteFile("broken.jpg", "not a picture"), "Error occurred - Invalid picture"},
+                 {WriteFile("huge.png", HugePng()),
+                  "Error occurred - Invalid picture. The picture is too large: 20,000 x 20,000 pixels, and a "
+                  "logo may have at most 16,000,000 pixels (4,000 x 4,000)."}};
+    for (const auto& c : cases) {
+        frmLogoSettings& w = OpenLogoEditor();
+        boxes.Calls.clear();
+        chosen = c.path;
+        QTest::mouseClick(w.cmdBrowse, Qt::LeftButton);
+        EXPECT_EQ(Prompts(), QStringList({c.says}));
+        EXPECT_TRUE(w.txtlogopath->text().isEmpty()) << c.says;
+        EXPECT_TRUE(w.Image1->pixmap().isNull()) << c.says;
+        EXPECT_TRUE(w.cmdSave->isEnabled()) << c.says;
+        EXPECT_TRUE(w.cmdDelete->isEnabled()) << c.says;
+        w.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // " Apply changes?  " comes only with changes pending; Yes applies, No leaves the row alone.
