@@ -60,8 +60,14 @@ QStringList FilesOf(const QString& folder) {
     QStringList names;
     for (const stdfs::directory_entry& entry : it) {
         std::error_code typeError;
-        if (entry.is_regular_file(typeError))
-            names << QFile::decodeName(entry.path().filename().c_str());
+        if (!entry.is_regular_file(typeError))
+            continue;
+        // A name that does not come back from text to the same bytes could never be opened or deleted
+        // by the path made from it: skipped.
+        const QByteArray raw(entry.path().filename().c_str());
+        const QString name = QFile::decodeName(raw);
+        if (QFile::encodeName(name) == raw)
+            names << name;
     }
     // A stable order whatever the file system lists first, as a folder window shows it.
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {

@@ -11,6 +11,7 @@ bool Exists(const QString& path);       // a file or folder
 bool FileExists(const QString& path);   // a file (through links), hidden ones included
 void EnsureFolder(const QString& path); // creates the last level when missing
 // The folder's files (no subfolders) by name, letter case ignored; raises errPathNotFound when missing.
+// Names that do not decode to text and encode back to the same bytes are left out.
 QStringList FilesOf(const QString& folder);
 void DeleteFile(const QString& path); // a file already gone counts as deleted
 // Copies through a hidden temporary beside the target, so no one ever sees half a file under its name.

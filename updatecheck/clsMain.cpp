@@ -40,6 +40,10 @@ bool clsMain::IsAnUpdateRequired(const QString& strProgramName, const QString& s
     folder = modMain::SharedState::DropTrailingSeparator(folder);
     trace("4.0");
     modMain::RequireDatabaseFolder(modMain::SharedState::DropTrailingSeparator(folder));
+    // A blank name would make every program's installer this program's.
+    if (strProgramName.trimmed().isEmpty())
+        rt::Raise(errInvalidArgument, QStringLiteral("The program name is empty: pass the name the "
+                                                     "program's installers are named after"));
 
     modMain::SharedState& state = modMain::State();
     state.ProgramName = strProgramName;

@@ -21,11 +21,10 @@ bool IsInstaller(const QString& fileName) {
     return dot >= 0 && fileName.mid(dot + 1).compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0;
 }
 
-std::optional<int32_t> InstallerNumber(const QString& fileName) {
-    const qsizetype marker = fileName.indexOf(kMarker);
-    if (marker < 0 || !IsInstaller(fileName))
-        return std::nullopt;
-    const qsizetype start = marker + kMarker.size();
+namespace {
+
+// The number between the marker ending at start and the extension.
+std::optional<int32_t> NumberFrom(const QString& fileName, qsizetype start) {
     const qsizetype length = fileName.size() - 4 - start;
     if (length <= 0)
         return std::nullopt;
@@ -38,10 +37,22 @@ std::optional<int32_t> InstallerNumber(const QString& fileName) {
     }
 }
 
-std::optional<int32_t> OwnInstallerNumber(const QString& fileName, const QString& programName) {
-    if (!IsInstaller(fileName) || !fileName.contains(programName, Qt::CaseSensitive))
+} // namespace
+
+std::optional<int32_t> InstallerNumber(const QString& fileName) {
+    const qsizetype marker = fileName.indexOf(kMarker);
+    if (marker < 0 || !IsInstaller(fileName))
         return std::nullopt;
-    return InstallerNumber(fileName);
+    return NumberFrom(fileName, marker + kMarker.size());
+}
+
+std::optional<int32_t> OwnInstallerNumber(const QString& fileName, const QString& programName) {
+    // The whole name, not a part of it: MyTorvane_UPDATE_3.exe belongs to another program.
+    const QString prefix = programName + kMarker;
+    if (programName.trimmed().isEmpty() || !IsInstaller(fileName) ||
+        !fileName.startsWith(prefix, Qt::CaseSensitive))
+        return std::nullopt;
+    return NumberFrom(fileName, prefix.size());
 }
 
 int32_t fsoLatestversionWithinUpdatesFolder(const QString& folder) {
@@ -55,12 +66,13 @@ int32_t fsoLatestversionWithinUpdatesFolder(const QString& folder) {
         trace(QStringLiteral("3.0"));
         if (IsInstaller(name)) {
             trace(QStringLiteral("3.1 - ") + name);
-            if (name.contains(modMain::State().ProgramName, Qt::CaseSensitive)) {
+            if (name.startsWith(modMain::State().ProgramName + kMarker, Qt::CaseSensitive)) {
                 trace(QStringLiteral("3.2"));
                 trace(QStringLiteral("3.3"));
                 // A name of another form is no installer of ours: skipped, so that one stray file
                 // cannot fail the check on every workstation.
-                if (const std::optional<int32_t> number = InstallerNumber(name)) {
+                if (const std::optional<int32_t> number =
+                        OwnInstallerNumber(name, modMain::State().ProgramName)) {
                     trace(QStringLiteral("3.4"));
                     if (*number > max)
                         max = *number;

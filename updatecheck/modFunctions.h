@@ -20,7 +20,8 @@ LARKSPUR_EXPORT bool IsInstaller(const QString& fileName);
 // for a name of any other form, or a number text that is not a whole 32-bit number after rounding.
 LARKSPUR_EXPORT std::optional<int32_t> InstallerNumber(const QString& fileName);
 
-// An installer of this program: named after it (letter case significant) and carrying a number.
+// An installer of this program: named <programName>_UPDATE_<number>.exe exactly (letter case significant
+// but for the extension's). Empty for a blank program name.
 LARKSPUR_EXPORT std::optional<int32_t> OwnInstallerNumber(const QString& fileName,
                                                           const QString& programName);
 

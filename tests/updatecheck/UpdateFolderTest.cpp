@@ -6,6 +6,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 namespace larkspur::testing {
 namespace {
 
@@ -41,7 +45,8 @@ TEST(InstallerNames, NumberIsReadOnlyFromNamesOfTheInstallerForm) {
     EXPECT_EQ(
         modFunctions::OwnInstallerNumber(QStringLiteral("torvane_UPDATE_15.exe"), QStringLiteral("Torvane")),
         std::nullopt);
-    EXPECT_EQ(modFunctions::OwnInstallerNumber(QStringLiteral("Other_UPDATE_40.exe"), QString()), 40);
+    EXPECT_EQ(modFunctions::OwnInstallerNumber(QStringLiteral("Other_UPDATE_40.exe"), QString()),
+              std::nullopt);
 }
 
 TEST_F(UpdateCheckTest, LatestInstallerIsTheHighestOfThisProgramsOwn) {
@@ -110,13 +115,14 @@ TEST_F(UpdateCheckTest, MatchingSearchRecordsAndCleansUpOnlyThisProgramsInstalle
          true,
          "Torvane_UPDATE_12.exe",
          {"Torvane_UPDATE_12.exe"}},
-        {"two names of this program with the number",
-         {"TorvaneA_UPDATE_12.exe", "TorvaneB_UPDATE_12.exe"},
+        {"names that only contain the program's name",
+         {"TorvaneA_UPDATE_12.exe", "MyTorvane_UPDATE_12.exe", "Torvane_UPDATE_12.exe",
+          "Torvane_UPDATE_9.exe"},
          12,
          nullptr,
          true,
-         "TorvaneB_UPDATE_12.exe",
-         {"TorvaneB_UPDATE_12.exe"}},
+         "Torvane_UPDATE_12.exe",
+         {"MyTorvane_UPDATE_12.exe", "TorvaneA_UPDATE_12.exe", "Torvane_UPDATE_12.exe"}},
         {"no installer with the number",
          {"Torvane_UPDATE_11.exe", "Torvane_UPDATE_13.exe"},
          12,
@@ -170,6 +176,96 @@ TEST_F(UpdateCheckTest, MatchingSearchRecordsAndCleansUpOnlyThisProgramsInstalle
                   row.matched ? updates + QStringLiteral("//") + row.matchedName : QString());
         EXPECT_EQ(FilesIn(updates), row.remaining);
     }
+}
+
+// A host's whole check, as it runs it: decide, then take the matching installer, which cleans up the
+// program's older ones. Only <program>_UPDATE_<number>.exe is the program's; others are never touched.
+TEST_F(UpdateCheckTest, OnlyInstallersNamedExactlyAfterTheProgramAreItsOwn) {
+    const QString data = NewDatabase();
+    const QString updates = data + QStringLiteral("/Updates");
+    clsMain stamper;
+    ASSERT_FALSE(Check(stamper, data, 11)); // the first call only stamps version 11
+    const QStringList others = {
+        QStringLiteral("MyTorvaneHelper_UPDATE_3.exe"), QStringLiteral("NotTorvane_UPDATE_99.exe"),
+        QStringLiteral("Torvane _UPDATE_50.exe"), QStringLiteral("TorvaneX_UPDATE_40.exe"),
+        QStringLiteral("torvane_UPDATE_60.exe")};
+    for (const QString& name : others + QStringList{QStringLiteral("Torvane_UPDATE_10.exe"),
+                                                    QStringLiteral("Torvane_UPDATE_12.EXE")})
+        Touch(updates, name);
+
+    clsMain main;
+    EXPECT_TRUE(Check(main, data, 11));
+    EXPECT_EQ(modMain::State().MatchVersion, 12);
+    EXPECT_TRUE(main.IsUpdateSubfolderFound());
+    EXPECT_TRUE(main.DoesUpdateMatchVersion());
+    EXPECT_EQ(main.MatchVersionFilePath(), updates + QStringLiteral("//Torvane_UPDATE_12.EXE"));
+    QStringList remaining = others + QStringList{QStringLiteral("Torvane_UPDATE_12.EXE")};
+    std::sort(remaining.begin(), remaining.end());
+    EXPECT_EQ(FilesIn(updates), remaining);
+}
+
+// A name whose bytes are not text (here a stray 0xFF before the program's name) is never taken for an
+// installer, returned as a path that does not exist, or a reason to delete the real one.
+TEST_F(UpdateCheckTest, NamesThatAreNotTextAreSkipped) {
+    const QString data = NewDatabase();
+    const QString updates = data + QStringLiteral("/Updates");
+    clsMain stamper;
+    ASSERT_FALSE(Check(stamper, data, 11));
+    Touch(updates, QStringLiteral("Torvane_UPDATE_12.exe"));
+    const std::filesystem::path stray =
+        std::filesystem::path(QFile::encodeName(updates).toStdString()) / "\xffTorvane_UPDATE_99.exe";
+    std::ofstream(stray) << "MZ";
+    ASSERT_TRUE(std::filesystem::exists(stray));
+
+    clsMain main;
+    EXPECT_TRUE(Check(main, data, 11));
+    EXPECT_EQ(modMain::State().MatchVersion, 12);
+    EXPECT_TRUE(main.IsUpdateSubfolderFound());
+    EXPECT_TRUE(main.DoesUpdateMatchVersion());
+    EXPECT_EQ(main.MatchVersionFilePath(), updates + QStringLiteral("//Torvane_UPDATE_12.exe"));
+    EXPECT_TRUE(QFile::exists(main.MatchVersionFilePath()));
+    EXPECT_TRUE(std::filesystem::exists(stray));
+}
+
+// A blank program name is refused like an empty folder: no folder made, no setting written, nothing
+// deleted, no connection.
+TEST_F(UpdateCheckTest, BlankProgramNameIsRefusedBeforeAnythingIsTouched) {
+    const QString data = NewDatabase();
+    {
+        clsMain stamper;
+        ASSERT_FALSE(Check(stamper, data, 11, QStringLiteral("Other")));
+    }
+    QDir(data).rmdir(QStringLiteral("Updates"));
+    const QString other = Folder(QStringLiteral("other"));
+    Touch(other + QStringLiteral("/Updates"), QStringLiteral("Other_UPDATE_40.exe"));
+    Touch(other + QStringLiteral("/Updates"), QStringLiteral("Other_UPDATE_12.exe"));
+    const QString settingsFile = rt::settings::StoreFolder() + QStringLiteral("/Orv.ini");
+    QFile::remove(settingsFile);
+
+    for (const QString& program :
+         {QString(), QStringLiteral(""), QStringLiteral("   "), QStringLiteral("\t")}) {
+        SCOPED_TRACE(QStringLiteral("program name '%1'").arg(program).toStdString());
+        for (const QString& folder : {data, other}) {
+            modMain::State() = modMain::SharedState();
+            modMain::State().MatchVersion = 40; // as left by an earlier check of this thread
+            clsMain main;
+            try {
+                Check(main, folder, 11, program);
+                FAIL() << "a blank program name was accepted";
+            } catch (const rt::RuntimeError& e) {
+                EXPECT_EQ(e.Number(), errInvalidArgument);
+                EXPECT_TRUE(e.Description().contains(QStringLiteral("program name")))
+                    << qPrintable(e.Description());
+            }
+            EXPECT_FALSE(modMain::HasConnection());
+            EXPECT_TRUE(modMain::State().DatabasePath().isEmpty());
+        }
+    }
+    EXPECT_FALSE(QDir(data + QStringLiteral("/Updates")).exists());
+    EXPECT_EQ(FilesIn(other + QStringLiteral("/Updates")),
+              (QStringList{QStringLiteral("Other_UPDATE_12.exe"), QStringLiteral("Other_UPDATE_40.exe")}));
+    EXPECT_FALSE(QFile::exists(settingsFile));
+    EXPECT_EQ(Stamps(data).size(), 1u);
 }
 
 TEST_F(UpdateCheckTest, MatchingSearchKeepsAnEarlierMatchAndNeedsNoFolder) {
