@@ -49,6 +49,10 @@ QString DefaultDatabasePath() {
     return rt::AppPath() + QStringLiteral("/Databases/tvn.mdb");
 }
 
+QString DatabaseFolderOf(const QString& path) {
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 std::unique_ptr<rt::db::Database> OpenPlanDatabase() {
     return rt::db::Database::Open(gDatabasePath, DatabasePassword());
 }

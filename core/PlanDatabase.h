@@ -24,6 +24,11 @@ QString DatabasePassword();
 // The program folder's Databases/tvn.mdb.
 QString DefaultDatabasePath();
 
+// The folder a database path names, with its trailing separator: everything up to the path's last "/",
+// whatever the file is called (a path naming a folder gives the folder that holds it). Empty for a bare
+// file name. The vehicle data and the Updates folder are looked for there.
+QString DatabaseFolderOf(const QString& path);
+
 // Opens the plan database at gDatabasePath with the password, shared, read-write. Every connection
 // of the program goes through here; a second open of the same file reuses the open handle.
 std::unique_ptr<rt::db::Database> OpenPlanDatabase();

@@ -7,9 +7,16 @@
 #include "runtime/ui/MessageBox.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -25,6 +32,41 @@ bool StartInstaller(const QString& path) {
     if (Starter())
         return Starter()(path);
     return QProcess::startDetached(path, QStringList());
+}
+
+// Why an installer found in the shared folder must not be run, or empty. Anyone who could have put or
+// changed it there would otherwise run their program as every user who answers Yes.
+QString InstallerRefusal(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat file {};
+    if (::lstat(native.constData(), &file) != 0)
+        return QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(file.st_mode))
+        return QStringLiteral("it is not a regular file");
+    if (file.st_uid != ::geteuid() && file.st_uid != 0)
+        return QStringLiteral("it belongs to another user");
+    if (file.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("other users may change it");
+    const QByteArray folderName = QFile::encodeName(QFileInfo(path).absolutePath());
+    struct stat folder {};
+    if (::stat(folderName.constData(), &folder) != 0)
+        return QStringLiteral("its folder cannot be read (%1)")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if ((folder.st_mode & S_IWOTH) && !(folder.st_mode & S_ISVTX))
+        return QStringLiteral("its folder lets any user replace it");
+    return QString();
+}
+
+bool InstallerRefused(const QString& path) {
+    const QString why = InstallerRefusal(path);
+    if (why.isEmpty())
+        return false;
+    rt::ui::MsgBox(QStringLiteral("The update installer ") + QDir::toNativeSeparators(path) +
+                       QStringLiteral(" was not started: ") + why +
+                       QStringLiteral(".\r\n\r\nPlease ask your network administrator to check the "
+                                      "Updates folder."),
+                   rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, rt::ProductName());
+    return true;
 }
 
 } // namespace
@@ -46,13 +88,24 @@ bool VersionUpgrade::UpgradeRequired(const QString& AppName, int16_t ThisVer, co
         if (newVersion <= ThisVer)
             return false;
 
+        const QString path = folder + file;
+        if (InstallerRefused(path))
+            return false;
+
         const QString crlf = QStringLiteral("\r\n");
+        // No by default: Return alone never runs a program.
         const rt::ui::Answer answer = rt::ui::MsgBox(
             QStringLiteral("Your ") + AppName + QStringLiteral(" needs updating to the latest version.") +
-                crlf + crlf + QStringLiteral("Do you want to install it now ?"),
-            rt::ui::Buttons::YesNo, rt::ui::Icon::Question, rt::ProductName());
-        if (answer == rt::ui::Answer::Yes && !StartInstaller(folder + file))
-            throw rt::RuntimeError(errFileNotFound, QStringLiteral("File not found"));
+                crlf + crlf + QStringLiteral("The installer is ") + QDir::toNativeSeparators(path) + crlf +
+                crlf + QStringLiteral("Do you want to install it now ?"),
+            rt::ui::Buttons::YesNo, rt::ui::Icon::Question, rt::ProductName(), 2);
+        if (answer == rt::ui::Answer::Yes) {
+            // Checked again: the box may have stood open for long.
+            if (InstallerRefused(path))
+                return false;
+            if (!StartInstaller(path))
+                throw rt::RuntimeError(errFileNotFound, QStringLiteral("File not found"));
+        }
         core::EndProgramForUpdate();
         return true;
     } catch (const rt::RuntimeError& e) {

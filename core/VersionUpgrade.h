@@ -12,8 +12,11 @@
 class VersionUpgrade {
 public:
     // True when an installer of a higher revision than ThisVer waits in DatabasePath + "Updates/" (the
-    // folder with its trailing separator). Then the user is asked whether to install it now, the installer
-    // is started on Yes, and the program ends either way.
+    // folder with its trailing separator). Then the user is asked whether to install it now (the box names
+    // the file; No is the default), the installer is started on Yes, and the program ends either way.
+    // An installer that is not a regular file, belongs to neither the user nor root, may be written by
+    // group or others, or sits in a folder anyone may write without the sticky bit is refused with a box
+    // saying why, never started, and the program goes on (false).
     bool UpgradeRequired(const QString& AppName, int16_t ThisVer, const QString& DatabasePath);
 
     // What starts an installer (detached, by its path, no shell); replaceable for tests, empty restores it.

@@ -22,15 +22,6 @@ namespace modMain {
 
 namespace {
 
-// The folder of a stored database path: the path less its file name "tvn.mdb", keeping the separator;
-// empty for a text too short to hold a folder and that name.
-QString DatabaseFolderOf(const QString& storedPath) {
-    static constexpr int kFileNameLength = 7;
-    if (storedPath.size() <= kFileNameLength + 1)
-        return QString();
-    return storedPath.left(storedPath.size() - kFileNameLength);
-}
-
 int16_t InstalledRevision() {
     const QVariant value = mdlRegistry::ReadRegistryValue(
         mdlRegistry::HKEY_LOCAL_MACHINE, QString::fromLatin1(kRevisionKey), QStringLiteral("Revision"));
@@ -56,7 +47,7 @@ void Main() {
             mdlRegistry::ReadRegistryValue(mdlRegistry::HKEY_CURRENT_USER, QString::fromLatin1(kSettingsKey),
                                            QStringLiteral("DBPath"))
                 .toString();
-        const QString databaseFolder = DatabaseFolderOf(gDatabasePath);
+        const QString databaseFolder = core::DatabaseFolderOf(gDatabasePath);
 
         VirtualisationChecker& checker = TheVirtualisationChecker();
         const bool programFolderUsable =
@@ -92,9 +83,7 @@ void Main() {
 
 void CheckForUpgrade() {
     const int16_t revision = InstalledRevision();
-    QString folder = gDatabasePath;
-    folder.remove(QStringLiteral("TVN.mdb"), Qt::CaseInsensitive);
-    VersionUpgrade().UpgradeRequired(rt::ProductName(), revision, folder);
+    VersionUpgrade().UpgradeRequired(rt::ProductName(), revision, core::DatabaseFolderOf(gDatabasePath));
 }
 
 } // namespace modMain

@@ -1,3 +1,4 @@
+#include "core/DatabaseLocationPort.h"
 #include "core/Globals.h"
 #include "core/StartupWindowsPort.h"
 #include "core/VersionUpgrade.h"
@@ -15,6 +16,9 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +42,16 @@ public:
     int mainUnloaded = 0;
     bool mainOpen = false;
     int mainClosed = 0;
+};
+
+// Counts its openings and leaves gDatabasePath alone, as Cancel does.
+class CountingLocationDialog : public core::DatabaseLocationPort {
+public:
+    core::DatabaseLocationResult ShowModal() override {
+        ++shown;
+        return core::DatabaseLocationResult::Cancelled;
+    }
+    int shown = 0;
 };
 
 const QString kCurrentUserKey = QString::fromLatin1(modMain::kSettingsKey);
@@ -76,10 +90,17 @@ protected:
         rt::settings::WriteValue(rt::settings::Hive::LocalMachine, kMachineKey, QStringLiteral("Revision"),
                                  revision);
     }
-    void PutInstaller(const QString& name) {
-        QDir(plan.Folder()).mkpath(QStringLiteral("Databases/Updates"));
-        QFile f(plan.Folder() + QStringLiteral("/Databases/Updates/") + name);
+    // An installer kept as it should be (only its owner, the user, may change it), whatever the umask.
+    static void PutInstallerIn(const QString& folder, const QString& name) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile f(folder + QLatin1Char('/') + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(f.fileName()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    }
+    void PutInstaller(const QString& name) {
+        PutInstallerIn(plan.Folder() + QStringLiteral("/Databases/Updates"), name);
     }
     QString ErrorLog() const {
         QFile f(plan.Folder() + QStringLiteral("/Error log.txt"));
@@ -165,8 +186,12 @@ TEST_F(Startup, DatabaseFolderGivenToTheChecker) {
     };
     const Row rows[] = {
         {plan.Path(), plan.Folder() + QStringLiteral("/Databases/")},
-        {QStringLiteral("/tvn.mdb"), QString()}, // 8 characters
+        {QStringLiteral("/tvn.mdb"), QStringLiteral("/")},
         {QStringLiteral("tvn.mdb"), QString()},
+        // Whatever the file is called, its folder is the folder.
+        {plan.Folder() + QStringLiteral("/Databases/plans.db"),
+         plan.Folder() + QStringLiteral("/Databases/")},
+        {plan.Folder() + QStringLiteral("/Databases"), plan.Folder() + QLatin1Char('/')},
     };
     for (const Row& r : rows) {
         SetDbPath(r.dbPath);
@@ -195,6 +220,48 @@ TEST_F(Startup, RefusedFolderEndsTheProgramAfterBothChecks) {
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(windows.splashShown, 0);
     EXPECT_FALSE(gStartupComplete);
+}
+
+// A stored path that names a folder, or a file of another name, is a missing plan file: the box about it
+// and the location dialog, as for any missing file; a missing folder is named as it is.
+TEST_F(Startup, DatabasePathNotEndingInTheFileNameOffersTheLocationDialog) {
+    CountingLocationDialog dialog;
+    core::SetDatabaseLocationPort(&dialog);
+    struct Row {
+        QString dbPath;
+        QString folderBox; // the refusal of a missing folder, or empty
+    };
+    const Row rows[] = {
+        {plan.Folder() + QStringLiteral("/Databases"), QString()},
+        {plan.Folder() + QStringLiteral("/Databases/"), QString()},
+        {plan.Folder() + QStringLiteral("/Databases/clients.db"), QString()},
+        {plan.Folder() + QStringLiteral("/nowhere/Databases"),
+         QStringLiteral("The folder ") + plan.Folder() +
+             QStringLiteral("/nowhere/ is missing or cannot be written to.")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.dbPath.toStdString());
+        SetDbPath(r.dbPath);
+        boxes.Calls.clear();
+        dialog.shown = 0;
+        programEnds = 0;
+        gStartupComplete = false;
+        modMain::Main();
+        QStringList prompts;
+        for (const auto& b : boxes.Calls)
+            prompts << b.prompt;
+        if (r.folderBox.isEmpty()) {
+            EXPECT_EQ(prompts, QStringList{QStringLiteral(
+                                   "Please ask your network administrator to locate the tvn.mdb file")});
+            EXPECT_EQ(dialog.shown, 1);
+            EXPECT_EQ(programEnds, 0);
+        } else {
+            EXPECT_EQ(prompts, QStringList{r.folderBox});
+            EXPECT_EQ(dialog.shown, 0);
+            EXPECT_EQ(programEnds, 1);
+        }
+    }
+    core::SetDatabaseLocationPort(nullptr);
 }
 
 TEST_F(Startup, UpdateAgentCanEndTheProgramBeforeTheSplash) {
@@ -244,13 +311,111 @@ TEST_F(Startup, UpdateInstallerQuestion) {
         EXPECT_TRUE(started.isEmpty()) << label;
         if (r.asked) {
             EXPECT_EQ(boxes.Calls[0].prompt,
-                      QStringLiteral("Your Torvane needs updating to the latest "
-                                     "version.\r\n\r\nDo you want to install it now ?"));
+                      QStringLiteral("Your Torvane needs updating to the latest version.\r\n\r\nThe "
+                                     "installer is ") +
+                          plan.Folder() + QStringLiteral("/Databases/Updates/") +
+                          QString::fromLatin1(r.installer) +
+                          QStringLiteral("\r\n\r\nDo you want to install it now ?"));
+            EXPECT_EQ(boxes.Calls[0].defaultButton, 2) << "No";
             EXPECT_EQ(boxes.Calls[0].buttons, Buttons::YesNo);
             EXPECT_EQ(boxes.Calls[0].icon, Icon::Question);
             EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Torvane"));
         }
     }
+}
+
+// The Updates folder is the one beside the database file, whatever the file and its folders are called.
+TEST_F(Startup, UpdatesFolderIsBesideTheDatabaseFile) {
+    const QStringList folders = {QStringLiteral("/Plans"), QStringLiteral("/old tvn.mdb files"),
+                                 QStringLiteral("/TVN.MDB")};
+    for (const QString& sub : folders) {
+        for (const QString& file : {QStringLiteral("tvn.mdb"), QStringLiteral("clients.db")}) {
+            const QString folder = plan.Folder() + sub;
+            SCOPED_TRACE((folder + QLatin1Char('/') + file).toStdString());
+            PutInstallerIn(folder + QStringLiteral("/Updates"), QStringLiteral("UpdateTVN05.exe"));
+            boxes.Calls.clear();
+            gDatabasePath = folder + QLatin1Char('/') + file;
+            modMain::CheckForUpgrade();
+            ASSERT_EQ(boxes.Calls.size(), 1u);
+            EXPECT_TRUE(boxes.Calls[0].prompt.contains(QStringLiteral("The installer is ") + folder +
+                                                       QStringLiteral("/Updates/UpdateTVN05.exe")))
+                << boxes.Calls[0].prompt.toStdString();
+            EXPECT_TRUE(started.isEmpty());
+            QDir(folder + QStringLiteral("/Updates")).removeRecursively();
+        }
+    }
+}
+
+// An installer anyone but the user or root could have put or changed is refused with the reason, never
+// started, and start-up goes on; one kept as the user or root keeps it is offered.
+TEST_F(Startup, InstallerOthersCouldHaveChangedIsNeverStarted) {
+    const QString updates = plan.Folder() + QStringLiteral("/Databases/Updates");
+    const QString path = updates + QStringLiteral("/UpdateTVN05.exe");
+    const bool canGiveAway = ::geteuid() == 0;
+    struct Row {
+        const char* what;
+        mode_t fileMode;
+        mode_t folderMode;
+        bool link;       // the installer's name is a link to a file kept as it should be
+        bool otherOwner; // the file belongs to another user (needs root to arrange)
+        const char* why; // the reason given; null: offered
+    };
+    const Row rows[] = {
+        {"kept by the user", 0755, 0755, false, false, nullptr},
+        {"in a folder anyone may write with the sticky bit", 0700, 01777, false, false, nullptr},
+        {"a link", 0755, 0755, true, false, "it is not a regular file"},
+        {"another user's", 0755, 0755, false, true, "it belongs to another user"},
+        {"group-writable", 0775, 0755, false, false, "other users may change it"},
+        {"writable by anyone", 0757, 0755, false, false, "other users may change it"},
+        {"in a folder anyone may write", 0755, 0777, false, false, "its folder lets any user replace it"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.otherOwner && !canGiveAway) {
+            std::cout << "[  NOTE    ] " << r.what << ": only root can give a file to another user\n";
+            continue;
+        }
+        QDir(updates).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(updates));
+        const QString target = r.link ? plan.Folder() + QStringLiteral("/real.exe") : path;
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        if (r.link) {
+            ASSERT_TRUE(QFile::link(target, path));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), r.fileMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(updates).constData(), r.folderMode), 0);
+        if (r.otherOwner) {
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        }
+
+        boxes.Calls.clear();
+        started.clear();
+        programEnds = 0;
+        boxes.Script(Answer::Yes);
+        gDatabasePath = plan.Path();
+        modMain::CheckForUpgrade();
+        boxes.Scripted.clear();
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        if (r.why) {
+            EXPECT_EQ(boxes.Calls[0].prompt,
+                      QStringLiteral("The update installer ") + path + QStringLiteral(" was not started: ") +
+                          QString::fromLatin1(r.why) +
+                          QStringLiteral(".\r\n\r\nPlease ask your network administrator to check the "
+                                         "Updates folder."));
+            EXPECT_EQ(boxes.Calls[0].icon, Icon::Exclamation);
+            EXPECT_TRUE(started.isEmpty());
+            EXPECT_EQ(programEnds, 0);
+        } else {
+            EXPECT_TRUE(boxes.Calls[0].prompt.startsWith(QStringLiteral("Your Torvane needs updating")));
+            EXPECT_EQ(started, QStringList{path});
+            EXPECT_EQ(programEnds, 1);
+        }
+        QFile::remove(plan.Folder() + QStringLiteral("/real.exe"));
+    }
+    ::chmod(QFile::encodeName(updates).constData(), 0755);
+    QDir(updates).removeRecursively();
 }
 
 TEST_F(Startup, YesStartsTheInstallerThenTheProgramEnds) {

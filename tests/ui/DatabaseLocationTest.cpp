@@ -143,6 +143,14 @@ TEST_F(DatabaseLocation, RefusedPathsChangeNothing) {
         {current.Folder() + QStringLiteral("/Empty/tvn.mdb"),
          QStringLiteral("The correct database has not been located."), Icon::Exclamation,
          QStringLiteral("Database")},
+        // A folder typed for the file: its own folder is checked, and it is no database.
+        {current.Folder() + QStringLiteral("/Empty"),
+         QStringLiteral("The correct database has not been located."), Icon::Exclamation,
+         QStringLiteral("Database")},
+        {current.Folder() + QStringLiteral("/Gone/Databases"),
+         QStringLiteral("The folder ") + current.Folder() +
+             QStringLiteral("/Gone/ does not exist. Please choose the folder of tvn.mdb."),
+         Icon::Exclamation, QStringLiteral("Data Location")},
         {broken,
          QStringLiteral("Error - 3078  This is either an incorrect database or the database file is corrupt"),
          Icon::Critical, QStringLiteral("Warning")},
@@ -163,7 +171,7 @@ TEST_F(DatabaseLocation, RefusedPathsChangeNothing) {
     }
 }
 
-// "Virt Debug" switches the checker's trace on; a path of 7 characters or fewer is a folder in itself.
+// "Virt Debug" switches the checker's trace on; a bare file name has no folder to check.
 TEST_F(DatabaseLocation, VirtDebugTracesTheFolderCheck) {
     rt::settings::SaveSetting(QStringLiteral("Orv"), QStringLiteral("TVN"), QStringLiteral("Virt Debug"),
                               QStringLiteral("1"));
@@ -171,7 +179,7 @@ TEST_F(DatabaseLocation, VirtDebugTracesTheFolderCheck) {
         QString typed;
         QString folder;
     };
-    const Row rows[] = {{QStringLiteral("tvn.mdb"), QStringLiteral("tvn.mdb")},
+    const Row rows[] = {{QStringLiteral("tvn.mdb"), QString()},
                         {other.Path(), other.Folder() + QLatin1Char('/')}};
     for (const Row& r : rows) {
         frmDatabase dialog;
@@ -187,6 +195,12 @@ TEST_F(DatabaseLocation, OkTakesAGoodDatabaseAndLooksForAnUpdate) {
     QFile installer(other.Folder() + QStringLiteral("/Updates/UpdateTVN02.exe"));
     ASSERT_TRUE(installer.open(QIODevice::WriteOnly));
     installer.close();
+    // Kept as an installer must be to be offered: only its owner may change it, whatever the umask.
+    installer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QFile(other.Folder() + QStringLiteral("/Updates"))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     boxes.Script(Answer::No);
 
     frmDatabase dialog;

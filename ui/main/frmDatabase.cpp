@@ -121,9 +121,8 @@ void frmDatabase::cmdClose_Click() {
             checker.setDebugMode(true);
 
         const QString path = txtdbPath->text();
-        const QString folder =
-            path.size() > kFileNameLength ? path.left(path.size() - kFileNameLength) : path;
-        if (path.size() > kFileNameLength && !QFileInfo(folder).isDir()) {
+        const QString folder = core::DatabaseFolderOf(path);
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
             rt::ui::MsgBox(QStringLiteral("The folder ") + QDir::toNativeSeparators(folder) +
                                QStringLiteral(" does not exist. Please choose the folder of tvn.mdb."),
                            rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
