@@ -109,8 +109,7 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         int32_t limit = calc::kAllowanceCap;
 
         const double openingValue = car.ExistingCar() ? e.ExistingNBV(false) : 0;
-        e.FindDepreciation(car.AccessoryAfterPP() + car.AccAfterPPVAT(),
-                           e.CusAssumptions().EmpContCapitalcosts(), openingValue);
+        e.FindDepreciation(car.AccessoryAfterPP() + car.AccAfterPPVAT(), openingValue);
 
         if (e.CusAssumptions().CHSelected()) {
             for (int year = 1; year <= gMaxTaxYearID; ++year)

@@ -71,8 +71,7 @@ void ClearDepreciation(clsCalculations& e) {
 }
 
 // Depreciates the selected year; gives back the days the year adds to the straight-line life used up.
-int32_t DepreciateSelectedYear(clsCalculations& e, double AccAfter, double LessContributions,
-                               double AdjustedCost) {
+int32_t DepreciateSelectedYear(clsCalculations& e, double AccAfter, double AdjustedCost) {
     clsVehicle& car = e.Vehicle();
     const int16_t selector = car.TaxYearSelector();
     // The life used before the year: none before the first, else what the year before left, however often
@@ -90,10 +89,10 @@ int32_t DepreciateSelectedYear(clsCalculations& e, double AccAfter, double LessC
     days = std::min(days, 365);
 
     Method method = e.Customer().EmReducingBalance() ? Method::ReducingBalance : Method::StraightLine;
-    const double basis = car.PurchaseCost() + car.AccessoryBeforePP() + AccAfter - LessContributions;
+    const double basis = car.PurchaseCost() + car.AccessoryBeforePP() + AccAfter;
     double cost = basis;
     if (car.ExistingCar()) {
-        cost = AdjustedCost - LessContributions;
+        cost = AdjustedCost;
         if (selector == 0)
             e.setPreExistingDays(AddDays(e.PreExistingDays(), DaysHeldBefore(car)));
     }
@@ -211,10 +210,10 @@ clsCalculations& DepreciationFigures::E() {
     return static_cast<clsCalculations&>(*this);
 }
 
-void DepreciationFigures::FindDepreciation(double AccAfter, double LessContributions, double AdjustedCost) {
+void DepreciationFigures::FindDepreciation(double AccAfter, double AdjustedCost) {
     clsCalculations& e = E();
     calc::BoxAndLeave(QStringLiteral("FindDepreciation"), [&] {
-        const int32_t days = DepreciateSelectedYear(e, AccAfter, LessContributions, AdjustedCost);
+        const int32_t days = DepreciateSelectedYear(e, AccAfter, AdjustedCost);
         e.setPreExistingDays(AddDays(e.PreExistingDays(), days));
     });
     // The next year starts from what this one left, a failed year adding no days.
@@ -243,8 +242,7 @@ void DepreciationFigures::ResidualDate() {
         // Every position of the table: those past the period have no days and keep or clear their entries.
         for (int position = 1; position <= gMaxTaxYearID; ++position) {
             car.setTaxYearSelector(static_cast<int16_t>(position));
-            e.FindDepreciation(car.AccessoryAfterPP() + car.AccAfterPPVAT(),
-                               e.CusAssumptions().EmpContCapitalcosts(), opening);
+            e.FindDepreciation(car.AccessoryAfterPP() + car.AccAfterPPVAT(), opening);
             rt::ui::DoEvents();
         }
         car.setTaxYearSelector(1);

@@ -39,11 +39,13 @@ double TaxWrittenDownAtStart(double total, const QDate& bought, const QDate& fro
 class DepreciationFigures {
 public:
     // Depreciation and residual value of the selected tax year, stored at its position; writes
-    // CommCOEmployeeDepre. AccAfter is added to the price, LessContributions taken off it, AdjustedCost is
-    // the opening value of a pre-existing car and the base of the residual policy. Run the years in order,
+    // CommCOEmployeeDepre. AccAfter is added to the price, AdjustedCost is the opening value of a
+    // pre-existing car and the base of the residual policy. The car is written down from its whole cost
+    // whoever paid part of it: what it fetches does not depend on that, and a contribution counts once,
+    // as a receipt of its own. Run the years in order,
     // first year first: a year builds on the one before and on the straight-line life used up by its end
     // (PreExistingDays is left at the selected year's). A year run again gives the same figures.
-    void FindDepreciation(double AccAfter, double LessContributions = 0, double AdjustedCost = 0);
+    void FindDepreciation(double AccAfter, double AdjustedCost = 0);
 
     // Counts the period's tax years into LastYear, depreciates the company car over every position of the
     // tax-year table, selects the first year again and shows the final residual value on the plan window.

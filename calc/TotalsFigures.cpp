@@ -171,7 +171,7 @@ double TotalsFigures::EmployeeTotalCO() {
                 openingValue = e.ExistingNBV(true);
             for (int16_t k = 1; k <= counted; ++k) {
                 car.setTaxYearSelector(k);
-                e.FindDepreciation(car.AccessoryAfterPP(), 0, openingValue);
+                e.FindDepreciation(car.AccessoryAfterPP(), openingValue);
                 total.Add(e.DepreciationCost(k));
             }
         }
@@ -253,8 +253,7 @@ double TotalsFigures::EmployerTotalCC() {
                 openingValue = e.ExistingNBV(false);
             for (int16_t k = 1; k <= counted; ++k) {
                 car.setTaxYearSelector(k);
-                e.FindDepreciation(car.AccessoryAfterPP() + car.AccAfterPPVAT(), plan.EmpContCapitalcosts(),
-                                   openingValue);
+                e.FindDepreciation(car.AccessoryAfterPP() + car.AccAfterPPVAT(), openingValue);
                 total.Add(e.DepreciationCost(k));
             }
             for (int16_t k = 1; k <= counted; ++k) {

@@ -126,7 +126,7 @@ void CostSheetFrame::DepreciationPass(const Depreciation& pass) {
     if (When([] { return Car().ExistingCar(); }))
         Do([&] { start = Calc().ExistingNBV(pass.employeesCar); });
     ForEachActiveYear([&](int16_t j) {
-        Do([&] { Calc().FindDepreciation(pass.laterAccessories(), pass.contributions(), start); });
+        Do([&] { Calc().FindDepreciation(pass.laterAccessories(), start); });
         Money(pass.name, pass.block, [j] { return Calc().DepreciationCost(j); });
         Comment(pass.name, pass.block, [] { return Rep().CommCOEmployeeDepre(); });
     });

@@ -72,7 +72,6 @@ public:
         std::function<double()> bookValue;
         bool employeesCar; // whose car an already-owned car is
         std::function<double()> laterAccessories;
-        std::function<double()> contributions;
     };
     void DepreciationPass(const Depreciation& pass);
 

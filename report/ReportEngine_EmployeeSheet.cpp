@@ -176,8 +176,7 @@ void ReportEngine::CreatEmployeeReport(bool withComments) {
                             .applies = [] { return !CostSheetFrame::Calc().CusAssumptions().PCPSelected(); },
                             .bookValue = [] { return CostSheetFrame::Car().EmpNetbookvalue(); },
                             .employeesCar = true,
-                            .laterAccessories = [] { return CostSheetFrame::Car().AccessoryAfterPP(); },
-                            .contributions = [] { return 0.0; }});
+                            .laterAccessories = [] { return CostSheetFrame::Car().AccessoryAfterPP(); }});
     };
     f.Run(steps);
 }

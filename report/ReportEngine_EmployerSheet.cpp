@@ -182,8 +182,7 @@ void ReportEngine::CreatEmployerReport(bool withComments) {
              .applies = [] { return !plan().CHSelected(); },
              .bookValue = [] { return car().NetBookValue(); },
              .employeesCar = false,
-             .laterAccessories = [] { return car().AccessoryAfterPP() + car().AccAfterPPVAT(); },
-             .contributions = [] { return plan().EmpContCapitalcosts(); }});
+             .laterAccessories = [] { return car().AccessoryAfterPP() + car().AccAfterPPVAT(); }});
         AllowancePass(f);
     };
     f.Run(steps);

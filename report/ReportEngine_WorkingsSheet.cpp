@@ -291,7 +291,7 @@ void ReportEngine::CreateWorkingsReport() {
                         [&] { calc.PrivateMileageCost(); });
                 if (!plan.PCPSelected()) {
                     const double start = car.ExistingCar() ? calc.ExistingNBV(true) : 0;
-                    calc.FindDepreciation(car.AccessoryAfterPP(), 0, start);
+                    calc.FindDepreciation(car.AccessoryAfterPP(), start);
                     if (rep.CommCOEmployeeDepre().isEmpty())
                         rep.setCommCOEmployeeDepre(S(u"0.00"));
                     sections.Add(5, j, label(), rep.CommCOEmployeeDepre());
@@ -353,8 +353,7 @@ void ReportEngine::CreateWorkingsReport() {
                 written(costs, 2, k, &clsReport::CommCCEmployerBusFuel,
                         [&] { calc.BusinessCostEmployerCC(); });
                 const double start = car.ExistingCar() ? calc.ExistingNBV(true) : car.NetBookValue();
-                calc.FindDepreciation(car.AccessoryAfterPP() + car.AccAfterPPVAT(),
-                                      plan.EmpContCapitalcosts(), start);
+                calc.FindDepreciation(car.AccessoryAfterPP() + car.AccAfterPPVAT(), start);
                 if (!plan.CHSelected()) {
                     if (rep.CommCOEmployeeDepre().isEmpty())
                         rep.setCommCOEmployeeDepre(S(u"0.00"));

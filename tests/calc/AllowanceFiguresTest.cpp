@@ -240,6 +240,63 @@ TEST_F(AllowanceFiguresTest, LastYearBalancesThePoolAgainstTheResidualValue) {
     }
 }
 
+// An employee's capital contribution is a receipt of the employer's, once; it neither changes what the car
+// fetches nor what is depreciated. Petrol car of 21000 bought 6 April 2005, held 2005/06 to 2008/09, 25 %
+// reducing balance, corporation tax 30 %.
+// Depreciation of the whole cost down to what the car fetches (FRS 102 para 17.18: cost less residual
+// value), whoever paid: 21000 x 0.75^4 = 6644.53125, years 5250, 3937.50, 2953.125, 2214.84375.
+// Allowances on cost less the contribution (CAA 2001 s.532): 21000 - 3000 = 18000, a car over 12000
+// bought before April 2009 in a pool of its own with at most 3000 a year (CAA 2001 ss.74, 75, as in force
+// to April 2009): 3000 a year for three years leaves 9000; the last year sets the pool against the sale
+// value (ss.55, 61, 65): 9000 - 6644.53 = 2355.47 allowance, x 30 % = 706.64. Without a contribution:
+// 12000 - 6644.53 = 5355.47, x 30 % = 1606.64.
+// The contribution comes in once, spread by days: 3000 x 365/1461 three times and 3000 x 366/1461.
+TEST_F(AllowanceFiguresTest, ContributionIsAReceiptOnceAndLeavesTheSaleValueAlone) {
+    struct Case {
+        double contribution;
+        const char* firstYear;
+        const char* lastYear;
+        double lastAllowance;
+    };
+    const Case cases[] = {
+        {0, "21000 x 25% = 3,000.00 (5250.00) x 30% = 900.00", "12000.00 - 6644.53 = 5355.47 x 30% = 1606.64",
+         5355.46875},
+        {3000, "18000 x 25% = 3,000.00 (4500.00) x 30% = 900.00",
+         "9000.00 - 6644.53 = 2355.47 x 30% = 706.64", 2355.46875},
+    };
+    const double depreciation[] = {5250, 3937.50, 2953.125, 2214.84375};
+    const double residual[] = {15750, 11812.50, 8859.375, 6644.53125};
+    for (const Case& c : cases) {
+        const std::string row = "contribution " + std::to_string(c.contribution);
+        CompanyCar(21000, QDate(2005, 4, 6), QDate(2005, 4, 6), QDate(2009, 4, 5));
+        Customer().setEmReducingBalance(true);
+        Assumptions().setEmpContCapitalcosts(c.contribution);
+        label.Captions.clear();
+
+        Engine().ResidualDate();
+
+        // The Main tab's residual value is the same whether the contribution is known yet or not.
+        EXPECT_EQ(label.Captions, QStringList{"£6,644.53"}) << row;
+        for (int16_t n = 1; n <= 4; ++n) {
+            EXPECT_DOUBLE_EQ(Engine().DepreciationCost(n), depreciation[n - 1]) << row << ", year " << n;
+            EXPECT_DOUBLE_EQ(Engine().ResidualValue(n), residual[n - 1]) << row << ", year " << n;
+        }
+        double received = 0;
+        for (int16_t n = 1; n <= 4; ++n) {
+            AllowanceOfYear(n);
+            if (n == 1) {
+                EXPECT_EQ(Report().CommCCEmployerWDA(), c.firstYear) << row;
+            }
+            received += Engine().TCEmpContCapitalCosts();
+        }
+        EXPECT_DOUBLE_EQ(Engine().WDA(4), c.lastAllowance) << row;
+        EXPECT_EQ(Engine().NegOperator(), "-") << row;
+        EXPECT_EQ(Report().CommCCEmployerWDA(), c.lastYear) << row;
+        EXPECT_NEAR(received, c.contribution, 1e-9) << row;
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
 TEST_F(AllowanceFiguresTest, ContractHireGivesNoAllowances) {
     CompanyCar(20000, QDate(2005, 4, 1), QDate(2005, 4, 6), QDate(2007, 4, 5));
     Engine().ResidualDate();

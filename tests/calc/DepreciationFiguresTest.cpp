@@ -23,12 +23,12 @@ class DepreciationFiguresTest : public DepreciationFixture {
 protected:
     // Runs the company car's figures for the period's first years in order, as the residual-value pass
     // does, and reads each year's entries and working right after it.
-    std::vector<Year> RunYears(int16_t years, double contributions = 0, double adjusted = 0) {
+    std::vector<Year> RunYears(int16_t years) {
         Engine().setLastYear(PeriodYears());
         std::vector<Year> got;
         for (int16_t k = 1; k <= years; ++k) {
             Car().setTaxYearSelector(k);
-            Engine().FindDepreciation(0, contributions, adjusted);
+            Engine().FindDepreciation(0);
             got.push_back({Engine().DepreciationCost(k), Engine().ResidualValue(k), nullptr});
             workings_.push_back(Report().CommCOEmployeeDepre());
         }
@@ -51,36 +51,31 @@ TEST_F(DepreciationFiguresTest, YearByYearFiguresAndWorkings) {
         float rate;
         Kind kind;
         double expected; // expected residual value
-        double contributions;
         std::vector<Year> years;
     };
     // clang-format off
     const Case cases[] = {
-        {"straight line, four whole years", QDate(2005, 4, 6), QDate(2009, 4, 5), 25, Straight, 0, 0,
+        {"straight line, four whole years", QDate(2005, 4, 6), QDate(2009, 4, 5), 25, Straight, 0,
          {{5000,       15000,       "20000.00 - 15000.00 = 5000.00"},
           {5000,       10000,       "15000.00 - 10000.00 = 5000.00"},
           {5000,       5000,        "10000.00 - 5000.00 = 5000.00"},
           {5000,       0,           "5000.00 - 0.00 = 5000.00"}}},
-        {"straight line, 180 days in the first year", QDate(2005, 10, 8), QDate(2009, 4, 5), 25, Straight, 0, 0,
+        {"straight line, 180 days in the first year", QDate(2005, 10, 8), QDate(2009, 4, 5), 25, Straight, 0,
          {{2465.75342, 17534.24658, "20000.00 - 17534.25 = 2465.75"},
           {5000,       12534.24658, "17534.25 - 12534.25 = 5000.00"}}},
-        {"straight line at 30 %: a life of 1217 days", QDate(2005, 4, 6), QDate(2007, 4, 5), 30, Straight, 0, 0,
+        {"straight line at 30 %: a life of 1217 days", QDate(2005, 4, 6), QDate(2007, 4, 5), 30, Straight, 0,
          {{5998.35661, 14001.64339, "20000.00 - 14001.64 = 5998.36"}}},
-        {"straight line at 40 %: a life of 912 days", QDate(2005, 4, 6), QDate(2007, 4, 5), 40, Straight, 0, 0,
+        {"straight line at 40 %: a life of 912 days", QDate(2005, 4, 6), QDate(2007, 4, 5), 40, Straight, 0,
          {{8004.38596, 11995.61404, "20000.00 - 11995.61 = 8004.39"}}},
-        {"reducing balance", QDate(2005, 4, 6), QDate(2007, 4, 5), 25, Reducing, 0, 0,
+        {"reducing balance", QDate(2005, 4, 6), QDate(2007, 4, 5), 25, Reducing, 0,
          {{5000,       15000,       "20000.00 - 15000.00 = 5000.00"},
           {3750,       11250,       "15000.00 - 11250.00 = 3750.00"}}},
-        {"reducing balance, contributions above the price", QDate(2005, 4, 6), QDate(2007, 4, 5), 25, Reducing, 0,
-         25000,
-         {{-5000,      0,           "-5000.00 - 0.00 = -5000.00"},
-          {0,          0,           ""}}},
-        {"residual policy over three years", QDate(2005, 10, 6), QDate(2007, 10, 4), 25, Policy, 8000, 0,
+        {"residual policy over three years", QDate(2005, 10, 6), QDate(2007, 10, 4), 25, Policy, 8000,
          {{3000,       12000,       "12000.00 x 0.25 = 3000.00"},
           {6000,       9000,        "9000.00 x 0.50 = 6000.00"},
           {3000,       8000,        "8000.00 x 0.25 = 3000.00"}}},
         {"residual policy over one year, expected value half to even", QDate(2005, 4, 6), QDate(2006, 4, 5), 25,
-         Policy, 8000.5, 0,
+         Policy, 8000.5,
          {{12000,      8000,        "8000.00 x 1.00 = 12000.00"}}},
     };
     // clang-format on
@@ -89,12 +84,12 @@ TEST_F(DepreciationFiguresTest, YearByYearFiguresAndWorkings) {
         Car().setResidualPolicy(c.kind == Policy);
         Car().setExpectedResidualValue(c.expected);
         workings_.clear();
-        const std::vector<Year> got = RunYears(static_cast<int16_t>(c.years.size()), c.contributions);
+        const std::vector<Year> got = RunYears(static_cast<int16_t>(c.years.size()));
         for (std::size_t i = 0; i < c.years.size(); ++i) {
             const Year& want = c.years[i];
             const auto row = [&] {
                 return std::string(c.what) + ", year " + std::to_string(i + 1) + ", rate " +
-                       std::to_string(c.rate) + ", contributions " + std::to_string(c.contributions);
+                       std::to_string(c.rate);
             };
             EXPECT_NEAR(got[i].depreciation, want.depreciation, 1e-9) << row();
             EXPECT_NEAR(got[i].residual, want.residual, 1e-9) << row();
