@@ -405,6 +405,29 @@ TEST_F(PricesDialogTest, PurchaseDateNeverBeforeRegistrationAndWhichEmptyBoxesAr
     EXPECT_DOUBLE_EQ(Car().AccessoryAfter(), 0);
 }
 
+// Tab leaves the purchase date for the list price, whatever part of the date it was in: what is typed
+// next is the price, and the date stays as it was.
+TEST_F(PricesDialogTest, TabLeavesThePurchaseDateForTheListPrice) {
+    Car().setRegDate(QDate(2015, 4, 6));
+    Car().setDatePurchased(QDate(2015, 4, 6));
+    frmAccessories& d = Open();
+    QApplication::setActiveWindow(&d);
+    d.dtpPurchased->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(d.dtpPurchased->hasFocus());
+    QTest::keyClick(d.dtpPurchased, Qt::Key_Tab);
+    EXPECT_TRUE(d.txtVehicleListPriceActual->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("22000"));
+    EXPECT_EQ(d.dtpPurchased->date(), QDate(2015, 4, 6));
+    EXPECT_EQ(d.txtVehicleListPriceActual->text().remove(u','), QStringLiteral("22000"));
+
+    // Shift+Tab comes back into the date's last part and leaves it again for the box before it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(d.dtpPurchased->hasFocus());
+    QTest::keyClick(d.dtpPurchased, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(d.dtpPurchased->hasFocus());
+    EXPECT_EQ(d.dtpPurchased->date(), QDate(2015, 4, 6));
+}
+
 // Help opens topic 610; the "i" buttons open the notes on net book value and tax written-down value.
 TEST_F(PricesDialogTest, HelpAndNoteButtons) {
     int topic = 0;

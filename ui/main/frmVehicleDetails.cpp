@@ -9,6 +9,7 @@
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
+#include "ui/common/DateBox.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -43,10 +44,10 @@ frmVehicleDetails::frmVehicleDetails(QWidget* parent) : QDialog(parent) {
 
     auto* statistics = new QGroupBox(QStringLiteral("Vehicle Statistics"), this);
     auto* stats = new QFormLayout(statistics);
-    dtpRegDate = new QDateEdit(rt::Today(), statistics);
+    dtpRegDate = new ui::DateBox(statistics);
+    dtpRegDate->setDate(rt::Today());
     dtpRegDate->setObjectName(QStringLiteral("dtpRegDate"));
     dtpRegDate->setCalendarPopup(true);
-    dtpRegDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     stats->addRow(QStringLiteral("Regsistration Date:"), dtpRegDate);
     stats->addRow(QStringLiteral("Age:"), txtAge = Box(statistics, "txtAge"));
     stats->addRow(QStringLiteral("Cubic Capacity:"), txtCubicCapacity = Box(statistics, "txtCubicCapacity"));

@@ -1,5 +1,7 @@
 #include "ui/plan/ControlEvents.h"
 
+#include "ui/common/DateBox.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -22,13 +24,21 @@ bool WindowChange(QEvent* event) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
+// A date box's typing is finished as the focus leaves it, before any rule of leaving reads its date.
+void FinishDateTyping(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut)
+        if (auto* box = qobject_cast<DateBox*>(watched))
+            box->FinishTyping();
+}
+
 class Hook : public QObject {
 public:
     Hook(QWidget* control, QEvent::Type type, std::function<void(QEvent*)> run)
         : QObject(control), type_(type), run_(std::move(run)) {
         control->installEventFilter(this);
     }
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        FinishDateTyping(watched, event);
         if (event->type() == type_ && !WindowChange(event))
             run_(event);
         return false;
@@ -55,7 +65,8 @@ public:
         });
         QObject::connect(picker, &QAbstractSpinBox::editingFinished, this, [this] { Finish(); });
     }
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        FinishDateTyping(watched, event);
         if (event->type() == QEvent::FocusOut) {
             Finish(); // before the picker's own handling, so the leave rule sees the finished date
             if (left_ && !WindowChange(event))

@@ -1,6 +1,7 @@
 #include "ui/plan/PlanLayout.h"
 
 #include "ui/common/BoxInput.h"
+#include "ui/common/DateBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,12 +9,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace ui::layout {
 
@@ -143,54 +142,12 @@ QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items)
     return combo;
 }
 
-namespace {
-
-// Typing into a picker as into a date box of any desktop program. A click selects the part under it, so
-// digits typed next replace that part; with only a caret placed in a full part, Qt refuses every digit.
-// A picker moves on to the month by itself once two digits of the day are typed; the "/" a user types next
-// would move it on again, to the year, and the month typed after it would go into the year. That "/" is
-// taken as already done.
-class PickerTyping : public QObject {
-public:
-    explicit PickerTyping(QDateEdit* picker) : QObject(picker), picker_(picker) {
-        picker->installEventFilter(this);
-        if (auto* text = picker->findChild<QLineEdit*>())
-            text->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            // After the release has placed the caret.
-            QTimer::singleShot(0, picker_, [picker = picker_] {
-                if (picker->hasFocus() && picker->currentSection() != QDateTimeEdit::NoSection)
-                    picker->setSelectedSection(picker->currentSection());
-            });
-            return false;
-        }
-        if (watched != picker_ || event->type() != QEvent::KeyPress)
-            return false;
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        const bool movedOn =
-            digitFrom_ != QDateTimeEdit::NoSection && picker_->currentSection() != digitFrom_;
-        digitFrom_ =
-            text.size() == 1 && text[0].isDigit() ? picker_->currentSection() : QDateTimeEdit::NoSection;
-        return text == QStringLiteral("/") && movedOn;
-    }
-
-private:
-    QDateEdit* picker_;
-    QDateTimeEdit::Section digitFrom_ = QDateTimeEdit::NoSection; // where the last key, a digit, was typed
-};
-
-} // namespace
-
 QDateEdit* DatePicker(QWidget* parent, const QString& name) {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new ui::DateBox(parent);
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     picker->setMinimumDate(QDate(1900, 1, 1));
     picker->setFixedHeight(Px(315));
-    new PickerTyping(picker);
     return picker;
 }
 
