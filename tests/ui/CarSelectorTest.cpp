@@ -282,6 +282,90 @@ TEST_F(CarSelectorTest, CancelCopiesNothingAndStartsAfresh) {
     EXPECT_EQ(Car().Manufacturer(), QString());
 }
 
+// The selector opens on the plan's own car, never on the car of the plan before: empty for a plan without
+// a car (or with a make the data do not hold), and on its make, model and type otherwise, with no box.
+TEST_F(CarSelectorTest, TheSelectorOpensOnThePlansOwnCarOrEmpty) {
+    frmVehicleLookup& s = Open();
+    Pick(s, QStringLiteral("Beck"), QStringLiteral("Argo"), QStringLiteral("Beck One (Automatic)"));
+    Click(s.cmdOK);
+    ASSERT_FALSE(s.isVisible());
+    ASSERT_EQ(Car().Manufacturer(), QStringLiteral("Beck"));
+
+    const QString longType = kLongType + QStringLiteral(" (Manual)");
+    const struct {
+        const char* what;
+        QString make, makeModel; // the plan's car
+        QString model, type;     // shown; empty for none
+        QString co2;
+    } rows[] = {
+        {"a plan without a car", QString(), QString(), QString(), QString(), QStringLiteral("0")},
+        {"a make the data do not hold", QStringLiteral("Nowhere"),
+         QStringLiteral("Argo Beck One (Automatic)"), QString(), QString(), QStringLiteral("0")},
+        {"an automatic, for a disabled employee", QStringLiteral("O'Reilly Cars"),
+         QStringLiteral("Zest Edge (Automatic)"), QStringLiteral("Zest"), QStringLiteral("Edge (Automatic)"),
+         QStringLiteral("700")},
+        {"a type kept by its last 80 characters", QStringLiteral("O'Reilly Cars"),
+         (QStringLiteral("Argo ") + longType).right(80), QStringLiteral("Argo"), longType, QString()},
+        {"a model the data no longer hold", QStringLiteral("Beck"),
+         QStringLiteral("Gone Beck One (Automatic)"), QStringLiteral("SELECT MODEL"), QString(),
+         QStringLiteral("0")},
+    };
+    gPlanner->Customer().setDisability(true);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        Car().setManufacturer(r.make);
+        Car().setMakeModel(r.makeModel);
+        boxes.Calls.clear();
+        Open();
+        const bool known = !r.model.isEmpty();
+        EXPECT_EQ(s.cmbVehicleMake->currentText(), known ? r.make : QString());
+        EXPECT_EQ(s.cmbModel->currentText(), r.model);
+        EXPECT_EQ(s.cmbVehicle->currentText(), r.type);
+        if (r.type.isEmpty()) {
+            EXPECT_EQ(s.txtEngineSize->text(), known ? QString() : QStringLiteral("0"));
+        } else {
+            EXPECT_EQ(s.txtCO2->text(), r.co2);
+        }
+        EXPECT_TRUE(boxes.Calls.empty()) << boxes.Calls.front().prompt.toStdString();
+        s.hide();
+    }
+}
+
+// Apply is refused, with a box and nothing copied, until a make, a model and a type are all chosen.
+TEST_F(CarSelectorTest, ApplyIsRefusedUntilMakeModelAndTypeAreChosen) {
+    Car().setMPG(33.0f);
+    frmVehicleLookup& s = Open();
+    const auto refused = [&](const char* step) {
+        SCOPED_TRACE(step);
+        boxes.Calls.clear();
+        Click(s.cmdOK);
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_EQ(boxes.Calls[0].prompt,
+                  QStringLiteral("Please choose the make, the model and the type of the car."));
+        EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Data Check"));
+        EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Exclamation);
+        EXPECT_TRUE(s.isVisible());
+        EXPECT_EQ(Car().Manufacturer(), QString());
+        EXPECT_EQ(Car().MakeModel(), QString());
+        EXPECT_FLOAT_EQ(Car().MPG(), 33.0f);
+        EXPECT_EQ(w->txtVehicle->text(), QString());
+    };
+    refused("nothing chosen");
+    ASSERT_TRUE(Choose(s.cmbVehicleMake, QStringLiteral("Beck")));
+    refused("a make");
+    ASSERT_TRUE(Choose(s.cmbModel, QStringLiteral("Argo")));
+    refused("a make and a model");
+    ASSERT_TRUE(Choose(s.cmbVehicle, QStringLiteral("SELECT TYPE")));
+    refused("the type's prompt");
+    ASSERT_TRUE(Choose(s.cmbVehicle, QStringLiteral("Beck One (Automatic)")));
+    boxes.Calls.clear();
+    Click(s.cmdOK);
+    EXPECT_TRUE(boxes.Calls.empty());
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(Car().Manufacturer(), QStringLiteral("Beck"));
+    EXPECT_EQ(Car().MakeModel(), QStringLiteral("Argo Beck One (Automatic)"));
+}
+
 TEST_F(CarSelectorTest, Screenshot) {
     frmVehicleLookup& s = Open();
     Pick(s, QStringLiteral("O'Reilly Cars"), QStringLiteral("Zest"), QStringLiteral("Tiny (Manual)"));

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 using namespace ui::layout;
@@ -36,6 +37,8 @@ using rt::ui::MsgBox;
 namespace {
 
 QPointer<frmVehicleLookup> theSelector;
+
+constexpr qsizetype kMakeModelLength = 80; // what the plan keeps of "model type"
 
 // The model and type lists report their failures like an input error with no box to put back.
 class NoBox : public core::TextBoxPort {
@@ -198,18 +201,64 @@ void frmVehicleLookup::Connect() {
 
 void frmVehicleLookup::StartMan() {
     VCAdata = VehicleData::Path();
-    const QSignalBlocker quiet(cmbVehicleMake);
-    cmbVehicleMake->clear();
-    try {
-        cmbVehicleMake->addItems(VehicleData::Makes(VCAdata));
-        cmbVehicleMake->setCurrentIndex(-1);
-    } catch (const rt::RuntimeError&) {
+    {
+        const QSignalBlocker quietMakes(cmbVehicleMake);
+        const QSignalBlocker quietModels(cmbModel);
+        const QSignalBlocker quietTypes(cmbVehicle);
         cmbVehicleMake->clear();
-        MsgBox(
-            QStringLiteral("Could not find the vca_data.mdb database. Please make sure it is in the Database "
-                           "folder"),
-            Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Unable to locate database"));
+        cmbModel->clear();
+        cmbVehicle->clear();
+        ClearFigures();
+        for (QLineEdit* box : {txtEngineSize, txtMPG, txtCO2})
+            box->setText(QStringLiteral("0"));
+        txtFuelType->clear();
+        cmbTransmission->setEditText(QString());
+        cmbFuelType->setEditText(QString());
+        try {
+            cmbVehicleMake->addItems(VehicleData::Makes(VCAdata));
+            cmbVehicleMake->setCurrentIndex(-1);
+        } catch (const rt::RuntimeError&) {
+            cmbVehicleMake->clear();
+            MsgBox(QStringLiteral(
+                       "Could not find the vca_data.mdb database. Please make sure it is in the Database "
+                       "folder"),
+                   Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Unable to locate database"));
+            return;
+        }
     }
+    try {
+        ShowPlansCar();
+    } catch (const rt::RuntimeError&) {
+        // No plan in hand: the selector stays empty.
+    }
+}
+
+// The selector opens on the plan's own car, as far as the vehicle data know it; a plan without a car, or
+// with a make the data do not hold, opens it empty. Another plan's car is never kept.
+void frmVehicleLookup::ShowPlansCar() {
+    const clsVehicle& car = ui::plan::Car();
+    const int make = car.Manufacturer().isEmpty() ? -1 : cmbVehicleMake->findText(car.Manufacturer());
+    if (make < 0)
+        return;
+    const QScopedValueRollback<bool> quiet(restoring_, true);
+    cmbVehicleMake->setCurrentIndex(make);
+    // The plan keeps the last 80 characters of "model type".
+    const QString stored = car.MakeModel();
+    for (int model = 1; model < cmbModel->count(); ++model) {
+        const QString name = cmbModel->itemText(model) + QLatin1Char(' ');
+        if (!stored.startsWith(name) && stored.size() < kMakeModelLength)
+            continue;
+        cmbModel->setCurrentIndex(model);
+        for (int type = 1; type < cmbVehicle->count(); ++type)
+            if ((name + cmbVehicle->itemText(type)).right(kMakeModelLength) == stored) {
+                cmbVehicle->setCurrentIndex(type);
+                return;
+            }
+    }
+    const QSignalBlocker quietModels(cmbModel);
+    const QSignalBlocker quietTypes(cmbVehicle);
+    cmbModel->setCurrentIndex(0);
+    cmbVehicle->clear();
 }
 
 void frmVehicleLookup::ClearFigures() {
@@ -267,7 +316,8 @@ void frmVehicleLookup::LoadVehicleDetails(int32_t vehicleId) {
         cmbFuelType->setEditText(figures->fuel);
         txtTransmission->setText(figures->transmission);
         cmbTransmission->setEditText(figures->transmission);
-        if (txtTransmission->text() == QLatin1String("Automatic") && ui::plan::Customer().Disability())
+        if (!restoring_ && txtTransmission->text() == QLatin1String("Automatic") &&
+            ui::plan::Customer().Disability())
             MsgBox(QStringLiteral(
                        "The employee can benefit from using the CO2 value from a manual car equivalent"),
                    Buttons::OKOnly, Icon::Information, QStringLiteral("Benefit"));
@@ -277,6 +327,13 @@ void frmVehicleLookup::LoadVehicleDetails(int32_t vehicleId) {
 }
 
 void frmVehicleLookup::cmdOK_Click() {
+    // Index 0 of the model and type lists is their "SELECT" prompt.
+    if (cmbVehicleMake->currentIndex() < 0 || cmbModel->currentIndex() < 1 ||
+        cmbVehicle->currentIndex() < 1) {
+        MsgBox(QStringLiteral("Please choose the make, the model and the type of the car."), Buttons::OKOnly,
+               Icon::Exclamation, QStringLiteral("Data Check"));
+        return;
+    }
     frmVehicle& w = frmVehicle::Instance();
     QStringList faults;
     try {
@@ -292,7 +349,7 @@ void frmVehicleLookup::cmdOK_Click() {
         const QString modelAndType =
             cmbModel->currentText() + QStringLiteral(" ") + cmbVehicle->currentText();
         w.txtVehicle->setText(modelAndType);
-        car.setMakeModel(modelAndType.right(80));
+        car.setMakeModel(modelAndType.right(kMakeModelLength));
 
         SetComboText(w.cmbTransmission, cmbTransmission->currentText());
         if (!w.cmbTransmission->currentText().isEmpty())

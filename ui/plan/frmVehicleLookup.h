@@ -2,8 +2,8 @@
 
 // The car selector: make, model and type from the vehicle data database (vca_data.mdb, read only,
 // no key), copied into the plan entry window's Main tab and the plan's car within fixed limits.
-// One instance: Cancel unloads it; Apply without faults only hides it, so the next opening keeps the
-// last choice.
+// One instance: Cancel unloads it; Apply without faults only hides it. Each opening starts from the
+// plan's own car.
 
 #include <QDialog>
 
@@ -24,7 +24,7 @@ public:
 
     // The vehicle data database's path (VehicleData::Path()).
     QString VCAdata;
-    // Sets VCAdata and fills the make list; the caller then shows the selector modally.
+    // Sets VCAdata, fills the make list and picks the plan's car; the caller then shows the selector modally.
     void StartMan();
 
     void LoadModels(const QString& make);
@@ -52,4 +52,6 @@ private:
     void cmdCancel_Click();
     // Empties the engine size, CO2 and MPG boxes and the hidden transmission text.
     void ClearFigures();
+    void ShowPlansCar();
+    bool restoring_ = false; // picking the plan's car, not the user
 };
