@@ -141,26 +141,39 @@ bool clsTVN::SaveEntirePlan() {
     return true;
 }
 
+// The copy is stored only by the dialog's Save: until then the plan keeps its own number, and a Cancel
+// gives back the plan as it was, with no row left behind.
 bool clsTVN::ReplicateRecord() {
-    QString location = Loc(ErrorLocation::ReplicateRecord);
-    const bool made = RunSave(location, [this](Database& db) {
-        clsCustomer& c = Customer();
-        auto rs = db.OpenRecordset(QStringLiteral("tblCustomer"), RecordsetType::Table);
-        rs->AddNew();
-        c.setID(rs->Fields(QStringLiteral("CuID")).AsLong());
-        rs->Fields(QStringLiteral("CuCreated")).SetValue(rt::Today());
+    const QString location = Loc(ErrorLocation::ReplicateRecord);
+    clsCustomer& c = Customer();
+    const int32_t oldId = c.ID();
+    const QString oldRef = c.CustomerRef();
+    const bool oldNotNew = gPlanNotNew;
+    const auto putBack = [&] {
+        c.setID(oldId);
+        c.setCustomerRef(oldRef);
+        gPlanNotNew = oldNotNew;
+    };
+    try {
+        // No stored plan has number 0: the save adds a new header row and takes its number.
+        c.setID(0);
         c.GenerateReference();
-        rs->Update();
-        rs->Close();
-    });
-    if (!made)
+    } catch (const rt::RuntimeError& e) {
+        putBack();
+        modMain::ReportError(e, location);
         return false;
+    }
+    const bool global = gPlanner.get() == this;
+    bool saved = false;
     if (auto* dialog = SavePlanNameDialog()) {
         dialog->SetCaption(QStringLiteral("Replicate"));
-        dialog->ShowModal();
+        saved = dialog->ShowModal();
         dialog->SetCaption(QStringLiteral("Save"));
     }
-    return true;
+    // A failed save's Abort may have discarded this plan object.
+    if (!saved && (!global || gPlanner.get() == this))
+        putBack();
+    return saved;
 }
 
 void clsTVN::WriteCustomerRow(Database& db, bool wholePlan) {

@@ -463,6 +463,7 @@ TEST_F(PlanFixture, ReplicateGivesANewPlanAndLeavesTheOriginal) {
     const QString originalRef = plan.Customer().CustomerRef();
     const QStringList before = Dump(*Db());
     saveDialog.onShow = [&] { plan.SaveEntirePlan(); };
+    saveDialog.saves = true;
 
     ASSERT_TRUE(plan.ReplicateRecord());
     const int32_t copy = plan.Customer().ID();
@@ -486,42 +487,23 @@ TEST_F(PlanFixture, ReplicateGivesANewPlanAndLeavesTheOriginal) {
     EXPECT_FALSE(header.value("CuModified").isNull());
 }
 
-// A header row that cannot be added: the replicate and the header save each report it at their own
-// location, the plan keeps its number and reference, and nothing is written or shown.
+// A header row that cannot be added: the header save reports it at its own location, the plan keeps its
+// number and reference, and nothing is written or shown.
 TEST_F(PlanFixture, AFailedHeaderWriteKeepsThePlanAsItWas) {
-    struct Row {
-        const char* what;
-        bool (clsTVN::*method)();
-        const char* location;
-    };
-    const Row rows[] = {
-        {"replicate", &clsTVN::ReplicateRecord, "procedure/module (25)-"},
-        {"header save of a new plan", &clsTVN::SaveCustomerData, "procedure/module (26)-"},
-    };
-    for (const Row& row : rows) {
-        clsTVN& plan = NewPlanner();
-        FillPlan(plan);
-        if (row.method == &clsTVN::ReplicateRecord) {
-            ASSERT_TRUE(plan.SaveEntirePlan()) << row.what;
-        }
-        const int32_t id = plan.Customer().ID();
-        const QString ref = plan.Customer().CustomerRef();
-        Db()->Execute(
-            "CREATE TRIGGER refuse BEFORE INSERT ON tblCustomer BEGIN SELECT RAISE(ABORT, 'x'); END");
-        const QStringList before = Dump(*Db());
-        boxes.Calls.clear();
-        saveDialog.captions.clear();
+    clsTVN& plan = NewPlanner();
+    FillPlan(plan);
+    Db()->Execute("CREATE TRIGGER refuse BEFORE INSERT ON tblCustomer BEGIN SELECT RAISE(ABORT, 'x'); END");
+    const QStringList before = Dump(*Db());
+    boxes.Calls.clear();
+    saveDialog.captions.clear();
 
-        EXPECT_FALSE((plan.*row.method)()) << row.what;
-        EXPECT_EQ(plan.Customer().ID(), id) << row.what;
-        EXPECT_EQ(plan.Customer().CustomerRef(), ref) << row.what;
-        EXPECT_EQ(Dump(*Db()), before) << row.what;
-        EXPECT_TRUE(saveDialog.captions.empty()) << row.what << ": the plan-name dialog stays closed";
-        ASSERT_EQ(ErrorReports().size(), 1) << row.what;
-        EXPECT_TRUE(ErrorReports()[0].contains(row.location))
-            << row.what << ": " << ErrorReports()[0].toStdString();
-        Db()->Execute("DROP TRIGGER refuse");
-    }
+    EXPECT_FALSE(plan.SaveCustomerData());
+    EXPECT_EQ(plan.Customer().ID(), 0);
+    EXPECT_EQ(plan.Customer().CustomerRef(), "");
+    EXPECT_EQ(Dump(*Db()), before);
+    EXPECT_TRUE(saveDialog.captions.empty()) << "the plan-name dialog stays closed";
+    ASSERT_EQ(ErrorReports().size(), 1);
+    EXPECT_TRUE(ErrorReports()[0].contains("procedure/module (26)-")) << ErrorReports()[0].toStdString();
 }
 
 // The road tax of the selected year is worked out before the save takes the write lock: a box it shows
@@ -548,22 +530,46 @@ TEST_F(PlanFixture, NoBoxWaitsWhileTheSaveHoldsTheWriteLock) {
         EXPECT_FALSE(locked);
 }
 
-TEST_F(PlanFixture, AReplicaNeverSavedIsRemovedByCleanup) {
-    clsTVN& plan = NewPlanner();
-    ASSERT_TRUE(plan.SaveEntirePlan());
-    const int32_t original = plan.Customer().ID();
-    ASSERT_TRUE(plan.ReplicateRecord()); // the dialog closes without Save
-    const int32_t copy = plan.Customer().ID();
-    auto db = Db();
-    const QVariantMap header = RowOf(*db, "SELECT * FROM tblCustomer WHERE CuID = ?", {copy});
-    EXPECT_TRUE(header.value("CuModified").isNull());
-    EXPECT_TRUE(header.value("cuRef").isNull());
-    EXPECT_EQ(header.value("CuCreated").toString().left(10), "2024-03-13");
+// Replicate stores nothing before its dialog's Save: closed without it, or with a save that fails, the plan
+// keeps its number, reference and rows, and no row of a copy is left.
+TEST_F(PlanFixture, AReplicateNotSavedStoresNothingAndKeepsThePlan) {
+    const struct {
+        const char* what;
+        bool failingSave;
+    } rows[] = {{"closed without Save", false}, {"the save fails", true}};
+    for (const auto& row : rows) {
+        clsTVN& plan = NewPlanner();
+        FillPlan(plan);
+        ASSERT_TRUE(plan.SaveEntirePlan()) << row.what;
+        const int32_t id = plan.Customer().ID();
+        const QString ref = plan.Customer().CustomerRef();
+        const bool notNew = gPlanNotNew;
+        const QStringList before = Dump(*Db());
+        boxes.Calls.clear();
+        if (row.failingSave)
+            Db()->Execute(
+                "CREATE TRIGGER refuse BEFORE INSERT ON tblCustomer BEGIN SELECT RAISE(ABORT, 'x'); END");
+        QString refShown;
+        saveDialog.onShow = [&] {
+            refShown = plan.Customer().CustomerRef();
+            if (row.failingSave) {
+                EXPECT_FALSE(plan.SaveEntirePlan()) << row.what;
+            }
+        };
+        saveDialog.saves = false;
 
-    plan.Cleanup();
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer WHERE CuID = ?", {copy}), 0);
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer WHERE CuID = ?", {original}), 1);
-    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+        EXPECT_FALSE(plan.ReplicateRecord()) << row.what;
+        EXPECT_NE(refShown, ref) << row.what << ": the dialog offers the copy's own reference";
+        EXPECT_FALSE(refShown.isEmpty()) << row.what;
+        EXPECT_EQ(plan.Customer().ID(), id) << row.what;
+        EXPECT_EQ(plan.Customer().CustomerRef(), ref) << row.what;
+        EXPECT_EQ(gPlanNotNew, notNew) << row.what;
+        EXPECT_EQ(Dump(*Db()), before) << row.what;
+        EXPECT_EQ(ErrorReports().size(), row.failingSave ? 1 : 0) << row.what;
+        if (row.failingSave)
+            Db()->Execute("DROP TRIGGER refuse");
+        saveDialog.onShow = {};
+    }
 }
 
 // The new-plan dialog's header row counts as never saved until the plan is saved; a whole-plan save

@@ -460,10 +460,10 @@ TEST_F(SavePlanNameTest, EmptyNamesAreRefusedInTheirOrderAndNothingIsStored) {
         EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Save"));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(dialog.Saved());
-        // Boxes that were filled are already in the plan header.
-        if (*r.employee) {
-            EXPECT_EQ(gPlanner->Customer().EmployeeName(), QString::fromLatin1(r.employee));
-        }
+        // Nothing typed reaches the plan header before a save.
+        EXPECT_EQ(gPlanner->Customer().CustomerName(), QStringLiteral("Acme"));
+        EXPECT_EQ(gPlanner->Customer().CustomerRef(), QStringLiteral("REF1"));
+        EXPECT_EQ(gPlanner->Customer().EmployeeName(), QStringLiteral("Ann"));
     }
     EXPECT_FALSE(gPlanSaved);
     EXPECT_TRUE(Db()->OpenRecordset(QStringLiteral("SELECT CuID FROM tblCustomer"))->AtEOF());

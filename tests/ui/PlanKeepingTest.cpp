@@ -716,6 +716,140 @@ TEST_F(PlanKeepingTest, EnterInTheNameDialogSavesTheEmployerShown) {
     EXPECT_EQ(header[QStringLiteral("EmName")].toString(), QStringLiteral("Ben Edited"));
 }
 
+// Nothing typed in the name dialog reaches the plan until a save succeeds: a save refused for an empty box,
+// or one that fails, then Esc, leaves the plan, its report and its next save as they were.
+TEST_F(PlanKeepingTest, ARefusedOrFailedSaveThenEscLeavesThePlanAsItWas) {
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    struct Row {
+        const char* what;
+        bool failing;    // the save itself fails (the header cannot be written)
+        const char* ref; // typed in the Ref box
+        const char* box; // the box shown, before any error report
+    };
+    const Row rows[] = {
+        {"Ref cleared", false, "", "The reference box has not been completed"},
+        {"the save fails", true, "OT-9", nullptr},
+        {"Esc alone", false, "OT-9", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        OpenPlan(planId);
+        ASSERT_TRUE(PlanWindowShown());
+        ASSERT_TRUE(gPlanSaved);
+        if (r.failing)
+            Db()->Execute(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE UPDATE ON tblCustomer BEGIN SELECT RAISE(ABORT, 'x'); END"));
+        boxes.Calls.clear();
+        boxes.Script(r.failing ? Answer::Ignore : Answer::OK);
+        const bool clickSave = r.failing || r.box;
+        script.push_back({QStringLiteral("frmSavePlanName"), [&r, clickSave](QDialog& d) {
+                              Type(Child<QComboBox>(d, "cmbEmployersName").lineEdit(),
+                                   QStringLiteral("Other Ltd"));
+                              Type(&Child<QLineEdit>(d, "txtEmployersRef"), QString::fromLatin1(r.ref));
+                              Type(&Child<QLineEdit>(d, "txtEmployeesName"), QStringLiteral("Someone Else"));
+                              if (clickSave)
+                                  Click(Child<QPushButton>(d, "cmdSave"));
+                              EXPECT_TRUE(d.isVisible());
+                              QTest::keyClick(&d, Qt::Key_Escape);
+                              EXPECT_FALSE(d.isVisible());
+                          }});
+        Menu("mnuSave");
+        if (r.box) {
+            EXPECT_EQ(Prompts(), QStringList{QString::fromLatin1(r.box)});
+        }
+        if (r.failing) {
+            ASSERT_EQ(boxes.Calls.size(), 1u);
+            EXPECT_EQ(boxes.Calls[0].buttons, rt::ui::Buttons::AbortRetryIgnore);
+            Db()->Execute(QStringLiteral("DROP TRIGGER refuse"));
+        }
+        const clsCustomer& c = gPlanner->Customer();
+        EXPECT_EQ(c.CustomerName(), QStringLiteral("Acme Ltd"));
+        EXPECT_EQ(c.CustomerRef(), QStringLiteral("AC-1"));
+        EXPECT_EQ(c.EmployeeName(), QStringLiteral("Jo Bloggs"));
+        EXPECT_EQ(c.ID(), planId);
+        EXPECT_TRUE(gPlanSaved) << "closing would ask to save a plan nobody changed";
+        EXPECT_TRUE(PlanWindow().windowTitle().contains(QStringLiteral("Acme Ltd")));
+        const QVariantMap header = Header(planId);
+        EXPECT_EQ(header[QStringLiteral("cuName")].toString(), QStringLiteral("Acme Ltd"));
+        EXPECT_EQ(header[QStringLiteral("cuRef")].toString(), QStringLiteral("AC-1"));
+
+        // The next showing proposes the plan's own names.
+        QStringList proposed;
+        script.push_back({QStringLiteral("frmSavePlanName"), [&proposed](QDialog& d) {
+                              proposed << Child<QComboBox>(d, "cmbEmployersName").currentText()
+                                       << Child<QLineEdit>(d, "txtEmployersRef").text()
+                                       << Child<QLineEdit>(d, "txtEmployeesName").text();
+                          }});
+        Menu("mnuSave");
+        EXPECT_EQ(proposed, (QStringList{"Acme Ltd", "AC-1", "Jo Bloggs"}));
+        script.clear();
+        boxes.Scripted.clear();
+        gPlanSaved = true;
+        Menu("mnuClose");
+    }
+}
+
+// The name dialog opens with the cursor in its first box, wherever it was left the time before.
+TEST_F(PlanKeepingTest, TheNameDialogOpensInItsFirstBox) {
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    OpenPlan(planId);
+    QStringList focused;
+    for (const char* leaveIn : {"txtEmployeesName", "txtEmployersRef"}) {
+        script.push_back({QStringLiteral("frmSavePlanName"), [&focused, leaveIn](QDialog& d) {
+                              QWidget* f = d.focusWidget();
+                              focused << (f ? f->objectName() : QString());
+                              Child<QLineEdit>(d, leaveIn).setFocus(Qt::MouseFocusReason);
+                              QTest::keyClick(&d, Qt::Key_Escape);
+                          }});
+        Menu("mnuSave");
+    }
+    EXPECT_EQ(focused, (QStringList{"cmbEmployersName", "cmbEmployersName"}));
+}
+
+// Replicate stores nothing until its Save: after Esc the plan in hand is still the original, its edits
+// are saved into it, and no row of a copy is left behind. A confirmed copy is a plan of its own.
+TEST_F(PlanKeepingTest, ACancelledReplicateLeavesTheOriginalInHand) {
+    const int planId =
+        StorePlan(QStringLiteral("Bravo Ltd"), QStringLiteral("B1"), QStringLiteral("Ben Baker"));
+    const auto plans = [this] {
+        return modeltest::RowOf(*Db(), QStringLiteral("SELECT COUNT(*) AS n FROM tblCustomer"))
+            .value(QStringLiteral("n"))
+            .toInt();
+    };
+    OpenPlan(planId);
+    QString offered;
+    script.push_back({QStringLiteral("frmSavePlanName"), [&offered](QDialog& d) {
+                          EXPECT_EQ(d.windowTitle(), QStringLiteral("Replicate"));
+                          offered = Child<QLineEdit>(d, "txtEmployersRef").text();
+                          QTest::keyClick(&d, Qt::Key_Escape);
+                      }});
+    Menu("mnuReplicate");
+    EXPECT_EQ(offered, QStringLiteral("B2")) << "the copy's reference is offered";
+    EXPECT_EQ(plans(), 1);
+    EXPECT_EQ(gPlanner->Customer().ID(), planId);
+    EXPECT_EQ(gPlanner->Customer().CustomerRef(), QStringLiteral("B1"));
+
+    Type(PlanWindow().txtEmployeesName, QStringLiteral("Ben Edited"));
+    ExpectSaveDialog();
+    Menu("mnuSave");
+    EXPECT_EQ(plans(), 1);
+    EXPECT_EQ(Header(planId)[QStringLiteral("EmName")].toString(), QStringLiteral("Ben Edited"));
+    EXPECT_EQ(Header(planId)[QStringLiteral("cuRef")].toString(), QStringLiteral("B1"));
+
+    // Confirmed, the copy is stored and is the plan in hand; the original stays as saved.
+    ExpectSaveDialog();
+    Menu("mnuReplicate");
+    EXPECT_EQ(plans(), 2);
+    const int copyId = gPlanner->Customer().ID();
+    EXPECT_NE(copyId, planId);
+    EXPECT_EQ(Header(copyId)[QStringLiteral("cuRef")].toString(), QStringLiteral("B2"));
+    EXPECT_EQ(Header(copyId)[QStringLiteral("EmName")].toString(), QStringLiteral("Ben Edited"));
+    EXPECT_EQ(Terms(copyId)[QStringLiteral("CuID")].toInt(), copyId);
+    EXPECT_EQ(Header(planId)[QStringLiteral("cuRef")].toString(), QStringLiteral("B1"));
+}
+
 // A new plan shows the firm's stored fuel prices and leaves them as they are.
 TEST_F(PlanKeepingTest, ANewPlanKeepsTheFirmsFuelPrices) {
     gPlanner->Assumptions().setPetrol(1.255f);

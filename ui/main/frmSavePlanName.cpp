@@ -83,7 +83,7 @@ bool frmSavePlanName::ShowModal() {
     return saved_;
 }
 
-// Each showing starts from the plan header as it now stands.
+// Each showing starts from the plan header as it now stands, in the first box.
 void frmSavePlanName::showEvent(QShowEvent* event) {
     saved_ = false;
     try {
@@ -91,6 +91,7 @@ void frmSavePlanName::showEvent(QShowEvent* event) {
     } catch (const rt::RuntimeError& e) {
         ui::ShowPlanDialogError(e);
     }
+    cmbEmployersName->setFocus();
     QDialog::showEvent(event);
 }
 
@@ -102,46 +103,46 @@ void frmSavePlanName::LoadPlanNames() {
 }
 
 void frmSavePlanName::cmdSave_Click() {
-    enum class Status { Complete, EmployerMissing, ReferenceMissing, EmployeeMissing };
     try {
-        clsCustomer& c = PlanHeader();
-        Status status = Status::Complete;
         const QString employer = cmbEmployersName->currentText();
-        if (employer.isEmpty())
-            status = Status::EmployerMissing;
-        else
-            c.setCustomerName(employer);
-        if (txtEmployersRef->text().isEmpty())
-            status = Status::ReferenceMissing;
-        else
-            c.setCustomerRef(txtEmployersRef->text());
-        if (txtEmployeesName->text().isEmpty())
-            status = Status::EmployeeMissing;
-        else
-            c.setEmployeeName(txtEmployeesName->text());
-
+        const QString ref = txtEmployersRef->text();
+        const QString employee = txtEmployeesName->text();
         QString missing;
-        switch (status) {
-        case Status::Complete:
-            // A save that failed has been reported and leaves the plan unsaved; the dialog stays for
-            // another try or its close box.
-            if (!gPlanner->SaveEntirePlan())
-                return;
-            gPlanSaved = true;
-            saved_ = true;
-            accept();
-            return;
-        case Status::EmployeeMissing:
+        if (employee.isEmpty())
             missing = QStringLiteral("Employee Name has not been completed");
-            break;
-        case Status::ReferenceMissing:
+        else if (ref.isEmpty())
             missing = QStringLiteral("The reference box has not been completed");
-            break;
-        case Status::EmployerMissing:
+        else if (employer.isEmpty())
             missing = QStringLiteral("Employer Name has not been completed");
-            break;
+        if (!missing.isEmpty()) {
+            rt::ui::MsgBox(missing, rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
+                           QStringLiteral("Save"));
+            return;
         }
-        rt::ui::MsgBox(missing, rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, QStringLiteral("Save"));
+        // The names reach the plan only with a save that succeeds: a refused or failed save, then Esc,
+        // leaves the plan as it was.
+        clsCustomer& c = PlanHeader();
+        const clsTVN* plan = gPlanner.get();
+        const bool wasSaved = gPlanSaved;
+        const QString oldEmployer = c.CustomerName(), oldRef = c.CustomerRef(),
+                      oldEmployee = c.EmployeeName();
+        c.setCustomerName(employer);
+        c.setCustomerRef(ref);
+        c.setEmployeeName(employee);
+        // A failed save has been reported; the dialog stays for another try or its close box.
+        if (!gPlanner->SaveEntirePlan()) {
+            // The failure's Abort may have discarded the plan object.
+            if (gPlanner.get() == plan) {
+                c.setCustomerName(oldEmployer);
+                c.setCustomerRef(oldRef);
+                c.setEmployeeName(oldEmployee);
+                gPlanSaved = wasSaved;
+            }
+            return;
+        }
+        gPlanSaved = true;
+        saved_ = true;
+        accept();
     } catch (const rt::RuntimeError& e) {
         ui::ShowPlanDialogError(e);
     }

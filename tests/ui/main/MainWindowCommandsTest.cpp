@@ -152,7 +152,13 @@ TEST_F(MainWindowCommandsTest, SaveAndReplicateGoThroughThePlanNameDialog) {
     Click("mnuReplicate");
     EXPECT_EQ(saveDialog.captionWhenShown, "Replicate");
     EXPECT_EQ(saveDialog.captions.back(), "Save");
+    EXPECT_EQ(gPlanner->Customer().ID(), id) << "closed without a save, the copy is never made";
+
+    saveDialog.onShow = [] { gPlanner->SaveEntirePlan(); };
+    saveDialog.saves = true;
+    Click("mnuReplicate");
     EXPECT_NE(gPlanner->Customer().ID(), id);
+    saveDialog.saves = false;
 }
 
 // Exit and the close box ask the save question before the backup question. No there and Cancel at the
