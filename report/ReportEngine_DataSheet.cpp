@@ -67,20 +67,23 @@ QString Whole(double value) {
     return rt::Format(value, QStringLiteral("#,0"));
 }
 
-// "Prepared by ..." with today's date, and the employer line beside it.
+// The header of each page: "Prepared by ..." with today's date, then the employer, the employee and the
+// reference a line each, so that names as long as the save dialog takes show whole.
 QString PreparedBy() {
     return QStringLiteral("Prepared by ") + gPlanner->Firm().BusinessName() + QStringLiteral("    ") +
            rt::Format(rt::Today(), QStringLiteral("dd-mmm-yyyy"));
 }
 
 QString EmployerLine() {
-    clsCustomer& customer = gPlanner->Customer();
-    return QStringLiteral("Employer: ") + customer.CustomerName() + QStringLiteral("     Ref: ") +
-           customer.CustomerRef();
+    return QStringLiteral("Employer: ") + gPlanner->Customer().CustomerName();
 }
 
 QString EmployeeLine() {
     return QStringLiteral("Employee: ") + gPlanner->Customer().EmployeeName();
+}
+
+QString ReferenceLine() {
+    return QStringLiteral("Ref: ") + gPlanner->Customer().CustomerRef();
 }
 
 } // namespace
@@ -273,12 +276,13 @@ void ReportEngine::CreateDataSheet() {
         }
         checkpoint("Vista Test 14.0");
 
-        s.Text("RhPrepared2", 2, PreparedBy());
-        s.Text("RhPrepared2", 7, EmployerLine());
-        s.Text("RhReference2", 7, EmployeeLine());
-        s.Text("RhPrepared", 2, PreparedBy());
-        s.Text("RhPrepared", 7, EmployerLine());
-        s.Text("RhReference", 7, EmployeeLine());
+        // The header of the later page, then the first page's.
+        for (const QString& page : {QStringLiteral("2"), QString()}) {
+            s.Text(QStringLiteral("RhPrepared") + page, 2, PreparedBy());
+            s.Text(QStringLiteral("RhEmployer") + page, 2, EmployerLine());
+            s.Text(QStringLiteral("RhReference") + page, 2, EmployeeLine());
+            s.Text(QStringLiteral("RhHeaderRef") + page, 2, ReferenceLine());
+        }
 
         s.Sheet().Select(1, 1);
         checkpoint("Vista Test 15.0");

@@ -94,8 +94,9 @@ void ReportEngine::CreateFrontSheet() {
               QStringLiteral("(Ver. %1.%2.%3)").arg(version.Major).arg(version.Minor).arg(version.Revision));
         clsCustomer& customer = gPlanner->Customer();
         write(QStringLiteral("FsEmployer"), customer.CustomerName());
-        write(QStringLiteral("FsEmployee"),
-              customer.EmployeeName() + QStringLiteral("   Ref: ") + customer.CustomerRef());
+        // A line each, so that names and references as long as the save dialog takes show whole.
+        write(QStringLiteral("FsEmployee"), customer.EmployeeName());
+        write(QStringLiteral("FsRef"), QStringLiteral("Ref: ") + customer.CustomerRef());
         const clsFirm& firm = gPlanner->Firm();
         write(QStringLiteral("FsUserName"), firm.FirmName());
         write(QStringLiteral("FsUserBusiness"), firm.BusinessName());

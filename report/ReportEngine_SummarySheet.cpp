@@ -18,6 +18,8 @@
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 
+#include <functional>
+
 namespace {
 
 // Our workbooks are written for current spreadsheet applications, which all take a page footer.
@@ -29,6 +31,31 @@ const QString kTie = QStringLiteral("0.00");
 QString FooterLiteral(const QString& text) {
     QString out = text;
     return out.replace(u'&', QStringLiteral("&&"));
+}
+
+// A page footer holds at most this many characters, its codes included; a longer one fails the save.
+constexpr qsizetype kFooterLimit = 255;
+const QString kEllipsis = QStringLiteral("\u2026");
+
+// The footer compose() makes of the names, the longest name shortened (ending in an ellipsis) a character
+// at a time until the footer fits, rather than the whole report failing on a long firm or employer name.
+QString FittedFooter(QStringList names, const std::function<QString(const QStringList&)>& compose) {
+    QString footer = compose(names);
+    while (footer.size() > kFooterLimit) {
+        qsizetype longest = 0;
+        for (qsizetype i = 1; i < names.size(); ++i)
+            if (FooterLiteral(names[i]).size() > FooterLiteral(names[longest]).size())
+                longest = i;
+        QString& name = names[longest];
+        if (name.endsWith(kEllipsis))
+            name.chop(kEllipsis.size());
+        if (name.isEmpty())
+            break;
+        name.chop(1);
+        name += kEllipsis;
+        footer = compose(names);
+    }
+    return footer;
 }
 
 } // namespace
@@ -173,23 +200,27 @@ void ReportEngine::CreateSummarySheet() {
                           rt::CheckedDivide(employerPerYear - fuelPerYear, figures.EmployerRate(y)));
     });
 
-    QString footer;
+    QStringList names; // the firm, the employer, the reference and the employee
     step([&] {
         if (!customer)
             rt::Raise(rt::errObjectNotSet);
-        // Lines of a footer are parted by a line feed in the saved workbook.
-        footer = QStringLiteral("&8Prepared by ") + FooterLiteral(gPlanner->Firm().BusinessName()) +
-                 QStringLiteral("    ") + rt::Format(rt::Today(), QStringLiteral("dd-mmm-yyyy")) + u'\n' +
-                 QStringLiteral("Employer: ") + FooterLiteral(customer->CustomerName()) +
-                 QStringLiteral("  Ref:") + FooterLiteral(customer->CustomerRef()) + u'\n' +
-                 QStringLiteral("Employee: ") + FooterLiteral(customer->EmployeeName());
+        names = {gPlanner->Firm().BusinessName(), customer->CustomerName(), customer->CustomerRef(),
+                 customer->EmployeeName()};
     });
     step([&] {
         if (kSpreadsheetVersion > 10) {
             // The left part is ours; the template's right part (page numbers) stays.
             wb::PageSetup& page = sheet().Page();
             const qsizetype right = page.footer.indexOf(QStringLiteral("&R"));
-            page.footer = QStringLiteral("&L") + footer + (right >= 0 ? page.footer.mid(right) : QString());
+            const QString rightPart = right >= 0 ? page.footer.mid(right) : QString();
+            const QString today = rt::Format(rt::Today(), QStringLiteral("dd-mmm-yyyy"));
+            page.footer = FittedFooter(names, [&](const QStringList& n) {
+                // Lines of a footer are parted by a line feed in the saved workbook.
+                return QStringLiteral("&L&8Prepared by ") + FooterLiteral(n.value(0)) +
+                       QStringLiteral("    ") + today + u'\n' + QStringLiteral("Employer: ") +
+                       FooterLiteral(n.value(1)) + QStringLiteral("  Ref:") + FooterLiteral(n.value(2)) +
+                       u'\n' + QStringLiteral("Employee: ") + FooterLiteral(n.value(3)) + rightPart;
+            });
         }
     });
     step([&] { sheet().Select(1, 1); });

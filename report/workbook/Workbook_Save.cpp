@@ -309,6 +309,14 @@ void Workbook::Save(const QString& path) const {
     if (!book)
         throw rt::RuntimeError(errPathFileAccess, QStringLiteral("Cannot write ") + path);
     Writer w(book, defaultFont_);
+    // The workbook's Normal style is its first format: in the template's face, it serves the page headers
+    // and footers, which name no font of their own, and any cell without a format.
+    if (lxw_format* normal = STAILQ_FIRST(book->formats)) {
+        if (!defaultFont_.fontName.isEmpty())
+            format_set_font_name(normal, w.Utf8(defaultFont_.fontName));
+        if (defaultFont_.fontSize > 0)
+            format_set_font_size(normal, defaultFont_.fontSize);
+    }
     try {
         lxw_doc_properties properties{};
         properties.created = static_cast<time_t>(kCreated.toSecsSinceEpoch());

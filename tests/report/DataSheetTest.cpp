@@ -153,10 +153,13 @@ TEST_F(DataSheet, ShowsEveryInputInItsRowAndForm) {
         {"RhCHSelected", 8, "N"},
         {"RhPCPSelected", 8, "N"},
         {"RhPrepared", 2, "Prepared by Orchard Advisers    14-Dec-2026"},
-        {"RhPrepared", 7, "Employer: Acme Haulage Ltd     Ref: =1+1"},
-        {"RhReference", 7, "Employee: Jo Bloggs"},
+        {"RhEmployer", 2, "Employer: Acme Haulage Ltd"},
+        {"RhReference", 2, "Employee: Jo Bloggs"},
+        {"RhHeaderRef", 2, "Ref: =1+1"},
         {"RhPrepared2", 2, "Prepared by Orchard Advisers    14-Dec-2026"},
-        {"RhReference2", 7, "Employee: Jo Bloggs"},
+        {"RhEmployer2", 2, "Employer: Acme Haulage Ltd"},
+        {"RhReference2", 2, "Employee: Jo Bloggs"},
+        {"RhHeaderRef2", 2, "Ref: =1+1"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Shown(row.name, row.col), row.shown) << row.name << " column " << row.col;
@@ -510,15 +513,19 @@ TEST_F(ReportTemplate, DefinesEveryNameTheDataAndFrontSheetsWrite) {
                         "RhPCPFirstExcessMiles",
                         "RhPCPRemainderExcess",
                         "RhPrepared2",
+                        "RhEmployer2",
                         "RhReference2",
+                        "RhHeaderRef2",
                         "RhPrepared",
-                        "RhReference"};
+                        "RhEmployer",
+                        "RhReference",
+                        "RhHeaderRef"};
     for (int i = 1; i <= 12; ++i)
         data << QStringLiteral("RhTaxYear%1").arg(i);
-    const QStringList front = {"FSVersion",  "FsEmployer", "FsEmployee",  "FsUserName", "FsUserBusiness",
-                               "FsAddress1", "FsAddress2", "FsAddress3",  "FsCity",     "FsCounty",
-                               "FsPostCode", "FsTel",      "FsFax",       "FsEmail",    "FsWeb",
-                               "FsDate",     "FsLogo",     "FsPreparedby"};
+    const QStringList front = {"FSVersion",      "FsEmployer", "FsEmployee", "FsRef",       "FsUserName",
+                               "FsUserBusiness", "FsAddress1", "FsAddress2", "FsAddress3",  "FsCity",
+                               "FsCounty",       "FsPostCode", "FsTel",      "FsFax",       "FsEmail",
+                               "FsWeb",          "FsDate",     "FsLogo",     "FsPreparedby"};
     for (const QString& name : data)
         EXPECT_TRUE(Sheet(QStringLiteral("Data")).HasName(name)) << name.toStdString();
     for (const QString& name : front)

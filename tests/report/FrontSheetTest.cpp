@@ -95,7 +95,8 @@ TEST_F(FrontSheet, WithoutLogoPreparedByStandsSevenRowsLower) {
     const QString texts[][2] = {
         {"FSVersion", QStringLiteral("(Ver. %1.%2.%3)").arg(v.Major).arg(v.Minor).arg(v.Revision)},
         {"FsEmployer", "Acme Haulage Ltd"},
-        {"FsEmployee", "Jo Bloggs   Ref: "},
+        {"FsEmployee", "Jo Bloggs"},
+        {"FsRef", "Ref: "},
         {"FsUserName", "Orchard"},
         {"FsUserBusiness", "Orchard Advisers"},
         {"FsAddress1", "1 High Street"},

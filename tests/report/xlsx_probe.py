@@ -30,7 +30,9 @@ def cell_value(v):
 def probe(path):
     wb = openpyxl.load_workbook(path)  # formulas
     values = openpyxl.load_workbook(path, data_only=True)  # cached values
-    out = {"sheets": [], "active": wb.active.title}
+    normal = [st for st in wb._named_styles if st.name == "Normal"]
+    out = {"sheets": [], "active": wb.active.title,
+           "normalFont": normal[0].font.name if normal else ""}
     for ws in wb.worksheets:
         vs = values[ws.title]
         sheet = {"name": ws.title, "state": ws.sheet_state, "cells": {}, "comments": {}, "names": {},
@@ -38,14 +40,22 @@ def probe(path):
                  "breaks": [b.id for b in ws.row_breaks.brk],
                  "footer": ws.oddFooter.center.text or ws.oddFooter.left.text or ws.oddFooter.right.text or "",
                  "orientation": ws.page_setup.orientation, "paper": ws.page_setup.paperSize,
-                 "images": len(ws._images)}
+                 "images": len(ws._images),
+                 "footerParts": header_footer_parts(ws.oddFooter),
+                 "headerParts": header_footer_parts(ws.oddHeader),
+                 "columns": [{"min": d.min, "max": d.max, "width": d.width}
+                             for d in ws.column_dimensions.values() if d.width],
+                 "rows": {str(r): d.height for r, d in ws.row_dimensions.items() if d.height},
+                 "printArea": print_area(ws)}
         sheet["pictures"] = [picture_box(ws, image.anchor) for image in ws._images]
         for row in ws.iter_rows():
             for c in row:
                 if c.value is None and c.comment is None:
                     continue
                 entry = {"value": cell_value(vs[c.coordinate].value), "format": c.number_format,
-                         "font": c.font.name, "size": c.font.sz}
+                         "font": c.font.name, "size": c.font.sz, "bold": bool(c.font.b),
+                         "align": c.alignment.horizontal or "general", "wrap": bool(c.alignment.wrap_text),
+                         "shrink": bool(c.alignment.shrink_to_fit)}
                 if isinstance(c.value, str) and c.value.startswith("=") and c.data_type == "f":
                     entry["formula"] = c.value
                 sheet["cells"][c.coordinate] = entry
@@ -58,6 +68,24 @@ def probe(path):
         if dn.localSheetId is not None:
             out["sheets"][int(dn.localSheetId)]["names"][dn.name] = dn.attr_text
     return out
+
+
+def print_area(ws):
+    """The print area as "$A$1:$G$41" ("" where none); openpyxl gives a list of ranges or a text."""
+    area = ws.print_area
+    if isinstance(area, (list, tuple)):
+        area = ",".join(area)
+    return area or ""
+
+
+def header_footer_parts(hf):
+    """The left, centre and right parts that hold text, each with the font it names ("" where none)."""
+    parts = []
+    for side in ("left", "center", "right"):
+        part = getattr(hf, side)
+        if part.text:
+            parts.append({"side": side, "text": part.text, "font": part.font or ""})
+    return parts
 
 
 def picture_box(ws, anchor):

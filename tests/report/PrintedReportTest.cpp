@@ -1,0 +1,287 @@
+// The report as a client gets it printed: an eight-year plan with the longest names the save dialog takes,
+// written by the real report run and read back with openpyxl. Its footers are in the report's face, its
+// texts show whole at the width they have in print, and its workings end in the figures of their sheets.
+
+#include "calc/clsCalculations.h"
+#include "core/Globals.h"
+#include "model/clsCusAssumptions.h"
+#include "model/clsFirm.h"
+#include "model/clsTVN.h"
+#include "tests/calc/SamplePlan.h"
+#include "tests/calc/SavedPlan.h"
+#include "tests/report/RunFixture.h"
+#include "tests/report/XlsxProbe.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QRawFont>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+
+namespace reporttest {
+namespace {
+
+// The report's face: the templates' Arial, measured with Liberation Sans, which has its metrics.
+const QString kFace = QStringLiteral("Arial");
+const QString kFontFolder = QStringLiteral("/usr/share/fonts/truetype/liberation/");
+
+// Names as long as the save dialog takes them (50 characters), and a reference one shorter.
+const QString kEmployer = QStringLiteral("Worthington Haulage and Logistics Services Limited");
+const QString kReference = QStringLiteral("WHL/2016/FLEET/COMPANY-CAR-REVIEW/EMPLOYEE-000417");
+const QString kEmployee = QStringLiteral("Alexandra Montgomery-Fotheringham of Wolverhampton");
+
+int ColumnNumber(const QString& letters) {
+    int n = 0;
+    for (const QChar c : letters)
+        n = n * 26 + (c.unicode() - u'A' + 1);
+    return n;
+}
+
+// Where a sheet lays its texts out, in pixels at 96 to the inch as a spreadsheet shows a sheet at 100 %.
+// Printing scales the whole page alike, so a text that fits here fits in print.
+class SheetLayout {
+public:
+    explicit SheetLayout(const QJsonObject& sheet) : cells_(sheet[u"cells"].toObject()) {
+        for (const QJsonValue& c : sheet[u"columns"].toArray())
+            for (int col = c[u"min"].toInt(); col <= c[u"max"].toInt(); ++col)
+                widths_[col] = c[u"width"].toDouble();
+        const QJsonObject rows = sheet[u"rows"].toObject();
+        for (auto it = rows.begin(); it != rows.end(); ++it)
+            heights_[it.key().toInt()] = it.value().toDouble();
+        // The print area's columns; without one, the columns up to the last that holds a value.
+        static const QRegularExpression area(QStringLiteral("\\$([A-Z]+)\\$\\d+:\\$([A-Z]+)\\$\\d+$"));
+        const QRegularExpressionMatch m = area.match(sheet[u"printArea"].toString());
+        if (m.hasMatch()) {
+            firstPrinted_ = ColumnNumber(m.captured(1));
+            lastPrinted_ = ColumnNumber(m.captured(2));
+        } else {
+            for (auto it = cells_.begin(); it != cells_.end(); ++it)
+                if (!it.value()[u"value"].isNull())
+                    lastPrinted_ = std::max(lastPrinted_, Address(it.key()).second);
+        }
+    }
+
+    // A saved width already holds the padding: pixels = trunc((256 * width + trunc(128 / 7)) / 256 * 7).
+    int ColumnPixels(int col) const {
+        const auto it = widths_.find(col);
+        return it == widths_.end() ? 64 : static_cast<int>((256 * it->second + 18) / 256 * 7);
+    }
+    double RowPoints(int row) const {
+        const auto it = heights_.find(row);
+        return it == heights_.end() ? 15 : it->second;
+    }
+    bool Empty(int row, int col) const { return cells_[Ref(row, col)].toObject()[u"value"].isNull(); }
+    int FirstPrinted() const { return firstPrinted_; }
+    int LastPrinted() const { return lastPrinted_; }
+
+    static QString Ref(int row, int col) {
+        QString letters;
+        for (int c = col; c > 0; c = (c - 1) / 26)
+            letters.prepend(QChar(u'A' + (c - 1) % 26));
+        return letters + QString::number(row);
+    }
+    static std::pair<int, int> Address(const QString& ref) {
+        static const QRegularExpression a1(QStringLiteral("^([A-Z]+)(\\d+)$"));
+        const QRegularExpressionMatch m = a1.match(ref);
+        return {m.captured(2).toInt(), ColumnNumber(m.captured(1))};
+    }
+
+private:
+    QJsonObject cells_;
+    std::map<int, double> widths_;
+    std::map<int, double> heights_;
+    int firstPrinted_ = 1;
+    int lastPrinted_ = 0;
+};
+
+// Text widths in Liberation Sans, at the pixel size a point size has at 96 to the inch.
+class Face {
+public:
+    Face()
+        : regular_(kFontFolder + QStringLiteral("LiberationSans-Regular.ttf"), 10),
+          bold_(kFontFolder + QStringLiteral("LiberationSans-Bold.ttf"), 10) {}
+    bool Valid() const { return regular_.isValid() && bold_.isValid(); }
+    double Pixels(const QString& text, double points, bool bold) const {
+        QRawFont font = bold ? bold_ : regular_;
+        font.setPixelSize(points * 96 / 72);
+        double width = 0;
+        for (const QPointF& advance : font.advancesForGlyphIndexes(font.glyphIndexesForString(text)))
+            width += advance.x();
+        return width;
+    }
+    // The height of a line of text, in points.
+    static double LinePoints(double points) { return points * 1.15; }
+
+private:
+    QRawFont regular_;
+    QRawFont bold_;
+};
+
+// A text shown in a cell: what of it the page cuts off, as a message, or empty when it shows whole. A text
+// runs on into the empty cells beside it as its alignment takes it, within the printed columns; a text
+// that wraps breaks at spaces within its own cell and needs its row tall enough for its lines.
+QString Cut(const SheetLayout& layout, const Face& face, int row, int col, const QJsonObject& cell) {
+    // The spreadsheet leaves a little room at each side of a cell's text.
+    constexpr double kPadding = 4;
+    const QString text = cell[u"value"].toObject()[u"text"].toString();
+    const double points = cell[u"size"].toDouble(10);
+    const bool bold = cell[u"bold"].toBool();
+    const QString align = cell[u"align"].toString();
+    const auto width = [&](const QString& t) { return face.Pixels(t, points, bold) + kPadding; };
+
+    if (cell[u"wrap"].toBool()) {
+        const int room = layout.ColumnPixels(col);
+        int lines = 0;
+        for (const QString& paragraph : text.split(u'\n')) {
+            QString line;
+            ++lines;
+            for (const QString& word : paragraph.split(u' ')) {
+                if (width(word) > room)
+                    return QStringLiteral("the word \"%1\" is wider than its cell").arg(word);
+                const QString longer = line.isEmpty() ? word : line + u' ' + word;
+                if (width(longer) > room) {
+                    ++lines;
+                    line = word;
+                } else {
+                    line = longer;
+                }
+            }
+        }
+        const double needed = lines * Face::LinePoints(points);
+        if (needed > layout.RowPoints(row) + 0.5)
+            return QStringLiteral("%1 lines need %2 pt, the row is %3 pt")
+                .arg(lines)
+                .arg(needed)
+                .arg(layout.RowPoints(row));
+        return {};
+    }
+
+    const auto freeRight = [&] {
+        int px = 0;
+        for (int c = col + 1; c <= layout.LastPrinted() && layout.Empty(row, c); ++c)
+            px += layout.ColumnPixels(c);
+        return px;
+    };
+    const auto freeLeft = [&] {
+        int px = 0;
+        for (int c = col - 1; c >= layout.FirstPrinted() && layout.Empty(row, c); --c)
+            px += layout.ColumnPixels(c);
+        return px;
+    };
+    const double own = layout.ColumnPixels(col);
+    const double needed = width(text);
+    double room = own;
+    if (col > layout.LastPrinted() || col < layout.FirstPrinted())
+        room = 0;
+    else if (align == QLatin1String("right"))
+        room += freeLeft();
+    else if (align == QLatin1String("center") || align == QLatin1String("centerContinuous"))
+        room += 2 * std::min<double>({static_cast<double>(freeLeft()), static_cast<double>(freeRight()),
+                                      std::max(0.0, (needed - own) / 2)});
+    else
+        room += freeRight();
+    if (needed > room)
+        return QStringLiteral("%1 px of text in %2 px").arg(qRound(needed)).arg(qRound(room));
+    return {};
+}
+
+class PrintedReport : public RunFixture {
+protected:
+    // The sample plan with the longest names, saved and opened again, and its full report as written.
+    QJsonObject WriteReport(const std::function<void()>& change = {}) {
+        enginetest::EnterPlan(QDate(2016, 4, 5));
+        Customer().setCustomerName(kEmployer);
+        Customer().setCustomerRef(kReference);
+        Customer().setEmployeeName(kEmployee);
+        if (change)
+            change();
+        EXPECT_TRUE(Plan().SaveEntirePlan()) << Prompts().join(u'\n').toStdString();
+        EXPECT_TRUE(enginetest::ReloadPlan(Customer().ID(), *Db()));
+        Report().setReportFilePath(AppFolder());
+        const qsizetype before = spreadsheet.shown.size();
+        ReportEngine reports;
+        reports.EmployeeReport(false);
+        EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join(u'\n').toStdString();
+        if (spreadsheet.shown.size() != before + 1)
+            return {};
+        const QString path = spreadsheet.shown.back();
+        if (const QString folder = qEnvironmentVariable("TORVANE_SHOTS"); !folder.isEmpty()) {
+            const QString target = folder + QStringLiteral("/Printed ") + QFileInfo(path).fileName();
+            QFile::remove(target);
+            QFile::copy(path, target);
+        }
+        return testxl::Probe(path);
+    }
+};
+
+TEST_F(PrintedReport, EveryHeaderAndFooterIsInTheReportsFace) {
+    const QJsonObject book = WriteReport();
+    ASSERT_FALSE(book.isEmpty());
+    // A part that names no font takes the workbook's Normal style.
+    const QString normal = book[u"normalFont"].toString();
+    int footers = 0;
+    for (const QJsonValue& s : book[u"sheets"].toArray()) {
+        for (const char* kind : {"footerParts", "headerParts"}) {
+            for (const QJsonValue& part : s[QLatin1String(kind)].toArray()) {
+                ++footers;
+                const QString font = part[u"font"].toString().section(u',', 0, 0);
+                EXPECT_EQ((font.isEmpty() ? normal : font).toStdString(), kFace.toStdString())
+                    << s[u"name"].toString().toStdString() << ' ' << kind << ' '
+                    << part[u"side"].toString().toStdString() << ": "
+                    << part[u"text"].toString().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(footers, 0);
+}
+
+TEST_F(PrintedReport, NamesReferencesAndLabelsShowWholeAtTheWidthTheyPrintAt) {
+    const Face face;
+    ASSERT_TRUE(face.Valid()) << "Liberation Sans is not installed in " << kFontFolder.toStdString();
+    const QJsonObject book = WriteReport();
+    ASSERT_FALSE(book.isEmpty());
+    int texts = 0;
+    bool employer = false, reference = false;
+    for (const QJsonValue& s : book[u"sheets"].toArray()) {
+        if (s[u"state"].toString() != QLatin1String("visible"))
+            continue;
+        const SheetLayout layout(s.toObject());
+        const QJsonObject cells = s[u"cells"].toObject();
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            const QJsonObject cell = it.value().toObject();
+            const QString text = cell[u"value"].toObject()[u"text"].toString();
+            if (text.isEmpty())
+                continue;
+            ++texts;
+            employer = employer || text.contains(kEmployer);
+            reference = reference || text.contains(kReference);
+            const auto [row, col] = SheetLayout::Address(it.key());
+            const QString cut = Cut(layout, face, row, col, cell);
+            EXPECT_TRUE(cut.isEmpty()) << s[u"name"].toString().toStdString() << '!' << it.key().toStdString()
+                                       << " \"" << text.toStdString() << "\": " << cut.toStdString();
+        }
+    }
+    EXPECT_GT(texts, 100);
+    EXPECT_TRUE(employer && reference);
+}
+
+// A footer holds at most 255 characters: with the longest names and a long firm name the Summary's footer
+// gives way (its longest names end in an ellipsis), never the whole report.
+TEST_F(PrintedReport, ALongFirmNameBesideTheLongestNamesStillGivesAReport) {
+    const QString firm = QStringLiteral("Kensington Chartered Accountants and Tax Advisers LLP");
+    const QJsonObject book = WriteReport([&] { gPlanner->Firm().setBusinessName(firm); });
+    ASSERT_FALSE(book.isEmpty());
+    const QJsonArray parts = testxl::Sheet(book, QStringLiteral("Summary"))[u"footerParts"].toArray();
+    ASSERT_EQ(parts.size(), 2);
+    const QString left = parts[0][u"text"].toString();
+    EXPECT_TRUE(left.startsWith(QStringLiteral("Prepared by Kensington Chartered"))) << left.toStdString();
+    EXPECT_TRUE(left.contains(QStringLiteral("\u2026"))) << left.toStdString();
+    EXPECT_TRUE(left.contains(QStringLiteral("\nEmployee: Alexandra"))) << left.toStdString();
+    EXPECT_EQ(parts[1][u"text"].toString(), QStringLiteral("Page &P of &N"));
+}
+
+} // namespace
+} // namespace reporttest
