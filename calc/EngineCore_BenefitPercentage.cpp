@@ -20,6 +20,7 @@ using rt::db::RecordsetType;
 const QDate kCo2RulesStart(1998, 1, 1); // cars registered earlier have no CO2 rating for benefit
 constexpr int32_t kHighestBand = 265;
 constexpr double kNoRulePercent = 37;
+constexpr int32_t kZeroRateStart = 2010; // the first tax year whose table has a row at 0 g/km
 
 // The single value of a one-row aggregate query, empty when it is Null.
 std::optional<int32_t> ScalarLong(rt::db::Database& db, const QString& sql, const QVariantList& params) {
@@ -97,7 +98,7 @@ void EngineCore::DeterminePercentageCharge() {
                     percent = EngineSizePercent(cc, 18, 29);
                 else if (fuel == QLatin1String("Diesel"))
                     percent = EngineSizePercent(cc, 21, 32);
-            } else if (year >= 2015) {
+            } else if (year >= kZeroRateStart) {
                 percent = GetCarBenefitScaleCharge(0);
             }
             if (percent)
@@ -111,25 +112,26 @@ void EngineCore::DeterminePercentageCharge() {
         }
 
         // 2008/09 to 2011/12: the 10 % band is for an entered figure of 120 g/km or less, not rounded
-        // down; 121 to 124 g/km are on the normal scale. From 2013/14 the entered figure is banded
-        // before the table is read.
-        if (year >= 2008 && year <= 2011) {
-            if (co2 >= 120 && co2 < 125 && car.CO2EmissionActual() > 120)
-                co2 = 125;
-        } else if (year >= 2013 && year <= 2019) {
-            if (car.CO2EmissionActual() <= 50)
+        // down; 121 to 124 g/km are on the normal scale. From 2010/11, when 0 g/km got a rate of its own,
+        // the entered figure is banded before the table is read, so that no figure above 0 reads it.
+        const int32_t actual = car.CO2EmissionActual();
+        if (year >= 2008 && year <= 2011 && co2 >= 120 && co2 < 125 && actual > 120)
+            co2 = 125;
+        if (year >= kZeroRateStart && year <= 2019) {
+            if (actual <= 50)
                 co2 = 50;
-            else if (car.CO2EmissionActual() <= 75)
+            else if (actual <= 75)
                 co2 = 75;
-            else if (car.CO2EmissionActual() <= 94)
+            else if (actual <= 94)
                 co2 = 94;
-            else if (car.CO2EmissionActual() <= 99)
+            else if (actual <= 99)
                 co2 = 99;
         } else if (year >= 2020) {
-            if (car.CO2EmissionActual() < 50)
-                co2 = 0;
-            else if (car.CO2EmissionActual() >= 51 && car.CO2EmissionActual() <= 99)
-                co2 = car.CO2EmissionActual() < 55 ? 51 : car.CO2EmissionActual() / 5 * 5;
+            // The row at 1 g/km holds 1-50 g/km.
+            if (actual <= 50)
+                co2 = 1;
+            else if (actual <= 99)
+                co2 = actual < 55 ? 51 : actual / 5 * 5;
         }
         setPercentageCharge(GetCarBenefitScaleCharge(co2));
     } catch (const rt::RuntimeError& e) {

@@ -24,15 +24,15 @@ void SaveBenefitRowById(rt::db::Database& db, int16_t yearId, int16_t yearStart,
 void CopyBenefitYear(rt::db::Database& db, int16_t yearStart, int16_t offset);
 
 void SeedBenefit2012(rt::db::Database& db);       // only when 2012 has no row
-void SeedBenefit2013(rt::db::Database& db);       // 2013 when missing, and the 50/94 g/km rows of 2010-2012
+void SeedBenefit2013(rt::db::Database& db);       // 2013 when missing, and the 0/50/94 g/km rows of 2010-2012
 void SeedBenefit2014To2015(rt::db::Database& db); // each year only when missing
 void SeedBenefit2016(rt::db::Database& db);       // at every run, with rows of 2013-2015 written again
 void SeedBenefit2017(rt::db::Database& db);       // at every run
-void SeedBenefit2018(rt::db::Database& db);       // 2018-2020 hold exactly their table after every run
+void SeedBenefit2018(rt::db::Database& db);       // 2018-2021 hold exactly their table after every run
 void SeedBenefit2019(rt::db::Database& db);
 void SeedBenefit2020(rt::db::Database& db);
-void SeedBenefit2021(rt::db::Database& db); // only when 2021 has no row
-void FixBenefit2013(rt::db::Database& db);  // an older 2013 table without a 94 g/km row, once
+void SeedBenefit2021(rt::db::Database& db);
+void FixBenefit2013(rt::db::Database& db); // an older 2013 table without a 94 g/km row, once
 // 2010/11 and 2011/12 had no 5 % band: rows of 1 to 75 g/km in those years that hold another figure
 // than 10 % (diesel 13 %) take it, once per database (marker "LowBands2010" in tblSystem.Spare1). A
 // database whose rows are right already is not written to.

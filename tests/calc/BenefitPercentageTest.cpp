@@ -121,8 +121,10 @@ TEST_F(BenefitPercentageTest, CarsWithoutAUsableCo2FigureGoByEngineSize) {
         {2005, car(recent, "LPG", 1600, true, false), kPrevious},
         {2005, car(recent, "LPG", 0, true, false), 37},
         {2005, car(recent, "Diesel", -5, true, false), kPrevious},
-        // A CO2 figure of 0 with an approved figure: nothing before 2015/16, then the table's rate for 0.
-        {2010, car(recent, "Petrol", 1600, false, false), kPrevious},
+        // A CO2 figure of 0 with an approved figure: nothing before 2010/11, then the table's rate for 0
+        // (37 where the year has no band at 0).
+        {2009, car(recent, "Petrol", 1600, false, false), kPrevious},
+        {2010, car(recent, "Petrol", 1600, false, false), 37},
         {2015, car(recent, "Petrol", 1600, false, false), 37},
         {2016, car(recent, "Petrol", 1600, false, false), 7},
         {2016, car(recent, "Diesel", 1600, false, false), 9},
@@ -166,11 +168,12 @@ TEST_F(BenefitPercentageTest, Co2FigureIsMatchedAgainstTheYearsBands) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
-TEST_F(BenefitPercentageTest, EnteredFigureIsBandedFrom2013) {
+TEST_F(BenefitPercentageTest, EnteredFigureIsBandedFrom2010) {
     SetBenefitBands(
         2014, {{0, 1, 2}, {50, 5, 6}, {75, 9, 10}, {94, 13, 14}, {99, 14, 15}, {100, 15, 16}, {130, 19, 20}});
     SetBenefitBands(2012, {{50, 5, 6}, {75, 9, 10}, {130, 19, 20}});
     SetBenefitBands(2020, {{0, 2, 4},
+                           {1, 3, 6},
                            {51, 5, 7},
                            {55, 8, 10},
                            {60, 9, 11},
@@ -190,9 +193,8 @@ TEST_F(BenefitPercentageTest, EnteredFigureIsBandedFrom2013) {
         return s;
     };
     const Row rows[] = {
-        // 2012/13: the prepared figure as it is.
-        {2012, entered(51), 19},
-        // 2013/14 to 2019/20.
+        // 2010/11 to 2019/20: 50, 75, 94 or 99 for a figure up to 99.
+        {2012, entered(51), 9},
         {2014, entered(0), 5},
         {2014, entered(50), 5},
         {2014, entered(51), 9},
@@ -202,9 +204,10 @@ TEST_F(BenefitPercentageTest, EnteredFigureIsBandedFrom2013) {
         {2014, entered(95), 14},
         {2014, entered(99), 14},
         {2014, entered(100), 19},
-        // From 2020/21.
-        {2020, entered(49), 2},
-        {2020, entered(50), 25},
+        // From 2020/21 the row at 1 g/km holds 1 to 50 g/km; 0 g/km keeps its own row.
+        {2020, entered(1), 3},
+        {2020, entered(49), 3},
+        {2020, entered(50), 3},
         {2020, entered(53), 5},
         {2020, entered(55), 8},
         {2020, entered(74), 11},
