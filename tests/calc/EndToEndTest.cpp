@@ -73,10 +73,12 @@ TEST_F(EndToEndTest, SavedAndReloadedPlanGivesThePublishedYearFiguresAndItsTotal
     // The employer's totals are in the order the summary sheet reads them. The employer does not pay the
     // own car's private fuel, so its relief carries no VAT fuel scale charge: the cash option's total
     // once took 28 % of 2010/11's 182.64 off in each of the three years (153.42), from the charge the
-    // company car's total happened to leave.
+    // company car's total happened to leave. The VAT fuel scale charges of 2008/09 and 2009/10, weighed by
+    // the days at 17.5 % and 15 % (157.52 and 136.60 where 3/23 of the year's charge gave 144.13 and
+    // 131.74), add 18.25 to the company car, less 28 % relief: 13.14 (21,116.22 before).
     EXPECT_DOUBLE_EQ(Engine().EmployeeTotalCC(), 9096.00);
     EXPECT_DOUBLE_EQ(Engine().EmployeeTotalCO(), 6279.48);
-    EXPECT_DOUBLE_EQ(Engine().EmployerTotalCC(), 21116.22);
+    EXPECT_DOUBLE_EQ(Engine().EmployerTotalCC(), 21129.36);
     EXPECT_DOUBLE_EQ(Engine().EmployerTotalCO(), 20387.49);
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
     EXPECT_EQ(Car().TaxYearSelector(), 0);

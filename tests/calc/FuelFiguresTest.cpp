@@ -32,8 +32,11 @@ protected:
 // car benefit percentage of a fixed sum (14400 to 2007/08, 16900 for 2008/09 and 2009/10, 18000, 18800,
 // 20200, 21100, 21700, 22100, 22200 to 2016/17, then 22600, 23400, 24100, 24500 and 24600 for 2021/22
 // and after; EIM25580). VAT fuel scale charges: HMRC's engine-size
-// tables to 2006/07, CO2 bands of 5 g/km from 2007/08 (the VAT itself to 2009/10, the scale charge times
-// 64/417 for 2010/11 and 1/6 after, rounded to pence).
+// tables to 2006/07, CO2 bands of 5 g/km from 2007/08: the scale charge times the VAT fraction, 7/47 for
+// 2007/08, weighted by days at 17.5 % and 15 % for 2008/09 and 2009/10 (below), 64/417 for 2010/11 and 1/6
+// after, rounded to pence. 2008/09 at 99 g/km: 555 x 0.1425494 = 79.11; at 135: 830 x 0.1425494 = 118.32;
+// at 240: 1,935 x 0.1425494 = 275.83. 2009/10 at 135: 755 x 0.1352502 = 102.11; at 265: 1,765 x
+// 0.1352502 = 238.72.
 TEST_F(FuelFiguresTest, ChargeAndVatAmountByYear) {
     struct Row {
         int year;
@@ -55,9 +58,9 @@ TEST_F(FuelFiguresTest, ChargeAndVatAmountByYear) {
         {2005, "Diesel", 2001, 150, 25, 3600, 178.72}, {2006, "Petrol", 2001, 150, 30, 4320, 303.09},
         {2007, "Petrol", 1600, 99, 15, 2160, 108.72},  {2007, "Petrol", 1600, 137, 15, 2160, 108.72},
         {2007, "Diesel", 1600, 145, 15, 2160, 116.17}, {2007, "Petrol", 1600, 265, 15, 2160, 253.94},
-        {2008, "Petrol", 1600, 99, 25, 4225, 72.39},   {2008, "Petrol", 1600, 137, 25, 4225, 108.26},
-        {2008, "Petrol", 1600, 240, 25, 4225, 252.39}, {2009, "Petrol", 1600, 137, 25, 4225, 98.48},
-        {2009, "Diesel", 3000, 265, 25, 4225, 230.22}, {2010, "Petrol", 1600, 130, 20, 3600, 130.46},
+        {2008, "Petrol", 1600, 99, 25, 4225, 79.11},   {2008, "Petrol", 1600, 137, 25, 4225, 118.32},
+        {2008, "Petrol", 1600, 240, 25, 4225, 275.83}, {2009, "Petrol", 1600, 137, 25, 4225, 102.11},
+        {2009, "Diesel", 3000, 265, 25, 4225, 238.72}, {2010, "Petrol", 1600, 130, 20, 3600, 130.46},
         {2010, "Petrol", 1600, 99, 20, 3600, 87.48},   {2011, "Petrol", 1600, 160, 20, 3760, 230.83},
         {2012, "Petrol", 1600, 160, 20, 4040, 245.00}, {2013, "Petrol", 1600, 160, 20, 4220, 247.50},
         {2014, "Petrol", 1600, 160, 20, 4340, 230.17}, {2015, "Petrol", 1600, 160, 20, 4420, 196.50},
@@ -129,9 +132,31 @@ TEST_F(FuelFiguresTest, NoCo2FigureWhilePaid) {
     const struct {
         int year;
         double vat;
-    } rows[] = {{2007, 108.72}, {2008, 72.39}, {2009, 234.17}, {2014, 234.17}};
+    } rows[] = {{2007, 108.72}, {2008, 79.11}, {2009, 234.17}, {2014, 234.17}};
     for (const auto& row : rows) {
         CarInYear(row.year, "Petrol", 1600, 0);
+        Engine().FuelBenefitCharge(true);
+        EXPECT_DOUBLE_EQ(Engine().VATScaleChargeAnnual(), row.vat) << row.year;
+    }
+}
+
+// VAT was 17.5 % to 30 November 2008, 15 % from 1 December 2008 to 31 December 2009, 17.5 % from 1 January
+// 2010 (VAT Notice 700/64; the Value Added Tax (Change of Rate) Order 2008). Within one tax year the VAT in
+// the scale charge follows the days at each rate: 2008/09 has 239 days at 17.5 % (6 April to 30 November)
+// and 126 at 15 %; 2009/10 has 270 at 15 % (6 April to 31 December) and 95 at 17.5 %. Scale charges at
+// 160 g/km: 925 (2007/08), 1,105 (2008/09), 1,010 (2009/10), 1,190 (2010/11).
+TEST_F(FuelFiguresTest, VatFuelScaleWeighsTheDaysAtEachVatRate) {
+    const struct {
+        int year;
+        double vat;
+    } rows[] = {
+        {2007, 137.77}, // 925 x 7/47 = 137.766
+        {2008, 157.52}, // 1,105 x (239 x 7/47 + 126 x 3/23) / 365 = 1,105 x 0.1425494 = 157.517
+        {2009, 136.60}, // 1,010 x (270 x 3/23 + 95 x 7/47) / 365 = 1,010 x 0.1352502 = 136.603
+        {2010, 182.64}, // 1,190 x 64/417 = 182.638, as before
+    };
+    for (const auto& row : rows) {
+        CarInYear(row.year, "Petrol", 1600, 160);
         Engine().FuelBenefitCharge(true);
         EXPECT_DOUBLE_EQ(Engine().VATScaleChargeAnnual(), row.vat) << row.year;
     }
