@@ -3,6 +3,7 @@
 #include "calc/clsReport.h"
 #include "core/ErrorLocation.h"
 #include "core/Globals.h"
+#include "core/TaxYearRates.h"
 #include "core/modMain.h"
 #include "model/clsCustomer.h"
 #include "model/clsSystemAssumptions.h"
@@ -98,29 +99,17 @@ double EngineCore::EmployeeNIRate() {
 }
 
 void EngineCore::CalculateNI() {
-    struct Rates {
-        double employer;
-        double employee;       // income tax below 40 %
-        double employeeHigher; // income tax of 40 % or more
-    };
     try {
-        const int32_t year = Vehicle().FromTaxYear();
-        Rates rates{};
-        if (year == 2001)
-            rates = {0.119, 0.10, 0};
-        else if (year == 2002)
-            rates = {0.118, 0.10, 0};
-        else if (year >= 2003 && year <= 2010)
-            rates = {0.128, 0.11, 0.01};
-        else if (year >= 2011)
-            rates = {0.138, 0.12, 0.02};
-        else
-            return; // before 2001/02, or past the period: the last year's rates stand
-        setEmployerNIRate(rates.employer);
+        // Before the table's first year, or past the period: the last year's rates stand.
+        const std::optional<core::rates::NationalInsuranceRates> rates =
+            core::rates::NationalInsurance(Vehicle().FromTaxYear());
+        if (!rates)
+            return;
+        setEmployerNIRate(rates->employer);
         if (CusAssumptions().IncomeTax() < 40)
-            setEmployeeNIRate(rates.employee);
+            setEmployeeNIRate(rates->employeeMain);
         if (CusAssumptions().IncomeTax() >= 40)
-            setEmployeeNIRate(rates.employeeHigher);
+            setEmployeeNIRate(rates->employeeAboveUpper);
     } catch (const rt::RuntimeError& e) {
         modMain::ReportError(e, QString::fromLatin1(ErrorLocation::CalculateNI));
     }

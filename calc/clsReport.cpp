@@ -2,6 +2,7 @@
 
 #include "calc/VatRate.h"
 #include "calc/clsCalculations.h"
+#include "core/TaxYearRates.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
 #include "model/clsSystemAssumptions.h"
@@ -25,18 +26,8 @@ double FourDecimals(double value) {
 
 // One plus the employer's National Insurance rate of the tax year starting in year; 0 when unknown.
 double EmployerFactor(int16_t year) {
-    if (year == 2000)
-        return 1.122;
-    if (year == 2001)
-        return 1.119;
-    if (year == 2002)
-        return 1.118;
-    if (year >= 2003 && year <= 2010)
-        return 1.128;
-    // 13.8 % held on to the end of the tax-year table (2021/22).
-    if (year >= 2011 && year <= 2021)
-        return 1.138;
-    return 0;
+    const std::optional<core::rates::NationalInsuranceRates> rates = core::rates::NationalInsurance(year);
+    return rates ? rates->employerFactor : 0;
 }
 
 } // namespace
@@ -66,11 +57,16 @@ double clsReport::EmployerRate(int16_t Year) {
 
 double clsReport::EmployeeRate() {
     clsCusAssumptions& plan = engine_.CusAssumptions();
-    // The employee's main and additional NI rates rose by a point from 6 April 2011.
-    const bool before2011 = engine_.Vehicle().CarAvailableTo() < QDate(2011, 4, 6);
-    double niPart = before2011 ? 0.11 : 0.12;
-    if (plan.IncomeTax() >= 40)
-        niPart = before2011 ? 0.01 : 0.02;
+    // The rates of the tax year in which the car's period ends; a plan without an end takes 2010/11's, as
+    // it always has.
+    const QDate end = engine_.Vehicle().CarAvailableTo();
+    int32_t endYear = 2010;
+    if (end.isValid())
+        endYear = end < QDate(end.year(), 4, 6) ? end.year() - 1 : end.year();
+    const std::optional<core::rates::NationalInsuranceRates> rates = core::rates::NationalInsurance(endYear);
+    double niPart = 0;
+    if (rates)
+        niPart = plan.IncomeTax() >= 40 ? rates->employeeAboveUpper : rates->employeeMain;
     return FourDecimals(1 - (static_cast<double>(plan.IncomeTax()) / 100 + niPart));
 }
 

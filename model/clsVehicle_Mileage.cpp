@@ -2,6 +2,7 @@
 
 #include "model/clsVehicle.h"
 
+#include "core/TaxYearRates.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Currency.h"
 #include "runtime/num/Rounding.h"
@@ -10,27 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-struct MileageRates {
-    float upToBarrier;
-    float aboveBarrier;
-    double barrier;
-};
-
-// 2001/02 paid by engine size, 2002/03 to 2010/11 a flat 40p; every other year (0, past the end
-// of the period, included) the current 45p.
-MileageRates MileageRatesOf(int32_t year, int16_t cubicCapacity) {
-    if (year == 2001) {
-        if (cubicCapacity >= 1501 && cubicCapacity <= 2000)
-            return {0.45f, 0.25f, 4000};
-        if (cubicCapacity >= 2001 && cubicCapacity <= 10000)
-            return {0.63f, 0.36f, 4000};
-        return {0.40f, 0.25f, 4000};
-    }
-    if (year >= 2002 && year <= 2010)
-        return {0.40f, 0.25f, 10000};
-    return {0.45f, 0.25f, 10000};
-}
 
 // The temporary 15% rate ran from 1 December 2008 to 31 December 2009; a tax year that overlaps it
 // is charged by days at 17.5% and 15%.
@@ -54,7 +34,7 @@ rt::Currency BaseVatRate(int32_t year) {
 void clsVehicle::MileageAllowanceFinder() {
     try {
         const int32_t year = FromTaxYear();
-        const MileageRates rates = MileageRatesOf(year, CubicCapacity());
+        const core::rates::MileageRates rates = core::rates::StatutoryMileageRates(year, CubicCapacity());
         setLower1FuelAllowance(rates.upToBarrier);
         setUpper2FuelAllowance(rates.aboveBarrier);
         setFuelMileageBarrier(rates.barrier);

@@ -1,9 +1,14 @@
 #pragma once
 
 // Shared set-up of the reference-window tests: the application's 8-point font, modal windows shown without
-// waiting, a main window area for the child windows, and every window unloaded afterwards.
+// waiting, a main window area for the child windows, a plan database brought up to date (the CO2 guide
+// reads its benefit table), boxes recorded, and every window unloaded afterwards.
 
 #include "Screenshot.h"
+#include "core/DatabaseFixes.h"
+#include "core/Globals.h"
+#include "runtime/ui/MessageBox.h"
+#include "tests/support/PlanDbFixture.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/main/info/InfoWindow.h"
 #include "ui/main/info/InfoWindows.h"
@@ -41,6 +46,9 @@ inline void Settle() {
 class InfoWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        keptPath_ = gDatabasePath;
+        ASSERT_TRUE(core::RunDatedFixes(*planDb_.Open()));
+        gDatabasePath = planDb_.Path();
         main_ = std::make_unique<QMainWindow>();
         area_ = new QMdiArea(main_.get());
         main_->setCentralWidget(area_);
@@ -51,6 +59,7 @@ protected:
         info::UnloadAll();
         main_.reset();
         Settle();
+        gDatabasePath = keptPath_;
     }
     QMdiArea& Area() { return *area_; }
     QMainWindow& Main() { return *main_; }
@@ -58,8 +67,11 @@ protected:
     static void Shot(QWidget& w, const QString& name) { test_support::Screenshot(w, name); }
 
     ui::NonBlockingModalRunner modal_;
+    rt::ui::RecordingMessageBoxService boxes_;
 
 private:
+    test_support::PlanDbFixture planDb_;
+    QString keptPath_;
     std::unique_ptr<QMainWindow> main_;
     QMdiArea* area_ = nullptr;
 };

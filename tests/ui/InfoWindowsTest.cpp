@@ -1,5 +1,7 @@
 #include "InfoWindowTestKit.h"
 
+#include "core/PlanDatabase.h"
+
 #include "ui/main/info/Co2ListWindows.h"
 #include "ui/main/info/NoteWindows.h"
 #include "ui/main/info/RefTable.h"
@@ -247,18 +249,38 @@ TEST_F(InfoWindowsTest, TablesShowTheirCells) {
          L({"21,700 x CO2 %", "6,076.00", "22,100 x CO2 %", "6,188.00", "22,200 x CO2 %", "6,660.00",
             "22,600 x CO2 %", "7,232.00"})},
         {"frmFuelScaleCharge", "Time apportioned?", 0, L({"", "Y", "Y", "Y", "Y", "Y", "Y", "Y", "Y"})},
-        // The guide: petrol and diesel by year; diesel is three points more but never above 37%.
+        // The guide: petrol and diesel, 2015/16 to 2021/22, from the plan database's benefit table: HMRC's
+        // appropriate percentages (2015/16 to 2017/18 EIM24655 and the ready reckoner 2013 to 2020; 2020/21
+        // and 2021/22 for a car registered before 6 April 2020, HMRC 480 chapter 12); diesel 3 % more, 4 %
+        // from 2018/19, to 37 %.
         {"frmCO2Guide", "0", 0,
-         L({"5%", "8%", "7%", "10%", "9%", "12%", "13%", "16%", "16%", "19%", "2%", "5%", "2%"})},
-        {"frmCO2Guide", "51", 0,
-         L({"", "", "", "", "", "", "16%", "19%", "19%", "22%", "15%", "18%", "15%"})},
-        {"frmCO2Guide", "94", 0, L({"13%", "16%", "15%", "18%", "17%", "20%"})},
-        {"frmCO2Guide", "155", 0,
-         L({"26%", "29%", "28%", "31%", "30%", "33%", "32%", "35%", "35%", "37%", "36%", "37%", "36%"})},
-        {"frmCO2Guide", "160+", 0, L({"", "", "", "", "", "", "", "", "", "", "37%", "37%", "37%"})},
-        {"frmCO2Guide", "180", 0, L({"31%", "34%", "33%", "36%", "35%", "37%"})},
-        {"frmCO2Guide", "180+", 0, L({"", "", "", "", "", "", "37%", "37%"})},
-        {"frmCO2Guide", "230", 0, L({"37%", "37%", "37%", "37%", "37%", "37%"})},
+         L({"5%", "8%", "7%", "10%", "9%", "12%", "13%", "17%", "16%", "20%", "0%", "0%", "1%", "1%"})},
+        {"frmCO2Guide", "1 - 50", 0,
+         L({"5%", "8%", "7%", "10%", "9%", "12%", "13%", "17%", "16%", "20%", "2%", "6%", "2%", "6%"})},
+        {"frmCO2Guide", "51 - 54", 0,
+         L({"9%", "12%", "11%", "14%", "13%", "16%", "16%", "20%", "19%", "23%", "15%", "19%", "15%",
+            "19%"})},
+        {"frmCO2Guide", "75", 0,
+         L({"9%", "12%", "11%", "14%", "13%", "16%", "16%", "20%", "19%", "23%", "20%", "24%", "20%",
+            "24%"})},
+        {"frmCO2Guide", "76 - 79", 0,
+         L({"13%", "16%", "15%", "18%", "17%", "20%", "19%", "23%", "22%", "26%", "20%", "24%", "20%",
+            "24%"})},
+        {"frmCO2Guide", "90 - 94", 0,
+         L({"13%", "16%", "15%", "18%", "17%", "20%", "19%", "23%", "22%", "26%", "23%", "27%", "23%",
+            "27%"})},
+        {"frmCO2Guide", "95 - 99", 0,
+         L({"14%", "17%", "16%", "19%", "18%", "21%", "20%", "24%", "23%", "27%", "24%", "28%", "24%",
+            "28%"})},
+        {"frmCO2Guide", "155 - 159", 0,
+         L({"26%", "29%", "28%", "31%", "30%", "33%", "32%", "36%", "35%", "37%", "36%", "37%", "36%",
+            "37%"})},
+        {"frmCO2Guide", "180 - 184", 0,
+         L({"31%", "34%", "33%", "36%", "35%", "37%", "37%", "37%", "37%", "37%", "37%", "37%", "37%",
+            "37%"})},
+        {"frmCO2Guide", "230+", 0,
+         L({"37%", "37%", "37%", "37%", "37%", "37%", "37%", "37%", "37%", "37%", "37%", "37%", "37%",
+            "37%"})},
     };
     std::map<QString, std::function<void()>> open = {
         {QStringLiteral("frmInsuranceGuide"), [] { info::ShowInsuranceGuide(); }},
@@ -277,6 +299,31 @@ TEST_F(InfoWindowsTest, TablesShowTheirCells) {
         EXPECT_EQ(RowAfter(*table, QString::fromUtf8(row.anchor), row.column), row.expected)
             << row.window << " row " << row.anchor;
     }
+    EXPECT_TRUE(boxes_.Calls.empty());
+}
+
+// The guide reads the benefit table the figures are worked out with: a row changed there shows; a table
+// that cannot be read is boxed and leaves the percentages blank.
+TEST_F(InfoWindowsTest, Co2GuideShowsThePlanDatabasesBenefitTable) {
+    core::OpenPlanDatabase()->Execute(
+        QStringLiteral("UPDATE tblPostBenefit SET TaxPetrol = 30 WHERE YearStart = 2019 AND Co2 = 76"));
+    info::ShowCO2Guide();
+    auto* table = info::LoadedWindow(QStringLiteral("frmCO2Guide"))->findChild<info::RefTable*>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(RowAfter(*table, QStringLiteral("76 - 79"), 0).mid(8, 2), L({"30%", "26%"}));
+    EXPECT_TRUE(boxes_.Calls.empty());
+    info::UnloadAll();
+    Settle();
+
+    core::OpenPlanDatabase()->Execute(QStringLiteral("DROP TABLE tblPostBenefit"));
+    info::ShowCO2Guide();
+    table = info::LoadedWindow(QStringLiteral("frmCO2Guide"))->findChild<info::RefTable*>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(RowAfter(*table, QStringLiteral("1 - 50"), 0), QStringList{});
+    ASSERT_EQ(boxes_.Calls.size(), 1u);
+    EXPECT_TRUE(
+        boxes_.Calls[0].prompt.startsWith(QStringLiteral("The benefit percentages could not be read: ")))
+        << boxes_.Calls[0].prompt.toStdString();
 }
 
 // Texts that stand alone: headings, footnotes and notes, verbatim.
@@ -294,9 +341,11 @@ TEST_F(InfoWindowsTest, NotesAndFootnotesVerbatim) {
                                                 "rate, for five years")));
     EXPECT_TRUE(hasCell("frmExciseDuty", QStringLiteral("standard*")));
     info::ShowCO2Guide();
+    EXPECT_TRUE(hasCell("frmCO2Guide", QStringLiteral("\u00A0Diesel: 3% more to 2017/18 and 4% from 2018/19, "
+                                                      "to 37% (a diesel certified to RDE2 pays none).")));
     EXPECT_TRUE(
-        hasCell("frmCO2Guide", QStringLiteral("\u00A0* NOTE: 3% diesel supplement no longer applies")));
-    EXPECT_TRUE(hasCell("frmCO2Guide", QStringLiteral("Petrol/Diesel*")));
+        hasCell("frmCO2Guide", QStringLiteral("\u00A01 - 50 g/km from 2020/21: the rate of an electric "
+                                              "range of 130 miles or more.")));
     info::ShowIRFuelRates();
     EXPECT_TRUE(hasCell("frmIRFuelRates", QStringLiteral("HMRC Advisory Fuel Rates for Company Cars")));
     info::ShowMileageRateFinder();

@@ -166,9 +166,6 @@ void frmVehicle::BuildPeriodFrames(QWidget* page) {
     Place(Label18, 2760, 1980 + 60, 300, 195);
     dtpToDate = DatePicker(Frame4, QStringLiteral("dtpToDate"));
     Place(dtpToDate, 3090, 1980, 1335, 315);
-    const QString datesTip = QStringLiteral("Covers Tax Years 2002/03 to 2013/14");
-    dtpFromDate->setToolTip(datesTip);
-    dtpToDate->setToolTip(datesTip);
     cmdtester = new QPushButton(QStringLiteral("Tester"), Frame4);
     cmdtester->setObjectName(QStringLiteral("cmdtester"));
     Place(cmdtester, 4200, 1530, 795, 345);

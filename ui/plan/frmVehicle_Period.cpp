@@ -40,6 +40,15 @@ QDate LatestEnd() {
     return QDate(2001 + gMaxTaxYearID, 4, 5);
 }
 
+// "Covers Tax Years 2010/11 to 2021/22": from the tax year starting in firstStart to the program's last.
+QString CoveredYearsTip(int firstStart) {
+    return QStringLiteral("Covers Tax Years %1/%2 to %3/%4")
+        .arg(firstStart)
+        .arg((firstStart + 1) % 100, 2, 10, QLatin1Char('0'))
+        .arg(2000 + gMaxTaxYearID)
+        .arg(gMaxTaxYearID + 1, 2, 10, QLatin1Char('0'));
+}
+
 void RefreshPricesDialog() {
     if (auto* prices = ui::AccessoriesDialog())
         prices->UpdateAllSubs();
@@ -63,9 +72,7 @@ QString ShortDate(const QDate& date) {
 } // namespace
 
 void frmVehicle::LoadCheckBoxControls() {
-    const QString tip = QStringLiteral("Covers Tax Years 2010/11 to %1/%2")
-                            .arg(2000 + gMaxTaxYearID)
-                            .arg(gMaxTaxYearID + 1, 2, 10, QLatin1Char('0'));
+    const QString tip = CoveredYearsTip(2010);
     for (int i = 0; i <= gMaxTaxYearID - 10; ++i) {
         auto* box =
             new QCheckBox(QStringLiteral("%1/%2").arg(2010 + i).arg(i + 11, 2, 10, QLatin1Char('0')), Frame4);
@@ -97,8 +104,10 @@ void frmVehicle::ConnectPeriodFrames() {
     ui::OnDateChange(dtpToDate, [this] { Rule([this] { dtpToDate_Change(); }); });
     // The program's tax years end there: a later date, typed or from the calendar, would give a period
     // nothing can be worked out for (a start after the end takes the end a week beyond it).
-    for (QDateEdit* picker : {dtpFromDate, dtpToDate})
+    for (QDateEdit* picker : {dtpFromDate, dtpToDate}) {
         picker->setMaximumDate(LatestEnd());
+        picker->setToolTip(CoveredYearsTip(2001));
+    }
 
     for (int i = 0; i < 2; ++i)
         connect(optResidual[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {

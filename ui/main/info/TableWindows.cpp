@@ -1,6 +1,11 @@
 #include "ui/main/info/TableWindows.h"
 
+#include "core/BenefitTable.h"
+#include "core/PlanDatabase.h"
+#include "core/TaxYearRates.h"
+#include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
+#include "runtime/ui/MessageBox.h"
 #include "ui/main/info/RefTable.h"
 
 #include <QEvent>
@@ -133,16 +138,17 @@ frmFuelScaleCharge::frmFuelScaleCharge()
                   Placement::CentreScreen, 11, 10, false) {
     RefTable& t = *OLE1;
     t.Put(0, 0, QStringLiteral("Fuel Scale Charges"), S::Title, 1, 10);
+    // The year's fuel benefit multiplier times the percentage of a car without an approved CO2 figure
+    // (petrol by engine size, then diesel).
     struct Year {
-        const char* year;
-        const char* rating;
-        double amounts[5];
+        int year;
+        int percents[5];
     };
     const Year years[] = {
-        {"2014/15", "21,700 x CO2 %", {3255, 5425, 7595, 6076, 7595}},
-        {"2015/16", "22,100 x CO2 %", {3315, 5525, 8177, 6188, 8177}},
-        {"2016/17", "22,200 x CO2 %", {3552, 5994, 8214, 6660, 8214}},
-        {"2017/18", "22,600 x CO2 %", {4068, 6554, 8362, 7232, 8362}},
+        {2014, {15, 25, 35, 28, 35}},
+        {2015, {15, 25, 37, 28, 37}},
+        {2016, {16, 27, 37, 30, 37}},
+        {2017, {18, 29, 37, 32, 37}},
     };
     const char* engines[] = {"1400cc or less", "1401cc to 2000cc", "over 2000cc", "2000cc or less",
                              "over 2000cc"};
@@ -153,14 +159,18 @@ frmFuelScaleCharge::frmFuelScaleCharge()
     t.Put(10, 0, QStringLiteral("Time apportioned?"), S::Bold, 1, 2);
     for (int y = 0; y < 4; ++y) {
         const int col = 2 + 2 * y;
-        t.Put(1, col, QString::fromLatin1(years[y].year), S::Bold | S::Centre, 1, 2);
+        const int year = years[y].year;
+        const int32_t multiplier = core::rates::FuelBenefitMultiplier(year).value_or(0);
+        t.Put(1, col, QStringLiteral("%1/%2").arg(year).arg((year + 1) % 100, 2, 10, QLatin1Char('0')),
+              S::Bold | S::Centre, 1, 2);
         t.Put(2, col, QStringLiteral("If CO2 rating"), S::Bold | S::Wrap, 2);
         t.Put(2, col + 1, QStringLiteral("If no"), S::Bold | S::Right);
         t.Put(3, col + 1, QStringLiteral("approved"), S::Bold | S::Right);
         t.Put(4, col + 1, QStringLiteral("CO2"), S::Bold | S::Right);
         for (int e = 0; e < 5; ++e) {
-            t.Put(5 + e, col, QString::fromLatin1(years[y].rating), S::Wrap);
-            t.Put(5 + e, col + 1, Amount(years[y].amounts[e]), S::Right);
+            t.Put(5 + e, col, rt::Format(multiplier, QStringLiteral("#,0")) + QStringLiteral(" x CO2 %"),
+                  S::Wrap);
+            t.Put(5 + e, col + 1, Amount(multiplier * years[y].percents[e] / 100.0), S::Right);
         }
         t.Put(10, col, QStringLiteral("Y"), S::Centre);
         t.Put(10, col + 1, QStringLiteral("Y"), S::Centre);
@@ -225,90 +235,90 @@ frmMileageRateFinder::frmMileageRateFinder()
              {QStringLiteral("Engine Size"), QStringLiteral("First 4,000 miles"),
               QStringLiteral("Then Over 4,000 miles")},
              S::Bold);
+    // The rates themselves are the figures' own, read for a year and engine size of each row.
+    const auto pence = [](int32_t year, int16_t cc) {
+        const core::rates::MileageRates r = core::rates::StatutoryMileageRates(year, cc);
+        return QStringList{QStringLiteral("%1p").arg(qRound(r.upToBarrier * 100)),
+                           QStringLiteral("%1p").arg(qRound(r.aboveBarrier * 100))};
+    };
     t.Put(3, 0, QStringLiteral("2001/2002"), S::Bold);
-    t.PutRow(3, 1, {QStringLiteral("Up to 1500cc"), QStringLiteral("40p"), QStringLiteral("25p")});
-    t.PutRow(4, 1, {QStringLiteral("1501 to 2000cc"), QStringLiteral("45p"), QStringLiteral("25p")});
-    t.PutRow(5, 1, {QStringLiteral("over 2000cc"), QStringLiteral("63p"), QStringLiteral("36p")});
+    t.PutRow(3, 1, QStringList{QStringLiteral("Up to 1500cc")} + pence(2001, 1500));
+    t.PutRow(4, 1, QStringList{QStringLiteral("1501 to 2000cc")} + pence(2001, 1501));
+    t.PutRow(5, 1, QStringList{QStringLiteral("over 2000cc")} + pence(2001, 2001));
     const QStringList tenThousand = {QStringLiteral("First 10,000 miles"),
                                      QStringLiteral("Then Over 10,000 miles")};
     t.PutRow(6, 2, tenThousand, S::Bold);
     t.Put(7, 0, QStringLiteral("2002/2003 - 2010/11"), S::Bold);
-    t.PutRow(7, 2, {QStringLiteral("40p"), QStringLiteral("25p")});
+    t.PutRow(7, 2, pence(2002, 1600));
     t.PutRow(8, 2, tenThousand, S::Bold);
     t.Put(9, 0, QStringLiteral("2011/2012"), S::Bold);
     t.Put(10, 0, QStringLiteral("to present"), S::Bold);
-    t.PutRow(9, 2, {QStringLiteral("45p"), QStringLiteral("25p")});
+    t.PutRow(9, 2, pence(2011, 1600));
     Finish();
 }
 
-namespace {
-
-// The appropriate percentages by CO2 row: each year fills its own rows, rising one point a 5 g/km step
-// from its base rows up to 37%.
-struct GuideYear {
-    const char* year;
-    std::vector<std::pair<const char*, int>> fixedRows; // the rows below the stepping range
-    int stepFrom;                                       // first row of the stepping range
-    int stepFromPercent;
-    int stepTo;         // last numeric row filled
-    const char* topRow; // the text row holding 37%, or nullptr
-};
-
-} // namespace
-
 frmCO2Guide::frmCO2Guide()
     : TableWindow("frmCO2Guide", QStringLiteral("CO2 Scale charge calculator"), 14970, 13440,
-                  Placement::CentreScreen, 0, 14, true) {
+                  Placement::CentreScreen, 0, 15, true) {
     RefTable& t = *OLE1;
-    QStringList co2Rows;
-    for (int v : {0, 50, 51, 55, 60, 65, 70, 75, 80, 85, 90, 94, 95, 99, 100})
-        co2Rows << QString::number(v);
-    for (int v = 105; v <= 230; v += 5) {
-        co2Rows << QString::number(v);
-        if (v == 160 || v == 165 || v == 180)
-            co2Rows << QString::number(v) + QLatin1Char('+');
+    // Each row a run of CO2 figures that lies in one band in every year shown, read at its lowest figure
+    // from the table the figures are worked out with.
+    struct GuideRow {
+        QString label;
+        int co2;
+    };
+    std::vector<GuideRow> rows = {{QStringLiteral("0"), 0}, {QStringLiteral("1 - 50"), 1}};
+    for (int v = 51; v < 100; v = v == 51 ? 55 : v + 5) {
+        if (v == 75) {
+            rows.push_back({QStringLiteral("75"), 75});
+            rows.push_back({QStringLiteral("76 - 79"), 76});
+        } else {
+            rows.push_back({QStringLiteral("%1 - %2").arg(v).arg(v == 51 ? 54 : v + 4), v});
+        }
     }
-    t.setRowCount(int(co2Rows.size()) + 3);
+    for (int v = 100; v < 230; v += 5)
+        rows.push_back({QStringLiteral("%1 - %2").arg(v).arg(v + 4), v});
+    rows.push_back({QStringLiteral("230+"), 230});
+
+    t.setRowCount(int(rows.size()) + 4);
     t.Put(0, 0, QStringLiteral("CO2"), S::Bold | S::Centre);
     t.Put(1, 0, QStringLiteral("(g/km)"), S::Bold | S::Centre);
-    for (int i = 0; i < co2Rows.size(); ++i)
-        t.Put(2 + i, 0, co2Rows[i], S::Centre);
+    for (int i = 0; i < int(rows.size()); ++i)
+        t.Put(2 + i, 0, rows[i].label, S::Centre);
 
-    const std::vector<GuideYear> years = {
-        {"2015/16", {{"0", 5}, {"50", 5}, {"75", 9}, {"94", 13}, {"99", 14}}, 100, 15, 230, nullptr},
-        {"2016/17", {{"0", 7}, {"50", 7}, {"75", 11}, {"94", 15}, {"99", 16}}, 100, 17, 230, nullptr},
-        {"2017/18", {{"0", 9}, {"50", 9}, {"75", 13}, {"94", 17}, {"99", 18}}, 100, 19, 230, nullptr},
-        {"2018/19", {{"0", 13}, {"51", 16}, {"75", 19}, {"95", 20}}, 100, 21, 175, "180+"},
-        {"2019/20", {{"0", 16}, {"51", 19}, {"75", 22}, {"95", 23}}, 100, 24, 160, "165+"},
-        {"2020/21", {{"0", 2}, {"51", 15}}, 55, 16, 155, "160+"},
-    };
-    auto percent = [](int p) { return QString::number(std::min(p, 37)) + QLatin1Char('%'); };
-    auto fill = [&](int petrolCol, int dieselCol, const GuideYear& y) {
-        auto put = [&](const QString& co2, int p) {
-            const int row = 2 + int(co2Rows.indexOf(co2));
-            t.Put(row, petrolCol, percent(p), S::Centre);
-            if (dieselCol >= 0)
-                t.Put(row, dieselCol, percent(p + 3), S::Centre);
-        };
-        for (const auto& [co2, p] : y.fixedRows)
-            put(QString::fromLatin1(co2), p);
-        for (int v = y.stepFrom; v <= y.stepTo; v += 5)
-            put(QString::number(v), y.stepFromPercent + (v - y.stepFrom) / 5);
-        if (y.topRow)
-            put(QString::fromLatin1(y.topRow), 37);
-    };
-    for (int i = 0; i < int(years.size()); ++i) {
-        const int col = 1 + 2 * i;
-        t.Put(0, col, QString::fromLatin1(years[i].year), S::Bold | S::Centre, 1, 2);
-        t.Put(1, col, QStringLiteral("Petrol"), S::Bold | S::Centre);
-        t.Put(1, col + 1, QStringLiteral("Diesel"), S::Bold | S::Centre);
-        fill(col, col + 1, years[i]);
+    constexpr int kFirstYear = 2015;
+    constexpr int kLastYear = 2021;
+    try {
+        auto db = core::OpenPlanDatabase();
+        for (int year = kFirstYear; year <= kLastYear; ++year) {
+            const int col = 1 + 2 * (year - kFirstYear);
+            t.Put(0, col, QStringLiteral("%1/%2").arg(year).arg((year + 1) % 100, 2, 10, QLatin1Char('0')),
+                  S::Bold | S::Centre, 1, 2);
+            t.Put(1, col, QStringLiteral("Petrol"), S::Bold | S::Centre);
+            t.Put(1, col + 1, QStringLiteral("Diesel"), S::Bold | S::Centre);
+            for (int i = 0; i < int(rows.size()); ++i) {
+                // A car of 0 g/km reads the row at 0; any other figure is banded as the engine bands it.
+                const int co2 = rows[i].co2 == 0 ? 0 : core::BandedCo2(year, rows[i].co2, rows[i].co2);
+                for (const bool petrol : {true, false})
+                    t.Put(2 + i, petrol ? col : col + 1,
+                          QString::number(core::BenefitTablePercentage(*db, year, petrol, co2)) +
+                              QLatin1Char('%'),
+                          S::Centre);
+            }
+        }
+    } catch (const rt::RuntimeError& e) {
+        rt::ui::MsgBox(QStringLiteral("The benefit percentages could not be read: ") + e.Description(),
+                       rt::ui::Buttons::OKOnly, rt::ui::Icon::Critical, QString::number(e.Number()));
     }
-    t.Put(0, 13, QStringLiteral("2021/22"), S::Bold | S::Centre);
-    t.Put(1, 13, QStringLiteral("Petrol/Diesel*"), S::Bold | S::Centre);
-    fill(13, -1, years.back());
-    t.Put(t.rowCount() - 1, 0, QStringLiteral("\u00A0* NOTE: 3% diesel supplement no longer applies"),
-          S::Plain, 1, 14);
+    t.Put(
+        t.rowCount() - 2, 0,
+        QStringLiteral("\u00A0Diesel: 3% more to 2017/18 and 4% from 2018/19, to 37% (a diesel certified to "
+                       "RDE2 pays none)."),
+        S::Plain, 1, 15);
+    t.Put(
+        t.rowCount() - 1, 0,
+        QStringLiteral("\u00A01 - 50 g/km from 2020/21: the rate of an electric range of 130 miles or more."),
+        S::Plain, 1, 15);
     const int line = t.fontMetrics().height() + 4;
     for (int r = 0; r < t.rowCount(); ++r)
         t.setRowHeight(r, line);
