@@ -285,13 +285,13 @@ double EmployeeFigures::COEmployeePAYE() {
             // tax only; National Insurance is never reduced by a shortfall.
             const float R = rt::CSng(taxRate * x);
             result = P - R;
-            const QString sign = P > R ? QString() : QStringLiteral("-");
             report.setCommCOEmployeeNI(plainNI);
-            report.setCommCOEmployeePAYE("Reimburse PAYE on low Business mileage rate >>  " + sign +
-                                         rt::Format(x, QStringLiteral("#0.00")) + " x " + rt::Str(t) + "% " +
-                                         " - (" + rt::Format(q, QStringLiteral("#0.00")) + " + " +
-                                         rt::Format(g, QStringLiteral("#0.00")) + ")" + " x " + rt::Str(t) +
-                                         "% = " + "-" + Money(std::fabs(P - R)));
+            // The tax on the pay and private fuel less the relief on the shortfall: the figure the sheet
+            // shows, with its sign.
+            report.setCommCOEmployeePAYE(
+                "Reimburse PAYE on low Business mileage rate >>  (" + rt::Format(q, QStringLiteral("#0.00")) +
+                " + " + rt::Format(g, QStringLiteral("#0.00")) + ") x " + rt::Str(t) + "% - " +
+                rt::Format(x, QStringLiteral("#0.00")) + " x " + rt::Str(t) + "% = " + Money(result));
         }
         if (x < 0) {
             // The employer pays more than the allowance: the excess is taxed, and what is paid above the

@@ -65,9 +65,11 @@ float FinanceFigures::FinanceCost(const QString& member, const std::function<flo
         }
         const double amount = capital();
         result = rt::CSng(static_cast<double>(rate) / 100 * amount * (static_cast<double>(d) / 365));
+        // The working ends in the figure the cost sheet shows.
         (e.Report().*setWorking)(QStringLiteral("(") + rt::Str(amount) + QStringLiteral(" x ") +
                                  rt::Str(rate) + QStringLiteral("%) x (") + rt::Str(d) +
-                                 QStringLiteral("/365)"));
+                                 QStringLiteral("/365) = ") +
+                                 rt::Format(static_cast<double>(result), QStringLiteral("##,#0.00")));
     });
     return result;
 }

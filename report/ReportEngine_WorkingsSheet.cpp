@@ -237,15 +237,22 @@ void ReportEngine::CreateWorkingsReport() {
             };
         };
 
+        // A fuel heading says who bears the cost: the employer where it repays the actual cost.
+        const bool ccBusinessRepaid = plan.ERCCBusinessActualCost() == QLatin1String("True");
+        const bool ocBusinessRepaid = plan.EROCBusinessActualCost() == QLatin1String("True");
+        auto fuelTitle = [](const char16_t* miles, bool employerPays) {
+            return S(miles) + S(u" Mileage Actual costs (inc. VAT - paid by ") +
+                   (employerPays ? S(u"Employer)") : S(u"Employee)"));
+        };
+
         // Employee, company car.
         {
             Sections sections({S(u"Car Benefit - tax payable"), S(u"Fuel Benefit - tax payable"),
                                S(u"PAYE - Payable on Excess Fuel and Cash"),
                                S(u"NI - Payable on Excess Fuel and Cash"),
-                               S(u"Contribution to Capital Costs"),
-                               S(u"Business Mileage Actual costs (inc. VAT - paid by Employee)"),
+                               S(u"Contribution to Capital Costs"), fuelTitle(u"Business", ccBusinessRepaid),
                                S(u"Business Mileage rate (reimbursed by Employer)"),
-                               S(u"Private Mileage Actual costs (inc. VAT - paid by Employee)")});
+                               fuelTitle(u"Private", plan.ERCCPrivateActualCost())});
             for (int16_t i = 1; i <= bound; ++i) {
                 if (!select(i))
                     continue;
@@ -269,13 +276,13 @@ void ReportEngine::CreateWorkingsReport() {
 
         // Employee, own car (the cash alternative).
         {
-            Sections sections(
-                {S(u"PAYE - Payable on Excess Fuel and Cash"), S(u"NI - Payable on Excess Fuel and Cash"),
-                 S(u"Business Mileage Actual costs (inc. VAT - paid by Employee)"),
-                 S(u"Business Mileage rate (reimbursed by Employer)"),
-                 S(u"Private Mileage Actual costs (inc. VAT - paid by Employee)"), S(u"Depreciation"),
-                 S(u"Finance Costs"), S(u"Personal Contract Purchase charges"),
-                 S(u"Personal Contract Purchase - Excess Mileage charge")});
+            Sections sections({S(u"PAYE - Payable on Excess Fuel and Cash"),
+                               S(u"NI - Payable on Excess Fuel and Cash"),
+                               fuelTitle(u"Business", ocBusinessRepaid),
+                               S(u"Business Mileage rate (reimbursed by Employer)"),
+                               fuelTitle(u"Private", plan.EROCPrivateActualCost()), S(u"Depreciation"),
+                               S(u"Finance Costs"), S(u"Personal Contract Purchase charges"),
+                               S(u"Personal Contract Purchase - Excess Mileage charge")});
             for (int16_t j = 1; j <= bound; ++j) {
                 if (!select(j))
                     continue;

@@ -310,14 +310,14 @@ TEST_F(EmployeeFiguresTest, CashOptionPAYEAndNationalInsurance) {
          "(00.00 + 10,000.00) x 11% = 1,100.00"},
         // Reimbursed exactly the allowance: plain figures, no texts.
         {2005, false, 10000, 0.40f, 10000, 2200, "", 1100, ""},
-        // Reimbursed 3000 against 4000: relief on the difference.
+        // Reimbursed 3000 against 4000: relief on the difference, 10000 x 22% - 1000 x 22% = 1980, the
+        // figure and sign the sheet shows.
         {2005, false, 10000, 0.30f, 10000, 1980,
-         "Reimburse PAYE on low Business mileage rate >>  1000.00 x 22%  - (0.00 + 10000.00) x 22% = "
-         "-1,980.00",
+         "Reimburse PAYE on low Business mileage rate >>  (0.00 + 10000.00) x 22% - 1000.00 x 22% = 1,980.00",
          1100, "(00.00 + 10,000.00) x 11% = 1,100.00"},
-        // Relief above the tax on the cash: a negative figure and a leading "-" on the mileage amount.
+        // Relief above the tax on the cash: 500 x 22% - 1000 x 22% = -110, a negative figure.
         {2005, false, 10000, 0.30f, 500, -110,
-         "Reimburse PAYE on low Business mileage rate >>  -1000.00 x 22%  - (0.00 + 500.00) x 22% = -110.00",
+         "Reimburse PAYE on low Business mileage rate >>  (0.00 + 500.00) x 22% - 1000.00 x 22% = -110.00",
          55, "(00.00 + 500.00) x 11% = 55.00"},
         // 4560 for 12000 miles: above the allowance of 4500, so taxed, but below the qualifying 40p a
         // mile (4800), and a shortfall never lowers NI (NIM05833).

@@ -43,7 +43,8 @@ protected:
 };
 
 // A rate a year on the capital, over the year's days out of 365 (never more than 365), returned in
-// single precision: 5.5 % of 7000 over 200 days is 210.95890410958904 worked in double.
+// single precision: 5.5 % of 7000 over 200 days is 210.95890410958904 worked in double. The working ends
+// in the figure to the penny, as the cost sheet shows it.
 TEST_F(FinanceFiguresTest, FinanceCostOfEitherCar) {
     struct Row {
         float rate;
@@ -53,12 +54,13 @@ TEST_F(FinanceFiguresTest, FinanceCostOfEitherCar) {
         const char* working;
     };
     const Row rows[] = {
-        {6, 8000, 365, 480, "(8000 x 6%) x (365/365)"},
-        {6, 8000, 0, 0, "(8000 x 6%) x (0/365)"},
-        {6, 8000, 366, 480, "(8000 x 6%) x (365/365)"},
-        {4, 7000, 365, 280, "(7000 x 4%) x (365/365)"},
-        {5.5f, 7000, 200, 210.95891f, "(7000 x 5.5%) x (200/365)"},
-        {6, 12345.67, 100, 202.94252f, "(12345.67 x 6%) x (100/365)"}, // 740.7402 x 100/365 = 202.942520...
+        {6, 8000, 365, 480, "(8000 x 6%) x (365/365) = 480.00"},
+        {6, 8000, 0, 0, "(8000 x 6%) x (0/365) = 0.00"},
+        {6, 8000, 366, 480, "(8000 x 6%) x (365/365) = 480.00"},
+        {4, 7000, 365, 280, "(7000 x 4%) x (365/365) = 280.00"},
+        {5.5f, 7000, 200, 210.95891f, "(7000 x 5.5%) x (200/365) = 210.96"},
+        {6, 12345.67, 100, 202.94252f,
+         "(12345.67 x 6%) x (100/365) = 202.94"}, // 740.7402 x 100/365 = 202.942520...
         {0, 8000, 365, 0, ""},
         {-2, 8000, 365, 0, ""},
     };
@@ -91,9 +93,9 @@ TEST_F(FinanceFiguresTest, AccessoriesEnterOnlyTheOwnCarsCapital) {
     Assumptions().setCOFinance(4);
 
     EXPECT_EQ(Engine().COFinanceCost(), 310);
-    EXPECT_EQ(Report().CommCOEmployeeFin(), "(7750 x 4%) x (365/365)");
+    EXPECT_EQ(Report().CommCOEmployeeFin(), "(7750 x 4%) x (365/365) = 310.00");
     EXPECT_EQ(Engine().CCFinanceCost(), 280);
-    EXPECT_EQ(Report().CommCCEmployerFin(), "(7000 x 4%) x (365/365)");
+    EXPECT_EQ(Report().CommCCEmployerFin(), "(7000 x 4%) x (365/365) = 280.00");
 }
 
 // A cost beyond single precision overflows: one box titled 6, 0 returned, the working left as it was.

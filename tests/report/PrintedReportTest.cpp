@@ -19,7 +19,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <climits>
 #include <map>
+#include <optional>
 
 namespace reporttest {
 namespace {
@@ -281,6 +283,136 @@ TEST_F(PrintedReport, ALongFirmNameBesideTheLongestNamesStillGivesAReport) {
     EXPECT_TRUE(left.contains(QStringLiteral("\u2026"))) << left.toStdString();
     EXPECT_TRUE(left.contains(QStringLiteral("\nEmployee: Alexandra"))) << left.toStdString();
     EXPECT_EQ(parts[1][u"text"].toString(), QStringLiteral("Page &P of &N"));
+}
+
+// The workings sheet as written: the year rows under the n-th section of a title, and what each ends in.
+class WorkingsView {
+public:
+    explicit WorkingsView(const QJsonObject& sheet) : cells_(sheet[u"cells"].toObject()) {}
+    QString Text(int row, int col) const {
+        return cells_[SheetLayout::Ref(row, col)].toObject()[u"value"].toObject()[u"text"].toString();
+    }
+    // The rows holding the title in column B, top to bottom.
+    std::vector<int> Titles(const QString& title) const {
+        std::vector<int> rows;
+        for (auto it = cells_.begin(); it != cells_.end(); ++it) {
+            const auto [row, col] = SheetLayout::Address(it.key());
+            if (col == 2 && Text(row, col) == title)
+                rows.push_back(row);
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    // The figure a working ends in ("... = -1,234.56"), or none.
+    static std::optional<double> Result(const QString& working) {
+        const qsizetype at = working.lastIndexOf(QStringLiteral("= "));
+        if (at < 0)
+            return std::nullopt;
+        bool ok = false;
+        const double figure = working.mid(at + 2).remove(u',').trimmed().toDouble(&ok);
+        return ok ? std::optional<double>(figure) : std::nullopt;
+    }
+
+private:
+    QJsonObject cells_;
+};
+
+int NamedRow(const QJsonObject& sheet, const QString& name) {
+    static const QRegularExpression cell(QStringLiteral("\\$[A-Z]+\\$(\\d+)"));
+    const QRegularExpressionMatch m = cell.match(sheet[u"names"].toObject()[name].toString());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+std::optional<double> Figure(const QJsonObject& sheet, int row, int col) {
+    const QJsonValue v =
+        sheet[u"cells"].toObject()[SheetLayout::Ref(row, col)].toObject()[u"value"].toObject()[u"num"];
+    return v.isDouble() ? std::optional<double>(v.toDouble()) : std::nullopt;
+}
+
+// Each year's finance working ends in the cost its sheet shows: the employee's own car first (6 % of its
+// 18,000 over a whole year is 1,080.00), then the employer's company car (6 % of 18,000 too).
+TEST_F(PrintedReport, FinanceWorkingsEndInTheCostTheirSheetShows) {
+    const QJsonObject book = WriteReport();
+    ASSERT_FALSE(book.isEmpty());
+    const WorkingsView workings(testxl::Sheet(book, QStringLiteral("Workings")));
+    const std::vector<int> titles = workings.Titles(QStringLiteral("Finance Costs"));
+    ASSERT_EQ(titles.size(), 2u);
+    const struct {
+        const char* sheet;
+        const char* name;
+        int firstColumn;
+    } shown[] = {{"Employee", "EeeFinance", 17}, {"Employer", "EmpFinance", 4}};
+    for (size_t i = 0; i < titles.size(); ++i) {
+        const QJsonObject sheet = testxl::Sheet(book, QString::fromLatin1(shown[i].sheet));
+        const int row = NamedRow(sheet, QString::fromLatin1(shown[i].name));
+        ASSERT_GT(row, 0) << shown[i].name;
+        for (int n = 1; n <= 8; ++n) {
+            const QString working = workings.Text(titles[i] + n, 5);
+            const std::optional<double> figure = Figure(sheet, row, shown[i].firstColumn + n - 1);
+            ASSERT_TRUE(figure.has_value()) << shown[i].sheet << " year " << n;
+            EXPECT_NEAR(*figure, 1080, 0.005) << shown[i].sheet << " year " << n;
+            const std::optional<double> result = WorkingsView::Result(working);
+            ASSERT_TRUE(result.has_value())
+                << shown[i].sheet << " year " << n << ": " << working.toStdString();
+            EXPECT_NEAR(*result, *figure, 0.005)
+                << shown[i].sheet << " year " << n << ": " << working.toStdString();
+        }
+    }
+}
+
+// The own car's tax line where the employer pays less than the tax-free mileage rate: the tax on the cash
+// less the relief on the shortfall, with the sign the Employee sheet shows. Year one (2008/09): 40 % of the
+// 5,000 cash is 2,000; the tax-free rate is 40p a mile for the first 10,000 business miles (ITEPA 2003
+// s230), 4,000, against 25p paid, 2,500, so the relief is 40 % of 1,500, 600: 2,000 - 600 = +1,400.00.
+TEST_F(PrintedReport, TheOwnCarsTaxWorkingEndsInTheSheetsFigureWithItsSign) {
+    const QJsonObject book = WriteReport([this] { Assumptions().setEROCBusinessMileageRate(0.25f); });
+    ASSERT_FALSE(book.isEmpty());
+    const QJsonObject workingsSheet = testxl::Sheet(book, QStringLiteral("Workings"));
+    const WorkingsView workings(workingsSheet);
+    const int ownCar = NamedRow(workingsSheet, QStringLiteral("WkEeeOCPAYE"));
+    std::vector<int> titles;
+    for (int row : workings.Titles(QStringLiteral("PAYE - Payable on Excess Fuel and Cash")))
+        if (row >= ownCar)
+            titles.push_back(row);
+    ASSERT_FALSE(titles.empty());
+    const QJsonObject employee = testxl::Sheet(book, QStringLiteral("Employee"));
+    const int row = NamedRow(employee, QStringLiteral("EmployeePAYE"));
+    ASSERT_GT(row, 0);
+    EXPECT_NEAR(Figure(employee, row, 17).value_or(0), 1400, 0.005);
+    for (int n = 1; n <= 8; ++n) {
+        const QString working = workings.Text(titles.front() + n, 5);
+        const std::optional<double> figure = Figure(employee, row, 17 + n - 1);
+        ASSERT_TRUE(figure.has_value()) << "year " << n;
+        const std::optional<double> result = WorkingsView::Result(working);
+        ASSERT_TRUE(result.has_value()) << "year " << n << ": " << working.toStdString();
+        EXPECT_NEAR(*result, *figure, 0.005) << "year " << n << ": " << working.toStdString();
+    }
+}
+
+// The fuel headings of the workings say who pays: in the sample plan the employer repays the company car's
+// business and private fuel at cost, and nothing of the own car's.
+TEST_F(PrintedReport, TheFuelHeadingsOfTheWorkingsSayWhoPays) {
+    const QJsonObject book = WriteReport();
+    ASSERT_FALSE(book.isEmpty());
+    const QJsonObject workingsSheet = testxl::Sheet(book, QStringLiteral("Workings"));
+    const WorkingsView workings(workingsSheet);
+    const int companyCar = NamedRow(workingsSheet, QStringLiteral("WkEeeCarbenefit"));
+    const int ownCar = NamedRow(workingsSheet, QStringLiteral("WkEeeOCPAYE"));
+    ASSERT_GT(ownCar, companyCar);
+    const struct {
+        const char* title;
+        int from, to; // the block it belongs in
+    } headings[] = {
+        {"Business Mileage Actual costs (inc. VAT - paid by Employer)", companyCar, ownCar},
+        {"Private Mileage Actual costs (inc. VAT - paid by Employer)", companyCar, ownCar},
+        {"Business Mileage Actual costs (inc. VAT - paid by Employee)", ownCar, INT_MAX},
+        {"Private Mileage Actual costs (inc. VAT - paid by Employee)", ownCar, INT_MAX},
+    };
+    for (const auto& h : headings) {
+        const std::vector<int> rows = workings.Titles(QString::fromLatin1(h.title));
+        ASSERT_EQ(rows.size(), 1u) << h.title;
+        EXPECT_TRUE(rows[0] > h.from && rows[0] < h.to) << h.title << " at row " << rows[0];
+    }
 }
 
 } // namespace

@@ -117,7 +117,8 @@ TEST_F(WorkingsSheet, EmployeeSectionsStandOneStepApartWithAYearRowEachYear) {
     EXPECT_EQ(At(cc + 5, 2), QStringLiteral("Fuel Benefit - tax payable"));
     EXPECT_EQ(At(cc + 7, 2), QStringLiteral("2008/09"));
     EXPECT_TRUE(At(cc + 7, 5).endsWith(QStringLiteral(" = 0.00"))) << At(cc + 7, 5).toStdString();
-    EXPECT_EQ(At(cc + 10, 2), QStringLiteral("Business Mileage Actual costs (inc. VAT - paid by Employee)"));
+    // The employer repays the business fuel at cost, so the heading says it pays.
+    EXPECT_EQ(At(cc + 10, 2), QStringLiteral("Business Mileage Actual costs (inc. VAT - paid by Employer)"));
     const QString years[] = {QStringLiteral("2007/08"), QStringLiteral("2008/09"), QStringLiteral("2009/10")};
     for (int n = 1; n <= 3; ++n) {
         EXPECT_EQ(At(cc + n, 2), years[n - 1]);
@@ -128,7 +129,7 @@ TEST_F(WorkingsSheet, EmployeeSectionsStandOneStepApartWithAYearRowEachYear) {
     // The own car's PAYE section keeps its place at the anchor when no year writes it.
     const int oc = Anchor("WkEeeOCPAYE");
     EXPECT_TRUE(ws.IsEmpty(oc, 2));
-    EXPECT_EQ(At(oc + 5, 2), QStringLiteral("Business Mileage Actual costs (inc. VAT - paid by Employee)"));
+    EXPECT_EQ(At(oc + 5, 2), QStringLiteral("Business Mileage Actual costs (inc. VAT - paid by Employer)"));
     EXPECT_EQ(At(oc + 15, 2), QStringLiteral("Depreciation"));
     EXPECT_EQ(At(oc + 16, 5), QStringLiteral("18000.00 - 13500.00 = 4500.00"));
     ExpectRowsUnderTheirTitles(ws, cc, Anchor("WkErOwnCar"), 2007);
