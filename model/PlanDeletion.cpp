@@ -26,16 +26,9 @@ bool DeletePlan(rt::db::Database& db, int32_t planId, Only which) {
                             : QStringLiteral("DELETE FROM tblCustomer WHERE CuID = ?");
     if (db.Execute(sql, {planId}) == 0)
         return false;
-    auto assumptions =
-        db.OpenRecordset(QStringLiteral("SELECT caID FROM tblCustomerAssumptions WHERE CuID = ?"),
-                         RecordsetType::Snapshot, {planId});
-    if (!assumptions->AtEOF()) {
-        const QVariant first = assumptions->Fields(QStringLiteral("caID")).Value();
-        assumptions->Close();
-        db.Execute(QStringLiteral("DELETE FROM tblCustomerAssumptions WHERE caID = ?"), {first});
-    } else {
-        assumptions->Close();
-    }
+    // Every row of the plan goes with it: its assumptions and its prices, not only the first of them.
+    for (const char* table : {"tblCustomerAssumptions", "tblAccessories"})
+        db.Execute(QStringLiteral("DELETE FROM %1 WHERE CuID = ?").arg(QLatin1String(table)), {planId});
     transaction.Commit();
     return true;
 }

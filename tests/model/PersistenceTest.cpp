@@ -624,8 +624,8 @@ TEST_F(PlanFixture, CleanupDeletesEveryNeverSavedPlan) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
-// Each never-saved plan goes in one step with its first assumptions row; a plan that another
-// workstation saved after the list was read keeps both its rows; a failure ends the clean-up with its
+// Each never-saved plan goes in one step with every assumptions row; a plan that another
+// workstation saved after the list was read keeps all its rows; a failure ends the clean-up with its
 // box, leaving the plans done before it deleted and the failing plan whole.
 TEST_F(PlanFixture, CleanupTakesEachPlanWhole) {
     auto db = Db();
@@ -650,8 +650,7 @@ TEST_F(PlanFixture, CleanupTakesEachPlanWhole) {
     for (auto rs = db->OpenRecordset("SELECT caName FROM tblCustomerAssumptions ORDER BY caID"); !rs->AtEOF();
          rs->MoveNext())
         assumptions << rs->Fields("caName").AsString();
-    EXPECT_EQ(assumptions, QStringList({"second", "third", "a", "b", "c"}))
-        << "only the first row of plan 1 goes with it";
+    EXPECT_EQ(assumptions, QStringList({"a", "b", "c"})) << "every row of plan 1 goes with it";
     ASSERT_EQ(boxes.Calls.size(), 1u) << Prompts().join("\n").toStdString();
     EXPECT_TRUE(boxes.Calls[0].prompt.startsWith("An Error has occurred while clearing up record id 3\r"))
         << boxes.Calls[0].prompt.toStdString();

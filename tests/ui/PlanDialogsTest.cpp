@@ -233,7 +233,7 @@ protected:
     int RowOfRef(const QString& ref) { return static_cast<int>(References(List(*dialog)).indexOf(ref)); }
 };
 
-TEST_F(DeletePlanTest, YesDeletesThePlanAndItsFirstAssumptionsRowOnly) {
+TEST_F(DeletePlanTest, YesDeletesThePlanWithEveryRowOfIt) {
     const int a = AddPlan("A", "Acme", "Ann", QDate(2023, 1, 5), QDate(2023, 2, 1));
     const int b = AddPlan("B", "Bell", "Bo", QDate(2023, 2, 5), QDate(2023, 3, 1));
     const int c = AddPlan("C", "Cole", "Cy", QDate(2023, 3, 5));
@@ -257,12 +257,12 @@ TEST_F(DeletePlanTest, YesDeletesThePlanAndItsFirstAssumptionsRowOnly) {
     EXPECT_EQ(boxes.Calls[1].icon, Icon::Question);
     EXPECT_EQ(boxes.Calls[1].title, QStringLiteral("Confirm record Delete"));
 
-    EXPECT_EQ(CountRows("tblCustomer", b), 0);
-    EXPECT_EQ(CountRows("tblCustomerAssumptions", b), 1) << "only the first assumptions row goes";
-    EXPECT_EQ(CountRows("tblAccessories", b), 1);
+    for (const char* table : {"tblCustomer", "tblCustomerAssumptions", "tblAccessories"})
+        EXPECT_EQ(CountRows(QString::fromLatin1(table), b), 0) << table;
     for (int other : {a, c})
         EXPECT_EQ(CountRows("tblCustomer", other), 1);
     EXPECT_EQ(CountRows("tblCustomerAssumptions", a), 2);
+    EXPECT_EQ(CountRows("tblAccessories", a), 1);
     EXPECT_EQ(References(List(del)), (QStringList{"A", "C"}));
     EXPECT_TRUE(del.isVisible());
 }
@@ -307,9 +307,9 @@ TEST_F(DeletePlanTest, AFailedDeletionRemovesNothingAndSaysSo) {
     AddAssumptionsAndAccessories(a);
     frmDeleteplan& del = Open();
     ClickRow(List(del), 0);
-    // The plan row cannot go: the assumptions row removed before it must come back.
+    // The prices row, the last to go, cannot: every row removed before it must come back.
     gPlanner->PlanDatabase->Execute(QStringLiteral(
-        "CREATE TRIGGER keep BEFORE DELETE ON tblCustomer BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        "CREATE TRIGGER keep BEFORE DELETE ON tblAccessories BEGIN SELECT RAISE(ABORT, 'kept'); END"));
     boxes.Script(Answer::Yes);
     Click(Child<QPushButton>(del, "cmdOK"));
     ASSERT_EQ(boxes.Calls.size(), 2u);
@@ -317,6 +317,7 @@ TEST_F(DeletePlanTest, AFailedDeletionRemovesNothingAndSaysSo) {
         << boxes.Calls[1].prompt.toStdString();
     EXPECT_EQ(CountRows("tblCustomer", a), 1);
     EXPECT_EQ(CountRows("tblCustomerAssumptions", a), 2);
+    EXPECT_EQ(CountRows("tblAccessories", a), 1);
 }
 
 // ---- New plan confirmation ----
