@@ -63,11 +63,16 @@ struct FakeReports : ReportRunPort {
     }
 };
 
-// The location dialog: each showing moves gDatabasePath to the next path given.
+// The location dialog: each showing moves gDatabasePath to the next path given, or is cancelled.
 struct FakeLocationDialog : core::DatabaseLocationPort {
     std::vector<QString> paths;
     int shown = 0;
+    bool cancels = false;
     core::DatabaseLocationResult ShowModal() override {
+        if (cancels) {
+            ++shown;
+            return core::DatabaseLocationResult::Cancelled;
+        }
         if (shown < static_cast<int>(paths.size()))
             gDatabasePath = paths[static_cast<size_t>(shown)];
         ++shown;

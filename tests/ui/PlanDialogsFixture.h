@@ -35,10 +35,19 @@ struct FakeEntryWindow : ui::PlanEntryWindowPort {
     void Show() override { calls << QStringLiteral("Show"); }
 };
 
+// Answers Add, as the real window's Add first lets the plan in hand make way.
 struct FakeConfirmation : ui::NewPlanConfirmationPort {
     QStringList calls;
-    void Start(int entry) override { calls << QStringLiteral("Start(%1)").arg(entry); }
-    void ShowModal() override { calls << QStringLiteral("ShowModal"); }
+    int mode = -1;
+    void Start(int entry) override {
+        mode = entry;
+        calls << QStringLiteral("Start(%1)").arg(entry);
+    }
+    void ShowModal() override {
+        calls << QStringLiteral("ShowModal");
+        if (mode == ui::pdmAdd)
+            ui::MakeWayForNewPlan();
+    }
 };
 
 class PlanDialogsFixture : public modeltest::PlanFixture {

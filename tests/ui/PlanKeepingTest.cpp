@@ -850,6 +850,67 @@ TEST_F(PlanKeepingTest, ACancelledReplicateLeavesTheOriginalInHand) {
     EXPECT_EQ(Header(planId)[QStringLiteral("cuRef")].toString(), QStringLiteral("B1"));
 }
 
+// Cancel at "Add New Plan ?" after File, New, or in the location dialog after Tools, Database Setting,
+// leaves the plan in hand open as it was, edits and all; its save question may still come first.
+TEST_F(PlanKeepingTest, CancelAtANewPlanOrAnotherDatabaseLeavesThePlanOpen) {
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    const QString database = gDatabasePath;
+    struct Way {
+        const char* name;
+        bool asks; // the save question comes before the Cancel
+        std::function<void(PlanKeepingTest&)> go;
+    };
+    const Way ways[] = {
+        {"File, New", false,
+         [](PlanKeepingTest& t) {
+             t.script.push_back({QStringLiteral("frmCustomerDetails"),
+                                 [](QDialog& d) { Click(Child<QPushButton>(d, "cmdCancel")); }});
+             t.Menu("mnuNew");
+         }},
+        {"Tools, Database Setting", true,
+         [this](PlanKeepingTest& t) {
+             locationDialog.cancels = true;
+             t.Menu("mnuDatabase");
+             locationDialog.cancels = false;
+         }},
+    };
+    for (const Way& way : ways) {
+        for (const Answer atTheQuestion :
+             way.asks ? QList<Answer>{Answer::No, Answer::Yes} : QList<Answer>{Answer::No}) {
+            SCOPED_TRACE(std::string(way.name) + (atTheQuestion == Answer::No ? ", No" : ", Yes"));
+            OpenPlan(planId);
+            Type(PlanWindow().txtEmployeesName, QStringLiteral("Jo Edited"));
+            boxes.Calls.clear();
+            boxes.Script(atTheQuestion);
+            if (atTheQuestion == Answer::Yes)
+                ExpectSaveDialog();
+            way.go(*this);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(script.empty());
+            EXPECT_EQ(Prompts(), way.asks ? QStringList{kSaveQuestion} : QStringList{});
+            ASSERT_TRUE(PlanWindowShown());
+            EXPECT_EQ(gPlanner->Customer().ID(), planId);
+            EXPECT_EQ(PlanWindow().txtEmployeesName->text(), QStringLiteral("Jo Edited"));
+            EXPECT_EQ(gPlanner->Customer().EmployeeName(), QStringLiteral("Jo Edited"));
+            EXPECT_EQ(gPlanSaved, atTheQuestion == Answer::Yes) << "the edits not saved are still unsaved";
+            EXPECT_TRUE(Enabled("mnuSave"));
+            EXPECT_EQ(gDatabasePath, database);
+            EXPECT_EQ(Header(planId)[QStringLiteral("EmName")].toString(), atTheQuestion == Answer::Yes
+                                                                               ? QStringLiteral("Jo Edited")
+                                                                               : QStringLiteral("Jo Bloggs"));
+            script.clear();
+            boxes.Scripted.clear();
+            gPlanSaved = true;
+            Menu("mnuClose");
+            // The next round starts from the stored plan.
+            gPlanner->Customer().setEmployeeName(QStringLiteral("Jo Bloggs"));
+            Db()->Execute(QStringLiteral("UPDATE tblCustomer SET EmName = 'Jo Bloggs' WHERE CuID = ?"),
+                          {planId});
+        }
+    }
+}
+
 // A new plan shows the firm's stored fuel prices and leaves them as they are.
 TEST_F(PlanKeepingTest, ANewPlanKeepsTheFirmsFuelPrices) {
     gPlanner->Assumptions().setPetrol(1.255f);

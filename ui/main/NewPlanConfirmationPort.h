@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace ui {
 
 // The new plan confirmation's entry modes.
@@ -16,5 +18,11 @@ public:
 // The installed port, or the real window when none is installed.
 NewPlanConfirmationPort& NewPlanConfirmation();
 void SetNewPlanConfirmationPort(NewPlanConfirmationPort* port); // not owned; null restores the real one
+
+// What the confirmation's Add does first when a plan in hand has to make way for the new one: closes it (its
+// save question first) and starts a fresh plan object. False keeps the plan in hand and adds nothing. With
+// none set there is nothing to make way for.
+void SetMakeWayForNewPlan(std::function<bool()> makeWay);
+bool MakeWayForNewPlan();
 
 } // namespace ui

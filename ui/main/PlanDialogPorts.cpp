@@ -50,4 +50,18 @@ void SetNewPlanConfirmationPort(NewPlanConfirmationPort* port) {
     newPlanConfirmation = port;
 }
 
+namespace {
+std::function<bool()>& MakeWay() {
+    static std::function<bool()> makeWay;
+    return makeWay;
+}
+} // namespace
+
+void SetMakeWayForNewPlan(std::function<bool()> makeWay) {
+    MakeWay() = std::move(makeWay);
+}
+bool MakeWayForNewPlan() {
+    return !MakeWay() || MakeWay()();
+}
+
 } // namespace ui

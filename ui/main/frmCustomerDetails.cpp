@@ -128,6 +128,7 @@ void frmCustomerDetails::LoadEmployerNames() {
 }
 
 void frmCustomerDetails::Start(int Entry) {
+    mode_ = Entry;
     if (Entry == ui::pdmAdd) {
         cmdOK->setText(QStringLiteral("&Add"));
     } else if (Entry == ui::pdmEdit) {
@@ -162,6 +163,12 @@ void frmCustomerDetails::CanEnableOK() {
 
 void frmCustomerDetails::cmdOK_Click() {
     try {
+        // The plan in hand goes only now that the new one is confirmed; kept at its save question, it
+        // stays and nothing is added.
+        if (mode_ == ui::pdmAdd && !ui::MakeWayForNewPlan()) {
+            reject();
+            return;
+        }
         WriteDetailsToObject();
         accept();
         auto* window = ui::PlanEntryWindow();

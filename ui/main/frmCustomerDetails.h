@@ -9,8 +9,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The small modal window that asks "Add New Plan ?": OK stores the new plan's header row and opens the
-// plan entry window on it at its User tab; Cancel does nothing. It also carries two frames of employer
+// The small modal window that asks "Add New Plan ?": OK first lets the plan in hand make way (see
+// ui::MakeWayForNewPlan), then stores the new plan's header row and opens the plan entry window on it at
+// its User tab; Cancel does nothing. It also carries two frames of employer
 // and employee fields that are never shown and never read back.
 //
 // Making the window loads it (the employer-name list is read then; a failure of that query is raised to
@@ -47,4 +48,5 @@ private:
     QLineEdit* txtEmployeesName;
     QComboBox* cmbTax;
     QRadioButton* optDisability[2];
+    int mode_ = -1; // the ui::PlanDetailsMode Start was given
 };

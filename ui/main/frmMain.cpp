@@ -26,6 +26,7 @@
 #include "ui/common/ModalRunner.h"
 #include "ui/main/AccessoriesDialogPort.h"
 #include "ui/main/InformationWindowsPort.h"
+#include "ui/main/NewPlanConfirmationPort.h"
 #include "ui/main/PlanDialogPorts.h"
 #include "ui/main/PlanEntryWindowPort.h"
 #include "ui/main/PlanWindowCommandsPort.h"
@@ -399,17 +400,27 @@ void frmMain::ReplacePlanner() {
 void frmMain::NewPlanner() {
     Guarded(QStringLiteral("frmMain.NewPlanner"), [this] {
         Planner().Cleanup();
-        // A cancelled save question keeps the old plan and its window as they are.
-        if (!UnloadPlanWindow())
+        // The plan in hand makes way only once Add confirms the new plan: Cancel there, or at the save
+        // question, keeps it and its window as they are.
+        const auto makeWay = [this] {
+            if (!UnloadPlanWindow())
+                return false;
+            if (auto* dialog = SavePlanNameDialog())
+                dialog->Unload();
+            ReplacePlanner();
+            Planner().Assumptions().setCapitalAllowances(18);
+            return true;
+        };
+        if (!ports_.CustomerDetails) {
+            makeWay();
             return;
-        if (auto* dialog = SavePlanNameDialog())
-            dialog->Unload();
-        ReplacePlanner();
-        Planner().Assumptions().setCapitalAllowances(18);
-        if (ports_.CustomerDetails) {
-            ports_.CustomerDetails->Start(pdmAdd);
-            ports_.CustomerDetails->ShowModal();
         }
+        ui::SetMakeWayForNewPlan(makeWay);
+        const struct Forget {
+            ~Forget() { ui::SetMakeWayForNewPlan({}); }
+        } forget;
+        ports_.CustomerDetails->Start(pdmAdd);
+        ports_.CustomerDetails->ShowModal();
     });
 }
 
@@ -510,20 +521,29 @@ void frmMain::mnuDatabase_Click() {
         core::DatabaseLocationPort* dialog = core::DatabaseLocation();
         if (!dialog)
             return;
-        // A plan belongs to the file it was loaded from: it is closed, with its question, before the
-        // location may change.
-        if (!ClosePlan())
+        // The save question comes first; the plan itself is closed only once another file is chosen, so
+        // a Cancel in the location dialog leaves it open as it was.
+        const bool wasSaved = gPlanSaved;
+        const modMain::PlanCloseAnswer answer = modMain::AskToSaveOpenPlan();
+        if (!modMain::MayClosePlan(answer))
             return;
         const QString before = gDatabasePath;
         const bool moved = dialog->ShowModal() == core::DatabaseLocationResult::Confirmed &&
                            !rt::db::Database::SameFile(before, gDatabasePath);
-        if (moved) {
-            // Its list came from the other file.
-            if (ports_.OpenFiles)
-                ports_.OpenFiles->Close();
-            CloseDatabase();
-            modMain::CheckDatabase();
+        if (!moved) {
+            if (answer == modMain::PlanCloseAnswer::Discarded)
+                gPlanSaved = wasSaved; // the edits not saved are still the plan's
+            return;
         }
+        // A plan belongs to the file it was loaded from: it goes before the other file is used.
+        UnloadPlanWindow();
+        gPlanSaved = true;
+        SwitchPlanCommands(false);
+        // Its list came from the other file.
+        if (ports_.OpenFiles)
+            ports_.OpenFiles->Close();
+        CloseDatabase();
+        modMain::CheckDatabase();
         ReplacePlanner();
     });
 }

@@ -111,7 +111,10 @@ TEST_F(MainWindowCommandsTest, NewAndCloseStopWhenThePlanWindowKeepsThePlan) {
         EXPECT_FALSE(gPlanSaved);
         EXPECT_TRUE(planWindow.loaded);
         EXPECT_TRUE(Action("mnuSave").isEnabled());
-        EXPECT_EQ(log, QStringList({"plan window unload", "plan window stays"}));
+        const QStringList asked =
+            isNew ? QStringList{"new plan confirmation Start(0)", "new plan confirmation modal"}
+                  : QStringList{};
+        EXPECT_EQ(log, asked + QStringList({"plan window unload", "plan window stays"}));
 
         log.clear();
         boxes.Script(Answer::No);
@@ -120,8 +123,8 @@ TEST_F(MainWindowCommandsTest, NewAndCloseStopWhenThePlanWindowKeepsThePlan) {
         EXPECT_FALSE(planWindow.loaded);
         if (isNew) {
             EXPECT_EQ(gPlanner->Assumptions().CapitalAllowances(), 18.0f);
-            EXPECT_EQ(log, QStringList({"plan window unload", "new plan confirmation Start(0)",
-                                        "new plan confirmation modal"}));
+            EXPECT_EQ(log, QStringList({"new plan confirmation Start(0)", "new plan confirmation modal",
+                                        "plan window unload"}));
         } else {
             EXPECT_TRUE(gPlanSaved);
             EXPECT_FALSE(Action("mnuSave").isEnabled());

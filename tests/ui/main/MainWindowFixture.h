@@ -7,6 +7,7 @@
 #include "tests/model/PlanFixture.h"
 #include "ui/main/AccessoriesDialogPort.h"
 #include "ui/main/InformationWindowsPort.h"
+#include "ui/main/NewPlanConfirmationPort.h"
 #include "ui/main/PlanDialogPorts.h"
 #include "ui/main/PlanWindowCommandsPort.h"
 #include "ui/main/ReportFormsPort.h"
@@ -55,9 +56,18 @@ struct FakeOpenFiles : OpenFilesDialogPort {
 
 struct FakeCustomerDetails : CustomerDetailsDialogPort {
     explicit FakeCustomerDetails(EventLog& log) : log(log) {}
-    void Start(int32_t mode) override { log << QStringLiteral("new plan confirmation Start(%1)").arg(mode); }
-    void ShowModal() override { log << QStringLiteral("new plan confirmation modal"); }
+    void Start(int32_t mode) override {
+        this->mode = mode;
+        log << QStringLiteral("new plan confirmation Start(%1)").arg(mode);
+    }
+    // Answered Add, as the real window's Add first lets the plan in hand make way.
+    void ShowModal() override {
+        log << QStringLiteral("new plan confirmation modal");
+        if (mode == 0)
+            ui::MakeWayForNewPlan();
+    }
     EventLog& log;
+    int32_t mode = -1;
 };
 
 struct FakeDeletePlan : DeletePlanDialogPort {
