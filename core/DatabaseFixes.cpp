@@ -210,7 +210,7 @@ bool RunDatedFixes(Database& db) {
     } catch (const rt::RuntimeError& e) {
         ShowFixesFailure(e, stepText);
     } catch (const std::exception& e) {
-        ShowFixesFailure(rt::RuntimeError(51, QString::fromLocal8Bit(e.what())), stepText);
+        ShowFixesFailure(rt::RuntimeError(rt::errInternal, QString::fromLocal8Bit(e.what())), stepText);
     }
     return false;
 }

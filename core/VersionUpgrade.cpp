@@ -2,6 +2,7 @@
 
 #include "core/StartupWindowsPort.h"
 #include "runtime/app/AppInfo.h"
+#include "runtime/error/RuntimeError.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
@@ -19,9 +20,6 @@
 #include <cstring>
 
 namespace {
-
-// File not found: what a failed start of an installer reports.
-constexpr int errFileNotFound = 53;
 
 std::function<bool(const QString&)>& Starter() {
     static std::function<bool(const QString&)> starter;
@@ -104,7 +102,7 @@ bool VersionUpgrade::UpgradeRequired(const QString& AppName, int16_t ThisVer, co
             if (InstallerRefused(path))
                 return false;
             if (!StartInstaller(path))
-                throw rt::RuntimeError(errFileNotFound, QStringLiteral("File not found"));
+                throw rt::RuntimeError(rt::errFileNotFound, QStringLiteral("File not found"));
         }
         core::EndProgramForUpdate();
         return true;

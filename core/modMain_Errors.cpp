@@ -2,6 +2,7 @@
 #include "core/modMain.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/app/Clock.h"
+#include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
 #include "runtime/ui/MessageBox.h"
 
@@ -20,10 +21,6 @@ std::function<void()>& CloseMainWindowAction() {
     static std::function<void()> action;
     return action;
 }
-
-// Run-time error numbers of file access, as the log reports them.
-constexpr int errDeviceIO = 57;
-constexpr int errPathFileAccess = 75;
 
 QString NumberText(const QVariant& number) {
     if (!number.isValid() || number.isNull())
@@ -57,7 +54,7 @@ void AppendToLog(const QString& message) {
                                          ? QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly
                                          : QIODevice::WriteOnly | QIODevice::NewOnly;
     if (!file.open(mode))
-        throw rt::RuntimeError(errPathFileAccess, QStringLiteral("Path/File access error"));
+        throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("Path/File access error"));
     const qint64 before = file.size();
     const QByteArray bytes = text.toUtf8();
     const bool written = file.write(bytes) == bytes.size() && file.flush();
@@ -68,7 +65,7 @@ void AppendToLog(const QString& message) {
         file.close();
         if (!exists)
             QFile::remove(path);
-        throw rt::RuntimeError(errDeviceIO, QStringLiteral("Device I/O error"));
+        throw rt::RuntimeError(rt::errDeviceIO, QStringLiteral("Device I/O error"));
     }
     file.close();
 }

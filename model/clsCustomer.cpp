@@ -115,7 +115,7 @@ void clsCustomer::GenerateReference() {
             const std::vector<qsizetype> starts = CharacterStarts(customerRef_);
             const auto characters = static_cast<int>(starts.size()) - 1;
             if (characters < cut)
-                rt::Raise(5, QStringLiteral("Invalid procedure call or argument"));
+                rt::Raise(rt::errInvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
             customerRef_ = customerRef_.left(starts[characters - cut]) + QString::number(next);
         } else {
             customerRef_ += u'2';

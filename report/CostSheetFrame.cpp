@@ -50,6 +50,10 @@ clsVehicle& CostSheetFrame::Car() {
     return Calc().Vehicle();
 }
 
+clsCusAssumptions& CostSheetFrame::Plan() {
+    return Calc().CusAssumptions();
+}
+
 int CostSheetFrame::Column(Block block, int16_t n) {
     return (block == Block::CompanyCar ? companyCarBase : ownCarBase) + n;
 }

@@ -22,6 +22,7 @@
 #include <functional>
 
 class clsCalculations;
+class clsCusAssumptions;
 class clsReport;
 class clsVehicle;
 
@@ -121,10 +122,11 @@ public:
     // The row of a named cell of the sheet, looked up at every write.
     static int RowOf(const wb::Worksheet& ws, const QString& name);
 
-    // The plan's engine, report object and car; each raises 91 without a plan object.
+    // The plan's engine, report object, car and assumptions; each raises 91 without a plan object.
     static clsCalculations& Calc();
     static clsReport& Rep();
     static clsVehicle& Car();
+    static clsCusAssumptions& Plan();
 
 private:
     wb::Worksheet& Sheet();
@@ -139,5 +141,19 @@ private:
     int16_t activeYears_ = 0;
     wb::Worksheet* sheet_ = nullptr;
 };
+
+// The short names the builders' rows read the plan through.
+inline clsCalculations& calc() {
+    return CostSheetFrame::Calc();
+}
+inline clsReport& rep() {
+    return CostSheetFrame::Rep();
+}
+inline clsVehicle& car() {
+    return CostSheetFrame::Car();
+}
+inline clsCusAssumptions& plan() {
+    return CostSheetFrame::Plan();
+}
 
 } // namespace report

@@ -39,11 +39,11 @@ std::map<QString, QByteArray> ReadManifest() {
 void WriteManifest(const std::map<QString, QByteArray>& entries) {
     QSaveFile f(ManifestPath());
     if (!f.open(QIODevice::WriteOnly))
-        throw rt::RuntimeError(errPathFileAccess, QStringLiteral("Cannot write ") + ManifestPath());
+        throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("Cannot write ") + ManifestPath());
     for (const auto& [name, hash] : entries)
         f.write(hash + '\t' + name.toUtf8() + '\n');
     if (!f.commit())
-        throw rt::RuntimeError(errPathFileAccess, QStringLiteral("Cannot write ") + ManifestPath());
+        throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("Cannot write ") + ManifestPath());
 }
 
 QByteArray HashOf(const QString& path) {
@@ -71,7 +71,7 @@ void LogFailedOpening(const QString& templateName, const rt::RuntimeError& e, co
     QFile log(rt::AppPath() + QStringLiteral("/Error log.txt"));
     const bool exists = log.exists();
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw rt::RuntimeError(errPathFileAccess, QStringLiteral("Path/File access error"));
+        throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("Path/File access error"));
     const QString crlf = QStringLiteral("\r\n");
     QString text;
     if (!exists)
@@ -83,7 +83,7 @@ void LogFailedOpening(const QString& templateName, const rt::RuntimeError& e, co
     text += QStringLiteral("Copy command from: ") + templateFile + QStringLiteral(" to: ") + copyPath + crlf;
     const QByteArray bytes = text.toUtf8();
     if (log.write(bytes) != bytes.size() || !log.flush())
-        throw rt::RuntimeError(57, QStringLiteral("Device I/O error"));
+        throw rt::RuntimeError(rt::errDeviceIO, QStringLiteral("Device I/O error"));
 }
 
 void WriteCopy(const wb::Workbook& book, const QString& path) {

@@ -13,8 +13,6 @@ class RuntimeError;
 
 namespace report {
 
-// The run-time error of a file that cannot be reached.
-constexpr int errPathFileAccess = 75;
 // Copies 1 to this of a base name are cleared before a new one is numbered.
 constexpr int kLastNumberCleared = 199;
 

@@ -9,13 +9,12 @@
 #include "report/ReportCopies.h"
 #include "report/SpreadsheetAppPort.h"
 #include "runtime/app/AppInfo.h"
+#include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
 
 #include <functional>
 
 namespace {
-
-constexpr int errInternal = 51;
 
 using rt::ui::Buttons;
 using rt::ui::Icon;
@@ -66,7 +65,7 @@ void RunSteps(const std::function<void()>& steps, const std::function<void()>& c
         throw;
     } catch (const std::exception& e) {
         close();
-        throw rt::RuntimeError(errInternal, QString::fromLocal8Bit(e.what()));
+        throw rt::RuntimeError(rt::errInternal, QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -68,7 +68,7 @@ bool ReportEngine::OpenReportTemplate(const QString& templateName, const QString
         templateFile = report::TemplatePath(Report().ReportFilePath(), templateName);
         copyPath = IncrementReportNo(copyName);
         if (QFile::exists(copyPath) && !QFile::remove(copyPath))
-            throw rt::RuntimeError(report::errPathFileAccess, QStringLiteral("Path/File access error"));
+            throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("Path/File access error"));
         excelApp_.reset();
         std::unique_ptr<wb::Workbook> book = wb::LoadTemplate(templateFile);
         wb::RequireSheets(*book, templateFile, sheets);

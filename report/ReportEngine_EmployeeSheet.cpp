@@ -9,6 +9,7 @@
 #include "model/clsVehicle.h"
 #include "report/CostSheetFrame.h"
 #include "report/ReportEngine.h"
+#include "report/SheetText.h"
 #include "runtime/num/Rounding.h"
 
 using report::Block;
@@ -16,19 +17,16 @@ using report::CostSheetFrame;
 
 namespace {
 
+using report::calc;
+using report::car;
+using report::plan;
+using report::rep;
+using report::S;
+
 const Block CC = Block::CompanyCar;
 const Block OC = Block::OwnCar;
 
-QString S(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
-
 void WriteYear(CostSheetFrame& f, bool withComments) {
-    clsCalculations& (*calc)() = &CostSheetFrame::Calc;
-    clsReport& (*rep)() = &CostSheetFrame::Rep;
-    clsVehicle& (*car)() = &CostSheetFrame::Car;
-    auto plan = []() -> clsCusAssumptions& { return CostSheetFrame::Calc().CusAssumptions(); };
-
     for (const char16_t* name : {u"BusinessActualCost", u"PrivateFuelCost", u"BusinessMileageRate",
                                  u"BusinessActualReim", u"PrivateFuelReim"}) {
         f.Prefill(S(name), OC);

@@ -12,6 +12,7 @@
 #include "model/clsVehicle.h"
 #include "report/CostSheetFrame.h"
 #include "report/ReportEngine.h"
+#include "report/SheetText.h"
 #include "runtime/num/Rounding.h"
 
 using report::Block;
@@ -19,25 +20,14 @@ using report::CostSheetFrame;
 
 namespace {
 
+using report::calc;
+using report::car;
+using report::plan;
+using report::rep;
+using report::S;
+
 const Block CC = Block::CompanyCar;
 const Block OC = Block::OwnCar;
-
-QString S(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
-
-clsCalculations& calc() {
-    return CostSheetFrame::Calc();
-}
-clsReport& rep() {
-    return CostSheetFrame::Rep();
-}
-clsVehicle& car() {
-    return CostSheetFrame::Car();
-}
-clsCusAssumptions& plan() {
-    return CostSheetFrame::Calc().CusAssumptions();
-}
 
 const QString kActualCost = QStringLiteral("True");
 

@@ -10,6 +10,7 @@
 #include "report/workbook/ImageInfo.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/app/Clock.h"
+#include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Rounding.h"
 
@@ -18,8 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int errSheet = 1004;
 
 // The logo's top edge, and its left edge for the default width (its centre then lies at 255 points).
 constexpr double kLogoTop = 275;
@@ -32,12 +31,12 @@ constexpr int kLastRow = 1048576;
 QByteArray LogoPicture(const clsFirm& firm) {
     QFile file(firm.LogoPath());
     if (!file.open(QIODevice::ReadOnly))
-        rt::Raise(errSheet, QStringLiteral("The logo picture ") + firm.LogoPath() +
-                                QStringLiteral(" cannot be opened: ") + file.errorString());
+        rt::Raise(rt::errApplicationDefined, QStringLiteral("The logo picture ") + firm.LogoPath() +
+                                                 QStringLiteral(" cannot be opened: ") + file.errorString());
     const QByteArray data = file.readAll();
     if (!wb::ReadImageInfo(data))
-        rt::Raise(errSheet, QStringLiteral("The logo file ") + firm.LogoPath() +
-                                QStringLiteral(" is not a PNG, JPEG, GIF or BMP picture"));
+        rt::Raise(rt::errApplicationDefined, QStringLiteral("The logo file ") + firm.LogoPath() +
+                                                 QStringLiteral(" is not a PNG, JPEG, GIF or BMP picture"));
     return data;
 }
 

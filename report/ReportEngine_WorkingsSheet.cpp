@@ -17,6 +17,7 @@
 #include "model/clsTVN.h"
 #include "model/clsVehicle.h"
 #include "report/ReportEngine.h"
+#include "report/SheetText.h"
 #include "runtime/num/Rounding.h"
 
 #include <QRegularExpression>
@@ -28,14 +29,12 @@
 
 namespace {
 
+using report::S;
+
 constexpr int colTitle = 2;
 constexpr int colText = 5;
 constexpr int colLines = 6;
 constexpr int maxReliefParts = 20;
-
-QString S(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
 
 int32_t Add(long long a, long long b) {
     return rt::CheckedInt32(a + b);

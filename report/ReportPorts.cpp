@@ -7,18 +7,16 @@
 
 namespace {
 
-constexpr int errNoApplication = 429; // the application could not be started
-
 // Opens with the desktop's default application for the file's type; prints through LibreOffice.
 class DesktopSpreadsheetApp : public SpreadsheetAppPort {
 public:
     void Show(const QString& path) override {
         const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         if (opener.isEmpty() || !HasDefaultApplication())
-            throw rt::RuntimeError(errNoApplication,
+            throw rt::RuntimeError(rt::errNoApplication,
                                    QStringLiteral("No application is set up to open spreadsheet workbooks"));
         if (!QProcess::startDetached(opener, {path}))
-            throw rt::RuntimeError(errNoApplication,
+            throw rt::RuntimeError(rt::errNoApplication,
                                    QStringLiteral("The spreadsheet application did not start"));
     }
 
@@ -28,10 +26,10 @@ public:
             office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
         if (office.isEmpty())
             throw rt::RuntimeError(
-                errNoApplication,
+                rt::errNoApplication,
                 QStringLiteral("No spreadsheet application is installed to print the workbook"));
         if (!QProcess::startDetached(office, {QStringLiteral("--headless"), QStringLiteral("-p"), path}))
-            throw rt::RuntimeError(errNoApplication,
+            throw rt::RuntimeError(rt::errNoApplication,
                                    QStringLiteral("The spreadsheet application did not start"));
     }
 

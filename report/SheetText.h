@@ -6,6 +6,11 @@
 
 namespace report {
 
+// A cell name or text written as a UTF-16 literal.
+inline QString S(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
 // "Y" or "N".
 QString YesNo(bool value);
 

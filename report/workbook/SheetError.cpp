@@ -5,7 +5,7 @@
 namespace wb {
 
 void RaiseSheetError(const QString& description) {
-    rt::Raise(errSheetCall, description);
+    rt::Raise(rt::errApplicationDefined, description);
 }
 
 } // namespace wb

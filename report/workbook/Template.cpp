@@ -18,8 +18,6 @@ namespace wb {
 
 namespace {
 
-constexpr int errFileNotFound = 53;
-
 class Loader {
 public:
     std::unique_ptr<Workbook> Load(const QString& path) {
@@ -67,12 +65,13 @@ public:
 
     [[noreturn]] void Fail(const QString& what) const {
         const QString file = QDir::toNativeSeparators(file_);
-        throw TemplateError(errSheetCall, QStringLiteral("Template %1: %2").arg(file, what), file, what);
+        throw TemplateError(rt::errApplicationDefined, QStringLiteral("Template %1: %2").arg(file, what),
+                            file, what);
     }
 
 private:
     [[noreturn]] static void Missing(const QString& path) {
-        throw TemplateError(errFileNotFound, QStringLiteral("File not found: ") + path,
+        throw TemplateError(rt::errFileNotFound, QStringLiteral("File not found: ") + path,
                             QDir::toNativeSeparators(path), QStringLiteral("File not found"));
     }
 
@@ -81,7 +80,7 @@ private:
         if (!f.exists())
             Missing(path);
         if (!f.open(QIODevice::ReadOnly))
-            throw TemplateError(errFileNotFound, QStringLiteral("Cannot read ") + path,
+            throw TemplateError(rt::errFileNotFound, QStringLiteral("Cannot read ") + path,
                                 QDir::toNativeSeparators(path), f.errorString());
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
@@ -369,7 +368,7 @@ private:
             if (!f.exists())
                 Missing(f.fileName());
             if (!f.open(QIODevice::ReadOnly))
-                throw TemplateError(errFileNotFound, QStringLiteral("Cannot read ") + f.fileName(),
+                throw TemplateError(rt::errFileNotFound, QStringLiteral("Cannot read ") + f.fileName(),
                                     QDir::toNativeSeparators(f.fileName()), f.errorString());
             Picture& picture = ws.AddPicture(f.readAll(), at.first.row, at.first.col,
                                              po.value(QStringLiteral("width")).toDouble(),
@@ -483,7 +482,7 @@ private:
 } // namespace
 
 bool TemplateError::Missing() const {
-    return Number() == errFileNotFound;
+    return Number() == rt::errFileNotFound;
 }
 
 std::unique_ptr<Workbook> LoadTemplate(const QString& path) {
@@ -494,7 +493,8 @@ std::unique_ptr<Workbook> LoadTemplate(const QString& path) {
         throw;
     } catch (const rt::RuntimeError& e) {
         // The workbook's own refusals (a sheet name used twice, a bad name) are the template's fault.
-        if (e.Number() == errSheetCall && !e.Description().startsWith(QStringLiteral("Template ")))
+        if (e.Number() == rt::errApplicationDefined &&
+            !e.Description().startsWith(QStringLiteral("Template ")))
             loader.Fail(e.Description());
         throw;
     }
@@ -505,8 +505,8 @@ void RequireSheets(const Workbook& book, const QString& path, const QStringList&
         if (!book.FindSheet(name)) {
             const QString file = QDir::toNativeSeparators(path);
             const QString reason = QStringLiteral("it has no sheet \"%1\"").arg(name);
-            throw TemplateError(errSheetCall, QStringLiteral("Template %1: %2").arg(file, reason), file,
-                                reason);
+            throw TemplateError(rt::errApplicationDefined,
+                                QStringLiteral("Template %1: %2").arg(file, reason), file, reason);
         }
     }
 }

@@ -16,8 +16,6 @@ namespace wb {
 
 namespace {
 
-constexpr int errPathFileAccess = 75;
-
 // The same workbook always gives the same bytes: the document says it was made at this moment.
 const QDateTime kCreated(QDate(2001, 4, 6), QTime(0, 0), Qt::UTC);
 
@@ -138,7 +136,7 @@ QString Quoted(const QString& sheet) {
 
 void Check(lxw_error error, const QString& what) {
     if (error != LXW_NO_ERROR)
-        throw rt::RuntimeError(errPathFileAccess,
+        throw rt::RuntimeError(rt::errPathFileAccess,
                                what + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(error)));
 }
 
@@ -301,13 +299,13 @@ void WriteSheet(Writer& w, lxw_workbook* book, lxw_worksheet* ws, Worksheet& she
 
 void Workbook::Save(const QString& path) const {
     if (sheets_.empty())
-        throw rt::RuntimeError(errPathFileAccess, QStringLiteral("A workbook needs at least one sheet"));
+        throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("A workbook needs at least one sheet"));
     const QString partial = path + QStringLiteral(".part");
     QFile::remove(partial);
     const QByteArray partialName = QFile::encodeName(partial);
     lxw_workbook* book = workbook_new(partialName.constData());
     if (!book)
-        throw rt::RuntimeError(errPathFileAccess, QStringLiteral("Cannot write ") + path);
+        throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("Cannot write ") + path);
     Writer w(book, defaultFont_);
     // The workbook's Normal style is its first format: in the template's face, it serves the page headers
     // and footers, which name no font of their own, and any cell without a format.
@@ -328,12 +326,12 @@ void Workbook::Save(const QString& path) const {
             if (!shown && sheet->Visible())
                 shown = sheet.get();
         if (!shown)
-            throw rt::RuntimeError(errPathFileAccess, QStringLiteral("A workbook needs a visible sheet"));
+            throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("A workbook needs a visible sheet"));
 
         for (const auto& sheet : sheets_) {
             lxw_worksheet* ws = workbook_add_worksheet(book, w.Utf8(sheet->Name()));
             if (!ws)
-                throw rt::RuntimeError(errPathFileAccess,
+                throw rt::RuntimeError(rt::errPathFileAccess,
                                        QStringLiteral("Cannot add sheet ") + sheet->Name());
             WriteSheet(w, book, ws, *sheet);
             if (sheet.get() == shown)
@@ -349,14 +347,14 @@ void Workbook::Save(const QString& path) const {
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR) {
         QFile::remove(partial);
-        throw rt::RuntimeError(errPathFileAccess, QStringLiteral("Cannot write ") + path +
-                                                      QStringLiteral(": ") +
-                                                      QString::fromUtf8(lxw_strerror(closed)));
+        throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("Cannot write ") + path +
+                                                          QStringLiteral(": ") +
+                                                          QString::fromUtf8(lxw_strerror(closed)));
     }
     QFile::remove(path);
     if (!QFile::rename(partial, path)) {
         QFile::remove(partial);
-        throw rt::RuntimeError(errPathFileAccess, QStringLiteral("Cannot write ") + path);
+        throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("Cannot write ") + path);
     }
 }
 

@@ -5,14 +5,24 @@
 
 namespace rt {
 
-// Run-time error numbers the program relies on.
+// Run-time error numbers the program raises or tests for, each named once here (the data-access layer's
+// own are in runtime/db/DbTypes.h). Only those with a standard description below get it without one.
 enum ErrorNumber : int {
+    errInvalidProcedureCall = 5,
     errOverflow = 6,
     errSubscriptOutOfRange = 9,
     errDivisionByZero = 11,
     errTypeMismatch = 13,
+    errInternal = 51,
+    errFileNotFound = 53,
+    errDeviceIO = 57,
+    errPathFileAccess = 75,
+    errPathNotFound = 76,
     errObjectNotSet = 91,
     errInvalidUseOfNull = 94,
+    errNoApplication = 429, // the spreadsheet program could not be started
+    errInvalidPicture = 481,
+    errApplicationDefined = 1004, // what the spreadsheet raises for a call it refuses
 };
 
 // The one run-time error type: a number and a description, as the error boxes and log show them.

@@ -49,11 +49,6 @@ std::function<QString(QWidget&)>& FileChooser() {
     return chooser;
 }
 
-constexpr int errFileNotFound = 53;
-constexpr int errPathFileAccess = 75;
-constexpr int errPathNotFound = 76;
-constexpr int errInvalidPicture = 481;
-
 // The preview's own unit, in twips across and down.
 constexpr double kUnitAcross = 19.21874;
 constexpr double kUnitDown = 19.22725;
@@ -82,7 +77,7 @@ QString TempPicturePath(const QString& extension) {
 }
 
 void RaiseFileError(const QFile& file) {
-    rt::Raise(file.exists() ? errPathFileAccess : errFileNotFound,
+    rt::Raise(file.exists() ? rt::errPathFileAccess : rt::errFileNotFound,
               file.fileName() + QStringLiteral(": ") + file.errorString());
 }
 
@@ -90,7 +85,7 @@ void RaiseFileError(const QFile& file) {
 QString WriteStoredPicture(const FirmLogo::Stored& logo) {
     const QString path = TempPicturePath(frmLogoSettings::ImageExtension(logo.path));
     if (!QDir().mkpath(frmLogoSettings::TempFolder()))
-        rt::Raise(errPathNotFound, frmLogoSettings::TempFolder());
+        rt::Raise(rt::errPathNotFound, frmLogoSettings::TempFolder());
     QFile file(path);
     if (file.exists() && !file.remove())
         RaiseFileError(file);
@@ -131,10 +126,10 @@ QPixmap LoadPicture(const QString& path) {
         RaiseFileError(file);
     const QByteArray bytes = file.readAll();
     if (const QString tooLarge = TooLargeReason(bytes); !tooLarge.isEmpty())
-        rt::Raise(errInvalidPicture, QStringLiteral("Invalid picture. ") + tooLarge);
+        rt::Raise(rt::errInvalidPicture, QStringLiteral("Invalid picture. ") + tooLarge);
     QPixmap picture;
     if (!picture.loadFromData(bytes))
-        rt::Raise(errInvalidPicture, QStringLiteral("Invalid picture"));
+        rt::Raise(rt::errInvalidPicture, QStringLiteral("Invalid picture"));
     return picture;
 }
 
@@ -353,7 +348,7 @@ void frmLogoSettings::cmdBrowse_Click() {
     try {
         SetPreview(LoadPicture(chosen));
     } catch (const rt::RuntimeError& e) {
-        if (e.Number() == errInvalidPicture) {
+        if (e.Number() == rt::errInvalidPicture) {
             rt::ui::MsgBox(QStringLiteral("Error occurred - ") + e.Description());
             txtlogopath->clear();
         } else {
