@@ -80,7 +80,7 @@ double OfferedWorth(const Inputs& in, double gross) {
 
 const QString kHowMuch = QStringLiteral("How much could be paid?");
 const QString kWorthLess =
-    QStringLiteral("Each £ received by the employee will be worth less than £ after tax and NI.");
+    QStringLiteral("Each £1 received by the employee will be worth less than £1 after tax and NI.");
 
 const OfferBlock kOptionB{
     Option::B,
@@ -95,8 +95,9 @@ const OfferBlock kOptionB{
     {QStringLiteral("This can be achieved by paying the employee just sufficient gross cash alternative to "
                     "ensure that the "),
      QStringLiteral("employee's costs for running either car are identical."), kHowMuch,
-     QStringLiteral("Each £ paid by the employer will cost less than £ because of tax relief (but also 'ers "
-                    "NI is payable)"),
+     QStringLiteral(
+         "Each £1 paid by the employer will cost less than £1 because of tax relief (but also 'ers "
+         "NI is payable)"),
      kWorthLess,
      QStringLiteral("The following table shows a revised summary that places the employee in a no worse "
                     "position when moving to"),
@@ -129,7 +130,7 @@ const OfferBlock kOptionC{
     {QStringLiteral("This can be achieved by paying the employee just sufficient gross cash alternative to "
                     "ensure that the"),
      QStringLiteral("employer costs for running either car are identical."), kHowMuch,
-     QStringLiteral("Each £ paid by the employer will cost less than £ because of tax relief (but also "
+     QStringLiteral("Each £1 paid by the employer will cost less than £1 because of tax relief (but also "
                     "employer's NI is payable)"),
      kWorthLess,
      QStringLiteral("The following table shows a revised summary that places the employer in a no worse "
@@ -169,9 +170,10 @@ const OfferBlock kOptionD{
                     "equally between the"),
      QStringLiteral("employer and the employee")},
     QStringLiteral(
-        "Each £ paid by the employer will cost less than £ because of tax relief (but also employers NI is "
+        "Each £1 paid by the employer will cost less than £1 because of tax relief (but also employers NI is "
         "payable)"),
-    QStringLiteral("Each £ received by the employee will be worth £ after tax and NI."),
+    QStringLiteral(
+        "Each £1 received by the employee will be worth £%1 after tax and NI."), // what £1 is worth
     QStringLiteral("The net cost to the employer of this payment is"),
     QStringLiteral("The net benefit to the employee of this payment is"),
     QStringLiteral("=E99"),
@@ -261,9 +263,12 @@ public:
         Text(QStringLiteral("Period"), 6, QStringLiteral("Entire Period"));
         Text(QStringLiteral("Period"), 7, QStringLiteral("Annual Rate"));
     }
-    void RateTexts() {
+    void RateTexts(const Inputs& in) {
         Text(QStringLiteral("EmployerRate"), 3, b_.employerRate);
-        Text(QStringLiteral("EmployeeRate"), 3, b_.employeeRate);
+        step_([&] {
+            sheet_().Enter(Row(QStringLiteral("EmployeeRate")), 3,
+                           b_.employeeRate.arg(rt::Format(in.EE(), QStringLiteral("0.00"))));
+        });
     }
     void SummaryTitles() {
         Text(QStringLiteral("SummaryTitle"), 3, QStringLiteral("Summary of Costs"));
@@ -377,7 +382,7 @@ public:
                 Period();
                 break;
             case Step::RateTexts:
-                RateTexts();
+                RateTexts(in);
                 break;
             case Step::SummaryTitles:
                 SummaryTitles();

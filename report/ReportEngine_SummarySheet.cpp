@@ -240,7 +240,7 @@ void ReportEngine::ShowOptionsButtons(bool& visibleTog) {
     window->setOptionCaption(OptionButtonsPort::Original,
                              QStringLiteral("Option A - £") +
                                  rt::Format(gPlanner->Customer().Quote().Assumptions().EmpGrossOriginal(),
-                                            QStringLiteral("0.00")));
+                                            QStringLiteral("##,0.00")));
     for (int16_t label = 0; label < 4; ++label)
         window->setLabelVisible(label, visibleTog);
 }

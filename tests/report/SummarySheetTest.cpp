@@ -124,7 +124,7 @@ TEST_F(SummarySheet, WorkedFiguresFillTheTotalsSavingsIdentityAndGrossCash) {
     EXPECT_EQ(Report().OptEmployeeDifference(), 20);
     EXPECT_EQ(Report().OptEmployerDifference(), 50);
     EXPECT_EQ(Assumptions().EmpGrossOriginal(), 2500);
-    EXPECT_EQ(options.captions[OptionButtonsPort::Original], QStringLiteral("Option A - £2500.00"));
+    EXPECT_EQ(options.captions[OptionButtonsPort::Original], QStringLiteral("Option A - £2,500.00"));
     EXPECT_TRUE(options.shown[OptionButtonsPort::B] && options.shown[OptionButtonsPort::Original]);
     EXPECT_TRUE(options.labels[0] && options.labels[3]);
     EXPECT_EQ(Text("SmOptBTitle", 2), QStringLiteral("B")) << "the offers are written";
@@ -240,7 +240,7 @@ TEST_F(SummarySheet, ShowingTheButtonsWhileTheWindowIsVisibleTurnsTheFlagOn) {
         EXPECT_TRUE(options.shown[option]) << option;
         EXPECT_TRUE(options.labels[option]) << option;
     }
-    EXPECT_EQ(options.captions[OptionButtonsPort::Original], QStringLiteral("Option A - £1234.50"));
+    EXPECT_EQ(options.captions[OptionButtonsPort::Original], QStringLiteral("Option A - £1,234.50"));
 }
 
 class CashOffers : public SummarySheet {
@@ -260,7 +260,7 @@ TEST_F(CashOffers, ParityAndSharedOffersWithTheirFormulasAmountsCaptionsAndPlanV
     Offer(600, 1800, 0.9, 0.6, 730);
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'|').toStdString();
     EXPECT_EQ(figures.erCalls, 11);
-    EXPECT_EQ(figures.eeCalls, 10);
+    EXPECT_EQ(figures.eeCalls, 11); // one more for the worth of £1 in option D's text
     EXPECT_EQ(figures.years, QList<int>(11, 2011));
 
     // Option rows: prefix, gross, annual, employee and employer own-car formulas, caption, plan value.
@@ -311,7 +311,13 @@ TEST_F(CashOffers, ParityAndSharedOffersWithTheirFormulasAmountsCaptionsAndPlanV
     EXPECT_EQ(Text("SmOptBNetCostEmployer", 3),
               QStringLiteral("The net  cost to the employer of this payment is"));
     EXPECT_EQ(Text("SmOptEmployeeRate", 3),
-              QStringLiteral("Each £ received by the employee will be worth £ after tax and NI."));
+              QStringLiteral("Each £1 received by the employee will be worth £0.60 after tax and NI."));
+    EXPECT_EQ(Text("SmOptBText4", 3),
+              QStringLiteral("Each £1 paid by the employer will cost less than £1 because "
+                             "of tax relief (but also 'ers NI is payable)"));
+    EXPECT_EQ(
+        Text("SmOptCText5", 3),
+        QStringLiteral("Each £1 received by the employee will be worth less than £1 after tax and NI."));
     EXPECT_EQ(Sheet().Style(47, 2).top.line, wb::BorderLine::Thin);
     EXPECT_EQ(Sheet().Style(141, 8).right.line, wb::BorderLine::Thin);
     EXPECT_EQ(Sheet().Style(95, 3).left.line, wb::BorderLine::Medium);

@@ -108,7 +108,7 @@ TEST_F(OfferButtonsTest, ReportRunShowsTheOffersWithTheirCaptions) {
     RunSummary();
 
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'|').toStdString();
-    const char* captions[] = {"Option A - £2500.00", "Option B - £500.00", "Option C - £1,000.00",
+    const char* captions[] = {"Option A - £2,500.00", "Option B - £500.00", "Option C - £1,000.00",
                               "Option D - £800.00"};
     for (int option = 0; option < 4; ++option) {
         SCOPED_TRACE(option);
