@@ -428,6 +428,30 @@ TEST_F(PricesDialogTest, TabLeavesThePurchaseDateForTheListPrice) {
     EXPECT_EQ(d.dtpPurchased->date(), QDate(2015, 4, 6));
 }
 
+// Prices show whole however large (10,000,000,499.00 was shown as 0,000,000,499.00), and Tab goes round
+// the boxes a user types into, passing by the five worked out ones.
+TEST_F(PricesDialogTest, LargePricesShowWholeAndTabPassesTheWorkedOutBoxes) {
+    Car().setListPrice(10000000499.0);
+    Car().setPurchaseCost(9999999999.0);
+    frmAccessories& d = Open();
+    QApplication::setActiveWindow(&d);
+    EXPECT_EQ(d.txtVehicleListPriceActual->text(), QStringLiteral("10,000,000,499.00"));
+    EXPECT_EQ(d.txtTotalList->text(), QStringLiteral("10,000,000,499.00"));
+    const QStringList cut = test_support::CutOffControls(d);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+
+    QStringList visited;
+    d.txtVehicleListPriceActual->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_TRUE(visited.contains(QStringLiteral("txtAccBefore"))) << visited.join(u' ').toStdString();
+    for (QLineEdit* worked :
+         {d.txtlessVat, d.txtCapitalCont, d.txtCapitalCont2, d.txtTotalList, d.txtTotalPurchase})
+        EXPECT_FALSE(visited.contains(worked->objectName())) << worked->objectName().toStdString();
+}
+
 // Help opens topic 610; the "i" buttons open the notes on net book value and tax written-down value.
 TEST_F(PricesDialogTest, HelpAndNoteButtons) {
     int topic = 0;

@@ -184,15 +184,19 @@ void frmAccessories::Build() {
     grid->setColumnMinimumWidth(0, 230);
 
     const QString mlpTip = QStringLiteral("MLP - Manufacturers List Price");
+    // Wide enough for the largest price shown whole: three ten-digit amounts added up, with pence.
+    const int priceWidth = frame->fontMetrics().horizontalAdvance(QStringLiteral("99,999,999,999.00")) + 16;
     const auto money = [&](const QString& name, int maxLength) {
         QLineEdit* box = Box(frame, name, maxLength, true, QStringLiteral("0"));
-        box->setFixedWidth(90);
+        box->setFixedWidth(priceWidth);
         return box;
     };
+    // Worked out, never typed: Tab passes them by (a click still reaches them, to copy a figure).
     const auto locked = [&](const QString& name) {
         QLineEdit* box = LockedBox(frame, name, 0, true);
         box->setText(QStringLiteral("0"));
-        box->setFixedWidth(90);
+        box->setFixedWidth(priceWidth);
+        box->setFocusPolicy(Qt::ClickFocus);
         return box;
     };
     const auto pound = [&] { return Label(frame, QStringLiteral("£")); };
