@@ -579,4 +579,42 @@ TEST_F(PeriodFramesTest, MainTabPicture) {
     EXPECT_TRUE(datesCut.isEmpty()) << datesCut.join(u'\n').toStdString();
 }
 
+// The Road Tax box follows the car and the tax years as they are entered: it shows the duty of the
+// period's first tax year, as a reopened plan does, not the duty of the period before the ticks.
+TEST_F(PeriodFramesTest, TheRoadTaxBoxFollowsTheTaxYearsAsTheyAreTicked) {
+    // Published VED standard rates for cars registered from 01/03/2001 (DVLA rates leaflet V149 of each
+    // April): band I (176-185 g/km) £220 in 2013/14; band D (121-130 g/km) £100 in 2012/13.
+    const struct {
+        const char* regDate;
+        const char* co2;
+        bool diesel;
+        int taxYear; // the box ticked: 2010/11 + taxYear
+        const char* duty;
+    } rows[] = {
+        {"01/01/2010", "180", false, 3, "220.00"},
+        {"01/04/2010", "125", true, 2, "100.00"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.regDate);
+        Click(w->optFuel[r.diesel ? 2 : 1]);
+        Type(w->txtCo2, QString::fromLatin1(r.co2));
+        Leave(w->txtCo2);
+        w->dtpRegDate->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->dtpRegDate, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->dtpRegDate, QString::fromLatin1(r.regDate));
+        QTest::keyClick(w->dtpRegDate, Qt::Key_Return);
+        ASSERT_EQ(Car().RegDate(),
+                  QDate::fromString(QString::fromLatin1(r.regDate), QStringLiteral("dd/MM/yyyy")));
+        ClearTicks();
+        Click(Box(0));
+        const QString before = w->txtRoadTax->text();
+        ClearTicks();
+        Click(Box(r.taxYear));
+        ASSERT_EQ(Car().CarAvailableFrom(), QDate(2010 + r.taxYear, 4, 6));
+        EXPECT_NE(before, QString::fromLatin1(r.duty)) << "the first tax year's duty is another";
+        EXPECT_EQ(w->txtRoadTax->text(), QString::fromLatin1(r.duty));
+        boxes.Calls.clear();
+    }
+}
+
 } // namespace

@@ -275,6 +275,7 @@ void frmVehicle::TaxYearTicked(int index) {
     car.setCarAvailableFrom(QDate(2010 + first, 4, 6));
     car.setCarAvailableTo(QDate(2011 + last, 4, 5));
     car.setDatePoint(static_cast<int16_t>((1 << first) + (1 << last)));
+    CalculateRoadTax(); // the duty is the period's first tax year's
     RefreshTaxYears();
     PeriodDateWarnings(true);
     RefreshPricesDialog();
@@ -295,6 +296,7 @@ void frmVehicle::PeriodOptionChosen(int index, bool storeDates) {
             car.setCarAvailableTo(dtpToDate->date());
             car.setCarAvailableFrom(dtpFromDate->date());
             car.setDatePoint(-1);
+            CalculateRoadTax();
             // The plan's period has changed: closing without saving must ask.
             gPlanSaved = false;
         }
@@ -364,6 +366,7 @@ void frmVehicle::dtpToDate_Change() {
                QStringLiteral("Period Review"));
         SetPeriodDate(dtpFromDate, earliest);
         car.setCarAvailableFrom(earliest);
+        CalculateRoadTax();
     }
     RefreshTaxYears();
     SetRDate(ShortDate(car.CarAvailableTo()));
