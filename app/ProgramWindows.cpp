@@ -21,7 +21,7 @@
 #include "ui/main/info/Co2ListWindows.h"
 #include "ui/main/info/InfoWindow.h"
 #include "ui/main/info/InfoWindows.h"
-#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/AccessoriesDialogAccess.h"
 #include "ui/plan/PlanMainWindowPort.h"
 #include "ui/plan/frmAccessories.h"
 #include "ui/plan/frmVehicle.h"

@@ -10,7 +10,7 @@
 #include "tests/ui/Screenshot.h"
 #include "ui/common/BoxInput.h"
 #include "ui/common/ModalRunner.h"
-#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/AccessoriesDialogAccess.h"
 #include "ui/plan/frmVehicle.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "model/clsTVN.h"
 #include "model/clsVehicle.h"
 #include "tests/model/PlanFixture.h"
-#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/AccessoriesDialogAccess.h"
 #include "ui/plan/frmVehicle.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "tests/ui/PlanTabFixture.h"
 #include "tests/ui/Screenshot.h"
 #include "ui/common/ModalRunner.h"
-#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/AccessoriesDialogAccess.h"
 #include "ui/plan/frmVehicle.h"
 
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "runtime/settings/Settings.h"
 #include "tests/model/PlanFixture.h"
 #include "tests/ui/Screenshot.h"
-#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/AccessoriesDialogAccess.h"
 #include "ui/plan/PlanMainWindowPort.h"
 #include "ui/plan/frmVehicle.h"
 

@@ -17,7 +17,7 @@
 #include "ui/common/FormHelpers.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/main/AccessoriesDialogPort.h"
-#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/AccessoriesDialogAccess.h"
 #include "ui/plan/frmAccessories.h"
 #include "ui/plan/frmVehicle.h"
 

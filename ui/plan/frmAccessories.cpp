@@ -16,7 +16,7 @@
 #include "ui/common/LineEditTextBox.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/common/TextBoxHelpers.h"
-#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/AccessoriesDialogAccess.h"
 #include "ui/plan/ControlEvents.h"
 #include "ui/plan/PlanAccess.h"
 #include "ui/plan/PlanLayout.h"

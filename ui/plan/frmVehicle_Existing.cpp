@@ -11,7 +11,7 @@
 #include "ui/common/ModalRunner.h"
 #include "ui/common/TextBoxHelpers.h"
 #include "ui/main/frmDefaultSettings.h"
-#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/AccessoriesDialogAccess.h"
 #include "ui/plan/ControlEvents.h"
 #include "ui/plan/PlanAccess.h"
 #include "ui/plan/PlanLayout.h"

@@ -6,7 +6,7 @@
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "ui/main/PlanDialogShared.h"
-#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/AccessoriesDialogAccess.h"
 #include "ui/plan/PlanAccess.h"
 #include "ui/plan/PlanMainWindowPort.h"
 #include "ui/plan/frmVehicle.h"

@@ -10,7 +10,7 @@
 #include "runtime/ui/MessageBox.h"
 #include "ui/common/BoxInput.h"
 #include "ui/common/TextBoxHelpers.h"
-#include "ui/plan/AccessoriesDialogPort.h"
+#include "ui/plan/AccessoriesDialogAccess.h"
 #include "ui/plan/ControlEvents.h"
 #include "ui/plan/PlanAccess.h"
 #include "ui/plan/PlanLayout.h"
