@@ -100,6 +100,10 @@ struct OpenFilesDialog : OpenFilesDialogPort {
         if (dialog)
             dialog->close();
     }
+    void Refresh() override {
+        if (dialog)
+            dialog->RefreshList();
+    }
     void SelectExistingTab() override {
         nextTab = 2;
         if (dialog)

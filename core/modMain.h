@@ -12,18 +12,21 @@
 
 namespace modMain {
 
-// The central error reporter: logs the message, shows it with Abort, Retry and Ignore. Abort discards the
-// plan, closes the main window when there is one and ends the program; Retry and Ignore return, and the
-// caller abandons the failed operation. number may be empty (an invalid QVariant) or a number.
+// The central error reporter: logs the message, shows it with Abort, Retry and Ignore (Ignore the default,
+// and the answer of Escape). Abort ends the program through the main window's normal closing when there
+// is one (its save question first; Cancel there keeps the program running and the call returns), else
+// discards the plan and ends at once. Retry and Ignore return, and the caller abandons the failed
+// operation. number may be empty (an invalid QVariant) or a number.
 void ReportError(const QVariant& number, const QString& description, const QString& location);
 void ReportError(const rt::RuntimeError& e, const QString& location);
 
 // Appends one entry to "Error log.txt" in the program folder.
 void WriteErrorLog(const QString& message);
 
-// Steps of Abort, registered by their owners (the plan model, the main window); empty clears them.
+// Steps of Abort, registered by their owners (the plan model, the main window); empty clears them. The
+// close action answers whether the window closed.
 void SetDiscardPlanAction(std::function<void()> action);
-void SetCloseMainWindowAction(std::function<void()> action);
+void SetCloseMainWindowAction(std::function<bool()> action);
 
 // A text box was given something it cannot use: 13 shows "Invalid entry" and resets the box to "0".
 void ShowInputError(const QVariant& number, const QString& description, core::TextBoxPort& box);

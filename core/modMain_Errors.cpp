@@ -17,8 +17,8 @@ std::function<void()>& DiscardPlanAction() {
     return action;
 }
 
-std::function<void()>& CloseMainWindowAction() {
-    static std::function<void()> action;
+std::function<bool()>& CloseMainWindowAction() {
+    static std::function<bool()> action;
     return action;
 }
 
@@ -70,17 +70,19 @@ void AppendToLog(const QString& message) {
     file.close();
 }
 
-// Shows the box and acts on the answer. The log is written by the caller, if at all.
+// Shows the box and acts on the answer. The log is written by the caller, if at all. Enter takes Ignore:
+// ending the program is never one key away.
 void ShowErrorBox(const QString& message) {
     const rt::ui::Answer answer =
         rt::ui::MsgBox(message, rt::ui::Buttons::AbortRetryIgnore, rt::ui::Icon::Critical,
-                       QStringLiteral("Torvane - error "), 1);
+                       QStringLiteral("Torvane - error "), 3);
     if (answer != rt::ui::Answer::Abort)
+        return;
+    // The normal closing asks to save the plan first; a Cancel there keeps the program and the plan.
+    if (CloseMainWindowAction() && !CloseMainWindowAction()())
         return;
     if (DiscardPlanAction())
         DiscardPlanAction()();
-    if (CloseMainWindowAction())
-        CloseMainWindowAction()();
     rt::EndProgram();
 }
 
@@ -121,7 +123,7 @@ void WriteErrorLog(const QString& message) {
 void SetDiscardPlanAction(std::function<void()> action) {
     DiscardPlanAction() = std::move(action);
 }
-void SetCloseMainWindowAction(std::function<void()> action) {
+void SetCloseMainWindowAction(std::function<bool()> action) {
     CloseMainWindowAction() = std::move(action);
 }
 

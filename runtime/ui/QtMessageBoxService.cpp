@@ -61,17 +61,15 @@ Answer QtMessageBoxService::Show(const MessageBoxRequest& request) {
         grid->addItem(
             new QSpacerItem(TitleWidth(request.title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
             grid->rowCount(), 0, 1, grid->columnCount());
-    // Closing the box with Esc or its close button gives Cancel where there is one, else the only choice.
-    for (Answer a : answers)
-        if (a == Answer::Cancel || answers.size() == 1)
-            box.setEscapeButton(ToStandard(a));
+    // Closing the box with Esc or its close button commits to nothing: Cancel, No or Ignore, whichever
+    // the box has (left to Qt, Abort would be Escape's answer).
+    box.setEscapeButton(ToStandard(PassiveAnswer(request.buttons)));
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (Answer a : answers)
         if (clicked && box.standardButton(clicked) == ToStandard(a))
             return a;
-    // A box without Cancel closed from the window manager: the default button.
-    return DefaultAnswer(request);
+    return PassiveAnswer(request.buttons);
 }
 
 void QtMessageBoxService::Beep() {

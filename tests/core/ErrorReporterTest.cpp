@@ -26,7 +26,10 @@ protected:
         rt::SetAppPathForTests(folder.path());
         rt::SetClockForTests(QDateTime(QDate(2012, 4, 5), QTime(9, 8, 7)));
         modMain::SetDiscardPlanAction([this] { steps.push_back("discard plan"); });
-        modMain::SetCloseMainWindowAction([this] { steps.push_back("close main window"); });
+        modMain::SetCloseMainWindowAction([this] {
+            steps.push_back("close main window");
+            return windowCloses;
+        });
         endBefore = rt::SetEndProgramAction([this] { steps.push_back("end"); });
     }
     void TearDown() override {
@@ -45,6 +48,7 @@ protected:
     QTemporaryDir folder;
     rt::ui::RecordingMessageBoxService boxes;
     std::vector<std::string> steps;
+    bool windowCloses = true; // false: Cancel at one of the closing's questions
     std::function<void()> endBefore;
 };
 
@@ -80,7 +84,8 @@ TEST_F(ErrorReporter, ShowsTheMessageWithAbortRetryIgnore) {
     EXPECT_EQ(box.title, QStringLiteral("Torvane - error "));
     EXPECT_EQ(box.buttons, rt::ui::Buttons::AbortRetryIgnore);
     EXPECT_EQ(box.icon, rt::ui::Icon::Critical);
-    EXPECT_EQ(box.defaultButton, 1);
+    // Enter takes Ignore, never Abort.
+    EXPECT_EQ(rt::ui::DefaultAnswer(box), Answer::Ignore);
 }
 
 TEST_F(ErrorReporter, NumberFormsInTheMessage) {
@@ -103,21 +108,27 @@ TEST_F(ErrorReporter, NumberFormsInTheMessage) {
     }
 }
 
-TEST_F(ErrorReporter, OnlyAbortDiscardsThePlanClosesTheWindowAndEnds) {
+// Only Abort ends, and through the main window's closing first: the plan goes only once the window has
+// closed (its save question answered); a window kept open by a Cancel keeps the program and the plan.
+TEST_F(ErrorReporter, OnlyAbortEndsAndOnlyOnceTheMainWindowHasClosed) {
     struct Row {
         Answer answer;
+        bool windowCloses;
         std::vector<std::string> expected;
     };
     const Row rows[] = {
-        {Answer::Abort, {"discard plan", "close main window", "end"}},
-        {Answer::Retry, {}},
-        {Answer::Ignore, {}},
+        {Answer::Abort, true, {"close main window", "discard plan", "end"}},
+        {Answer::Abort, false, {"close main window"}},
+        {Answer::Retry, true, {}},
+        {Answer::Ignore, true, {}},
     };
     for (const Row& r : rows) {
         steps.clear();
+        windowCloses = r.windowCloses;
         boxes.Script(r.answer);
         modMain::ReportError(rt::RuntimeError(rt::errDivisionByZero), ErrorLocation::CalculateNI);
-        EXPECT_EQ(steps, r.expected) << "answer " << static_cast<int>(r.answer);
+        EXPECT_EQ(steps, r.expected) << "answer " << static_cast<int>(r.answer) << ", window closes "
+                                     << r.windowCloses;
     }
 }
 

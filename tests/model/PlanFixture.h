@@ -55,11 +55,16 @@ struct FakeSaveDialog : SavePlanNameDialogPort {
 
 struct FakeReports : ReportRunPort {
     std::vector<QString> calls;
+    std::function<void()> onRun; // what the report does once asked for, a failure say
     void EmployeeReport(bool print) override {
         calls.push_back(print ? "EmployeeReport(True)" : "EmployeeReport(False)");
+        if (onRun)
+            onRun();
     }
     void EmployeeQuickReport(bool print) override {
         calls.push_back(print ? "EmployeeQuickReport(True)" : "EmployeeQuickReport(False)");
+        if (onRun)
+            onRun();
     }
 };
 

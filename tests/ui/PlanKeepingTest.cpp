@@ -118,6 +118,8 @@ public: // the tables' steps act through a reference to the fixture
             {QStringLiteral("frmSavePlanName"), [](QDialog& d) { Click(Child<QPushButton>(d, "cmdSave")); }});
     }
 
+    // The next box is answered first.
+    void AnswerFirst(Answer answer) { boxes.Scripted.push_front(answer); }
     void Menu(const char* name) {
         auto* action = main->findChild<QAction*>(QString::fromLatin1(name));
         ASSERT_NE(action, nullptr) << name;
@@ -214,6 +216,7 @@ TEST_F(PlanKeepingTest, CancelAtTheSaveQuestionKeepsTheEditedPlanWhateverAskedIt
     struct Way {
         const char* name;
         std::function<void(PlanKeepingTest&)> go;
+        bool confirmsFirst = false; // asks whether to go on, answered Yes, before the save question
     };
     const Way ways[] = {
         {"File, Open", [](PlanKeepingTest& t) { t.Menu("mnuOpen"); }},
@@ -227,7 +230,12 @@ TEST_F(PlanKeepingTest, CancelAtTheSaveQuestionKeepsTheEditedPlanWhateverAskedIt
         {"File, Exit", [](PlanKeepingTest& t) { t.Menu("mnuExit"); }},
         {"the main window's close box", [](PlanKeepingTest& t) { t.main->close(); }},
         {"Tools, Database Setting", [](PlanKeepingTest& t) { t.Menu("mnuDatabase"); }},
-        {"Tools, Restore", [](PlanKeepingTest& t) { t.Menu("mnuRestore"); }},
+        {"Tools, Restore",
+         [](PlanKeepingTest& t) {
+             t.AnswerFirst(Answer::Yes);
+             t.Menu("mnuRestore");
+         },
+         true},
     };
     locationDialog.paths = {CopyOfPlanDatabase(QStringLiteral("other.mdb"))};
     for (const Way& way : ways) {
@@ -241,7 +249,10 @@ TEST_F(PlanKeepingTest, CancelAtTheSaveQuestionKeepsTheEditedPlanWhateverAskedIt
         way.go(*this);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        EXPECT_EQ(Prompts(), QStringList{kSaveQuestion});
+        QStringList prompts = Prompts();
+        if (way.confirmsFirst && !prompts.isEmpty())
+            prompts.removeFirst();
+        EXPECT_EQ(prompts, QStringList{kSaveQuestion});
         EXPECT_TRUE(main && main->isVisible());
         ASSERT_TRUE(PlanWindowShown());
         EXPECT_EQ(PlanWindow().txtEmployeesName->text(), QStringLiteral("Jo Edited"));
@@ -508,8 +519,9 @@ TEST_F(PlanKeepingTest, ARestoredOlderBackupIsUpgradedBeforeUse) {
     rt::db::Database::ReleaseFile(older.Path());
     chosenFile = older.Path();
     boxes.Calls.clear();
+    boxes.Script(Answer::Yes);
     Menu("mnuRestore");
-    ASSERT_EQ(Prompts().value(0), QStringLiteral("The plan database was restored from\n") + older.Path());
+    ASSERT_EQ(Prompts().value(1), QStringLiteral("The plan database was restored from\n") + older.Path());
 
     NewPlan();
     ASSERT_TRUE(PlanWindowShown());

@@ -14,6 +14,8 @@ public:
     virtual void SelectExistingTab() = 0;
     // Closes the dialog when it is up: its list may come from a database no longer in use.
     virtual void Close() = 0;
+    // Lists the plans again when the dialog is up: one of them was deleted.
+    virtual void Refresh() = 0;
 };
 
 // The entry mode of the new plan confirmation.

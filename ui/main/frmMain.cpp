@@ -95,7 +95,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     BuildToolbar();
     gMainWindow = this;
-    modMain::SetCloseMainWindowAction([this] { close(); });
+    // Before the window is shown only the plan goes, as at unloadThis.
+    modMain::SetCloseMainWindowAction([this] { return !loaded_ || close(); });
 }
 
 frmMain::~frmMain() {
@@ -468,8 +469,12 @@ void frmMain::mnuReplicate_Click() {
 }
 
 void frmMain::mnuDlelete_Click() {
-    if (ports_.DeletePlan)
-        ports_.DeletePlan->ShowModal();
+    if (!ports_.DeletePlan)
+        return;
+    ports_.DeletePlan->ShowModal();
+    // The open dialog may be up beside it, listing a plan that is gone.
+    if (ports_.OpenFiles)
+        ports_.OpenFiles->Refresh();
 }
 
 // ---- Report, tool and help commands ----------------------------------------------------------------
@@ -568,6 +573,11 @@ void frmMain::BackupRestore(int16_t mode) {
             source = BackupComponent::ChooseBackupToRestore(gDatabasePath);
             if (source.isEmpty())
                 return;
+            if (rt::ui::MsgBox(QStringLiteral("Every plan in the plan database will be replaced by the "
+                                              "plans of the backup\n") +
+                                   source + QStringLiteral("\nRestore this backup?"),
+                               Buttons::YesNo, Icon::Exclamation, title, 2) != Answer::Yes)
+                return;
             // The open plan may not exist in the restored file: it is closed first, with its question.
             if (!ClosePlan())
                 return;
@@ -590,9 +600,12 @@ void frmMain::BackupRestore(int16_t mode) {
             return;
         }
         // A backup of an earlier release lacks columns: it is brought up to date as at start-up, before
-        // the fresh plan object reads it.
-        if (result.toBool())
+        // the fresh plan object reads it. The open dialog's list came from the file replaced.
+        if (result.toBool()) {
+            if (ports_.OpenFiles)
+                ports_.OpenFiles->Close();
             modMain::CheckDatabase();
+        }
         ReplacePlanner();
     });
 }

@@ -18,6 +18,8 @@ public:
     void SelectionMade();
     // Selects tab index (1 "New", 2 "Existing", 3 "Recent"); the list follows.
     void SelectTab(int index);
+    // Lists the selected tab's plans again from the plan database.
+    void RefreshList() { ShowSelectedTab(); }
 
 private:
     void ShowSelectedTab();

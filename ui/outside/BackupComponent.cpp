@@ -3,6 +3,7 @@
 #include "runtime/app/Clock.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
+#include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
 
 #include <QDate>
@@ -95,10 +96,17 @@ QString PartialName(const QString& path) {
     return path + QStringLiteral(".partial");
 }
 
+// Where the last backup was written: a restore looks there first.
+const QString kSettingsApp = QStringLiteral("Torvane");
+const QString kBackupSection = QStringLiteral("Backup");
+const QString kLastFolderKey = QStringLiteral("LastFolder");
+
 } // namespace
 
 QString BackupComponent::ChooseBackupToRestore(const QString& DatabasePath) {
-    return ChooseFile(Restore, QFileInfo(DatabasePath).absolutePath());
+    const QString last = rt::settings::GetSetting(kSettingsApp, kBackupSection, kLastFolderKey);
+    const bool lastThere = !last.isEmpty() && QFileInfo(last).isDir();
+    return ChooseFile(Restore, lastThere ? last : QFileInfo(DatabasePath).absolutePath());
 }
 
 void BackupComponent::SetFileChooser(FileChooser chooser) {
@@ -153,6 +161,8 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
                            Icon::Critical, title);
             return false;
         }
+        rt::settings::SaveSetting(kSettingsApp, kBackupSection, kLastFolderKey,
+                                  QFileInfo(target).absolutePath());
         rt::ui::MsgBox(QStringLiteral("The plan database was backed up to\n") + target, Buttons::OKOnly,
                        Icon::Information, title);
         Result = true;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,38 @@ TEST(MessageBox, QtServiceShowsTheBoxAndReturnsTheClickedButton) {
     EXPECT_EQ(title, QStringLiteral("Torvane - error "));
     EXPECT_EQ(text, QStringLiteral("Something failed"));
     EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+// Escape and the close box answer what commits to nothing: Ignore on Abort, Retry and Ignore (Escape
+// there ended the program), No on Yes and No, Cancel where there is one.
+TEST(MessageBox, QtServiceEscapeAndCloseBoxCommitToNothing) {
+    QtMessageBoxService service;
+    MessageBoxService* const before = SetMessageBoxService(&service);
+    struct Row {
+        Buttons buttons;
+        Answer expected;
+    };
+    const Row rows[] = {
+        {Buttons::AbortRetryIgnore, Answer::Ignore}, {Buttons::YesNo, Answer::No},
+        {Buttons::YesNoCancel, Answer::Cancel},      {Buttons::OKCancel, Answer::Cancel},
+        {Buttons::RetryCancel, Answer::Cancel},      {Buttons::OKOnly, Answer::OK},
+    };
+    for (const Row& r : rows) {
+        for (const bool escape : {true, false}) {
+            QTimer::singleShot(0, [escape] {
+                QWidget* box = QApplication::activeModalWidget();
+                ASSERT_NE(box, nullptr);
+                if (escape)
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    box->close();
+            });
+            const Answer answer = MsgBox(QStringLiteral("Something failed"), r.buttons, Icon::Critical);
+            EXPECT_EQ(answer, r.expected)
+                << "buttons " << static_cast<int>(r.buttons) << (escape ? " Escape" : " close box");
+        }
+    }
+    SetMessageBoxService(before);
 }
 
 // A short prompt under a long title: the box is still wide enough for the whole title.

@@ -1,13 +1,19 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "core/Globals.h"
+#include "core/modMain.h"
 #include "model/clsCustomer.h"
 #include "model/clsSystemAssumptions.h"
 #include "model/clsTVN.h"
+#include "runtime/app/AppInfo.h"
 #include "runtime/error/RuntimeError.h"
 #include "ui/outside/BackupComponent.h"
 
+#include "runtime/settings/Settings.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace uitest {
 namespace {
@@ -229,6 +235,65 @@ TEST_F(MainWindowCommandsTest, ExitAndCloseBoxEndTheWindow) {
     }
 }
 
+// A report that fails on a file shows the error box over an unsaved plan. Enter does not end the
+// program; Abort ends it through the normal closing, the save question first, and a Cancel at either
+// question keeps the program open with the plan as it was.
+TEST_F(MainWindowCommandsTest, AbortOnAnErrorBoxEndsThroughTheNormalClosing) {
+    const QString error =
+        QStringLiteral("The following error has occurred in procedure/module (12)-75 Path/File access error");
+    const QString save = QStringLiteral("Save Changes to Company Car Plan?");
+    const QString backup = QStringLiteral("Take a Backup now?");
+    struct Row {
+        const char* what;
+        std::vector<Answer> answers; // none: the box's default button, as Enter takes it
+        QStringList questions;
+        bool ends;
+    };
+    const Row rows[] = {
+        {"Enter", {}, {error}, false},
+        {"Abort, Cancel at the save question", {Answer::Abort, Answer::Cancel}, {error, save}, false},
+        {"Abort, No, Cancel at the backup question",
+         {Answer::Abort, Answer::No, Answer::Cancel},
+         {error, save, backup},
+         false},
+        {"Abort, No, No", {Answer::Abort, Answer::No, Answer::No}, {error, save, backup}, true},
+    };
+    int ends = 0;
+    bool planGoneAtEnd = false;
+    const auto endBefore = rt::SetEndProgramAction([&] {
+        ++ends;
+        planGoneAtEnd = gPlanner == nullptr;
+    });
+    reports.onRun = [] {
+        modMain::ReportError(75, QStringLiteral("Path/File access error"), QStringLiteral("12"));
+    };
+    main->MDIForm_Load();
+    OpenSavedPlan();
+    boxes.DefaultReply.reset(); // each box takes its default button unless scripted
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        gPlanSaved = false;
+        MarkPlanner();
+        boxes.Calls.clear();
+        for (const Answer a : r.answers)
+            boxes.Script(a);
+        Click("mnuEmployeeReports");
+        EXPECT_EQ(Questions(), r.questions);
+        EXPECT_EQ(ends, r.ends ? 1 : 0);
+        if (r.ends) {
+            EXPECT_TRUE(planGoneAtEnd);
+            EXPECT_FALSE(main->isVisible());
+        } else {
+            EXPECT_TRUE(PlannerKept());
+            EXPECT_FALSE(gPlanSaved);
+            EXPECT_TRUE(main->isVisible());
+            EXPECT_TRUE(planWindow.loaded);
+        }
+    }
+    reports.onRun = nullptr;
+    rt::SetEndProgramAction(endBefore);
+}
+
 TEST_F(MainWindowCommandsTest, UnloadThisBeforeTheWindowWasShownOnlyLetsThePlanGo) {
     main->unloadThis();
     EXPECT_EQ(gPlanner, nullptr);
@@ -308,23 +373,84 @@ TEST_F(MainWindowCommandsTest, RestoreAsksForTheFileThenClosesTheOpenPlan) {
         return backup;
     });
     log.clear();
+    boxes.Script(Answer::Yes); // restore this backup
     boxes.Script(Answer::Cancel);
     Click("mnuRestore");
-    EXPECT_EQ(Questions(), QStringList({"Save Changes to Company Car Plan?"}));
+    EXPECT_EQ(Questions().value(1), "Save Changes to Company Car Plan?");
+    EXPECT_EQ(Questions().size(), 2);
     EXPECT_EQ(log, QStringList({"backup component mode 1"}));
     EXPECT_TRUE(PlannerKept());
     EXPECT_TRUE(planWindow.loaded);
 
     log.clear();
     boxes.Calls.clear();
+    boxes.Script(Answer::Yes);
     boxes.Script(Answer::No);
     Click("mnuRestore");
-    EXPECT_EQ(log, QStringList({"backup component mode 1", "plan window unload"}));
-    EXPECT_EQ(Questions().value(1), "The plan database was restored from\n" + backup);
+    EXPECT_EQ(log, QStringList({"backup component mode 1", "plan window unload", "open dialog closed"}));
+    EXPECT_EQ(Questions().value(2), "The plan database was restored from\n" + backup);
     EXPECT_FALSE(PlannerKept());
     EXPECT_TRUE(gPlanSaved);
     EXPECT_FALSE(Action("mnuSave").isEnabled());
     ASSERT_NE(gPlanner->PlanDatabase, nullptr);
+}
+
+// Restore names the backup it will put in place of every plan and asks first; only Yes goes on. The
+// question's default is No.
+TEST_F(MainWindowCommandsTest, RestoreAsksBeforeReplacingEveryPlan) {
+    OpenSavedPlan();
+    MarkPlanner();
+    const QString backup = CopyOfPlanDatabase(QStringLiteral("backup of monday.mdb"));
+    BackupComponent::SetFileChooser([backup](int16_t, const QString&) { return backup; });
+    boxes.Script(Answer::No);
+    Click("mnuRestore");
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    const rt::ui::MessageBoxRequest& box = boxes.Calls[0];
+    EXPECT_TRUE(box.prompt.contains(backup)) << box.prompt.toStdString();
+    EXPECT_TRUE(box.prompt.contains("Every plan")) << box.prompt.toStdString();
+    EXPECT_EQ(box.buttons, rt::ui::Buttons::YesNo);
+    EXPECT_EQ(box.title, "Restore");
+    EXPECT_EQ(rt::ui::DefaultAnswer(box), Answer::No);
+    EXPECT_TRUE(PlannerKept());
+    EXPECT_TRUE(planWindow.loaded);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+// With the open dialog up beside them, a Delete lists the plans again and a Restore closes the dialog:
+// a double-click on a stale list opened another plan or a plan that is gone.
+TEST_F(MainWindowCommandsTest, DeleteAndRestoreDoNotLeaveTheOpenDialogsListStale) {
+    OpenSavedPlan();
+    Click("mnuDlelete");
+    EXPECT_EQ(log, QStringList({"delete dialog modal", "open dialog refreshed"}));
+
+    const QString backup = CopyOfPlanDatabase(QStringLiteral("backup.mdb"));
+    BackupComponent::SetFileChooser([backup](int16_t, const QString&) { return backup; });
+    log.clear();
+    boxes.DefaultReply = Answer::Yes;
+    Click("mnuRestore");
+    EXPECT_TRUE(log.contains("open dialog closed")) << log.join(", ").toStdString();
+}
+
+// The restore's file dialog starts in the folder the last backup was written to; before any backup, in
+// the plan database's folder.
+TEST_F(MainWindowCommandsTest, RestoreStartsWhereTheLastBackupWasWritten) {
+    const QString databaseFolder = QFileInfo(gDatabasePath).absolutePath();
+    const QString backupFolder = databaseFolder + QStringLiteral("/backups");
+    ASSERT_TRUE(QDir().mkpath(backupFolder));
+    QStringList startedIn;
+    BackupComponent::SetFileChooser([&](int16_t mode, const QString& suggested) {
+        if (mode == BackupComponent::Backup)
+            return backupFolder + QStringLiteral("/friday.mdb");
+        startedIn << suggested;
+        return QString();
+    });
+    boxes.DefaultReply = Answer::OK;
+    Click("mnuRestore");
+    Click("mnuBackup");
+    Click("mnuRestore");
+    rt::settings::DeleteSetting(QStringLiteral("Torvane"), QStringLiteral("Backup"));
+    ASSERT_TRUE(QFileInfo(backupFolder + QStringLiteral("/friday.mdb")).isFile());
+    EXPECT_EQ(startedIn, QStringList({databaseFolder, backupFolder}));
 }
 
 } // namespace

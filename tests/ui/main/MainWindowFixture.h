@@ -51,6 +51,7 @@ struct FakeOpenFiles : OpenFilesDialogPort {
     void ShowModeless() override { log << QStringLiteral("open dialog modeless"); }
     void SelectExistingTab() override { log << QStringLiteral("open dialog Existing tab"); }
     void Close() override { log << QStringLiteral("open dialog closed"); }
+    void Refresh() override { log << QStringLiteral("open dialog refreshed"); }
     EventLog& log;
 };
 

@@ -185,7 +185,7 @@ TEST_F(MainWindowTest, ReferenceCommandsOpenTheirWindows) {
     main->SwitchPlanCommands(true);
     Click("mnuDlelete");
     EXPECT_EQ(log, QStringList({"quick start modeless", "CO2 list", "CO2 list", "InfoRequest(0)",
-                                "delete dialog modal"}));
+                                "delete dialog modal", "open dialog refreshed"}));
     EXPECT_EQ(main->MdiArea().subWindowList().size(), 1);
     EXPECT_EQ(gPlanner->Calculations().Report().ReportFilePath(), rt::AppPath());
     Click("mnuDatabase");
