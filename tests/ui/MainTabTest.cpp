@@ -88,10 +88,11 @@ TEST_F(MainTabTest, RegistrationDateSetsTheAgeBandTheCo2TickAndTheVatBox) {
         EXPECT_EQ(w->txtRoadTax->text(), RoadTaxNow());
     }
 
-    // Run again on the same date, as the report commands do: the plan becomes unsaved all the same.
+    // Run again on the same date, as the report commands do: no stored value changes, so the plan stays
+    // saved.
     gPlanSaved = true;
     w->dtpRegDate_Change();
-    EXPECT_FALSE(gPlanSaved);
+    EXPECT_TRUE(gPlanSaved);
 }
 
 TEST_F(MainTabTest, PreCo2DateLeavesTheTickSetWhenALaterDateUnlocksIt) {

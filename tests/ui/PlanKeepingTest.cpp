@@ -923,6 +923,35 @@ TEST_F(PlanKeepingTest, CancelAtANewPlanOrAnotherDatabaseLeavesThePlanOpen) {
     }
 }
 
+// A report run on a saved plan changes no stored value, so closing asks nothing; a change of a stored value
+// after it does mark the plan, and closing then asks.
+TEST_F(PlanKeepingTest, AReportRunLeavesASavedPlanSaved) {
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    OpenPlan(planId);
+    ASSERT_TRUE(gPlanSaved);
+    for (const char* command : {"tlbTop_Report", "mnuQuickReport"}) {
+        SCOPED_TRACE(command);
+        auto* action = main->findChild<QAction*>(QString::fromLatin1(command));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(gPlanSaved) << "no stored value changed";
+    }
+    boxes.Calls.clear();
+    Menu("mnuClose");
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join(u'|').toStdString();
+
+    OpenPlan(planId);
+    Menu("mnuQuickReport");
+    Type(PlanWindow().txtEmployeesName, QStringLiteral("Jo Edited"));
+    EXPECT_FALSE(gPlanSaved);
+    boxes.Calls.clear();
+    boxes.Script(Answer::No);
+    Menu("mnuClose");
+    EXPECT_EQ(Prompts(), QStringList{kSaveQuestion});
+}
+
 // A new plan shows the firm's stored fuel prices and leaves them as they are.
 TEST_F(PlanKeepingTest, ANewPlanKeepsTheFirmsFuelPrices) {
     gPlanner->Assumptions().setPetrol(1.255f);

@@ -235,6 +235,8 @@ void frmVehicle::dtpRegDate_Change() {
     }
 
     clsVehicle& car = Car();
+    // Run again on the same date (a report run does so), the rule changes no stored value.
+    const bool newDate = car.RegDate() != date;
     if (date < kAgeBandDate) {
         const auto days = static_cast<int32_t>(date.daysTo(kAgeBandDate));
         car.setAgeDays(days);
@@ -258,7 +260,8 @@ void frmVehicle::dtpRegDate_Change() {
     txtVAT->setText(QStringLiteral("20"));
     if (auto* prices = ui::AccessoriesDialog())
         prices->UpdateAllSubs();
-    PlanEdited();
+    if (newDate)
+        PlanEdited();
     CalculateRoadTax();
     AdvisoryCheck();
 }
