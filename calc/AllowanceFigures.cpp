@@ -3,25 +3,26 @@
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
 #include "core/Globals.h"
+#include "core/StandardFunctions.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
 #include "model/clsVehicle.h"
 #include "runtime/num/Format.h"
+#include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 
 #include <cmath>
 #include <optional>
 #include <span>
 
-namespace calc {
+namespace {
 
-bool AllowanceCapApplies(const clsVehicle& car) {
-    return car.DatePurchased() < QDate(2009, 4, 1);
+bool CapApplies(const QDate& bought) {
+    return bought < QDate(2009, 4, 1);
 }
 
-} // namespace calc
-
-namespace {
+// Cars bought before April 2009 for more than this had a pool of their own (CAA 2001 s.74 as then in force).
+constexpr double kExpensiveCar = 12000;
 
 // A car's expenditure is placed when it is bought: cars bought from April 2009 go to the main pool up to
 // the CO2 threshold of the purchase date and to the special rate pool above it; cars bought before keep
@@ -58,15 +59,15 @@ int32_t Co2Of(const clsVehicle& car) {
     return car.CO2EmissionActual() > 0 ? car.CO2EmissionActual() : car.CO2Emission();
 }
 
-// Whether the car's expenditure is in the special rate pool.
-bool SpecialRatePool(const clsVehicle& car) {
-    const auto limit = calc::MainRateMaxCo2(car.DatePurchased());
-    return limit && Co2Of(car) > *limit;
+// Whether expenditure on a car of `co2` g/km bought on `bought` is in the special rate pool.
+bool SpecialRatePool(const QDate& bought, int32_t co2) {
+    const auto limit = calc::MainRateMaxCo2(bought);
+    return limit && co2 > *limit;
 }
 
 // Writing-down rate of the tax year starting in `year`, in percent.
-int32_t TableRate(int32_t year, const clsVehicle& car) {
-    if (SpecialRatePool(car))
+int32_t TableRate(int32_t year, bool specialRate) {
+    if (specialRate)
         return year >= 2019 ? 6 : (year >= 2012 ? 8 : 10);
     return year >= 2012 ? 18 : (year >= 2008 ? 20 : 25);
 }
@@ -74,26 +75,57 @@ int32_t TableRate(int32_t year, const clsVehicle& car) {
 // Whether the 100 % first-year allowance applies: a car first registered from 17 April 2002, bought while
 // the allowance ran, within the CO2 limit of the purchase date. A car without a CO2 figure never
 // qualifies.
-bool FirstYearAllowance(const clsVehicle& car) {
-    const QDate& bought = car.DatePurchased();
+bool FirstYearAllowance(const QDate& bought, int32_t co2, const QDate& registered) {
     const auto limit = ThresholdOn(bought, kFirstYear);
-    const int32_t co2 = Co2Of(car);
-    return limit && car.RegDate() >= QDate(2002, 4, 17) && co2 >= 1 && co2 <= *limit;
+    return limit && registered >= QDate(2002, 4, 17) && co2 >= 1 && co2 <= *limit;
 }
 
-} // namespace
-
-std::optional<int32_t> calc::MainRateMaxCo2(const QDate& from) {
-    return ThresholdOn(from, kMainPool);
+int32_t TaxYearOf(const QDate& date) {
+    return StandardFunctions::TaxYearOfDate(rt::Format(date, QStringLiteral("dd/mm/yyyy")));
 }
-
-namespace {
 
 QString Amount(double value) {
     return rt::Format(value, QStringLiteral("#0.00"));
 }
 
+double ToPence(double value) {
+    return rt::ParseNumber(rt::Format(value, QStringLiteral("#,0.00")));
+}
+
 } // namespace
+
+bool calc::AllowanceCapApplies(const clsVehicle& car) {
+    return CapApplies(car.DatePurchased());
+}
+
+bool calc::PooledCar(const QDate& bought, double expenditure) {
+    return !CapApplies(bought) || expenditure <= kExpensiveCar;
+}
+
+std::optional<int32_t> calc::MainRateMaxCo2(const QDate& from) {
+    return ThresholdOn(from, kMainPool);
+}
+
+double calc::TaxWrittenDownAtStart(double total, const QDate& bought, const QDate& from,
+                                   const clsVehicle& car) {
+    const int32_t co2 = Co2Of(car);
+    const bool special = SpecialRatePool(bought, co2);
+    const bool firstYear = FirstYearAllowance(bought, co2, car.RegDate());
+    const int32_t purchaseYear = TaxYearOf(bought);
+    double value = total;
+    for (int32_t year = purchaseYear; year < TaxYearOf(from); ++year) {
+        double allowance = value * TableRate(year, special) / 100.0;
+        double limit = kAllowanceCap;
+        if (firstYear && year == purchaseYear) {
+            allowance = value;
+            limit = rt::CLng(value);
+        }
+        if (CapApplies(bought) && allowance > limit)
+            allowance = limit;
+        value -= allowance;
+    }
+    return ToPence(value);
+}
 
 clsCalculations& AllowanceFigures::E() {
     return static_cast<clsCalculations&>(*this);
@@ -134,8 +166,10 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         if (car.NumberDaysAvailable() < 1)
             return;
 
-        int32_t rate = TableRate(car.FromTaxYear(), car);
-        if (FirstYearAllowance(car)) {
+        const QDate& bought = car.DatePurchased();
+        const int32_t co2 = Co2Of(car);
+        int32_t rate = TableRate(car.FromTaxYear(), SpecialRatePool(bought, co2));
+        if (FirstYearAllowance(bought, co2, car.RegDate())) {
             rate = 100;
             limit = rt::CLng(pool);
         }
@@ -144,22 +178,56 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         const int16_t n = rt::CheckedInt16(car.TaxYearSelector() + 1);
         // The first year works on the pool itself, later years on what the year before left.
         const double base = n == 1 ? pool : e.WDAResidual(rt::CheckedInt16(n - 1));
-        const double uncut = rate / 100.0 * base;
-        e.setWDA(n, uncut);
+        const double expenditure = car.PurchaseCost() + car.AccessoryBeforePP() + AccAfter -
+                                   (car.ExistingCar() ? 0 : LessContributions);
+        const bool lastYear = e.LastYear() == n;
+        // A pooled car sold at the period's end: its sale value comes off the pool and the year's allowance
+        // is given on what is left, which stays in the pool; a charge only when the sale value is more than
+        // the pool (CAA 2001 ss.55, 56, 61).
+        const bool disposal = lastYear && calc::PooledCar(bought, expenditure);
+        const double sale = disposal ? e.ResidualValue(n) : 0;
+        const double left = base - sale;
+        const QString fromPool =
+            disposal ? Amount(base) + QStringLiteral(" - ") + Amount(sale) + QStringLiteral(" = ")
+                     : QString();
+
         e.setNegOperator(QStringLiteral("-"));
-        if (calc::AllowanceCapApplies(car) && e.WDA(n) > limit)
-            e.setWDA(n, limit);
-        e.setWDAResidual(n, base - e.WDA(n));
-        if (e.WDATax(n) > 0) {
-            QString allowance = rt::Format(e.WDA(n), QStringLiteral("##,#0.00"));
-            if (uncut != e.WDA(n))
-                allowance += QStringLiteral(" (") + Amount(uncut) + QStringLiteral(")");
-            report.setCommCCEmployerWDA(rt::Str(base) + QStringLiteral(" x ") + rt::Str(rate) +
-                                        QStringLiteral("% = ") + allowance + QStringLiteral(" x ") +
-                                        corpRate + QStringLiteral("% = ") + Amount(e.WDATax(n)));
+        if (disposal && left < 0) {
+            e.setWDA(n, -left);
+            e.setNegOperator(QStringLiteral("+"));
+            e.setWDAResidual(n, 0);
+        } else {
+            const double uncut = rate / 100.0 * left;
+            e.setWDA(n, uncut);
+            if (calc::AllowanceCapApplies(car) && e.WDA(n) > limit)
+                e.setWDA(n, limit);
+            e.setWDAResidual(n, left - e.WDA(n));
+            if (e.WDATax(n) > 0) {
+                QString allowance = rt::Format(e.WDA(n), QStringLiteral("##,#0.00"));
+                if (uncut != e.WDA(n))
+                    allowance += QStringLiteral(" (") + Amount(uncut) + QStringLiteral(")");
+                report.setCommCCEmployerWDA(fromPool + (disposal ? Amount(left) : rt::Str(left)) +
+                                            QStringLiteral(" x ") + rt::Str(rate) + QStringLiteral("% = ") +
+                                            allowance + QStringLiteral(" x ") + corpRate +
+                                            QStringLiteral("% = ") + Amount(e.WDATax(n)));
+            }
         }
-        // The first year never balances, even when it is also the last.
-        if (n == 1 || e.LastYear() != n)
+        if (disposal) {
+            if (shortfall < 0)
+                e.setWDA(n, shortfall);
+            if (left < 0 && e.WDATax(n) > 0) {
+                report.setCommCCEmployerWDA(fromPool + Amount(-left) + QStringLiteral(" x ") + corpRate +
+                                            QStringLiteral("% = ") + Amount(e.WDATax(n)));
+            }
+            if (e.WDATax(n) > 0) {
+                report.setCommCCEmployerWDA(report.CommCCEmployerWDA() + QStringLiteral("; ") +
+                                            Amount(e.WDAResidual(n)) + QStringLiteral(" stays in the pool"));
+            }
+            return;
+        }
+        // A pool of its own ends with the period: a balancing allowance or charge of the pool against the
+        // sale value. The first year never balances, even when it is also the last.
+        if (n == 1 || !lastYear)
             return;
 
         e.setWDA(n, base - e.ResidualValue(n));

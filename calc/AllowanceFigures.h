@@ -1,7 +1,8 @@
 #pragma once
 
 // The employer's capital allowances on the company car: writing-down allowance on the pool, first-year
-// allowance for low-emission cars, and the balancing allowance or charge of the period's last year.
+// allowance for low-emission cars, and the period's last year: the sale value off the main or special rate
+// pool, or the balancing allowance or charge of a car in a pool of its own.
 
 #include <QDate>
 
@@ -16,6 +17,17 @@ namespace calc {
 // Cars bought before 1 April 2009 (or never given a purchase date) get at most this much a year.
 constexpr int32_t kAllowanceCap = 3000;
 bool AllowanceCapApplies(const clsVehicle& car);
+
+// Whether a car's expenditure went into the main or special rate pool, which carries on after the car is
+// sold, rather than a pool of its own that ends with a balancing allowance or charge: every car bought
+// from April 2009, and earlier ones costing 12000 or less.
+bool PooledCar(const QDate& bought, double expenditure);
+
+// Tax written-down value at `from` of `car` bought on `bought` for `total`: the allowance of each tax year
+// from the purchase's up to the one before the period's, at the rates, pool, first-year allowance and
+// annual limit that the period's own allowances follow for that purchase date and the car's CO2 figure
+// and registration; to pence.
+double TaxWrittenDownAtStart(double total, const QDate& bought, const QDate& from, const clsVehicle& car);
 
 // The highest CO2 figure of a main-rate car bought, or hired, from `from`: 160 g/km from April 2009, 130
 // from April 2013, 110 from April 2018, 50 from April 2021; none before April 2009.

@@ -5,7 +5,6 @@
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
 #include "core/Globals.h"
-#include "core/StandardFunctions.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
 #include "model/clsSystemAssumptions.h"
@@ -307,7 +306,7 @@ double DepreciationFigures::FindExistingwdv() {
     if (!car.AutoCalcExistingCarWDV())
         return car.TaxWrittenDownValue();
     return calc::TaxWrittenDownAtStart(PriceTotal(car, false), car.NetBookValueDate(), car.CarAvailableFrom(),
-                                       calc::AllowanceCapApplies(car));
+                                       car);
 }
 
 namespace calc {
@@ -347,21 +346,6 @@ double NetBookValueByPolicy(double total, double expectedResidualValue, double r
     double writtenOff = total - expectedResidualValue;
     writtenOff = writtenOff < 0 ? 0 : writtenOff * ratioBefore;
     return total - writtenOff;
-}
-
-double TaxWrittenDownAtStart(double total, const QDate& bought, const QDate& from, bool capped) {
-    const auto taxYearOf = [](const QDate& date) {
-        return StandardFunctions::TaxYearOfDate(rt::Format(date, QStringLiteral("dd/mm/yyyy")));
-    };
-    const int yearsBefore = taxYearOf(from) - taxYearOf(bought);
-    double value = total;
-    for (int year = 0; year < yearsBefore; ++year) {
-        double allowance = value * 0.25;
-        if (capped && allowance >= kAllowanceCap)
-            allowance = kAllowanceCap;
-        value -= allowance;
-    }
-    return ToPence(value);
 }
 
 } // namespace calc

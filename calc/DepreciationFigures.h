@@ -30,9 +30,6 @@ double NetBookValueAtStart(double total, const QDate& bought, const QDate& from,
 // Residual value policy: the cost less the share ratioBefore of what is to be written off down to the
 // expected residual value (nothing when that is above the cost).
 double NetBookValueByPolicy(double total, double expectedResidualValue, double ratioBefore);
-// A quarter of the pool for each tax year from the purchase's up to the period's own, at most 3000 a year
-// when capped; to pence.
-double TaxWrittenDownAtStart(double total, const QDate& bought, const QDate& from, bool capped);
 
 } // namespace calc
 

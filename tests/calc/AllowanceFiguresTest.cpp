@@ -72,7 +72,8 @@ TEST_F(AllowanceFiguresTest, PassOverThePeriod) {
 // (s.104AA; HMRC CA23535); cars bought before April 2009 keep the main rate whatever their CO2 (FA 2009
 // Sch 11). First-year allowance for cars first registered from 17 April 2002: up to 120 g/km bought to
 // March 2008, 110 to March 2013, 95 to March 2015, 75 to March 2018, 50 to March 2021 (s.45D; CA23153).
-// A price of 10000, so the allowance is 100 x the rate.
+// A price of 10000, so the allowance is 100 x the rate; the year checked is the first of two, so the car's
+// sale at the period's end plays no part.
 TEST_F(AllowanceFiguresTest, RateByPurchaseDateCo2AndTaxYear) {
     struct Case {
         QDate registered;
@@ -121,8 +122,8 @@ TEST_F(AllowanceFiguresTest, RateByPurchaseDateCo2AndTaxYear) {
         {QDate(2018, 4, 1), QDate(2018, 4, 1), 111, 111, 2018, 8},
         {QDate(2019, 5, 1), QDate(2019, 5, 1), 95, 99, 2019, 18},
         {QDate(2018, 6, 1), QDate(2018, 6, 1), 120, 120, 2019, 6},
-        {QDate(2021, 4, 1), QDate(2021, 4, 1), 50, 50, 2021, 18},
-        {QDate(2021, 4, 1), QDate(2021, 4, 1), 51, 75, 2021, 6},
+        {QDate(2021, 4, 1), QDate(2021, 4, 1), 50, 50, 2020, 18},
+        {QDate(2021, 4, 1), QDate(2021, 4, 1), 51, 75, 2020, 6},
         // Registered long before it was bought: the purchase date still decides the pool.
         {before2002, QDate(2013, 5, 1), 150, 150, 2013, 8},
         // A plan holding only the benefit figure uses it; no CO2 figure at all is no first-year allowance.
@@ -130,7 +131,7 @@ TEST_F(AllowanceFiguresTest, RateByPurchaseDateCo2AndTaxYear) {
         {QDate(2013, 5, 1), QDate(2013, 5, 1), 0, 0, 2013, 18},
     };
     for (const Case& c : cases) {
-        CompanyCar(10000, c.bought, QDate(c.year, 4, 6), QDate(c.year + 1, 4, 5), c.co2Banded, c.co2);
+        CompanyCar(10000, c.bought, QDate(c.year, 4, 6), QDate(c.year + 2, 4, 5), c.co2Banded, c.co2);
         Car().setRegDate(c.registered);
         Engine().ResidualDate();
         AllowanceOfYear(1);
@@ -238,6 +239,73 @@ TEST_F(AllowanceFiguresTest, LastYearBalancesThePoolAgainstTheResidualValue) {
         EXPECT_EQ(Engine().ResidualValue(2), 6000) << "pool " << c.poolBefore;
         ExpectYear(2, c.last, "pool " + std::to_string(c.poolBefore));
     }
+}
+
+// A car in the main or special rate pool is sold at the period's end while the trade goes on: its sale
+// value comes off the pool, the year's writing-down allowance is given at the year's rate on what is left,
+// and that stays in the pool; no balancing allowance (CAA 2001 ss.55, 56, 61, 65). A balancing charge
+// arises only when the sale value is more than the pool (s.55(2)). Pooled: every car bought from April
+// 2009, and one bought earlier for 12000 or less; a dearer one bought before then keeps a pool of its own
+// and its balancing allowance (s.74 as in force to April 2009). Sale values by 25 % reducing balance over
+// whole years. Rates: main 25 % to 2007/08, 20 % from 2008/09, 18 % from 2012/13 (s.56); special rate
+// 8 % from 2012/13, 6 % from 2019/20 (s.104D); main pool for cars bought from April 2018 up to 110 g/km
+// (s.104AA), 100 % first-year allowance up to 75 g/km bought April 2015 to March 2018 (s.45D).
+TEST_F(AllowanceFiguresTest, PooledCarSoldAtThePeriodsEndStaysInThePool) {
+    struct Case {
+        const char* what;
+        double price;
+        QDate bought;
+        int co2;
+        int firstYear;
+        int years;
+        float corpTax;
+        double allowance; // of the last year
+        const char* sign;
+        double pool; // left after the period
+        const char* working;
+    };
+    const Case cases[] = {
+        // 34000 x 0.92 (2018/19) x 0.94 (2019/20) = 29403.20; sale 34000 x 0.75^3 = 14343.75;
+        // (29403.20 - 14343.75) x 6 % = 903.567, x 19 % = 171.68; 15059.45 - 903.567 = 14155.883.
+        {"special rate pool, 149 g/km bought April 2018", 34000, QDate(2018, 4, 6), 149, 2018, 3, 19, 903.567,
+         "-", 14155.883,
+         "29403.20 - 14343.75 = 15059.45 x 6% = 903.57 x 19% = 171.68; 14155.88 stays in the pool"},
+        // 34000 x 0.82 x 0.82 = 22861.60; (22861.60 - 14343.75) x 18 % = 1533.213, x 19 % = 291.31;
+        // 8517.85 - 1533.213 = 6984.637.
+        {"main pool, 100 g/km bought April 2018", 34000, QDate(2018, 4, 6), 100, 2018, 3, 19, 1533.213, "-",
+         6984.637,
+         "22861.60 - 14343.75 = 8517.85 x 18% = 1,533.21 x 19% = 291.31; 6984.64 stays in the pool"},
+        // 12000 less 3000, 2250, 1687.50 = 5062.50; sale 12000 x 0.75^4 = 3796.875; 2008/09 at 20 %:
+        // (5062.50 - 3796.875) x 20 % = 253.125, x 30 % = 75.94; 1265.625 - 253.125 = 1012.50.
+        {"bought 2005 for 12000", 12000, QDate(2005, 4, 6), 150, 2005, 4, 30, 253.125, "-", 1012.50,
+         "5062.50 - 3796.88 = 1265.63 x 20% = 253.13 x 30% = 75.94; 1012.50 stays in the pool"},
+        // One year: (10000 - 7500) x 20 % = 500, x 30 % = 150; 2500 - 500 = 2000.
+        {"one year, bought June 2010", 10000, QDate(2010, 6, 1), 150, 2010, 1, 30, 500, "-", 2000,
+         "10000.00 - 7500.00 = 2500.00 x 20% = 500.00 x 30% = 150.00; 2000.00 stays in the pool"},
+        // 100 % first-year allowance in 2015/16 leaves nothing; the sale of 20000 x 0.75^2 = 11250 is a
+        // balancing charge of 11250, x 30 % = 3375.
+        {"first-year allowance, then a charge", 20000, QDate(2015, 4, 6), 70, 2015, 2, 30, 11250, "+", 0,
+         "0.00 - 11250.00 = 11250.00 x 30% = 3375.00; 0.00 stays in the pool"},
+        // A pool of its own: 12000.01 less 3000, 2250.0025, 1687.501875 = 5062.505625, less the sale
+        // 12000.01 x 0.75^4 = 3796.878164: a balancing allowance of 1265.627461, x 30 % = 379.69.
+        {"bought 2005 for 12000.01", 12000.01, QDate(2005, 4, 6), 150, 2005, 4, 30, 1265.627461, "-",
+         4050.004500, "5062.51 - 3796.88 = 1265.63 x 30% = 379.69"},
+    };
+    for (const Case& c : cases) {
+        CompanyCar(c.price, c.bought, QDate(c.firstYear, 4, 6), QDate(c.firstYear + c.years, 4, 5), c.co2,
+                   c.co2);
+        Customer().setEmReducingBalance(true);
+        Customer().setEmCorpTax(c.corpTax);
+        Engine().ResidualDate();
+        for (int16_t n = 1; n <= c.years; ++n)
+            AllowanceOfYear(n);
+        const auto last = static_cast<int16_t>(c.years);
+        EXPECT_NEAR(Engine().WDA(last), c.allowance, 1e-6) << c.what;
+        EXPECT_EQ(Engine().NegOperator(), c.sign) << c.what;
+        EXPECT_NEAR(Engine().WDAResidual(last), c.pool, 1e-6) << c.what;
+        EXPECT_EQ(Report().CommCCEmployerWDA(), c.working) << c.what;
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
 // An employee's capital contribution is a receipt of the employer's, once; it neither changes what the car

@@ -131,34 +131,56 @@ TEST_F(PreExistingValuesTest, EnteredValuesStandWhenNotComputed) {
     EXPECT_EQ(Engine().ValueForDepreciation(), 20000);
 }
 
-// A quarter of the pool a tax year between purchase and the period, at most 3000 a year for a car bought
-// before 1 April 2009 (a purchase date never set counts as before).
+// The allowances of each tax year from the purchase's up to the one before the period's, by the rules the
+// period's own allowances follow for the original purchase date, the CO2 figure and the registration: main
+// rate 25 % to 2007/08, 20 % from 2008/09, 18 % from 2012/13 (CAA 2001 s.56), at most 3000 a year for a
+// car bought before April 2009 (s.75 as then in force); special rate 10 %, 8 % from 2012/13 above the main
+// pool's CO2 limit of the purchase date (160 g/km from April 2009, 130 from April 2013: ss.104AA, 104D);
+// 100 % in the year of purchase for a first-year allowance car (110 g/km from April 2008: s.45D).
 TEST_F(PreExistingValuesTest, TaxWrittenDownValueByYearsBeforeThePeriod) {
     struct Case {
-        QDate bought;
-        QDate purchased;
+        const char* working;
+        double price;
+        QDate bought; // the original purchase date
+        int co2;
         QDate from;
         double value;
     };
-    const QDate never(1899, 12, 30);
+    const QDate y2002(2002, 5, 1);
     const Case cases[] = {
-        {QDate(2002, 5, 1), QDate(2002, 5, 1), QDate(2002, 6, 1), 20000},
-        {QDate(2002, 5, 1), QDate(2002, 5, 1), QDate(2003, 4, 6), 17000},
-        {QDate(2002, 5, 1), QDate(2002, 5, 1), QDate(2004, 4, 6), 14000},
-        {QDate(2002, 5, 1), QDate(2002, 5, 1), QDate(2005, 4, 6), 11000},
-        {QDate(2002, 5, 1), never, QDate(2005, 4, 6), 11000},
-        {QDate(2009, 5, 1), QDate(2009, 4, 1), QDate(2010, 4, 6), 15000},
-        {QDate(2009, 5, 1), QDate(2009, 4, 1), QDate(2011, 4, 6), 11250},
-        {QDate(2009, 5, 1), QDate(2009, 4, 1), QDate(2012, 4, 6), 8437.50},
+        {"bought in the period's own tax year", 20000, y2002, 150, QDate(2002, 6, 1), 20000},
+        {"2002/03: 25 % of 20000 limited to 3000", 20000, y2002, 150, QDate(2003, 4, 6), 17000},
+        {"then 3000 again", 20000, y2002, 150, QDate(2004, 4, 6), 14000},
+        {"and again", 20000, y2002, 150, QDate(2005, 4, 6), 11000},
+        {"2007/08 25 %, 2008/09 20 %: 10000 less 2500 less 1500", 10000, QDate(2007, 5, 1), 150,
+         QDate(2009, 4, 6), 6000},
+        {"bought May 2009: 20 % with no limit, 20000 x 0.8", 20000, QDate(2009, 5, 1), 150, QDate(2010, 4, 6),
+         16000},
+        {"20000 x 0.8 x 0.8", 20000, QDate(2009, 5, 1), 150, QDate(2011, 4, 6), 12800},
+        {"20000 x 0.8^3", 20000, QDate(2009, 5, 1), 150, QDate(2012, 4, 6), 10240},
+        {"128 g/km bought September 2012, main pool: 16000 x 0.82^3 = 8821.888", 16000, QDate(2012, 9, 1),
+         128, QDate(2015, 4, 6), 8821.89},
+        {"2011/12 20 %, 2012/13 18 %: 20000 x 0.8 x 0.82", 20000, QDate(2011, 5, 1), 150, QDate(2013, 4, 6),
+         13120},
+        {"161 g/km bought May 2010, special rate: 20000 x 0.9 x 0.9 x 0.92", 20000, QDate(2010, 5, 1), 161,
+         QDate(2013, 4, 6), 14904},
+        {"150 g/km bought May 2013, special rate: 20000 x 0.92^2", 20000, QDate(2013, 5, 1), 150,
+         QDate(2015, 4, 6), 16928},
+        {"100 g/km bought May 2010, first-year allowance", 20000, QDate(2010, 5, 1), 100, QDate(2012, 4, 6),
+         0},
     };
     for (const Case& c : cases) {
-        NewCar(20000, c.from, c.from.addYears(2), 25);
+        NewCar(c.price, c.from, c.from.addYears(2), 25);
         Car().setExistingCar(true);
         Car().setNetBookValueDate(c.bought);
-        Car().setDatePurchased(c.purchased);
+        // The stored purchase date is another: the original purchase date decides.
+        Car().setDatePurchased(QDate(2012, 9, 1));
+        Car().setRegDate(c.bought);
+        Car().setCO2Emission(c.co2);
+        Car().setCO2EmissionActual(c.co2);
         EXPECT_DOUBLE_EQ(Engine().FindExistingwdv(), c.value)
-            << "bought " << c.bought.toString().toStdString() << ", purchased "
-            << c.purchased.toString().toStdString() << ", period from " << c.from.toString().toStdString();
+            << c.working << ": bought " << c.bought.toString().toStdString() << ", " << c.co2
+            << " g/km, period from " << c.from.toString().toStdString();
     }
 }
 

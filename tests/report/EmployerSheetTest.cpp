@@ -237,11 +237,14 @@ TEST_F(EmployerSheet, BusinessFuelGoesToTheRowOfHowItIsPaid) {
 }
 
 TEST_F(EmployerSheet, AHiredCarIsNotDepreciatedButItsAllowancesAreWritten) {
-    // Bought for 20000 on 6 April 2012 at 150 g/km: main pool (up to 160 g/km), 18 % a year from 2012/13,
-    // and the last year balances the pool against the residual value; relief at the 20 % corporation tax.
+    // Bought for 20000 on 6 April 2012 at 150 g/km: main pool (up to 160 g/km), 18 % a year from 2012/13
+    // (CAA 2001 ss.56, 104AA); in the last year the car's sale value comes off the pool and the year's
+    // allowance is given on what is left, which stays in the pool (ss.55, 61); relief at the 20 %
+    // corporation tax.
     //   year 1: 20000 x 18 % = 3600, x 20 % = 720
     //   year 2: (20000 - 3600) = 16400 x 18 % = 2952, x 20 % = 590.40
-    //   year 3: pool 16400 - 2952 = 13448 against the residual 5000 (below): allowance 8448, x 20 % = 1689.60
+    //   year 3: pool 16400 - 2952 = 13448 less the residual 5000 = 8448 x 18 % = 1520.64, x 20 % = 304.13;
+    //           8448 - 1520.64 = 6927.36 stays in the pool
     // Depreciation: 25 % of 20000 a year, straight line = 5000; residual after three years 5000.
     // Hired at 300 a month by an employer that is not VAT-registered: 12 x 300 = 3600 a year.
     struct Year {
@@ -252,7 +255,8 @@ TEST_F(EmployerSheet, AHiredCarIsNotDepreciatedButItsAllowancesAreWritten) {
     const Year owned[] = {
         {"5,000.00", "-720.00", "20000 x 18% = 3,600.00 x 20% = 720.00"},
         {"5,000.00", "-590.40", "16400 x 18% = 2,952.00 x 20% = 590.40"},
-        {"5,000.00", "-1,689.60", "13448.00 - 5000.00 = 8448.00 x 20% = 1689.60"},
+        {"5,000.00", "-304.13",
+         "13448.00 - 5000.00 = 8448.00 x 18% = 1,520.64 x 20% = 304.13; 6927.36 stays in the pool"},
     };
     Assumptions().setCHMonthlyCharge(300);
     Assumptions().setCHServiceCharge(50);
@@ -307,8 +311,8 @@ TEST_F(EmployerSheet, AnAllowanceIsDeductedAndABalancingChargeAdded) {
     // off in full in its first year; the last year claws back its residual value as a balancing charge.
     //   year 1: 20000 x 100 % = 20000, x 20 % corporation tax = 4000, deducted
     //   year 2: nothing left in the pool = 0
-    //   year 3: residual 20000 - 3 x 5000 (25 % straight line) = 5000 against a pool of 0: charge 5000,
-    //           x 20 % = 1000, added
+    //   year 3: residual 20000 - 3 x 5000 (25 % straight line) = 5000 off a pool of 0: a balancing charge
+    //           of 5000 (CAA 2001 s.55(2)), x 20 % = 1000, added; nothing stays in the pool
     Car().setCO2Emission(90);
     Car().setCO2EmissionActual(90);
     Engine().ResidualDate();
@@ -321,7 +325,8 @@ TEST_F(EmployerSheet, AnAllowanceIsDeductedAndABalancingChargeAdded) {
     EXPECT_EQ(Shown(QStringLiteral("WDA"), CC, 3), QStringLiteral("+1,000.00"));
     const wb::Comment* charge = CommentAt(QStringLiteral("WDA"), CC, 3);
     ASSERT_NE(charge, nullptr);
-    EXPECT_EQ(charge->text, QStringLiteral("0.00 - 5000.00 = 5000.00 x 20% = 1000.00"));
+    EXPECT_EQ(charge->text,
+              QStringLiteral("0.00 - 5000.00 = 5000.00 x 20% = 1000.00; 0.00 stays in the pool"));
     EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
 }
 

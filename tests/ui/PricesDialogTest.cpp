@@ -226,7 +226,10 @@ TEST_F(PricesDialogTest, AMessageTakingTheFocusRunsNoLeaveRule) {
               QStringList{"Minimum Accessory value should be £100 | Accessories"});
 }
 
-// Values at the start of the period, worked out by the dialog from its purchase column and purchase date.
+// Values at the start of the period, worked out by the dialog from its purchase column and the original
+// purchase date on screen. The tax written-down value takes each tax year's allowance before the period
+// by the rules of that date (the car has no CO2 figure, so the main rate): 20 % from 2008/09, at most
+// 3000 a year for a car bought before April 2009 (CAA 2001 ss.56, 75 as then in force).
 TEST_F(PricesDialogTest, PreExistingCarValuesAreWorkedOutFromThePurchaseColumn) {
     struct Row {
         const char* method;
@@ -241,16 +244,21 @@ TEST_F(PricesDialogTest, PreExistingCarValuesAreWorkedOutFromThePurchaseColumn) 
     };
     const QDate from(2012, 4, 6);
     const Row rows[] = {
+        // Bought 7 April 2010: 2010/11 and 2011/12, 20000 x 0.8 x 0.8.
         {"straight line 20 %, 730 days", 20, false, false, from.addDays(-730), QDate(2010, 1, 1), from,
-         "12,000.00", "11,250.00"},
+         "12,000.00", "12,800.00"},
+        // Bought 6 June 2009: three years, 20000 x 0.8^3.
         {"reducing balance 25 %, 1035 days", 25, true, false, from.addDays(-1035), QDate(2010, 1, 1), from,
-         "8,899.83", "8,437.50"},
+         "8,899.83", "10,240.00"},
+        // Bought 3 March 2011, in 2010/11: two years.
         {"residual policy, ratio 0.4", 25, false, true, from.addDays(-400), QDate(2010, 1, 1), from,
-         "15,200.00", "11,250.00"},
-        {"bought in 2008, cap applies", 0, false, false, QDate(2008, 6, 1), QDate(2009, 3, 31),
-         QDate(2011, 4, 6), "20,000.00", "11,000.00"},
-        {"bought in 2008, no cap", 0, false, false, QDate(2008, 6, 1), QDate(2009, 4, 1), QDate(2011, 4, 6),
-         "20,000.00", "8,437.50"},
+         "15,200.00", "12,800.00"},
+        // 2008/09 to 2010/11: 4000, 3400 and 2800, each limited to 3000.
+        {"bought in 2008 on screen, stored after April 2009: the limit applies", 0, false, false,
+         QDate(2008, 6, 1), QDate(2009, 4, 1), QDate(2011, 4, 6), "20,000.00", "11,200.00"},
+        // 2009/10 and 2010/11 without the limit: 20000 x 0.8 x 0.8.
+        {"bought in 2009 on screen, stored in 2008: no limit", 0, false, false, QDate(2009, 6, 1),
+         QDate(2008, 6, 1), QDate(2011, 4, 6), "20,000.00", "12,800.00"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.method);
@@ -278,6 +286,63 @@ TEST_F(PricesDialogTest, PreExistingCarValuesAreWorkedOutFromThePurchaseColumn) 
                                             QStringLiteral(")"));
         d.cmdCancel->click();
     }
+}
+
+// A car bought on 1 September 2012 for 16000, 128 g/km, marked as owned before a period from 6 April
+// 2015: the original purchase date starts at the purchase date shown above it, and the tax written-down
+// value follows the allowances of that date: main pool (up to 160 g/km for cars bought from April 2009 to
+// March 2013, CAA 2001 s.104AA), 18 % for 2012/13 to 2014/15 (s.56): 16000 x 0.82^3 = 8821.888.
+// Picking 1 September 2008 instead: a car bought before April 2009 has at most 3000 a year (s.75 as then
+// in force), 20 % to 2011/12 then 18 %: 16000 less 3000 (3200 limited), 2600, 2080, 1664, then
+// 6656 x 0.82^3 = 3669.905.
+// Book value at 25 % reducing balance over the 947 days held: 16000 x 0.75^2 = 9000, less 9000 x 25 % x
+// 217/365 = 7662.33.
+TEST_F(PricesDialogTest, OriginalPurchaseDateStartsAtThePurchaseDateAndDecidesTheAllowances) {
+    Car().setRegDate(QDate(2008, 1, 1));
+    Car().setDatePurchased(QDate(2012, 9, 1));
+    Car().setCarAvailableFrom(QDate(2015, 4, 6));
+    Car().setCarAvailableTo(QDate(2018, 4, 5));
+    Car().setCO2Emission(128);
+    Car().setCO2EmissionActual(128);
+    Car().setExistingCar(false);
+    Customer().setEmDepreciation(25);
+    Customer().setEmReducingBalance(true);
+    Customer().setVatRegistered(false);
+
+    frmAccessories& d = Open();
+    EXPECT_EQ(d.dtpPurchased->date(), QDate(2012, 9, 1));
+    Type(d.txtVehiclePurchasePriceActual, QStringLiteral("16000"));
+    Leave(d.txtVehiclePurchasePriceActual);
+    d.optExistingCar[1]->click();
+    EXPECT_EQ(d.dtpDate->date(), QDate(2012, 9, 1));
+    EXPECT_EQ(d.txtTaxWrittenDown->text(), QStringLiteral("8,821.89"));
+    EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("7,662.33"));
+    EXPECT_EQ(d.txtAccNBVEee->text(), QStringLiteral("7,662.33"));
+
+    PickDate(d.dtpDate, QDate(2008, 9, 1));
+    EXPECT_EQ(d.txtTaxWrittenDown->text(), QStringLiteral("3,669.91"));
+    EXPECT_EQ(Titled(), QStringList{});
+
+    d.cmdOK->click();
+    EXPECT_EQ(Titled(), QStringList{});
+    EXPECT_EQ(Car().NetBookValueDate(), QDate(2008, 9, 1));
+    EXPECT_DOUBLE_EQ(Car().TaxWrittenDownValue(), 3669.91);
+    // The engine works the stored plan out the same way.
+    EXPECT_DOUBLE_EQ(gPlanner->Calculations().FindExistingwdv(), 3669.91);
+}
+
+// Until the car is marked as owned before the period, the original purchase date follows the purchase date.
+TEST_F(PricesDialogTest, OriginalPurchaseDateFollowsThePurchaseDateUntilTheCarIsMarkedAsOwnedBefore) {
+    Car().setRegDate(QDate(2008, 1, 1));
+    Car().setDatePurchased(QDate(2011, 5, 1));
+    frmAccessories& d = Open();
+    EXPECT_EQ(d.dtpDate->date(), QDate(2011, 5, 1));
+    PickDate(d.dtpPurchased, QDate(2011, 6, 1));
+    EXPECT_EQ(d.dtpDate->date(), QDate(2011, 6, 1));
+    d.optExistingCar[1]->click();
+    PickDate(d.dtpPurchased, QDate(2011, 7, 1));
+    EXPECT_EQ(d.dtpDate->date(), QDate(2011, 6, 1)) << "a car owned before keeps its own date";
+    EXPECT_EQ(Titled(), QStringList{});
 }
 
 // The employee's value leaves out the VAT reclaimed; the list column plays no part; a cleared tick keeps
@@ -313,7 +378,8 @@ TEST_F(PricesDialogTest, TicksDecideWhichValuesAreWorkedOut) {
     Leave(d.txtAccNBV);
     Type(d.txtVehiclePurchasePriceActual, QStringLiteral("10000"));
     EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("5,000.00"));
-    EXPECT_EQ(d.txtTaxWrittenDown->text(), QStringLiteral("6,187.50"));
+    // 10000 + 1200 - 200 bought 7 April 2010: 2010/11 and 2011/12 at 20 % (CAA 2001 s.56), 11000 x 0.8^2.
+    EXPECT_EQ(d.txtTaxWrittenDown->text(), QStringLiteral("7,040.00"));
 
     d.optExistingCar[0]->click();
     for (QLineEdit* box : {d.txtAccNBV, d.txtAccNBVEee, d.txtTaxWrittenDown}) {
@@ -323,7 +389,7 @@ TEST_F(PricesDialogTest, TicksDecideWhichValuesAreWorkedOut) {
     EXPECT_FALSE(d.dtpDate->isEnabled());
     d.optExistingCar[1]->click();
     EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(d.txtTaxWrittenDown->text(), QStringLiteral("6,187.50"));
+    EXPECT_EQ(d.txtTaxWrittenDown->text(), QStringLiteral("7,040.00"));
     EXPECT_EQ(Titled(), QStringList{});
 }
 

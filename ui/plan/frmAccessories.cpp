@@ -446,6 +446,9 @@ void frmAccessories::getAccData() {
         txtTaxWrittenDown->setText(Money(car.TaxWrittenDownValue()));
         optExistingCar_Click(1);
     } else {
+        // Until the car is marked as owned before the period its original purchase date is its purchase
+        // date, so the values worked out once it is are not those of a car bought in 2000.
+        dtpDate->setDate(dtpPurchased->date());
         optExistingCar[0]->setChecked(true);
         optExistingCar_Click(0);
     }

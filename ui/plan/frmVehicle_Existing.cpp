@@ -133,6 +133,13 @@ void frmAccessories::ConnectExistingSection() {
         if (!filling())
             frmVehicle::Rule([&] { dtpDate_Change(); });
     });
+    // The original purchase date follows the purchase date until the car is marked as owned before.
+    connect(dtpPurchased, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        if (optExistingCar[1]->isChecked())
+            return;
+        Filling following(*this);
+        dtpDate->setDate(date);
+    });
     for (QLineEdit* box : {txtAccNBV, txtAccNBVEee, txtTaxWrittenDown}) {
         // Typed values are filtered only: they reach the plan on OK.
         ui::TakeNumbersOnly(box, false);
@@ -273,8 +280,9 @@ QString frmAccessories::ExistingVehicle(double ilessVat) {
 
 QString frmAccessories::FindTaxwdv(double ilessVat) {
     const clsVehicle& car = Car();
+    // The years before the period from the purchase date on screen, not the one stored.
     return rt::Format(calc::TaxWrittenDownAtStart(PurchaseColumnTotal(ilessVat), dtpDate->date(),
-                                                  car.CarAvailableFrom(), calc::AllowanceCapApplies(car)),
+                                                  car.CarAvailableFrom(), car),
                       QStringLiteral("#,0.00"));
 }
 
