@@ -84,6 +84,7 @@ void clsTVN::Fixes() {
     try {
         databaseFile_ = gDatabasePath;
         PlanDatabase = core::OpenPlanDatabase();
+        planFile_ = sharedFile_ = PlanDatabase->Identity();
     } catch (const rt::RuntimeError& e) {
         core::ShowFixesFailure(e);
         return;

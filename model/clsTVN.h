@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/db/DbTypes.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -90,9 +92,15 @@ private:
     // Nothing calls it.
     bool AskSaveData(const QString& text);
 
-    // One save in one transaction, after prepare; location names the step under way when it fails.
-    bool RunSave(QString& location, const std::function<void(rt::db::Database&)>& work,
+    // What a save writes: the plan's own rows, the shared rows (firm, rates), or the whole plan with both.
+    enum class SaveKind { PlanRows, SharedRows, WholePlan };
+    // One save in one transaction, after prepare; location names the step under way when it fails. A
+    // save never writes into a file put in place of the one its rows came from: it says so, and a whole
+    // plan may instead be saved there as a new plan, if the user agrees.
+    bool RunSave(QString& location, SaveKind kind, const std::function<void(rt::db::Database&)>& work,
                  const std::function<void()>& prepare = {});
+    // False when the file at the plan's path is not the one the firm and the rates were read from.
+    bool SharedRowsBelongHere() const;
     void WriteCustomerRow(rt::db::Database& db, bool wholePlan);
     void WriteAssumptionsRow(rt::db::Database& db, double roadTax);
     void WriteFirmRow(rt::db::Database& db);
@@ -100,6 +108,8 @@ private:
     void WriteAccessoriesRow(rt::db::Database& db);
 
     QString databaseFile_;
+    rt::db::FileId planFile_;   // the file the plan was loaded from or saved into as new
+    rt::db::FileId sharedFile_; // the file the firm and the rates were read from
     std::unique_ptr<clsCustomer> customer_;
     std::unique_ptr<clsFirm> firm_;
     std::unique_ptr<clsSystemAssumptions> assumptions_;

@@ -202,6 +202,8 @@ bool clsTVN::LoadCustomer(int32_t lngID) {
         step(23);
         rs->Close();
         step(24);
+        // Its rows are written back only into this very file.
+        planFile_ = db->Identity();
         return true;
     } catch (const rt::RuntimeError& e) {
         modMain::ReportError(e, ErrorLocation::LoadCustomer(marker));

@@ -2,6 +2,7 @@
 
 #include "core/ErrorLocation.h"
 #include "core/Globals.h"
+#include "core/PlanDatabase.h"
 #include "core/modMain.h"
 #include "model/PlanEngine.h"
 #include "model/PlanWindowPort.h"
@@ -13,12 +14,17 @@
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Rounding.h"
+#include "runtime/ui/MessageBox.h"
 
 #include <functional>
 
 using rt::db::Database;
 using rt::db::Recordset;
 using rt::db::RecordsetType;
+using rt::ui::Answer;
+using rt::ui::Buttons;
+using rt::ui::Icon;
+using rt::ui::MsgBox;
 
 namespace {
 
@@ -53,7 +59,7 @@ std::unique_ptr<Recordset> OpenSharedRow(Database& db, const QString& sql) {
 // back, the plan keeps its number and reference, and the failure is reported once at the location
 // of the step that failed. Whatever may read or show a box runs in prepare, before the transaction:
 // the file is write-locked while it is open, and no other workstation can save while a box waits.
-bool clsTVN::RunSave(QString& location, const std::function<void(Database&)>& work,
+bool clsTVN::RunSave(QString& location, SaveKind kind, const std::function<void(Database&)>& work,
                      const std::function<void()>& prepare) {
     const int32_t oldId = customer_ ? customer_->ID() : 0;
     const QString oldRef = customer_ ? customer_->CustomerRef() : QString();
@@ -66,11 +72,40 @@ bool clsTVN::RunSave(QString& location, const std::function<void(Database&)>& wo
             rt::Raise(rt::db::errDbOperationInvalid,
                       QStringLiteral("The plan belongs to the database %1 and is not written into %2.")
                           .arg(databaseFile_, PlanDatabase->Path()));
+        // Another file under the same name (a restore by another copy): the rows read from the old one
+        // would land on whatever rows of the new one carry their numbers.
+        const std::optional<rt::db::FileId> now = Database::IdentityOf(databaseFile_);
+        bool asNewPlan = false;
+        if (now && *now != (kind == SaveKind::SharedRows ? sharedFile_ : planFile_)) {
+            const QString replaced = QStringLiteral("The plan database\n") + databaseFile_ +
+                                     QStringLiteral("\nwas replaced after this plan was opened (restored "
+                                                    "from a backup, perhaps by another copy of Torvane).");
+            if (kind != SaveKind::WholePlan) {
+                MsgBox(replaced + QStringLiteral(" Nothing was saved into it: save the plan as a new "
+                                                 "plan, or close it and open it again."),
+                       Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Save"));
+                return false;
+            }
+            if (customer_ && customer_->ID() != 0 &&
+                MsgBox(replaced + QStringLiteral(" This plan cannot be saved over the plan of its number "
+                                                 "there.\n\nSave it into that file as a new plan? (No "
+                                                 "saves nothing: close the plan and open it again.)"),
+                       Buttons::YesNo, Icon::Exclamation, QStringLiteral("Save"), 2) != Answer::Yes)
+                return false;
+            asNewPlan = true;
+        }
+        // A connection opened before the file was replaced still reads the old one.
+        if (now && PlanDatabase->Identity() != *now)
+            PlanDatabase = core::OpenPlanDatabase();
+        if (asNewPlan)
+            Customer().setID(0);
         if (prepare)
             prepare();
         rt::db::Transaction transaction(*PlanDatabase);
         work(*PlanDatabase);
         transaction.Commit();
+        if (asNewPlan)
+            planFile_ = *now;
         return true;
     } catch (const rt::RuntimeError& e) {
         if (customer_) {
@@ -84,24 +119,29 @@ bool clsTVN::RunSave(QString& location, const std::function<void(Database&)>& wo
     }
 }
 
+bool clsTVN::SharedRowsBelongHere() const {
+    const std::optional<rt::db::FileId> now = Database::IdentityOf(databaseFile_);
+    return !now || *now == sharedFile_;
+}
+
 bool clsTVN::SaveCustomerData() {
     QString location = Loc(ErrorLocation::SaveCustomerData);
-    return RunSave(location, [this](Database& db) { WriteCustomerRow(db, false); });
+    return RunSave(location, SaveKind::PlanRows, [this](Database& db) { WriteCustomerRow(db, false); });
 }
 
 bool clsTVN::SaveUserDetails() {
     QString location = Loc(ErrorLocation::SaveUserDetails);
-    return RunSave(location, [this](Database& db) { WriteFirmRow(db); });
+    return RunSave(location, SaveKind::SharedRows, [this](Database& db) { WriteFirmRow(db); });
 }
 
 bool clsTVN::SaveUserAssumptions() {
     QString location = Loc(ErrorLocation::SaveUserAssumptions);
-    return RunSave(location, [this](Database& db) { WriteRatesRow(db); });
+    return RunSave(location, SaveKind::SharedRows, [this](Database& db) { WriteRatesRow(db); });
 }
 
 bool clsTVN::saveaccessoriesData() {
     QString location = Loc(ErrorLocation::SaveAccessoriesData);
-    return RunSave(location, [this](Database& db) { WriteAccessoriesRow(db); });
+    return RunSave(location, SaveKind::PlanRows, [this](Database& db) { WriteAccessoriesRow(db); });
 }
 
 bool clsTVN::SaveEntirePlan() {
@@ -111,16 +151,19 @@ bool clsTVN::SaveEntirePlan() {
     double roadTax = 0;
     const auto prepare = [this, &roadTax] { roadTax = Customer().Quote().Vehicle().RoadTax(); };
     const bool saved = RunSave(
-        location,
+        location, SaveKind::WholePlan,
         [this, &location, &roadTax](Database& db) {
             location = Loc(ErrorLocation::SaveCustomerData);
             WriteCustomerRow(db, true);
             location = Loc(ErrorLocation::SaveEntirePlan);
             WriteAssumptionsRow(db, roadTax);
-            location = Loc(ErrorLocation::SaveUserDetails);
-            WriteFirmRow(db);
-            location = Loc(ErrorLocation::SaveUserAssumptions);
-            WriteRatesRow(db);
+            // The firm and the rates read from a file since replaced are not put over the new one's.
+            if (SharedRowsBelongHere()) {
+                location = Loc(ErrorLocation::SaveUserDetails);
+                WriteFirmRow(db);
+                location = Loc(ErrorLocation::SaveUserAssumptions);
+                WriteRatesRow(db);
+            }
             location = Loc(ErrorLocation::SaveAccessoriesData);
             WriteAccessoriesRow(db);
         },

@@ -4,7 +4,12 @@
 
 #include "runtime/error/RuntimeError.h"
 
+#include <QFile>
+
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rt::db {
 
@@ -31,7 +36,38 @@ PreparedStatement::~PreparedStatement() {
 }
 
 Connection::Connection(sqlite3* handle, const QString& path, dev_t device, ino_t inode)
-    : handle_(handle), path_(path), device_(device), inode_(inode) {}
+    : handle_(handle), path_(path), device_(device), inode_(inode) {
+    Mark();
+}
+
+// A lock of the open file description (not of the process): SQLite closing its own descriptors of the
+// file leaves it alone, and it goes with this descriptor.
+void Connection::Mark() {
+#ifdef F_OFD_SETLK
+    if (mark_ >= 0 || !handle_)
+        return;
+    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kInUseByte;
+    lock.l_len = 1;
+    if (::fstat(fd, &st) != 0 || !SameFile(st.st_dev, st.st_ino) || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        ::close(fd);
+        return;
+    }
+    mark_ = fd;
+#endif
+}
+
+void Connection::Unmark() {
+    if (mark_ >= 0)
+        ::close(mark_);
+    mark_ = -1;
+}
 
 Connection::~Connection() {
     CloseNow();
@@ -44,6 +80,7 @@ sqlite3* Connection::Handle() const {
 }
 
 void Connection::CloseNow() {
+    Unmark();
     {
         std::lock_guard hold(holdMutex_);
         LetGoOfReadLocked();

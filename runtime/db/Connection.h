@@ -26,6 +26,10 @@ namespace rt::db {
 
 [[noreturn]] void RaiseDb(int number, const QString& description);
 
+// The byte an open handle's mark locks: well past SQLite's own lock bytes (1 GiB and the 512 after it),
+// which no page ever holds.
+inline constexpr off_t kInUseByte = 0x40000000 + 0x10000;
+
 // What an open learnt about one result column from the statement's metadata.
 struct ResultColumn {
     QString name;
@@ -73,7 +77,12 @@ public:
     const QString& Path() const { return path_; }
     bool IsOpen() const { return handle_ != nullptr; }
     bool SameFile(dev_t device, ino_t inode) const { return device_ == device && inode_ == inode; }
+    FileId Identity() const { return {quint64(device_), quint64(inode_)}; }
     void CloseNow(); // finalises every kept statement, then closes
+    // The mark that tells other programs the file is open (see Database::OpenElsewhere); Mark does
+    // nothing on a closed handle.
+    void Mark();
+    void Unmark();
 
     // Raises the error matching the handle's last failure.
     [[noreturn]] void RaiseLast(int rc, const QString& context = QString()) const;
@@ -111,6 +120,7 @@ private:
     QString path_;
     dev_t device_;
     ino_t inode_;
+    int mark_ = -1; // descriptor holding the mark, -1 without one
 
     std::mutex cacheMutex_;
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>, QStringHash> kept_;

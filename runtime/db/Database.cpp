@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <map>
@@ -214,6 +216,53 @@ std::unique_ptr<Database> Database::Create(const QString& path, const QString& p
 
 bool Database::SameFile(const QString& a, const QString& b) {
     return NormalPath(a) == NormalPath(b);
+}
+
+std::optional<FileId> Database::IdentityOf(const QString& path) {
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (path.isEmpty() || !FileIdentity(path, &device, &inode))
+        return std::nullopt;
+    return FileId{quint64(device), quint64(inode)};
+}
+
+bool Database::OpenElsewhere(const QString& path) {
+#ifdef F_OFD_GETLK
+    const std::optional<FileId> id = IdentityOf(path);
+    if (!id)
+        return false;
+    Registry& reg = TheRegistry();
+    std::lock_guard lock(reg.mutex);
+    // This program's own marks would answer for it.
+    std::vector<Connection*> own;
+    for (auto& entry : reg.open) {
+        if (entry.second->Identity() == *id) {
+            entry.second->Unmark();
+            own.push_back(entry.second.get());
+        }
+    }
+    bool elsewhere = false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = kInUseByte;
+        probe.l_len = 1;
+        elsewhere = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+        ::close(fd);
+    }
+    for (Connection* c : own)
+        c->Mark();
+    return elsewhere;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+FileId Database::Identity() const {
+    return d->conn ? d->conn->Identity() : FileId{};
 }
 
 void Database::ReleaseFile(const QString& path) {

@@ -18,6 +18,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -42,6 +43,13 @@ public:
     static void ReleaseFile(const QString& path);
     // True when both paths name the same file (through links and relative parts).
     static bool SameFile(const QString& a, const QString& b);
+    // The file a path names now; empty when there is none.
+    static std::optional<FileId> IdentityOf(const QString& path);
+    // True while another program (another running copy, here or on a computer sharing the folder) has the
+    // file open through this layer: each open handle marks its file with a shared lock on one byte for as
+    // long as it lives, and this asks whether that byte could be locked exclusively, this program's own
+    // marks set aside.
+    static bool OpenElsewhere(const QString& path);
     // How many key derivations (keyed opens that reached the file) this process has done.
     static int KeyDerivationCount();
 
@@ -67,6 +75,8 @@ public:
     void Close(); // rolls back what this object began and left open
     const QString& Path() const;
     sqlite3* Handle() const;
+    // The file the handle opened, though another may since stand under its name.
+    FileId Identity() const;
 
 private:
     friend class ReadScope;

@@ -8,6 +8,14 @@
 
 namespace rt::db {
 
+// Which file a path named: its device and inode. A file put in place of another under the same name (a
+// restore) is another file.
+struct FileId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
 // Error numbers raised by this layer (as rt::RuntimeError).
 enum DbError : int {
     errDbTableExists = 3010,

@@ -573,6 +573,9 @@ void frmMain::BackupRestore(int16_t mode) {
             source = BackupComponent::ChooseBackupToRestore(gDatabasePath);
             if (source.isEmpty())
                 return;
+            // Asked before the plan is closed for nothing.
+            if (BackupComponent::RefuseRestoreWhileOpenElsewhere(gDatabasePath))
+                return;
             if (rt::ui::MsgBox(QStringLiteral("Every plan in the plan database will be replaced by the "
                                               "plans of the backup\n") +
                                    source + QStringLiteral("\nRestore this backup?"),

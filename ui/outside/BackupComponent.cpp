@@ -109,6 +109,16 @@ QString BackupComponent::ChooseBackupToRestore(const QString& DatabasePath) {
     return ChooseFile(Restore, lastThere ? last : QFileInfo(DatabasePath).absolutePath());
 }
 
+bool BackupComponent::RefuseRestoreWhileOpenElsewhere(const QString& DatabasePath) {
+    if (!rt::db::Database::OpenElsewhere(DatabasePath))
+        return false;
+    rt::ui::MsgBox(QStringLiteral("Nothing was restored: the plan database\n") + DatabasePath +
+                       QStringLiteral("\nis open in another copy of Torvane (on this computer, or on another "
+                                      "that shares its folder). Close the other copies, then restore again."),
+                   Buttons::OKOnly, Icon::Exclamation, TitleOf(Restore));
+    return true;
+}
+
 void BackupComponent::SetFileChooser(FileChooser chooser) {
     Chooser() = std::move(chooser);
 }
@@ -184,6 +194,8 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
                        Buttons::OKOnly, Icon::Exclamation, title);
         return false;
     }
+    if (RefuseRestoreWhileOpenElsewhere(DatabasePath))
+        return false;
     try {
         CopyDatabase(source, PartialName(DatabasePath), Password);
         rt::db::Database::ReleaseFile(DatabasePath);

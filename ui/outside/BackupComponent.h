@@ -20,6 +20,9 @@ public:
 
     // Asks which backup to restore, starting in the folder of DatabasePath; empty when the user cancelled.
     static QString ChooseBackupToRestore(const QString& DatabasePath);
+    // A restore while another running copy has the plan database open would pull the file from under it:
+    // says so in a box and answers true when DatabasePath is open elsewhere.
+    static bool RefuseRestoreWhileOpenElsewhere(const QString& DatabasePath);
     // The file the next restore copies from, chosen beforehand; a restore without one asks.
     void SetRestoreSource(const QString& file) { restoreSource_ = file; }
 

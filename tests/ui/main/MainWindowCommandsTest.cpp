@@ -1,6 +1,7 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "core/Globals.h"
+#include "core/PlanDatabase.h"
 #include "core/modMain.h"
 #include "model/clsCustomer.h"
 #include "model/clsSystemAssumptions.h"
@@ -14,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <filesystem>
 
 namespace uitest {
 namespace {
@@ -451,6 +455,99 @@ TEST_F(MainWindowCommandsTest, RestoreStartsWhereTheLastBackupWasWritten) {
     rt::settings::DeleteSetting(QStringLiteral("Torvane"), QStringLiteral("Backup"));
     ASSERT_TRUE(QFileInfo(backupFolder + QStringLiteral("/friday.mdb")).isFile());
     EXPECT_EQ(startedIn, QStringList({databaseFolder, backupFolder}));
+}
+
+// Another running copy holds the plan database open: Restore refuses, saying why, before it closes
+// the plan, and the file stays the one that copy has open. Once that copy has gone, it restores.
+TEST_F(MainWindowCommandsTest, RestoreRefusesWhileAnotherCopyHasTheDatabaseOpen) {
+    OpenSavedPlan();
+    MarkPlanner();
+    gPlanSaved = false;
+    const QString backup = CopyOfPlanDatabase(QStringLiteral("backup.mdb"));
+    BackupComponent::SetFileChooser([backup](int16_t, const QString&) { return backup; });
+    QProcess other;
+    other.start(QStringLiteral(TORVANE_HOLD_PLAN_DATABASE), {gDatabasePath, core::DatabasePassword()});
+    ASSERT_TRUE(other.waitForReadyRead(10000)) << other.readAllStandardError().toStdString();
+    ASSERT_EQ(other.readLine(), QByteArray("open\n"));
+    const auto before = rt::db::Database::IdentityOf(gDatabasePath);
+
+    boxes.DefaultReply = Answer::Yes;
+    Click("mnuRestore");
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_TRUE(boxes.Calls[0].prompt.contains("open in another copy"))
+        << boxes.Calls[0].prompt.toStdString();
+    EXPECT_EQ(boxes.Calls[0].title, "Restore");
+    EXPECT_EQ(rt::db::Database::IdentityOf(gDatabasePath), before);
+    EXPECT_TRUE(PlannerKept());
+    EXPECT_TRUE(planWindow.loaded);
+
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(10000));
+    boxes.Calls.clear();
+    boxes.Script(Answer::Yes); // restore this backup
+    boxes.Script(Answer::No);  // save the plan
+    Click("mnuRestore");
+    EXPECT_EQ(Questions().value(2), "The plan database was restored from\n" + backup);
+    EXPECT_NE(rt::db::Database::IdentityOf(gDatabasePath), before);
+}
+
+// Another copy restored a backup under the plan: the file at the plan's path is another file, whose plan
+// of the same number is another client. No save writes into it, before or after the connection is made
+// again (Tools, Backup): the box says the file was replaced, and the plan goes in only as a new plan.
+TEST_F(MainWindowCommandsTest, APlanWhoseFileWasReplacedIsNeverWrittenIntoTheNewFile) {
+    OpenSavedPlan();
+    const int32_t id = gPlanner->Customer().ID();
+    const QString password = core::DatabasePassword();
+    const auto employerOf = [&](int32_t plan) {
+        auto db = rt::db::Database::Open(gDatabasePath, password);
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT cuName FROM tblCustomer WHERE CuID = ?"),
+                                    rt::db::RecordsetType::Snapshot, {plan});
+        return rs->AtEOF() ? QString() : rs->Fields(QStringLiteral("cuName")).AsString();
+    };
+    const QString restored = gDatabasePath + QStringLiteral(".restored");
+    ASSERT_TRUE(QFile::copy(gDatabasePath, restored));
+    {
+        auto db = rt::db::Database::Open(restored, password);
+        db->Execute(QStringLiteral("UPDATE tblCustomer SET cuName = 'Other Client' WHERE CuID = ?"), {id});
+    }
+    rt::db::Database::ReleaseFile(restored);
+    std::filesystem::rename(QFile::encodeName(restored).toStdString(),
+                            QFile::encodeName(gDatabasePath).toStdString());
+
+    gPlanner->Customer().setCustomerName(QStringLiteral("Edited Ltd"));
+    gPlanSaved = false;
+    for (const bool reconnected : {false, true}) {
+        SCOPED_TRACE(reconnected ? "after Tools, Backup" : "first save");
+        if (reconnected)
+            Click("mnuBackup");
+        boxes.Calls.clear();
+        boxes.Script(Answer::No); // not as a new plan
+        EXPECT_FALSE(gPlanner->SaveEntirePlan());
+        ASSERT_EQ(boxes.Calls.size(), 1u) << Questions().join("; ").toStdString();
+        EXPECT_TRUE(boxes.Calls[0].prompt.contains("was replaced")) << boxes.Calls[0].prompt.toStdString();
+        EXPECT_EQ(rt::ui::DefaultAnswer(boxes.Calls[0]), Answer::No);
+        EXPECT_EQ(employerOf(id), "Other Client");
+        EXPECT_EQ(gPlanner->Customer().ID(), id);
+        EXPECT_FALSE(gPlanSaved);
+    }
+    // A save of the plan's header alone cannot become a new plan: refused, with the same reason.
+    boxes.Calls.clear();
+    EXPECT_FALSE(gPlanner->SaveCustomerData());
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_TRUE(boxes.Calls[0].prompt.contains("was replaced"));
+    EXPECT_EQ(employerOf(id), "Other Client");
+
+    boxes.Calls.clear();
+    boxes.Script(Answer::Yes);
+    EXPECT_TRUE(gPlanner->SaveEntirePlan());
+    const int32_t newId = gPlanner->Customer().ID();
+    EXPECT_NE(newId, id);
+    EXPECT_EQ(employerOf(newId), "Edited Ltd");
+    EXPECT_EQ(employerOf(id), "Other Client");
+    // From now on the plan is the new file's own: a save goes in without a question.
+    boxes.Calls.clear();
+    EXPECT_TRUE(gPlanner->SaveEntirePlan());
+    EXPECT_TRUE(boxes.Calls.empty()) << Questions().join("; ").toStdString();
 }
 
 } // namespace
