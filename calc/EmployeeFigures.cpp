@@ -169,15 +169,52 @@ double EmployeeFigures::TCUnusedSalary() {
 
 // --- car benefit --------------------------------------------------------------------------------
 
+calc::CarCharge EmployeeFigures::AnnualCarCharge() {
+    using calc::OptionalRemuneration;
+    clsVehicle& car = E().Vehicle();
+    clsCusAssumptions& plan = E().CusAssumptions();
+    calc::CarCharge c;
+    c.percent = E().PercentageCharge();
+    c.listPrice = E().ListPriceTotal();
+    c.privateUse = plan.EmpContributionToCar();
+    // Payments for private use reduce the cash equivalent to nil, never below (ITEPA 2003 s.144(2)).
+    c.cashEquivalent = std::max(0.0, rt::CheckedResult(c.percent / 100 * c.listPrice - c.privateUse));
+    c.taxed = c.cashEquivalent;
+
+    const int32_t year = car.FromTaxYear();
+    c.cashGivenUp = std::max(0.0, plan.EmpGrossAnnual() - plan.EmpContAsSalary());
+    if (year < 2017 || c.cashGivenUp <= 0)
+        return c;
+    // The plan holds no date of the arrangement: it is taken as made when the period starts, or when the
+    // employer got a pre-existing car.
+    c.madeOn = car.ExistingCar() ? car.NetBookValueDate() : car.CarAvailableFrom();
+    const bool rated = car.RegDate() >= QDate(1998, 1, 1) && !car.NoApprovedCo2();
+    if (rated && car.CO2EmissionActual() <= 75) {
+        c.rule = OptionalRemuneration::LowEmission;
+        return c;
+    }
+    if (year < 2021 && c.madeOn < QDate(2017, 4, 6)) {
+        c.rule = OptionalRemuneration::Protected;
+        return c;
+    }
+    c.rule = OptionalRemuneration::Inside;
+    // The greater of the cash given up and the cash equivalent before the employee's contributions, then
+    // the contributions off (ITEPA 2003 s.121A; EIM44070).
+    c.capital = PlanRules::CountedCapitalContribution(plan.EmpContCapitalcosts());
+    const double modified = c.percent / 100 * (c.listPrice + c.capital);
+    if (c.cashGivenUp > modified) {
+        c.cashTaxed = true;
+        c.taxed =
+            std::max(0.0, rt::CheckedResult(c.cashGivenUp - c.percent / 100 * c.capital - c.privateUse));
+    }
+    return c;
+}
+
 double EmployeeFigures::CarBenefit() {
     double result = 0;
     calc::BoxAndLeave(QStringLiteral("CarBenefit"), [&] {
         const int32_t d = DaysInYear();
-        const double p = E().PercentageCharge();
-        const double L = E().ListPriceTotal();
-        // Payments for private use reduce the cash equivalent to nil, never below (ITEPA 2003 s.144(2)).
-        const double charge =
-            std::max(0.0, rt::CheckedResult(p / 100 * L - E().CusAssumptions().EmpContributionToCar()));
+        const double charge = AnnualCarCharge().taxed;
         E().setCarBenefitCharge(charge);
         const double t = E().CusAssumptions().IncomeTax();
         result = rt::CheckedResult(static_cast<double>(d) / 365 * (t / 100 * charge));

@@ -4,6 +4,7 @@
 // alternative, the car benefit, the employee's PAYE and National Insurance of both options, and the
 // employer's Class 1 National Insurance of both options.
 
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -24,6 +25,29 @@ struct CompanyCarCash {
     double u = 0;
 };
 
+// Where the car stands with the optional remuneration rules (ITEPA 2003 ss.69A, 120A, 121A) in the
+// selected year.
+enum class OptionalRemuneration {
+    None,        // before 2017/18, or no cash alternative is given up for the car
+    LowEmission, // a car of 75 g/km or less is outside the rules
+    Protected,   // made before 6 April 2017: outside the rules until 5 April 2021
+    Inside,
+};
+
+// The year's car charge, annual amounts: what is taxed and charged to Class 1A, and what it came from.
+struct CarCharge {
+    double percent = 0;
+    double listPrice = 0;  // the list price total, the capital contribution already off
+    double privateUse = 0; // payments for private use
+    double cashEquivalent = 0;
+    double capital = 0;     // capital contribution counted, inside the rules only
+    double cashGivenUp = 0; // the cash alternative less any unused allowance still paid as salary
+    OptionalRemuneration rule = OptionalRemuneration::None;
+    QDate madeOn; // when the arrangement is taken to have been made
+    bool cashTaxed = false;
+    double taxed = 0;
+};
+
 } // namespace calc
 
 class EmployeeFigures {
@@ -38,6 +62,8 @@ public:
     double TCGrossAnnual();
     double TCUnusedSalary();
 
+    // The car charge of the selected year, without a box of its own.
+    calc::CarCharge AnnualCarCharge();
     // Income tax on the car benefit; leaves the year's annual charge in CarBenefitCharge.
     double CarBenefit();
     // That annual charge spread over the selected year.

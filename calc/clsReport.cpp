@@ -30,6 +30,38 @@ double EmployerFactor(int16_t year) {
     return rates ? rates->employerFactor : 0;
 }
 
+QString Money(double value) {
+    return rt::Format(value, QStringLiteral("#,0.00"));
+}
+
+// Which amount of the car is taxed and why, once a cash alternative is given up for it from 2017/18.
+QString OptionalRemunerationReason(const calc::CarCharge& c) {
+    using calc::OptionalRemuneration;
+    const QString made = c.madeOn.toString(QStringLiteral("dd/MM/yyyy"));
+    switch (c.rule) {
+    case OptionalRemuneration::None:
+        return {};
+    case OptionalRemuneration::LowEmission:
+        return QStringLiteral("; the cash equivalent is taxed: a car of 75 g/km or less is outside the "
+                              "optional remuneration rules");
+    case OptionalRemuneration::Protected:
+        return QStringLiteral("; the cash equivalent is taxed: the arrangement, taken as made on ") + made +
+               QStringLiteral(", before 6 April 2017, is outside the optional remuneration rules until "
+                              "6 April 2021");
+    case OptionalRemuneration::Inside:
+        break;
+    }
+    const QString arrangement =
+        QStringLiteral(" under an optional remuneration arrangement, taken as made on ") + made +
+        QStringLiteral(", for a car over 75 g/km: ");
+    if (c.cashTaxed)
+        return QStringLiteral("; the cash given up is taxed") + arrangement +
+               QStringLiteral("it is more than the cash equivalent of ") +
+               Money(c.percent / 100 * (c.listPrice + c.capital));
+    return QStringLiteral("; the cash equivalent is taxed") + arrangement +
+           QStringLiteral("it is not less than the cash given up of ") + Money(c.cashGivenUp);
+}
+
 } // namespace
 
 clsReport::clsReport(clsCalculations& engine) : engine_(engine) {}
@@ -72,18 +104,24 @@ double clsReport::EmployeeRate() {
 
 QString clsReport::CommCarBenefit() {
     const double benefit = engine_.CarBenefit();
-    const double percent = engine_.PercentageCharge();
-    const double listPrice = engine_.ListPriceTotal();
-    const double contribution = engine_.CusAssumptions().EmpContributionToCar();
+    const calc::CarCharge c = engine_.AnnualCarCharge();
     const int32_t days = engine_.Vehicle().NumberDaysAvailable();
     const float incomeTax = engine_.CusAssumptions().IncomeTax();
-    // Payments for private use take the cash equivalent to nil and no lower.
-    const QString floor =
-        percent / 100 * listPrice < contribution ? QStringLiteral(" = nil, never below") : QString();
-    return QStringLiteral("((") + rt::Str(percent) + QStringLiteral("% x ") + rt::Str(listPrice) +
-           QStringLiteral(") - ") + rt::Str(contribution) + floor + QStringLiteral(")  x (") + rt::Str(days) +
-           QStringLiteral("/365)) x ") + rt::Str(incomeTax) + QStringLiteral("% = ") +
-           rt::Format(benefit, QStringLiteral("#,0.00"));
+    QString charged =
+        QStringLiteral("((") + rt::Str(c.percent) + QStringLiteral("% x ") + rt::Str(c.listPrice);
+    double beforePrivateUse = c.percent / 100 * c.listPrice;
+    if (c.cashTaxed) {
+        charged = QStringLiteral("((") + rt::Str(c.cashGivenUp) + QStringLiteral(" given up");
+        beforePrivateUse = c.cashGivenUp - c.percent / 100 * c.capital;
+        if (c.capital > 0)
+            charged +=
+                QStringLiteral(" - ") + rt::Str(c.percent) + QStringLiteral("% x ") + rt::Str(c.capital);
+    }
+    // Payments for private use take the charge to nil and no lower.
+    const QString floor = beforePrivateUse < c.privateUse ? QStringLiteral(" = nil, never below") : QString();
+    return charged + QStringLiteral(") - ") + rt::Str(c.privateUse) + floor + QStringLiteral(")  x (") +
+           rt::Str(days) + QStringLiteral("/365)) x ") + rt::Str(incomeTax) + QStringLiteral("% = ") +
+           rt::Format(benefit, QStringLiteral("#,0.00")) + OptionalRemunerationReason(c);
 }
 
 QString clsReport::CommCCEmployerPrivFuel() {

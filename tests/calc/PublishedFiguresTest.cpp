@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
 namespace enginetest {
@@ -105,6 +106,99 @@ TEST_F(PublishedFiguresTest, PaymentsForPrivateUseAboveTheBenefitLeaveNil) {
     EXPECT_EQ(Engine().CarBenefitChargeDays(), 0);
     EXPECT_EQ(Engine().Class1ANIC(), 0);
     EXPECT_NEAR(Engine().EmployeeTotalCC() - atTheBenefit, 600, 0.005);
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
+// Optional remuneration arrangements (ITEPA 2003 ss.69A, 120A, 121A; EIM44070): for a car over 75 g/km
+// inside the rules the amount taxed and charged to Class 1A is the greater of the cash equivalent and the
+// cash alternative given up. Inside: every arrangement from 6 April 2021; from 6 April 2017, one made on or
+// after that date. The arrangement is taken as made when the period starts, or when the employer got a
+// pre-existing car. Percentages from HMRC's tables (EIM24650): petrol 2016/17 130 g/km 23 %, 2017/18
+// 90 g/km 17 %, 2018/19 130 g/km 27 %, 2021/22 (registered before 6 April 2020) 130 g/km 31 % and
+// 70 g/km 19 %. Class 1A 13.8 %; income tax 40 %.
+TEST_F(PublishedFiguresTest, OptionalRemunerationTaxesTheGreaterOfCashGivenUpAndCashEquivalent) {
+    struct Row {
+        QDate from, to;
+        int16_t position;
+        QDate bought; // a pre-existing car's own date; none for a car new to the period
+        int co2;
+        double listPrice, capital, cash, unusedSalary;
+        double percent, charge, tax, class1A;
+        const char* why; // in the workings; names the row
+    };
+    const QDate y2016(2016, 4, 6), y2017(2017, 4, 6), y2018(2018, 4, 6), y2021(2021, 4, 6);
+    const QDate end2017(2017, 4, 5), end2018(2018, 4, 5), end2019(2019, 4, 5), end2022(2022, 4, 5);
+    const QDate oct2021(2021, 10, 5), mar2017(2017, 3, 1), may2017(2017, 5, 1);
+    const Row rows[] = {
+        // The example. 31 % x 15,000 = 4,650 < 6,000 given up: 6,000 x 40 % = 2,400; 6,000 x
+        // 13.8 % = 828.00
+        {y2021, end2022, 1, {}, 130, 15000, 0, 6000, 0, 31, 6000, 2400, 828.00, "the cash given up is taxed"},
+        // Outside the rules (EIM44060): 19 % x 15,000 = 2,850; x 40 % = 1,140; x 13.8 % = 393.30
+        {y2021, end2022, 1, {}, 70, 15000, 0, 6000, 0, 19, 2850, 1140, 393.30, "75 g/km or less"},
+        // Before the rules: 23 % x 15,000 = 3,450; x 40 % = 1,380; x 13.8 % = 476.10
+        {y2016, end2017, 1, {}, 130, 15000, 0, 6000, 0, 23, 3450, 1380, 476.10, ""},
+        // 2018/19, made 06/04/2016 (the period's start), so protected (EIM44030): 27 % x 15,000 = 4,050;
+        // x 40 % = 1,620; x 13.8 % = 558.90
+        {y2016, end2019, 3, {}, 130, 15000, 0, 6000, 0, 27, 4050, 1620, 558.90, "until 6 April 2021"},
+        // 2021/22 of the same arrangement: the protection has ended, 6,000 taxed as in the example
+        {y2016, end2022, 6, {}, 130, 15000, 0, 6000, 0, 31, 6000, 2400, 828.00, "made on 06/04/2016"},
+        // A pre-existing car got 01/03/2017, before 6 April 2017: protected, 4,050 as above
+        {y2018, end2019, 1, mar2017, 130, 15000, 0, 6000, 0, 27, 4050, 1620, 558.90, "made on 01/03/2017"},
+        // One got 01/05/2017: inside, 6,000 given up > 4,050; x 40 % = 2,400; x 13.8 % = 828.00
+        {y2018, end2019, 1, may2017, 130, 15000, 0, 6000, 0, 27, 6000, 2400, 828.00, "made on 01/05/2017"},
+        // EIM44071 example 1, 2017/18: 3,600 given up > 17 % x 20,000 = 3,400; 3,600 - 17 % x 1,500 (the
+        // capital contribution) = 3,345; x 40 % = 1,338; x 13.8 % = 461.61
+        {y2017, end2018, 1, {}, 90, 20000, 1500, 3600, 0, 17, 3345, 1338, 461.61, "cash given up is taxed"},
+        // 6,000 offered, 2,000 of it still paid as salary with the car: 4,000 given up < 4,650, so 4,650;
+        // x 40 % = 1,860; x 13.8 % = 641.70
+        {y2021, end2022, 1, {}, 130, 15000, 0, 6000, 2000, 31, 4650, 1860, 641.70, "given up of 4,000.00"},
+        // Part year 06/04/2021 to 05/10/2021, 183 days: the cash given up apportioned as the benefit is
+        // (ITEPA 2003 s.143): 6,000 x 183/365 x 40 % = 1,203.29; 828 x 183/365 = 415.13
+        {y2021, oct2021, 1, {}, 130, 15000, 0, 6000, 0, 31, 6000, 1203.29, 415.13, "cash given up is taxed"},
+    };
+    for (const Row& row : rows) {
+        const std::string name = row.from.toString(Qt::ISODate).toStdString() + " position " +
+                                 std::to_string(row.position) + ", " + std::to_string(row.co2) +
+                                 " g/km: " + row.why;
+        SetPeriod(row.from, row.to);
+        ASSERT_GT(SelectPosition(row.position), 0) << name;
+        Car().setRegDate(row.from.year() >= 2021 ? QDate(2019, 6, 1) : QDate(2016, 1, 1));
+        Car().setExistingCar(row.bought.isValid());
+        Car().setNetBookValueDate(row.bought.isValid() ? row.bought : row.from);
+        Car().setFuel(QStringLiteral("Petrol"));
+        Car().setCubicCapacity(1998);
+        Car().setCO2EmissionActual(row.co2);
+        Car().setCO2Emission(Prepared(row.co2));
+        // The plan's price total: the list price less the employee's capital contribution.
+        Engine().setListPriceTotal(row.listPrice - row.capital);
+        Assumptions().setEmpContCapitalcosts(row.capital);
+        Assumptions().setEmpGrossAnnual(row.cash);
+        Assumptions().setEmpContAsSalary(row.unusedSalary);
+        Assumptions().setEmpContributionToCar(0);
+        Assumptions().setERCCPrivateActualCost(false);
+        Assumptions().setIncomeTax(40);
+        EXPECT_EQ(Engine().PercentageCharge(), row.percent) << name;
+        EXPECT_NEAR(Engine().CarBenefit(), row.tax, 0.005) << name;
+        EXPECT_DOUBLE_EQ(Engine().CarBenefitCharge(), row.charge) << name;
+        EXPECT_NEAR(Engine().Class1ANIC(), row.class1A, 0.005) << name;
+        // Before the rules the workings say nothing of them.
+        const QString working = Report().CommCarBenefit();
+        EXPECT_TRUE(*row.why ? working.contains(QString::fromLatin1(row.why))
+                             : !working.contains(QStringLiteral("optional remuneration")))
+            << name << "\n"
+            << working.toStdString();
+    }
+    SetPeriod(y2021, end2022);
+    Car().setExistingCar(false);
+    Assumptions().setEmpContAsSalary(0);
+    Assumptions().setEmpContCapitalcosts(0);
+    Engine().setListPriceTotal(15000);
+    Car().setCO2EmissionActual(130);
+    Car().setCO2Emission(130);
+    EXPECT_EQ(Report().CommCarBenefit(),
+              "((6000 given up) - 0)  x (365/365)) x 40% = 2,400.00; the cash given up is taxed under an "
+              "optional remuneration arrangement, taken as made on 06/04/2021, for a car over 75 g/km: it is "
+              "more than the cash equivalent of 4,650.00");
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 

@@ -81,6 +81,13 @@ TEST(Guides, SayWhatTheProgramDoes) {
          {"you confirm the employer and employee", "lowest emissions"},
          {"\"Add New Plan ?\"", "Existing tab", "double-click a plan", "press Enter", "\"New Plan\""}},
         {"help 610", HelpPage(610), {}, {"Pre-existing Company Car", "Auto calc"}},
+        {"help 620",
+         HelpPage(620),
+         {},
+         {"\"Gross Cash Alternative (annual )\"", "\"Car allowance unused - paid as salary (annual)\"",
+          "\"Contribution to Running Costs (annual)\"", "over 75 g/km", "from 6 April 2021",
+          "on or after 6 April 2017", "taken as made on the first day of the period of review",
+          "pre-existing company car, on the original employer purchase date"}},
     };
     for (const Row& row : rows) {
         ASSERT_FALSE(row.text.isEmpty()) << row.guide;

@@ -13,6 +13,7 @@
 #include "tests/model/PlanFixture.h"
 #include "tests/ui/PlanTabFixture.h"
 #include "tests/ui/Screenshot.h"
+#include "ui/common/FormHelpers.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/plan/AccessoriesDialogAccess.h"
 #include "ui/plan/frmVehicle.h"
@@ -32,6 +33,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -481,6 +484,17 @@ TEST_F(PlanTabsTest, CashOffersPutTheirAmountIntoTheGrossCashBox) {
     w->OptionOriginal->click();
     EXPECT_EQ(w->txtGrossAnnualCash->text(), QStringLiteral("5,000.00"));
     EXPECT_DOUBLE_EQ(Terms().EmpGrossAnnual(), 5000);
+}
+
+// F1 in the gross cash box opens the page on the cash alternative, which says what is assumed about the
+// arrangement, and not the main window's page as well.
+TEST_F(PlanTabsTest, F1InTheGrossCashBoxOpensThePageOnTheCashAlternative) {
+    std::vector<int> topics;
+    ui::SetHelpViewer([&](int topic) { topics.push_back(topic); });
+    w->txtGrossAnnualCash->setFocus();
+    QTest::keyClick(w->txtGrossAnnualCash, Qt::Key_F1);
+    ui::SetHelpViewer({});
+    EXPECT_EQ(topics, std::vector<int>{620});
 }
 
 // Each private fuel choice is stored and makes the plan unsaved.

@@ -7,6 +7,7 @@
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
 #include "ui/common/BoxInput.h"
+#include "ui/common/FormHelpers.h"
 #include "ui/common/TextBoxHelpers.h"
 #include "ui/main/info/InfoWindows.h"
 #include "ui/plan/AccessoriesDialogAccess.h"
@@ -15,6 +16,7 @@
 #include "ui/plan/frmVehicle.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -28,6 +30,30 @@ using rt::ui::Icon;
 using rt::ui::MsgBox;
 
 namespace {
+
+// The page on the cash alternative and what is assumed about the arrangement behind it.
+constexpr int kCashAlternativeHelpTopic = 620;
+
+// F1 in a box opens its own help page, and not the main window's as well.
+class HelpKey : public QObject {
+public:
+    HelpKey(QWidget* box, int topic) : QObject(box), box_(box), topic_(topic) {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
+            return false;
+        StandardFunctions::ShowHelpTopic(topic_, *box_);
+        return true;
+    }
+
+private:
+    QWidget* box_;
+    int topic_;
+};
 
 double NumberIn(const QLineEdit* box) {
     return StandardFunctions::ToCurrency(box->text()).ToDouble();
@@ -59,6 +85,7 @@ void frmVehicle::ConnectContribTab() {
                   [](double v) { ui::plan::Terms().setEmpContAsSalary(v); });
     BindNumberBox(txtGrossAnnualCash, WhenEmpty::StoreZero,
                   [](double v) { ui::plan::Terms().setEmpGrossAnnual(v); });
+    new HelpKey(txtGrossAnnualCash, kCashAlternativeHelpTopic);
     QLineEdit* capital = txtCapitalCost;
     ui::OnLostFocus(capital, [capital] {
         Rule([capital] {

@@ -85,7 +85,7 @@ TEST(HelpWindow, IsUsableBesideTheModalDialogItWasOpenedFrom) {
 // Every topic the program opens has a page of its own among the pages that are staged.
 TEST(HelpWindow, EveryTopicTheProgramUsesHasAPage) {
     const QDir pages(QStringLiteral(TORVANE_SCHEMA_SQL).section('/', 0, -2) + "/help");
-    for (int topic : {101, 610}) {
+    for (int topic : {101, 610, 620}) {
         QFile page(pages.filePath(QString::number(topic) + ".html"));
         ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << topic;
         EXPECT_TRUE(page.readAll().contains("<h2>")) << topic;
