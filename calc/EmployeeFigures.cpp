@@ -62,7 +62,7 @@ CashCharge ChargeOnCompanyCarCash(const calc::CompanyCarCash& c, double fraction
         charge.working += "(" + Money(c.u) + " x " + rateText + "%)";
     }
     if (mileage)
-        charge.amount += (static_cast<double>(c.r) - static_cast<double>(c.s)) * c.m * fraction * c.d / 365;
+        charge.amount += (static_cast<double>(c.r) - static_cast<double>(c.s)) * c.m * fraction * c.d / c.y;
     rt::CheckedResult(charge.amount);
     return charge;
 }
@@ -70,7 +70,7 @@ CashCharge ChargeOnCompanyCarCash(const calc::CompanyCarCash& c, double fraction
 // "(((40.00p - 14.00p) x 10000) x 12.8%) x (365/365) "
 QString NIMileageWorking(const calc::CompanyCarCash& c, double niRate) {
     return "(((" + Pence(c.r) + " - " + Pence(c.s) + ") x " + rt::Str(c.m) + ") x " + Percent(niRate) +
-           "%) x (" + rt::Str(c.d) + "/365) ";
+           "%) x (" + rt::Str(c.d) + "/" + rt::Str(c.y) + ") ";
 }
 
 } // namespace
@@ -80,12 +80,17 @@ clsCalculations& EmployeeFigures::E() {
 }
 
 int32_t EmployeeFigures::DaysInYear() {
-    return std::min(E().Vehicle().NumberDaysAvailable(), int32_t{365});
+    return E().Vehicle().DaysOfYearAvailable();
+}
+
+int32_t EmployeeFigures::YearLength() {
+    return E().Vehicle().DaysInTaxYear();
 }
 
 std::optional<calc::CompanyCarCash> EmployeeFigures::ReadCompanyCarCash() {
     calc::CompanyCarCash c;
     c.d = DaysInYear();
+    c.y = YearLength();
     c.m = E().CusAssumptions().BusinessMiles();
     if (c.m < 1)
         return std::nullopt;
@@ -100,7 +105,8 @@ double EmployeeFigures::OwnCarNIExcess(double paid, double allowance) {
     // In 2001/02 the qualifying amount is the year's statutory allowance itself.
     double qualifying = allowance;
     if (year != 2001) {
-        const double miles = DaysInYear() / 365.0 * E().CusAssumptions().BusinessMiles();
+        const double miles =
+            DaysInYear() / static_cast<double>(YearLength()) * E().CusAssumptions().BusinessMiles();
         qualifying = miles * NIApprovedRatePerMile(year);
     }
     return std::max(0.0, ToPence(paid - qualifying));
@@ -110,7 +116,7 @@ double EmployeeFigures::YearShare(const QString& member, double (clsCusAssumptio
     double result = 0;
     calc::BoxAndLeave(member, [&] {
         const int32_t d = DaysInYear();
-        result = rt::CheckedResult(static_cast<double>(d) / 365 * (E().CusAssumptions().*annual)());
+        result = rt::CheckedResult(static_cast<double>(d) / YearLength() * (E().CusAssumptions().*annual)());
     });
     return result;
 }
@@ -129,13 +135,14 @@ double EmployeeFigures::TCEmpContCapitalCosts() {
     double result = 0;
     QString text = QStringLiteral(" ");
     double d = 0;
-    int32_t T = 0;
+    double T = 0;
     double contribution = 0;
     bool contributed = false;
     calc::ResumeSteps step(QStringLiteral("TCEmpContCapitalCosts"));
     step([&] {
-        d = DaysInYear();
-        T = E().TotalNumberofDays();
+        // By days, a leap year's scaled to 365: each year takes its part of a year's share.
+        d = E().Vehicle().DaysOn365Basis();
+        T = E().Vehicle().PeriodDaysOn365Basis();
     });
     step([&] {
         contribution = E().CusAssumptions().EmpContCapitalcosts();
@@ -148,7 +155,8 @@ double EmployeeFigures::TCEmpContCapitalCosts() {
         // Not limited to the deductible amount: the whole contribution is spread.
         step([&] { result = rt::CheckedDivide(d * contribution, T); });
         step([&] {
-            text = rt::Str(contribution) + " x (" + rt::Str(d) + "/" + rt::Str(T) + ") = " + Money(result);
+            text = rt::Str(contribution) + " x (" + calc::DaysText(d) + "/" + calc::DaysText(T) +
+                   ") = " + Money(result);
         });
     }
     step([&] { E().Report().setCommCCEmployeeCapCosts(text); });
@@ -217,7 +225,7 @@ double EmployeeFigures::CarBenefit() {
         const double charge = AnnualCarCharge().taxed;
         E().setCarBenefitCharge(charge);
         const double t = E().CusAssumptions().IncomeTax();
-        result = rt::CheckedResult(static_cast<double>(d) / 365 * (t / 100 * charge));
+        result = rt::CheckedResult(static_cast<double>(d) / YearLength() * (t / 100 * charge));
     });
     return result;
 }
@@ -226,8 +234,8 @@ double EmployeeFigures::CarBenefitChargeDays() {
     double result = 0;
     calc::BoxAndLeave(QStringLiteral("CarBenefitChargeDays"), [&] {
         CarBenefit();
-        const int32_t d = E().Vehicle().NumberDaysAvailable();
-        result = rt::CheckedResult(static_cast<double>(d) / 365 * E().CarBenefitCharge());
+        const int32_t d = DaysInYear();
+        result = rt::CheckedResult(static_cast<double>(d) / YearLength() * E().CarBenefitCharge());
     });
     return result;
 }
@@ -246,7 +254,7 @@ double EmployeeFigures::CCEmployeePAYE() {
             const double n = E().EmployeeNIRate();
             const QString taxMileage = "(" + Pence(cash->r) + " - " + Pence(cash->s) + ") x " +
                                        rt::Str(cash->m) + " x " + rt::Str(t) + "% x (" + rt::Str(cash->d) +
-                                       "/365) ";
+                                       "/" + rt::Str(cash->y) + ") ";
             tax = ChargeOnCompanyCarCash(*cash, static_cast<double>(t) / 100, rt::Str(t), taxMileage);
             ni = ChargeOnCompanyCarCash(*cash, n, Percent(n), NIMileageWorking(*cash, n));
         }

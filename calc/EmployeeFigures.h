@@ -15,10 +15,11 @@ class clsCusAssumptions;
 
 namespace calc {
 
-// What the company-car option pays out in cash for the selected year: d days, m business miles paid at
+// What the company-car option pays out in cash for the selected year: d days of y, m business miles paid at
 // r a mile against the free rate s, and the unused allowance u paid as salary.
 struct CompanyCarCash {
     int32_t d = 0;
+    int32_t y = 365; // days of the year, 366 in a leap tax year
     int32_t m = 0;
     float r = 0;
     float s = 0;
@@ -96,6 +97,8 @@ private:
 
     // Days of the selected year within the period, never more than a whole year.
     int32_t DaysInYear();
-    // d / 365 of one of the plan's annual amounts, under the member's box.
+    // Days of the selected year itself: 366 in a leap tax year.
+    int32_t YearLength();
+    // d / YearLength of one of the plan's annual amounts, under the member's box.
     double YearShare(const QString& member, double (clsCusAssumptions::*annual)() const);
 };

@@ -11,6 +11,8 @@
 #include "model/clsVehicle.h"
 #include "runtime/num/Format.h"
 
+#include <cmath>
+
 namespace calc {
 
 YearStore::YearStore(int count) : values_(static_cast<std::size_t>(count > 0 ? count : 0), 0.0) {}
@@ -27,6 +29,10 @@ double YearStore::Get(int16_t year) const {
 
 void YearStore::Set(int16_t year, double value) {
     values_[Slot(year)] = value;
+}
+
+QString DaysText(double days) {
+    return days == std::floor(days) ? rt::Str(days) : rt::Format(days, QStringLiteral("#0.00"));
 }
 
 } // namespace calc

@@ -37,6 +37,9 @@ private:
     std::vector<double> values_;
 };
 
+// Days as a working shows them: whole days plainly, a leap year's days scaled to 365 to the hundredth.
+QString DaysText(double days);
+
 } // namespace calc
 
 class EngineCore : public PlanEngine {

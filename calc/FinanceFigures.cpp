@@ -16,16 +16,16 @@
 
 namespace {
 
-// Monthly charges run by days at this many days a month.
+// Monthly charges run by days at this many days a month, a leap year's days scaled to twelve months.
 constexpr double kDaysPerMonth = 30.41667;
 
-double Months(int32_t days) {
-    return static_cast<double>(days) / kDaysPerMonth;
+double Months(const clsVehicle& car) {
+    return car.DaysOn365Basis() / kDaysPerMonth;
 }
 
-// Over the whole period of T days, of a mileage a year.
-double PeriodMiles(int32_t T, int32_t milesAYear) {
-    return static_cast<double>(T) / 365 * milesAYear;
+// Over the whole period, of a mileage a year: the years its tax years count, a leap year as one.
+double PeriodMiles(const clsVehicle& car, int32_t milesAYear) {
+    return car.PeriodDaysOn365Basis() / 365 * milesAYear;
 }
 
 QString Pounds(double value) {
@@ -56,7 +56,8 @@ float FinanceFigures::FinanceCost(const QString& member, const std::function<flo
     float result = 0;
     calc::BoxAndLeave(member, [&] {
         clsCalculations& e = E();
-        const int32_t d = std::min(e.Vehicle().NumberDaysAvailable(), int32_t{365});
+        const int32_t d = e.Vehicle().DaysOfYearAvailable();
+        const int32_t y = e.Vehicle().DaysInTaxYear();
         const float rate = ratePercent();
         if (!(rate > 0)) {
             result = 0;
@@ -64,11 +65,11 @@ float FinanceFigures::FinanceCost(const QString& member, const std::function<flo
             return;
         }
         const double amount = capital();
-        result = rt::CSng(static_cast<double>(rate) / 100 * amount * (static_cast<double>(d) / 365));
+        result = rt::CSng(static_cast<double>(rate) / 100 * amount * (static_cast<double>(d) / y));
         // The working ends in the figure the cost sheet shows.
         (e.Report().*setWorking)(QStringLiteral("(") + rt::Str(amount) + QStringLiteral(" x ") +
-                                 rt::Str(rate) + QStringLiteral("%) x (") + rt::Str(d) +
-                                 QStringLiteral("/365) = ") +
+                                 rt::Str(rate) + QStringLiteral("%) x (") + rt::Str(d) + QStringLiteral("/") +
+                                 rt::Str(y) + QStringLiteral(") = ") +
                                  rt::Format(static_cast<double>(result), QStringLiteral("##,#0.00")));
     });
     return result;
@@ -100,7 +101,7 @@ double FinanceFigures::ContractHire() {
         return 0;
     }
     plan.setCHPersonalUse(plan.PrivateMiles() > 0);
-    const double c = rt::CheckedResult(Months(e.Vehicle().NumberDaysAvailable()) * plan.CHMonthlyCharge());
+    const double c = rt::CheckedResult(Months(e.Vehicle()) * plan.CHMonthlyCharge());
     if (!e.Customer().VatRegistered()) {
         e.Report().setCommCCEmployerCH(QString());
         return c;
@@ -125,7 +126,7 @@ double FinanceFigures::CHServiceCharge() {
         e.Report().setCommCCEmployerCHService(QString());
         return 0;
     }
-    const double s = rt::CheckedResult(Months(e.Vehicle().NumberDaysAvailable()) * monthly);
+    const double s = rt::CheckedResult(Months(e.Vehicle()) * monthly);
     if (!e.Customer().VatRegistered()) {
         e.Report().setCommCCEmployerCHService(QString());
         return s;
@@ -137,11 +138,11 @@ double FinanceFigures::CHServiceCharge() {
     return net;
 }
 
-double FinanceFigures::PeriodDrivenMiles(int32_t T) {
+double FinanceFigures::PeriodDrivenMiles() {
     const clsCusAssumptions& plan = E().CusAssumptions();
     const int32_t miles = rt::CheckedInt32(static_cast<long long>(plan.BusinessMiles()) +
                                            static_cast<long long>(plan.PrivateMiles()));
-    return PeriodMiles(T, miles);
+    return PeriodMiles(E().Vehicle(), miles);
 }
 
 double FinanceFigures::CHExcessCharge() {
@@ -154,9 +155,10 @@ double FinanceFigures::CHExcessCharge() {
         return 0.0;
     };
 
-    const int32_t T = e.TotalNumberofDays();
-    const double allowed = PeriodMiles(T, plan.CHAnnualMileage());
-    const double driven = PeriodDrivenMiles(T);
+    // Spread over the period by its days, a leap year's scaled to 365 so that each year gets its share.
+    const double T = e.Vehicle().PeriodDaysOn365Basis();
+    const double allowed = PeriodMiles(e.Vehicle(), plan.CHAnnualMileage());
+    const double driven = PeriodDrivenMiles();
     if (!(allowed > 0))
         return noCharge();
     const double X = driven - allowed;
@@ -198,13 +200,13 @@ double FinanceFigures::CHExcessCharge() {
         service = service - service * v;
     }
 
-    const int32_t d = e.Vehicle().NumberDaysAvailable();
+    const double d = e.Vehicle().DaysOn365Basis();
     e.setCHFinancePortion(rt::CheckedDivide(finance, T) * d);
     e.setCHServicePortion(rt::CheckedDivide(service, T) * d);
     const double figure = rt::CheckedDivide(finance + service, T) * d;
     e.Report().setCommCCEmployerCHExcess(QStringLiteral("(") + financeText + QStringLiteral("  +  ") +
-                                         serviceText + QStringLiteral(") / ") + rt::Str(T) +
-                                         QStringLiteral(") x ") + rt::Str(d) + QStringLiteral(" = ") +
+                                         serviceText + QStringLiteral(") / ") + calc::DaysText(T) +
+                                         QStringLiteral(") x ") + calc::DaysText(d) + QStringLiteral(" = ") +
                                          rt::Format(figure, QStringLiteral("##,#0.00")));
     return figure;
 }
@@ -218,7 +220,7 @@ double FinanceFigures::PersonalContractHire() {
         e.Report().setCommCOEmployeePCH(QString());
         return 0;
     }
-    const double months = Months(e.Vehicle().NumberDaysAvailable());
+    const double months = Months(e.Vehicle());
     const double figure = rt::CheckedResult(months * plan.PCPMonthlyCharge());
     e.Report().setCommCOEmployeePCH(rt::Str(plan.PCPMonthlyCharge()) + QStringLiteral(" x ") +
                                     rt::Format(months, QStringLiteral("#0.00")) + QStringLiteral(" = ") +
@@ -233,9 +235,10 @@ double FinanceFigures::PCPExcessCharge() {
         e.Report().setCommCOEmployeePCHExcess(QString());
         return 0;
     }
-    const int32_t T = e.TotalNumberofDays();
-    const double allowed = PeriodMiles(T, plan.PCPAnnualMileage());
-    const double X = PeriodDrivenMiles(T) - allowed;
+    // Spread over the period by its days, a leap year's scaled to 365 so that each year gets its share.
+    const double T = e.Vehicle().PeriodDaysOn365Basis();
+    const double allowed = PeriodMiles(e.Vehicle(), plan.PCPAnnualMileage());
+    const double X = PeriodDrivenMiles() - allowed;
     if (!(X > 0)) {
         e.Report().setCommCOEmployeePCHExcess(QString());
         return 0;
@@ -257,9 +260,9 @@ double FinanceFigures::PCPExcessCharge() {
                   QStringLiteral(" + ") + rt::Str(F1) + QStringLiteral(" x ") + rt::Str(first) +
                   QStringLiteral(")");
     }
-    const int32_t d = e.Vehicle().NumberDaysAvailable();
+    const double d = e.Vehicle().DaysOn365Basis();
     const double figure = rt::CheckedResult(rt::CheckedDivide(charge, T) * d);
-    working += QStringLiteral(" / ") + rt::Str(T) + QStringLiteral(") x ") + rt::Str(d);
+    working += QStringLiteral(" / ") + calc::DaysText(T) + QStringLiteral(") x ") + calc::DaysText(d);
     // A charge wholly in the first band is shown without its result.
     if (!firstBandOnly)
         working += QStringLiteral(" = ") + rt::Format(figure, QStringLiteral("#,##0.00"));

@@ -47,6 +47,6 @@ private:
     // ratePercent% of capital over the selected year's days, under the member's box.
     float FinanceCost(const QString& member, const std::function<float()>& ratePercent,
                       const std::function<double()>& capital, void (clsReport::*setWorking)(const QString&));
-    // The plan's business and private miles a year taken over the whole period of T days.
-    double PeriodDrivenMiles(int32_t T);
+    // The plan's business and private miles a year taken over the whole period.
+    double PeriodDrivenMiles();
 };

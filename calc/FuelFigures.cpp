@@ -92,13 +92,14 @@ double FuelFigures::FuelBenefit() {
     double result = 0;
     calc::BoxAndLeave(QStringLiteral("FuelBenefit"), [&] {
         clsCusAssumptions& plan = E().CusAssumptions();
-        const int32_t d = std::min(E().Vehicle().NumberDaysAvailable(), 365);
-        result = d / 365.0 * E().FuelBenefitCharge(plan.ERCCPrivateActualCost()) * (plan.IncomeTax() / 100);
+        const int32_t d = E().Vehicle().DaysOfYearAvailable();
+        const double y = E().Vehicle().DaysInTaxYear();
+        result = d / y * E().FuelBenefitCharge(plan.ERCCPrivateActualCost()) * (plan.IncomeTax() / 100);
         // The working fetches the charge afresh for each number it shows.
         const int32_t charge = E().FuelBenefitCharge(plan.ERCCPrivateActualCost());
         const double value =
-            d / 365.0 * E().FuelBenefitCharge(plan.ERCCPrivateActualCost()) * (plan.IncomeTax() / 100);
-        E().Report().setCommFuelBenefit(rt::Str(charge) + " x (" + rt::Str(d) + "/365) x (" +
+            d / y * E().FuelBenefitCharge(plan.ERCCPrivateActualCost()) * (plan.IncomeTax() / 100);
+        E().Report().setCommFuelBenefit(rt::Str(charge) + " x (" + rt::Str(d) + "/" + rt::Str(y) + ") x (" +
                                         rt::Str(plan.IncomeTax()) + "%) = " + rt::Format(value, "#,##0.00"));
     });
     return result;
@@ -108,7 +109,9 @@ double FuelFigures::VATScaleCharge() {
     double result = 0;
     calc::BoxAndLeave(QStringLiteral("VATScaleCharge"), [&] {
         if (E().Customer().VatRegistered()) {
-            result = E().Vehicle().NumberDaysAvailable() / 365.0 * E().VATScaleChargeAnnual();
+            const clsVehicle& car = E().Vehicle();
+            result = car.DaysOfYearAvailable() / static_cast<double>(car.DaysInTaxYear()) *
+                     E().VATScaleChargeAnnual();
         }
     });
     return result;
@@ -132,7 +135,7 @@ double FuelFigures::VATScaleChargeCO() {
                 kind == FuelKind::Other
                     ? 0.0
                     : core::rates::EngineSizeVatFuelScale(2001, EngineSizeColumn(kind, car.CubicCapacity()));
-            result = car.NumberDaysAvailable() / 365.0 * amount;
+            result = car.DaysOfYearAvailable() / static_cast<double>(car.DaysInTaxYear()) * amount;
         }
     });
     return result;
@@ -142,17 +145,18 @@ double FuelFigures::Class1ANIC() {
     double result = 0;
     calc::BoxAndLeave(QStringLiteral("Class1ANIC"), [&] {
         clsCusAssumptions& plan = E().CusAssumptions();
-        const int32_t d = E().Vehicle().NumberDaysAvailable();
+        const int32_t d = E().Vehicle().DaysOfYearAvailable();
+        const double y = E().Vehicle().DaysInTaxYear();
         E().CarBenefit(); // run for the year's car benefit charge it stores
         const int32_t fuelCharge = E().FuelBenefitCharge(plan.ERCCPrivateActualCost());
-        const double value = d / 365.0 *
+        const double value = d / y *
                              ((E().FuelBenefitCharge(plan.ERCCPrivateActualCost()) + E().CarBenefitCharge()) *
                               E().EmployerNIRate());
         result = value;
         E().Report().setCommCCEmployerClass1A("(" + rt::Format(fuelCharge, "##,#0.00") + " + " +
                                               rt::Format(E().CarBenefitCharge(), "##,#0.00") + ") x " +
                                               rt::Str(E().EmployerNIRate() * 100) + "% x (" + rt::Str(d) +
-                                              "/365)" + " = " + rt::Format(value, "##,#0.00"));
+                                              "/" + rt::Str(y) + ")" + " = " + rt::Format(value, "##,#0.00"));
     });
     return result;
 }

@@ -23,10 +23,21 @@ constexpr float kStatutoryFuelRate = 0.12f;
 const QString kActualCost = QStringLiteral("True");
 const QString kMileageRate = QStringLiteral("0");
 
-// "(5.000710 x (10000/40) x (365/365) = 1,250.18": price a gallon, miles over consumption, days.
-QString FuelCostWorking(double perGallon, int32_t miles, float mpg, int32_t days, double cost) {
+// "(5.000710 x (10000/40) x (365/365) = 1,250.18": price a gallon, miles over consumption, days of the
+// year's days.
+QString FuelCostWorking(double perGallon, int32_t miles, float mpg, const QString& days, double cost) {
     return "(" + rt::Format(perGallon, "#0.000000") + " x (" + rt::Str(miles) + "/" + rt::Str(mpg) + ")" +
-           " x (" + rt::Str(days) + "/365) = " + rt::Format(cost, "##,#0.00");
+           " x (" + days + ") = " + rt::Format(cost, "##,#0.00");
+}
+
+// "183/366": days available of the selected year's days.
+QString DaysOfYear(const clsVehicle& car) {
+    return rt::Str(car.DaysOfYearAvailable()) + "/" + rt::Str(car.DaysInTaxYear());
+}
+
+// The selected year's days available as a share of it.
+double YearFraction(const clsVehicle& car) {
+    return car.DaysOfYearAvailable() / static_cast<double>(car.DaysInTaxYear());
 }
 
 } // namespace
@@ -63,11 +74,11 @@ double MileageFigures::DispensationRate() {
 
 double MileageFigures::FirstFuel() {
     clsVehicle& car = E().Vehicle();
-    const int32_t d = car.NumberDaysAvailable();
+    const double share = YearFraction(car);
     car.MileageAllowanceFinder();
     double result = 0;
     calc::BoxAndLeave(QStringLiteral("FirstFuel"), [&] {
-        const double miles = d / 365.0 * E().CusAssumptions().BusinessMiles();
+        const double miles = share * E().CusAssumptions().BusinessMiles();
         const double barrier = car.FuelMileageBarrier();
         if (barrier == 4000 || barrier == 10000) {
             const double lowerRate = car.Lower1FuelAllowance();
@@ -80,10 +91,10 @@ double MileageFigures::FirstFuel() {
 double MileageFigures::SecondFuel() {
     clsVehicle& car = E().Vehicle();
     car.MileageAllowanceFinder();
-    const int32_t d = car.NumberDaysAvailable();
+    const double share = YearFraction(car);
     double result = 0;
     calc::BoxAndLeave(QStringLiteral("SecondFuel"), [&] {
-        const double miles = d / 365.0 * E().CusAssumptions().BusinessMiles();
+        const double miles = share * E().CusAssumptions().BusinessMiles();
         const double barrier = car.FuelMileageBarrier();
         if (barrier == 4000 || barrier == 10000) {
             const double above = miles - barrier;
@@ -100,8 +111,8 @@ void MileageFigures::FindMileageCost() {
         clsCusAssumptions& plan = e.CusAssumptions();
         clsReport& report = e.Report();
 
-        const int32_t days = std::min(car.NumberDaysAvailable(), 365);
-        const double yearFraction = days / 365.0;
+        const QString days = DaysOfYear(car);
+        const double yearFraction = YearFraction(car);
         float pricePerLitre = 0;
         if (car.Fuel() == QLatin1String("Petrol")) {
             pricePerLitre = e.SysAssumptions().Petrol();
@@ -128,11 +139,11 @@ void MileageFigures::FindMileageCost() {
             // Rates times 100 are pence, worked in single precision.
             report.setCommCCEmployeeBusMileCosts(
                 "(" + rt::Format(plan.ERCCBusinessMileageRate() * 100, "#0.00p") + " x " +
-                rt::Str(plan.BusinessMiles()) + ") x (" + rt::Str(days) +
-                "/365) = " + rt::Format(e.RERCCBusinessMileageRateReim(), "##,#0.00"));
+                rt::Str(plan.BusinessMiles()) + ") x (" + days +
+                ") = " + rt::Format(e.RERCCBusinessMileageRateReim(), "##,#0.00"));
             report.setCommCOEmployeeBusMileCosts(
                 "(" + rt::Format(plan.EROCBusinessMileageRate() * 100, "#0.00p") + " x " +
-                rt::Str(plan.BusinessMiles()) + ") x (" + rt::Str(days) + "/365)= " +
+                rt::Str(plan.BusinessMiles()) + ") x (" + days + ")= " +
                 rt::Format(static_cast<double>(plan.EROCBusinessMileageRate()) * plan.BusinessMiles() *
                                yearFraction,
                            "##,#0.00"));
@@ -196,7 +207,8 @@ double MileageFigures::BusinessCostEmployer(CarOption option) {
             }
 
             const int32_t miles = plan.BusinessMiles();
-            const int32_t days = e.Vehicle().NumberDaysAvailable();
+            const int32_t days = e.Vehicle().DaysOfYearAvailable();
+            const int32_t yearDays = e.Vehicle().DaysInTaxYear();
             const calc::VatRate vat = calc::SelectedYearVatRate(e.Vehicle());
             const double rate = vat.rate;
             const double r1 = vat.onePlusRate;
@@ -220,14 +232,14 @@ double MileageFigures::BusinessCostEmployer(CarOption option) {
                 value = companyCar ? e.RERCCBusinessMileageRateReim() : e.REROCBusinessStatMileageRateReim();
                 text = rt::Format(value, "#0.00");
                 if (e.Customer().VatRegistered()) {
-                    value =
-                        value - ((static_cast<double>(miles) * reclaimRate) * (rate / r1)) * (days / 365.0);
+                    value = value - ((static_cast<double>(miles) * reclaimRate) * (rate / r1)) *
+                                        (days / static_cast<double>(yearDays));
                     const QString pence = rt::Format(reclaimRate * 100, "#0.00");
-                    text += companyCar
-                                ? " - (" + rt::Str(miles) + " x " + pence + " x " + rateText +
-                                      ") = " + rt::Format(value, "#0.00")
-                                : " - (" + rt::Str(miles) + " x " + pence + "p) x (" + rateText + ") " +
-                                      "x (" + rt::Str(days) + " / 365) = " + rt::Format(value, "##,#0.00");
+                    text += companyCar ? " - (" + rt::Str(miles) + " x " + pence + " x " + rateText +
+                                             ") = " + rt::Format(value, "#0.00")
+                                       : " - (" + rt::Str(miles) + " x " + pence + "p) x (" + rateText +
+                                             ") " + "x (" + rt::Str(days) + " / " + rt::Str(yearDays) +
+                                             ") = " + rt::Format(value, "##,#0.00");
                 }
             }
             result = value;

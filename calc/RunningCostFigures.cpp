@@ -16,10 +16,11 @@ clsCalculations& RunningCostFigures::E() {
 double RunningCostFigures::YearCost(const std::function<bool()>& packaged,
                                     const std::function<double()>& annual, Vat vat) {
     clsCalculations& e = E();
-    const int32_t days = e.Vehicle().NumberDaysAvailable();
+    const int32_t days = e.Vehicle().DaysOfYearAvailable();
+    const int32_t yearDays = e.Vehicle().DaysInTaxYear();
     if (packaged())
         return 0;
-    const double x = rt::CheckedResult(static_cast<double>(days) / 365 * annual());
+    const double x = rt::CheckedResult(static_cast<double>(days) / yearDays * annual());
     if (vat == Vat::Reclaimed && e.Customer().VatRegistered()) {
         // Only the VAT is taken to the penny.
         const double share = calc::SelectedYearVatRate(e.Vehicle()).Share();

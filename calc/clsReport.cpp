@@ -105,7 +105,8 @@ double clsReport::EmployeeRate() {
 QString clsReport::CommCarBenefit() {
     const double benefit = engine_.CarBenefit();
     const calc::CarCharge c = engine_.AnnualCarCharge();
-    const int32_t days = engine_.Vehicle().NumberDaysAvailable();
+    const int32_t days = engine_.Vehicle().DaysOfYearAvailable();
+    const int32_t yearDays = engine_.Vehicle().DaysInTaxYear();
     const float incomeTax = engine_.CusAssumptions().IncomeTax();
     QString charged =
         QStringLiteral("((") + rt::Str(c.percent) + QStringLiteral("% x ") + rt::Str(c.listPrice);
@@ -120,8 +121,9 @@ QString clsReport::CommCarBenefit() {
     // Payments for private use take the charge to nil and no lower.
     const QString floor = beforePrivateUse < c.privateUse ? QStringLiteral(" = nil, never below") : QString();
     return charged + QStringLiteral(") - ") + rt::Str(c.privateUse) + floor + QStringLiteral(")  x (") +
-           rt::Str(days) + QStringLiteral("/365)) x ") + rt::Str(incomeTax) + QStringLiteral("% = ") +
-           rt::Format(benefit, QStringLiteral("#,0.00")) + OptionalRemunerationReason(c);
+           rt::Str(days) + QStringLiteral("/") + rt::Str(yearDays) + QStringLiteral(")) x ") +
+           rt::Str(incomeTax) + QStringLiteral("% = ") + rt::Format(benefit, QStringLiteral("#,0.00")) +
+           OptionalRemunerationReason(c);
 }
 
 QString clsReport::CommCCEmployerPrivFuel() {

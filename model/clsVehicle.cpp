@@ -59,6 +59,7 @@ clsVehicle::clsVehicle(clsTVN* plan) : plan_(plan) {
     taxYearBounds_.assign(2 * static_cast<size_t>(gMaxTaxYearID), QDate());
     yearStarts_.assign(static_cast<size_t>(gMaxTaxYearID), 0);
     yearDays_.assign(static_cast<size_t>(gMaxTaxYearID), 0);
+    yearLengths_.assign(static_cast<size_t>(gMaxTaxYearID), 0);
     FillTaxYearBounds();
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -43,8 +44,18 @@ public:
     void setResidualPolicy(bool v) { residualPolicy_ = v; }
     double ExpectedResidualValue() const { return expectedResidualValue_; }
     void setExpectedResidualValue(double v) { expectedResidualValue_ = v; }
+    // Days of the selected tax year inside the period, 366 for the whole of a leap tax year.
     int32_t NumberDaysAvailable() const { return numberDaysAvailable_; }
     void setNumberDaysAvailable(int32_t v) { numberDaysAvailable_ = v; }
+    // Days of the selected tax year: 366 in one holding 29 February, else 365 (past the period too).
+    int32_t DaysInTaxYear() const { return daysInTaxYear_; }
+    void setDaysInTaxYear(int32_t v) { daysInTaxYear_ = v; }
+    // The days available, never more than the year holds: a part year is apportioned over DaysInTaxYear.
+    int32_t DaysOfYearAvailable() const { return std::min(numberDaysAvailable_, daysInTaxYear_); }
+    // Those days scaled to a year of 365, as the whole period's PeriodDaysOn365Basis counts them.
+    double DaysOn365Basis() const {
+        return static_cast<double>(DaysOfYearAvailable()) * 365 / daysInTaxYear_;
+    }
     const QString& Transmission() const { return transmission_; }
     void setTransmission(const QString& v) { transmission_ = v; }
     const QDate& CarAvailableFrom() const { return carAvailableFrom_; }
@@ -135,6 +146,10 @@ public:
     double DaysVehicleHeldInYearAsRatioOfWhole(int16_t YearsData);
     double DaysVehicleHeldInYearAsRatioOfCCOwnedPeriod(int16_t YearsData);
     double RatioOfTimeCarPreviouslyEmployeeOwned() const;
+    // The period's days as its tax years count them, as the calendar was last built: a leap year's days
+    // scaled to 365, so each whole year counts 365 and these days over 365 are the years counted. Amounts
+    // spread over the period go by these, so that each year's share is its part of a year.
+    double PeriodDaysOn365Basis() const;
     void TaxYearDataIntoXML();
     void TaxYearApplied();
 
@@ -155,9 +170,11 @@ private:
     std::vector<QDate> taxYearBounds_; // 2 x gMaxTaxYearID: 6 April / 5 April of each tax year
     std::vector<int16_t> yearStarts_;  // start year of the tax year at each position, 0 = none
     std::vector<int16_t> yearDays_;    // days of that tax year inside the period, 0 = none
+    std::vector<int16_t> yearLengths_; // days of that tax year, 365 or 366, 0 = none
     int16_t taxYearSelector_ = 0;      // 0-based position of the selected year
     int32_t fromTaxYear_ = 0;
     int32_t numberDaysAvailable_ = 0;
+    int32_t daysInTaxYear_ = 365;
 
     QDate netBookValueDate_;
     bool existingCar_ = false;

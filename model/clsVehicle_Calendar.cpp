@@ -52,20 +52,18 @@ std::vector<TaxYearRow> ReadTaxYears(const QDate& opening, const QDate& closing)
     return rows;
 }
 
-int16_t WithoutLeapDay(int64_t days) {
-    return rt::CheckedInt16(days == 366 ? 365 : days);
-}
-
 struct PeriodYears {
-    std::vector<int16_t> starts; // start year of the tax year at each position, 0 past the period
-    std::vector<int16_t> days;   // days of that year inside the period
+    std::vector<int16_t> starts;  // start year of the tax year at each position, 0 past the period
+    std::vector<int16_t> days;    // days of that year inside the period
+    std::vector<int16_t> lengths; // days of that year, 365 or 366
 };
 
 // The tax years of the period at positions 0, 1, ... as the tax-year table lists them. A period that
 // reaches outside the calendar's bounds has none.
 PeriodYears YearsOfPeriod(const QDate& from, const QDate& to, const std::vector<QDate>& bounds,
                           std::size_t positions) {
-    PeriodYears years{std::vector<int16_t>(positions, 0), std::vector<int16_t>(positions, 0)};
+    PeriodYears years{std::vector<int16_t>(positions, 0), std::vector<int16_t>(positions, 0),
+                      std::vector<int16_t>(positions, 0)};
     if (bounds.empty())
         rt::Raise(rt::errSubscriptOutOfRange);
     if (from < bounds.front() || to > bounds.back())
@@ -76,7 +74,8 @@ PeriodYears YearsOfPeriod(const QDate& from, const QDate& to, const std::vector<
         rt::Raise(rt::errSubscriptOutOfRange);
     for (std::size_t j = 0; j < rows.size(); ++j) {
         years.starts[j] = rt::CheckedInt16(rows[j].year);
-        years.days[j] = WithoutLeapDay(rows[j].from.daysTo(rows[j].to) + 1);
+        years.lengths[j] = rt::CheckedInt16(rows[j].from.daysTo(rows[j].to) + 1);
+        years.days[j] = years.lengths[j];
     }
     // The first and last years count only their days inside the period.
     if (!rows.empty()) {
@@ -131,6 +130,7 @@ void clsVehicle::FillTaxYearBounds() {
         taxYearBounds_[2 * n + 1] = QDate(startYear + 1, 4, 5);
         yearStarts_[n] = 0;
         yearDays_[n] = 0;
+        yearLengths_[n] = 0;
     }
 }
 
@@ -146,24 +146,35 @@ void clsVehicle::SelectTaxYear(int16_t iYears) {
             PeriodYears built = YearsOfPeriod(from, to, taxYearBounds_, yearStarts_.size());
             yearStarts_ = std::move(built.starts);
             yearDays_ = std::move(built.days);
+            yearLengths_ = std::move(built.lengths);
             TaxYearFilter = key;
         }
 
         if (iYears < 0 || static_cast<std::size_t>(iYears) >= yearDays_.size())
             rt::Raise(rt::errSubscriptOutOfRange);
-        const int32_t yearDays = std::min<int32_t>(yearDays_[iYears], 365);
+        const int32_t yearDays = yearDays_[iYears];
+        const int32_t yearLength = yearLengths_[iYears] > 0 ? yearLengths_[iYears] : 365;
 
         step = QStringLiteral("Line 25");
         const int32_t totalDays = CountedDays(from, to);
 
         step = QStringLiteral("Line 26");
         setNumberDaysAvailable(yearDays);
+        setDaysInTaxYear(yearLength);
         setFromTaxYear(yearStarts_[iYears]);
         if (plan_)
             plan_->Engine().setTotalNumberofDays(totalDays);
     } catch (const rt::RuntimeError& e) {
         ShowSelectionError(e, step);
     }
+}
+
+double clsVehicle::PeriodDaysOn365Basis() const {
+    int64_t ofShortYears = 0;
+    int64_t ofLeapYears = 0;
+    for (std::size_t n = 0; n < yearDays_.size() && n < yearLengths_.size(); ++n)
+        (yearLengths_[n] == 366 ? ofLeapYears : ofShortYears) += yearLengths_[n] > 0 ? yearDays_[n] : 0;
+    return static_cast<double>(ofShortYears) + static_cast<double>(ofLeapYears) * 365 / 366;
 }
 
 double clsVehicle::DaysHeldRatio(const QDate& StartDate, int16_t YearsData) {

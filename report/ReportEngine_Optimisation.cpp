@@ -454,7 +454,7 @@ void ReportEngine::CreateOptimisation(int16_t taxYear) {
                         [] { return Report().OptEmployerDifference(); },
                         [] { return Report().OptEmployeeDifference(); }};
     auto perYear = [&](double amount) {
-        return rt::CheckedDivide(amount, figures.TotalNumberofDays()) * 365;
+        return rt::CheckedDivide(amount, figures.PeriodDaysOn365Basis()) * 365;
     };
 
     step([&] { ExcelApp().Select(QStringLiteral("Summary")); });

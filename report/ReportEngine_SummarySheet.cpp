@@ -70,7 +70,7 @@ void ReportEngine::CreateSummarySheet() {
     auto typed = [&](const char* name, int col, const QString& text) {
         step([&] { sheet().Enter(sheet().Row(QLatin1String(name)), col, text); });
     };
-    auto perYear = [&](const char* name, double saving, int32_t days) {
+    auto perYear = [&](const char* name, double saving, double days) {
         step([&] {
             sheet().SetNumber(sheet().Row(QLatin1String(name)), 7, rt::CheckedDivide(saving, days) * 365);
         });
@@ -79,8 +79,8 @@ void ReportEngine::CreateSummarySheet() {
     int16_t y = 0;
     step([&] { y = rt::CInt(rt::ParseNumber(figures.CalcTaxYear().left(4))); });
     step([&] { figures.ClearEmployeeNI(); });
-    int32_t days = 0;
-    step([&] { days = figures.TotalNumberofDays(); });
+    double days = 0;
+    step([&] { days = figures.PeriodDaysOn365Basis(); });
     double eeCC = 0, eeCO = 0, erCC = 0, erCO = 0;
     step([&] { eeCC = figures.EmployeeTotalCC(); });
     step([&] { eeCO = figures.EmployeeTotalCO(); });
@@ -188,12 +188,12 @@ void ReportEngine::CreateSummarySheet() {
     step([&] {
         afterTaxFuel = static_cast<double>((100 - taxRate) / 100.0f) * figures.BusinessFuelCCFullyear();
     });
-    step([&] { fuelPerYear = rt::CheckedDivide(365, figures.TotalNumberofDays()) * afterTaxFuel; });
-    step([&] { employerPerYear = rt::CheckedDivide(365, figures.TotalNumberofDays()) * erCC; });
+    step([&] { fuelPerYear = rt::CheckedDivide(365, figures.PeriodDaysOn365Basis()) * afterTaxFuel; });
+    step([&] { employerPerYear = rt::CheckedDivide(365, figures.PeriodDaysOn365Basis()) * erCC; });
     step([&] {
         const double annual = rt::CheckedDivide(employerPerYear - fuelPerYear, figures.EmployerRate(y));
         sheet().SetNumber(sheet().Row(QStringLiteral("SmGrossCash")), 6,
-                          annual / 365 * figures.TotalNumberofDays());
+                          annual / 365 * figures.PeriodDaysOn365Basis());
     });
     step([&] {
         sheet().SetNumber(sheet().Row(QStringLiteral("SmGrossCash")), 7,

@@ -3,6 +3,7 @@
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
 #include "model/clsTVN.h"
+#include "model/clsVehicle.h"
 #include "runtime/error/RuntimeError.h"
 
 namespace {
@@ -14,7 +15,7 @@ public:
         Engine().setCOEmployeeNI(0);
         Engine().setCCEmployeeNI(0);
     }
-    int32_t TotalNumberofDays() override { return Engine().TotalNumberofDays(); }
+    double PeriodDaysOn365Basis() override { return Engine().Vehicle().PeriodDaysOn365Basis(); }
     double EmployeeTotalCC() override { return Engine().EmployeeTotalCC(); }
     double EmployeeTotalCO() override { return Engine().EmployeeTotalCO(); }
     double EmployerTotalCC() override { return Engine().EmployerTotalCC(); }

@@ -14,7 +14,8 @@ public:
     virtual QString CalcTaxYear() = 0;
     // The engine's stored COEmployeeNI, then CCEmployeeNI, set to 0.
     virtual void ClearEmployeeNI() = 0;
-    virtual int32_t TotalNumberofDays() = 0;
+    // The period's days as its year columns count them: 365 for each whole year, leap years too.
+    virtual double PeriodDaysOn365Basis() = 0;
     virtual double EmployeeTotalCC() = 0;
     virtual double EmployeeTotalCO() = 0;
     virtual double EmployerTotalCC() = 0;

@@ -73,12 +73,13 @@ TEST_F(EmployeeFiguresTest, CapitalContributionIsSpreadOverThePeriodByDays) {
     };
     // Three whole tax years: 1096 days less 29 February 2008.
     const QDate from(2005, 4, 6), to(2008, 4, 5);
-    // Two whole years and 182 days of 2007/08.
+    // Two whole years and 182 days of 2007/08, which holds 29 February 2008: 182/366 of a year, 181.50 days
+    // of a year of 365, of 911.50 (ITEPA 2003 s.143 counts the days of the year).
     const QDate shortTo(2007, 10, 4);
     const Row rows[] = {
         {from, to, 1, 3000, 1000, "3000 x (365/1095) = 1,000.00"},
         {from, to, 3, 3000, 1000, "3000 x (365/1095) = 1,000.00"},
-        {from, shortTo, 3, 3000, 3000.0 * 182 / 912, "3000 x (182/912) = 598.68"},
+        {from, shortTo, 3, 3000, 3000 * (182 / 366.0) / (2 + 182 / 366.0), "3000 x (181.50/911.50) = 597.37"},
         {from, to, 1, 6000, 2000, "6000 x (365/1095) = 2,000.00"},
         {from, to, 1, 1234.5, 1234.5 / 3, "1234.5 x (365/1095) = 411.50"},
         {from, to, 1, 0, 0, ""},
@@ -112,15 +113,17 @@ TEST_F(EmployeeFiguresTest, SpreadContributionAddsUpOverThePeriod) {
 }
 
 // A period without days cannot be divided by: the box shows, the figure is 0 and the text is still written.
+// A period starting before the tax years the program holds has none.
 TEST_F(EmployeeFiguresTest, SpreadOverNoDaysShowsTheBoxAndStillWritesTheText) {
     Assumptions().setEmpContCapitalcosts(3000);
-    SelectTaxYear(2005);
-    Engine().setTotalNumberofDays(0);
+    SetPeriod(QDate(2001, 4, 5), QDate(2003, 4, 5));
+    ASSERT_EQ(Car().FromTaxYear(), 0);
     Report().setCommCCEmployeeCapCosts(kStale);
     EXPECT_EQ(Engine().TCEmpContCapitalCosts(), 0);
-    EXPECT_EQ(Q(Report().CommCCEmployeeCapCosts()), "3000 x (365/0) = 0.00");
-    EXPECT_EQ(Prompts(), QStringList{"Error occurred at property TCEmpContCapitalCosts- Division by zero"});
-    EXPECT_EQ(BoxTitles(), QStringLiteral("11"));
+    EXPECT_EQ(Q(Report().CommCCEmployeeCapCosts()), "3000 x (0/0) = 0.00");
+    // Nought over nought is no number at all: the run-time error is Overflow, not Division by zero.
+    EXPECT_EQ(Prompts(), QStringList{"Error occurred at property TCEmpContCapitalCosts- Overflow"});
+    EXPECT_EQ(BoxTitles(), QStringLiteral("6"));
     EXPECT_EQ(boxes.Calls.at(0).icon, rt::ui::Icon::Critical);
 }
 
@@ -253,9 +256,10 @@ TEST_F(EmployeeFiguresTest, CompanyCarPAYEAndNationalInsurance) {
         {2001, 365, 22, 10000, 0.40f, true, 1000, 220,
          "(40.00p - 40.00p) x 10000 x 22% x (365/365)  + (1,000.00 x 22%) = 220.00", 100,
          "(((40.00p - 40.00p) x 10000) x 10%) x (365/365)  + (1,000.00 x 10%) = 100.00"},
-        {2011, 365, 40, 10000, 0.40f, false, 0, 1040,
-         "(40.00p - 14.00p) x 10000 x 40% x (365/365)  = 1,040.00", 52,
-         "(((40.00p - 14.00p) x 10000) x 2%) x (365/365)  = 52.00"},
+        // 2011/12 holds 29 February 2012: its whole year is 366 days.
+        {2011, 366, 40, 10000, 0.40f, false, 0, 1040,
+         "(40.00p - 14.00p) x 10000 x 40% x (366/366)  = 1,040.00", 52,
+         "(((40.00p - 14.00p) x 10000) x 2%) x (366/366)  = 52.00"},
         {2005, 182, 22, 10000, 0.40f, false, 1000, 0.22 * 1000 * 182 / 365 + 2600 * 0.22 * 182 / 365,
          "(40.00p - 14.00p) x 10000 x 22% x (182/365)  + (498.63 x 22%) = 394.92",
          0.11 * 1000 * 182 / 365 + 2600 * 0.11 * 182 / 365,
@@ -395,7 +399,7 @@ TEST_F(EmployeeFiguresTest, CompanyCarEmployerNI) {
         {2005, 10000, 0.10f, 1000, 128, "(1,000.00 x 12.8%) = 128.00"},
     };
     for (const Row& row : rows) {
-        SelectDays(row.year, 365);
+        ASSERT_EQ(SelectTaxYear(row.year), row.year); // the whole year, 366 days in 2011/12
         Assumptions().setBusinessMiles(row.miles);
         Assumptions().setERCCBusinessMileageRate(row.rate);
         Assumptions().setEmpContAsSalary(row.salary);
@@ -554,7 +558,7 @@ TEST_F(EmployeeFiguresTest, CompanyCarMileageRateAgainstTheAdvisoryRate) {
     Assumptions().setBusinessMiles(10000);
     Assumptions().setEmpContAsSalary(1000);
     for (const Row& row : rows) {
-        SelectDays(row.year, 365);
+        ASSERT_EQ(SelectTaxYear(row.year), row.year); // the whole year, 366 days in 2011/12 and 2007/08
         Assumptions().setIncomeTax(row.incomeTax);
         Assumptions().setERCCBusinessMileageRate(row.rate);
         const std::string inputs = std::to_string(row.year) + " at " + std::to_string(row.rate);

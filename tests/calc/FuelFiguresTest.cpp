@@ -201,8 +201,9 @@ TEST_F(FuelFiguresTest, OverflowShowsTheBoxAndKeepsTheVatAmount) {
     EXPECT_DOUBLE_EQ(Engine().VATScaleChargeAnnual(), 12.34);
 }
 
-// Tax on the fuel benefit: days / 365 x charge x income tax rate; the working is written whatever
-// the amount.
+// Tax on the fuel benefit: days / days of the year x charge x income tax rate; the working is written
+// whatever the amount. 2003/04 holds 29 February 2004: its whole year is 366 days, and a part of it is
+// apportioned over 366 (ITEPA 2003 s.143 counts the days in the year).
 TEST_F(FuelFiguresTest, FuelBenefitAndItsWorking) {
     struct Row {
         bool paid;
@@ -212,10 +213,10 @@ TEST_F(FuelFiguresTest, FuelBenefitAndItsWorking) {
         const char* working;
     };
     const Row rows[] = {
-        {false, 365, 40, 0, "0 x (365/365) x (40%) = 0.00"},
-        {true, 365, 40, 864, "2160 x (365/365) x (40%) = 864.00"},
-        {true, 200, 22, 260.3835616, "2160 x (200/365) x (22%) = 260.38"},
-        {true, 365, 22.5f, 486, "2160 x (365/365) x (22.5%) = 486.00"},
+        {false, 366, 40, 0, "0 x (366/366) x (40%) = 0.00"},
+        {true, 366, 40, 864, "2160 x (366/366) x (40%) = 864.00"},
+        {true, 200, 22, 259.6721311, "2160 x (200/366) x (22%) = 259.67"}, // 2160 x 200/366 x 22 %
+        {true, 366, 22.5f, 486, "2160 x (366/366) x (22.5%) = 486.00"},
     };
     for (const Row& row : rows) {
         CarInYear(2003, "Petrol", 1600, 150, 15);
@@ -226,10 +227,10 @@ TEST_F(FuelFiguresTest, FuelBenefitAndItsWorking) {
             << row.paid << ", " << row.days << " days, " << row.incomeTax << "%";
         EXPECT_EQ(Report().CommFuelBenefit(), row.working);
     }
-    // A 366-day year counts as 365.
-    Car().setNumberDaysAvailable(366);
+    // More days than the year has count as the whole year.
+    Car().setNumberDaysAvailable(367);
     EXPECT_NEAR(Engine().FuelBenefit(), 486, 1e-4);
-    EXPECT_EQ(Report().CommFuelBenefit(), "2160 x (365/365) x (22.5%) = 486.00");
+    EXPECT_EQ(Report().CommFuelBenefit(), "2160 x (366/366) x (22.5%) = 486.00");
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 
@@ -241,7 +242,7 @@ TEST_F(FuelFiguresTest, VatScaleChargeSpreadsTheStoredAmount) {
     ASSERT_DOUBLE_EQ(Engine().VATScaleChargeAnnual(), 134.04);
 
     Customer().setVatRegistered(true);
-    EXPECT_NEAR(Engine().VATScaleCharge(), 73.44657534, 1e-8);
+    EXPECT_NEAR(Engine().VATScaleCharge(), 73.24590164, 1e-8); // 134.04 x 200 of 2003/04's 366 days
     Customer().setVatRegistered(false);
     EXPECT_EQ(Engine().VATScaleCharge(), 0);
 
@@ -261,16 +262,17 @@ TEST_F(FuelFiguresTest, OwnCarVatScaleCharge) {
         int days;
         double charge;
     };
+    // 2015/16 holds 29 February 2016: its whole year is 366 days, and 200 of them 200/366 of it.
     const Row rows[] = {
-        {true, "Petrol", 1400, 365, 144.46},
-        {true, "Petrol", 1401, 365, 183.19},
-        {true, "Petrol", 2000, 365, 183.19},
-        {true, "Petrol", 2001, 365, 270.31},
-        {true, "Diesel", 2000, 365, 134.04},
-        {true, "Diesel", 2001, 365, 170.53},
-        {true, "LPG", 1600, 365, 0},
-        {false, "Petrol", 1600, 365, 0},
-        {true, "Diesel", 1600, 200, 73.44657534},
+        {true, "Petrol", 1400, 366, 144.46},
+        {true, "Petrol", 1401, 366, 183.19},
+        {true, "Petrol", 2000, 366, 183.19},
+        {true, "Petrol", 2001, 366, 270.31},
+        {true, "Diesel", 2000, 366, 134.04},
+        {true, "Diesel", 2001, 366, 170.53},
+        {true, "LPG", 1600, 366, 0},
+        {false, "Petrol", 1600, 366, 0},
+        {true, "Diesel", 1600, 200, 73.24590164}, // 134.04 x 200/366
     };
     for (const Row& row : rows) {
         CarInYear(2015, row.fuel, row.cc, 150);
@@ -292,8 +294,9 @@ TEST_F(FuelFiguresTest, Class1AAndItsWorking) {
         double vatAmount;
     };
     const Row rows[] = {
-        {2003, false, 384, "(0.00 + 3,000.00) x 12.8% x (365/365) = 384.00", 0},
-        {2003, true, 660.48, "(2,160.00 + 3,000.00) x 12.8% x (365/365) = 660.48", 144.46},
+        // 2003/04 holds 29 February 2004: its whole year is 366 days.
+        {2003, false, 384, "(0.00 + 3,000.00) x 12.8% x (366/366) = 384.00", 0},
+        {2003, true, 660.48, "(2,160.00 + 3,000.00) x 12.8% x (366/366) = 660.48", 144.46},
         {2001, true, 586.67, "(1,930.00 + 3,000.00) x 11.9% x (365/365) = 586.67", 144.46},
     };
     for (const Row& row : rows) {

@@ -107,7 +107,10 @@ TEST_F(MileageFiguresTest, StatutoryMileageBands) {
         {2002, 365, 9000, p40 * 9000, 0},
         {2002, 365, 10000, p40 * 10000, 0},
         {2002, 200, 12000, 200 / 365.0 * 12000 * p40, 0},
-        {2011, 365, 12000, 4499.99988079071, 500},
+        // 2011/12 holds 29 February 2012: its 366 days are the whole year, 365 of them are 365/366 of
+        // its 12,000 miles, 11,967.21, so 1,967.21 above 10,000 at 25p (ITEPA 2003 s.143 counts the days).
+        {2011, 366, 12000, 4499.99988079071, 500},
+        {2011, 365, 12000, 4499.99988079071, (365 / 366.0 * 12000 - 10000) * 0.25},
     };
     for (const Row& row : rows) {
         Car().setCubicCapacity(1200);
@@ -132,22 +135,22 @@ TEST_F(MileageFiguresTest, WorkedExampleOfTheFuelCost) {
     EXPECT_NEAR(s.privateCost, 625.0887635484338, 1e-9);
     EXPECT_DOUBLE_EQ(s.rerccRateReim, 4000.000059604645);
     EXPECT_DOUBLE_EQ(s.rerocStatReim, 4000.000059604645);
-    EXPECT_EQ(Report().CommCCEmployeeBusActualCosts(), "(5.000710 x (10000/40) x (365/365) = 1,250.18");
-    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(5.000710 x (5000/40) x (365/365) = 625.09");
-    EXPECT_EQ(Report().CommCCEmployeeBusMileCosts(), "(40.00p x 10000) x (365/365) = 4,000.00");
-    EXPECT_EQ(Report().CommCOEmployeeBusMileCosts(), "(40.00p x 10000) x (365/365)= 4,000.00");
+    EXPECT_EQ(Report().CommCCEmployeeBusActualCosts(), "(5.000710 x (10000/40) x (366/366) = 1,250.18");
+    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(5.000710 x (5000/40) x (366/366) = 625.09");
+    EXPECT_EQ(Report().CommCCEmployeeBusMileCosts(), "(40.00p x 10000) x (366/366) = 4,000.00");
+    EXPECT_EQ(Report().CommCOEmployeeBusMileCosts(), "(40.00p x 10000) x (366/366)= 4,000.00");
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 
-// A 366-day year counts as 365.
+// More days than the year has count as the whole year: 2003/04 holds 29 February 2004, so 366.
 TEST_F(MileageFiguresTest, DaysAreCappedAtAYear) {
     WorkedExample();
     Engine().FindMileageCost();
     const double wholeYear = Engine().PrivateMileageCost();
-    Car().setNumberDaysAvailable(366);
+    Car().setNumberDaysAvailable(367);
     Engine().FindMileageCost();
     EXPECT_EQ(Engine().PrivateMileageCost(), wholeYear);
-    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(5.000710 x (5000/40) x (365/365) = 625.09");
+    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(5.000710 x (5000/40) x (366/366) = 625.09");
 }
 
 // The business-mileage texts by the rates paid and the statutory choice.
@@ -161,8 +164,8 @@ TEST_F(MileageFiguresTest, BusinessMileageTexts) {
         const char* coText;
     };
     const Row rows[] = {
-        {2003, 0.45f, 0.25f, false, 10000, "(45.00p x 10000) x (365/365) = 4,500.00",
-         "(25.00p x 10000) x (365/365)= 2,500.00"},
+        {2003, 0.45f, 0.25f, false, 10000, "(45.00p x 10000) x (366/366) = 4,500.00",
+         "(25.00p x 10000) x (366/366)= 2,500.00"},
         {2003, 0, 0.40f, false, 10000, "", ""},
         {2002, 0, 0.40f, true, 12000, "", "AMAP rates -- 4000.00 + 500 = 4500.00"},
         {2002, 0.40f, 0.30f, true, 12000, "(40.00p x 12000) x (365/365) = 4,800.00",
@@ -200,7 +203,7 @@ TEST_F(MileageFiguresTest, OtherFuelHasNoPrice) {
     EXPECT_EQ(Engine().RERCCActualBusinessMileageCost(), 0);
     EXPECT_EQ(Engine().PrivateMileageCost(), 0);
     EXPECT_EQ(Report().CommCCEmployeeBusActualCosts(), "");
-    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(0.000000 x (5000/40) x (365/365) = 0.00");
+    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(0.000000 x (5000/40) x (366/366) = 0.00");
 }
 
 // The reimbursed actual costs are written only when their option is "True".
@@ -287,9 +290,9 @@ TEST_F(MileageFiguresTest, EmployerBusinessCostOfTheCashOption) {
         {true, "True", false, 1063.9808741249938, "1250.18 VAT - 186.20"},
         {false, "True", false, 1250.1775270968676, "1250.18"},
         {true, "0", false, 3836.170273258331,
-         "4000.00 - (10000 x 11.00p) x (0.175 / 1.175) x (365 / 365) = 3,836.17"},
+         "4000.00 - (10000 x 11.00p) x (0.175 / 1.175) x (366 / 366) = 3,836.17"},
         {true, "0", true, 3821.276659344105,
-         "4000.00 - (10000 x 12.00p) x (0.175 / 1.175) x (365 / 365) = 3,821.28"},
+         "4000.00 - (10000 x 12.00p) x (0.175 / 1.175) x (366 / 366) = 3,821.28"},
         {true, "None", false, 0, ""},
     };
     for (const Row& row : rows) {

@@ -202,6 +202,47 @@ TEST_F(PublishedFiguresTest, OptionalRemunerationTaxesTheGreaterOfCashGivenUpAnd
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 
+// A part of a leap tax year is apportioned over that year's 366 days: 6 October 2015 to 5 April 2016 is
+// 183 of 366 days, exactly half the year (ITEPA 2003 s.143 counts the days in the year, and HMRC's own
+// example divides by 366; the engine took 183/365). Whole years stay whole. 2015/16, petrol 138 g/km, list
+// 20,000: 22 % (EIM24650), 4,400; fuel 22 % x 22,100 = 4,862 (EIM25580); income tax 40 %, Class 1A 13.8 %.
+TEST_F(PublishedFiguresTest, APartOfALeapTaxYearIsApportionedOverItsOwnDays) {
+    struct Row {
+        QDate from;
+        double carTax, chargeDays, fuelTax, class1A, cash;
+        const char* days; // as the workings show them
+    };
+    const Row rows[] = {
+        // 4,400 x 183/366 x 40 % = 880.00; 4,400 x 183/366 = 2,200; 4,862 x 183/366 x 40 % = 972.40;
+        // (4,400 + 4,862) x 13.8 % x 183/366 = 639.08; 6,000 x 183/366 = 3,000
+        {QDate(2015, 10, 6), 880.00, 2200, 972.40, 639.08, 3000, "(183/366)"},
+        // The whole leap year 2015/16: 4,400 x 40 % = 1,760; 4,862 x 40 % = 1,944.80; 9,262 x 13.8 % =
+        // 1,278.16; 6,000
+        {QDate(2015, 4, 6), 1760.00, 4400, 1944.80, 1278.16, 6000, "(366/366)"},
+    };
+    for (const Row& row : rows) {
+        ASSERT_EQ(PercentFor(2015, QStringLiteral("Petrol"), 138), 22);
+        SetPeriod(row.from, QDate(2016, 4, 5));
+        Engine().setListPriceTotal(20000);
+        Assumptions().setIncomeTax(40);
+        Assumptions().setERCCPrivateActualCost(true);
+        Assumptions().setEmpGrossAnnual(6000);
+        const std::string days = row.days;
+        EXPECT_NEAR(Engine().CarBenefit(), row.carTax, 0.005) << days;
+        EXPECT_NEAR(Engine().CarBenefitChargeDays(), row.chargeDays, 0.005) << days;
+        EXPECT_NEAR(Engine().FuelBenefit(), row.fuelTax, 0.005) << days;
+        EXPECT_NEAR(Engine().Class1ANIC(), row.class1A, 0.005) << days;
+        EXPECT_NEAR(Engine().TCGrossAnnual(), row.cash, 0.005) << days;
+        EXPECT_TRUE(Report().CommCarBenefit().contains(QString::fromLatin1(row.days)))
+            << Report().CommCarBenefit().toStdString();
+        EXPECT_TRUE(Report().CommFuelBenefit().contains(QString::fromLatin1(row.days)))
+            << Report().CommFuelBenefit().toStdString();
+        EXPECT_TRUE(Report().CommCCEmployerClass1A().contains(QString::fromLatin1(row.days)))
+            << Report().CommCCEmployerClass1A().toStdString();
+    }
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
 // The low bands around 2012/13 (EIM24650, EIM24655, EIM24705): from 2008/09 to 2011/12 10 % (diesel
 // 13 %) for an exact figure of 120 g/km or less, 15 % (diesel 18 %) from 121 g/km; from 2012/13 the
 // 5 % band (diesel 8 %) for 1 to 75 g/km.

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,8 +58,8 @@ protected:
 };
 
 // Periods of review split into UK tax years (6 April to 5 April). Day counts are whole days, both
-// ends counted; a year of 366 days counts 365; the period's total leaves out each 29 February that
-// follows its first day.
+// ends counted; a whole leap tax year counts its 366 days (ITEPA 2003 s.143 counts the days of the year);
+// the period's total leaves out each 29 February that follows its first day.
 TEST_F(CalendarTest, SplitsThePeriodIntoTaxYears) {
     struct Row {
         QDate from, to;
@@ -74,14 +75,14 @@ TEST_F(CalendarTest, SplitsThePeriodIntoTaxYears) {
          "three whole years"},
         {D(6, 4, 2011),
          D(5, 4, 2012),
-         {{2011, 365}, {0, 0}},
+         {{2011, 366}, {0, 0}},
          365,
-         "366 days counted 365; 29/02/2012 left out"},
+         "366 days; 29/02/2012 left out of the total"},
         {D(1, 7, 2010),
          D(30, 9, 2012),
-         {{2010, 279}, {2011, 365}, {2012, 178}, {0, 0}},
+         {{2010, 279}, {2011, 366}, {2012, 178}, {0, 0}},
          822,
-         "279 + 366->365 + 178; total 823 - 29/02/2012"},
+         "279 + 366 + 178; total 823 - 29/02/2012"},
         {D(29, 2, 2012), D(31, 12, 2012), {{2011, 37}, {2012, 270}, {0, 0}}, 307, "starts on 29/02: kept"},
         {D(28, 2, 2012), D(31, 12, 2012), {{2011, 38}, {2012, 270}, {0, 0}}, 307, "308 - 29/02/2012"},
         {D(1, 7, 2012), D(30, 9, 2012), {{2012, 92}, {0, 0}}, 92, "within one tax year"},
@@ -96,6 +97,47 @@ TEST_F(CalendarTest, SplitsThePeriodIntoTaxYears) {
         EXPECT_EQ(years, row.years) << period.toStdString() << " (" << row.workings << ")";
         EXPECT_EQ(TotalDays(), row.totalDays) << period.toStdString() << " (" << row.workings << ")";
     }
+    EXPECT_TRUE(boxes_.Calls.empty());
+}
+
+// A part year is apportioned over the days of its own tax year, 366 in one holding 29 February (ITEPA
+// 2003 s.143 counts the days in the year; HMRC's own example divides by 366); a whole year stays whole.
+// Amounts spread over the period and the Summary's annual rates go by the days the year columns count,
+// each scaled to a year of 365: 6 October 2015 to 5 April 2018 is 183 of 366 days, then two whole years,
+// so 182.5 + 365 + 365 = 912.5 days, two and a half years (today's total of 912 leaves 29 February out
+// while the first column counts it).
+TEST_F(CalendarTest, ALeapTaxYearIsApportionedOverItsOwnDays) {
+    struct Row {
+        QDate from, to;
+        int16_t position;
+        int32_t days, yearDays;
+        double on365Basis, periodOn365Basis;
+    };
+    const Row rows[] = {
+        {D(6, 10, 2015), D(5, 4, 2018), 1, 183, 366, 182.5, 912.5},
+        {D(6, 10, 2015), D(5, 4, 2018), 2, 365, 365, 365, 912.5},
+        {D(6, 4, 2015), D(5, 4, 2016), 1, 366, 366, 365, 365},  // a whole leap year is one year
+        {D(6, 4, 2014), D(5, 4, 2017), 2, 366, 366, 365, 1095}, // three whole years
+        {D(6, 10, 2016), D(5, 4, 2017), 1, 182, 365, 182, 182}, // no leap year: as before
+        {D(1, 1, 2004), D(29, 2, 2004), 1, 60, 366, 60 * 365.0 / 366, 60 * 365.0 / 366},
+    };
+    for (const Row& row : rows) {
+        SetPeriod(row.from, row.to);
+        Car().setTaxYearSelector(row.position);
+        ASSERT_GT(Car().FromTaxYear(), 0);
+        const std::string period = (row.from.toString(Qt::ISODate) + " to " + row.to.toString(Qt::ISODate) +
+                                    " position " + QString::number(row.position))
+                                       .toStdString();
+        EXPECT_EQ(Car().NumberDaysAvailable(), row.days) << period;
+        EXPECT_EQ(Car().DaysInTaxYear(), row.yearDays) << period;
+        EXPECT_DOUBLE_EQ(Car().DaysOn365Basis(), row.on365Basis) << period;
+        EXPECT_DOUBLE_EQ(Car().PeriodDaysOn365Basis(), row.periodOn365Basis) << period;
+    }
+    // Past the period a year has no days, of a year of 365.
+    Car().setTaxYearSelector(4);
+    EXPECT_EQ(Car().FromTaxYear(), 0);
+    EXPECT_EQ(Car().DaysInTaxYear(), 365);
+    EXPECT_EQ(Car().DaysOn365Basis(), 0);
     EXPECT_TRUE(boxes_.Calls.empty());
 }
 
@@ -166,7 +208,7 @@ TEST_F(CalendarTest, FailedRebuildIsNotCached) {
     db->Execute(QStringLiteral("ALTER TABLE tblTaxYearsAside RENAME TO tblTaxYears"));
     SetPeriod(D(1, 7, 2010), D(30, 9, 2012));
     EXPECT_EQ(Car().FromTaxYear(), 2011);
-    EXPECT_EQ(Car().NumberDaysAvailable(), 365);
+    EXPECT_EQ(Car().NumberDaysAvailable(), 366); // 2011/12 holds 29 February 2012
     EXPECT_EQ(TotalDays(), 822);
     EXPECT_EQ(boxes_.Calls.size(), 1u);
 }

@@ -150,7 +150,9 @@ TEST_F(EmployeeSheet, CommentsCarryTheWorkingsAndAreTidiedOnlyInTheReportWithWor
             EXPECT_EQ(CommentAt(QStringLiteral("CapitalCosts"), CC, year), nullptr);
             const wb::Comment* finance = CommentAt(QStringLiteral("EeeFinance"), OC, year);
             ASSERT_NE(finance, nullptr);
-            EXPECT_TRUE(finance->text.contains(QStringLiteral("(365/365) = ")))
+            // A whole year, of 366 days in a tax year holding 29 February.
+            EXPECT_TRUE(finance->text.contains(QStringLiteral("(365/365) = ")) ||
+                        finance->text.contains(QStringLiteral("(366/366) = ")))
                 << finance->text.toStdString();
             EXPECT_NE(CommentAt(QStringLiteral("PrivateFuelCost"), CC, year), nullptr);
             EXPECT_NE(CommentAt(QStringLiteral("PrivateFuelCost"), OC, year), nullptr);

@@ -17,7 +17,7 @@ namespace {
 struct ScriptedFigures : SummaryFiguresPort {
     QString CalcTaxYear() override { return taxYear; }
     void ClearEmployeeNI() override { ++cleared; }
-    int32_t TotalNumberofDays() override { return days; }
+    double PeriodDaysOn365Basis() override { return days; }
     double EmployeeTotalCC() override { return eeCC; }
     double EmployeeTotalCO() override { return eeCO; }
     double EmployerTotalCC() override { return erCC; }
@@ -34,7 +34,7 @@ struct ScriptedFigures : SummaryFiguresPort {
     }
     QString taxYear = QStringLiteral("2009/10");
     int cleared = 0;
-    int32_t days = 730;
+    double days = 730;
     double eeCC = 100, eeCO = 120, erCC = 200, erCO = 150, fuel = 100;
     double er = 0.8, ee = 0.6;
     int erCalls = 0, eeCalls = 0;
@@ -209,6 +209,23 @@ TEST_F(SummarySheet, ComparisonRowsTiesAndTheOfferDecision) {
         EXPECT_EQ(Assumptions().EmpGrossOptionB(), 123) << "no offer leaves the earlier plan value";
         EXPECT_EQ(Text(QStringLiteral("SmOptBTitle"), 2), QString());
     }
+}
+
+// The annual rates divide by the years the year columns count. 6 October 2015 to 5 April 2018: 183 of the
+// 366 days of 2015/16 (ITEPA 2003 s.143), then two whole years, is two and a half years, 912.5 days on a
+// year of 365; a saving of 2,500 over the period is 1,000 a year (with today's 912 days, 1,000.55).
+TEST_F(SummarySheet, AnnualRatesDivideByTheYearsTheColumnsCount) {
+    SetSummaryFiguresPort(nullptr); // the plan's own figures
+    SetPeriod(QDate(2015, 10, 6), QDate(2018, 4, 5));
+    const double days = SummaryFigures().PeriodDaysOn365Basis();
+    EXPECT_DOUBLE_EQ(days, 912.5);
+    SetSummaryFiguresPort(&figures);
+    figures.days = days;
+    figures.eeCC = 3000, figures.eeCO = 500;
+    summary.CreateSummarySheet();
+    EXPECT_EQ(Number("SmEmployeeBenefit", 6), 2500);
+    EXPECT_NEAR(Number("SmEmployeeBenefit", 7), 1000, 1e-9);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'|').toStdString();
 }
 
 TEST_F(SummarySheet, EachFailingStatementGivesOneBoxAndTheRestIsWritten) {

@@ -30,7 +30,7 @@ namespace {
 struct OfferFigures : SummaryFiguresPort {
     QString CalcTaxYear() override { return QStringLiteral("2011/12"); }
     void ClearEmployeeNI() override {}
-    int32_t TotalNumberofDays() override { return 730; }
+    double PeriodDaysOn365Basis() override { return 730; }
     double EmployeeTotalCC() override { return 100; }
     double EmployeeTotalCO() override { return 700; }
     double EmployerTotalCC() override { return 3000; }
