@@ -140,7 +140,7 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         const QString corpRate = rt::Str(static_cast<double>(e.Customer().EmCorpTax()));
         int32_t limit = calc::kAllowanceCap;
 
-        const double openingValue = car.ExistingCar() ? e.ExistingNBV(false) : 0;
+        const double openingValue = car.ExistingCar() ? e.OpeningBookValue(false) : 0;
         e.FindDepreciation(car.AccessoryAfterPP() + car.AccAfterPPVAT(), openingValue);
 
         if (e.CusAssumptions().CHSelected()) {

@@ -234,9 +234,7 @@ void DepreciationFigures::ResidualDate() {
         e.setPolicyValueReached(0);
         e.setLastYear(count);
 
-        double opening = car.NetBookValue();
-        if (car.ExistingCar())
-            opening = e.ExistingNBV(false);
+        const double opening = e.OpeningBookValue(false);
 
         // Every position of the table: those past the period have no days and keep or clear their entries.
         for (int position = 1; position <= gMaxTaxYearID; ++position) {
@@ -281,6 +279,13 @@ double DepreciationFigures::ExistingNBV(bool Employee) {
         return car.NetBookValue();
     return calc::NetBookValueAtStart(total, car.NetBookValueDate(), car.CarAvailableFrom(),
                                      ChosenWriteDown(e));
+}
+
+double DepreciationFigures::OpeningBookValue(bool Employee) {
+    clsVehicle& car = E().Vehicle();
+    if (car.ExistingCar())
+        return ExistingNBV(Employee);
+    return Employee ? car.EmpNetbookvalue() : car.NetBookValue();
 }
 
 double DepreciationFigures::FindExistingVehicle() {

@@ -56,6 +56,11 @@ public:
     // Without the residual policy it sets PreExistingDays to the days the car was held before the period.
     double ExistingNBV(bool Employee = false);
 
+    // The value one side's depreciation starts from: the pre-existing car's value on that side's basis,
+    // otherwise the book value entered for that side. The cost sheets, the workings and the totals all
+    // start here so that their figures agree.
+    double OpeningBookValue(bool Employee);
+
     // Employee's basis: with the residual policy the part of the amount to write off that fell before the
     // period, otherwise the value at the start of the period.
     double FindExistingVehicle();

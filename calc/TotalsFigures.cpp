@@ -166,9 +166,7 @@ double TotalsFigures::EmployeeTotalCO() {
         // A car on contract purchase is not the employee's to depreciate.
         if (!plan.PCPSelected()) {
             clsVehicle& car = e.Vehicle();
-            double openingValue = car.EmpNetbookvalue();
-            if (car.ExistingCar())
-                openingValue = e.ExistingNBV(true);
+            const double openingValue = e.OpeningBookValue(true);
             for (int16_t k = 1; k <= counted; ++k) {
                 car.setTaxYearSelector(k);
                 e.FindDepreciation(car.AccessoryAfterPP(), openingValue);
@@ -248,9 +246,7 @@ double TotalsFigures::EmployerTotalCC() {
         // A hired car is neither the employer's to depreciate nor to claim allowances on.
         if (!plan.CHSelected()) {
             clsVehicle& car = e.Vehicle();
-            double openingValue = 0;
-            if (car.ExistingCar())
-                openingValue = e.ExistingNBV(false);
+            const double openingValue = car.ExistingCar() ? e.OpeningBookValue(false) : 0;
             for (int16_t k = 1; k <= counted; ++k) {
                 car.setTaxYearSelector(k);
                 e.FindDepreciation(car.AccessoryAfterPP() + car.AccAfterPPVAT(), openingValue);

@@ -126,9 +126,7 @@ void CostSheetFrame::DepreciationPass(const Depreciation& pass) {
     if (!When(pass.applies))
         return;
     double start = 0;
-    Do([&] { start = pass.bookValue(); });
-    if (When([] { return Car().ExistingCar(); }))
-        Do([&] { start = Calc().ExistingNBV(pass.employeesCar); });
+    Do([&] { start = Calc().OpeningBookValue(pass.employeesCar); });
     ForEachActiveYear([&](int16_t j) {
         Do([&] { Calc().FindDepreciation(pass.laterAccessories(), start); });
         Money(pass.name, pass.block, [j] { return Calc().DepreciationCost(j); });

@@ -70,8 +70,7 @@ public:
         QString name;
         Block block;
         std::function<bool()> applies; // false: the car is not depreciated
-        std::function<double()> bookValue;
-        bool employeesCar; // whose car an already-owned car is
+        bool employeesCar;             // whose book value it starts from
         std::function<double()> laterAccessories;
     };
     void DepreciationPass(const Depreciation& pass);

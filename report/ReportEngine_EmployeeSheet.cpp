@@ -172,7 +172,6 @@ void ReportEngine::CreatEmployeeReport(bool withComments) {
         f.DepreciationPass({.name = S(u"Depreciation"),
                             .block = OC,
                             .applies = [] { return !CostSheetFrame::Calc().CusAssumptions().PCPSelected(); },
-                            .bookValue = [] { return CostSheetFrame::Car().EmpNetbookvalue(); },
                             .employeesCar = true,
                             .laterAccessories = [] { return CostSheetFrame::Car().AccessoryAfterPP(); }});
     };

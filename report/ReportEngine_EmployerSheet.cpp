@@ -170,7 +170,6 @@ void ReportEngine::CreatEmployerReport(bool withComments) {
             {.name = S(u"Depreciation2"),
              .block = CC,
              .applies = [] { return !plan().CHSelected(); },
-             .bookValue = [] { return car().NetBookValue(); },
              .employeesCar = false,
              .laterAccessories = [] { return car().AccessoryAfterPP() + car().AccAfterPPVAT(); }});
         AllowancePass(f);

@@ -296,8 +296,7 @@ void ReportEngine::CreateWorkingsReport() {
                 written(sections, 4, j, &clsReport::CommCCEmployeePrivateActual,
                         [&] { calc.PrivateMileageCost(); });
                 if (!plan.PCPSelected()) {
-                    const double start = car.ExistingCar() ? calc.ExistingNBV(true) : 0;
-                    calc.FindDepreciation(car.AccessoryAfterPP(), start);
+                    calc.FindDepreciation(car.AccessoryAfterPP(), calc.OpeningBookValue(true));
                     if (rep.CommCOEmployeeDepre().isEmpty())
                         rep.setCommCOEmployeeDepre(S(u"0.00"));
                     sections.Add(5, j, label(), rep.CommCOEmployeeDepre());
@@ -358,8 +357,8 @@ void ReportEngine::CreateWorkingsReport() {
                         [&] { calc.TCEmpContCapitalCosts(); });
                 written(costs, 2, k, &clsReport::CommCCEmployerBusFuel,
                         [&] { calc.BusinessCostEmployerCC(); });
-                const double start = car.ExistingCar() ? calc.ExistingNBV(true) : car.NetBookValue();
-                calc.FindDepreciation(car.AccessoryAfterPP() + car.AccAfterPPVAT(), start);
+                calc.FindDepreciation(car.AccessoryAfterPP() + car.AccAfterPPVAT(),
+                                      calc.OpeningBookValue(false));
                 if (!plan.CHSelected()) {
                     if (rep.CommCOEmployeeDepre().isEmpty())
                         rep.setCommCOEmployeeDepre(S(u"0.00"));

@@ -306,6 +306,25 @@ TEST_F(EmployerSheet, ACarTheEmployerAlreadyOwnedIsDepreciatedFromItsBookValue) 
     EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
 }
 
+TEST_F(EmployerSheet, APreExistingCarIsDepreciatedFromTheEmployersOwnValue) {
+    // The employer reclaims the 320 VAT on 1920 of accessories fitted later, so its car cost
+    // 17280 + 1920 - 320 = 18880; two years at 25 % reducing balance leave 18880 x 0.75 x 0.75 = 10620.
+    // The Workings sheet's employer depreciation ends in these same figures.
+    //   year 1: 10620 x 25 % = 2655.00; year 2: 7965 x 25 % = 1991.25
+    Customer().setEmReducingBalance(true);
+    Car().setPurchaseCost(17280);
+    Car().setAccessoryAfterPP(1920);
+    Car().setAccAfterPPVAT(-320);
+    Car().setExistingCar(true);
+    Car().setNetBookValueDate(QDate(2012, 4, 6).addDays(-730));
+    Engine().ResidualDate();
+    Reopen();
+    sheets.CreatEmployerReport(false);
+    EXPECT_EQ(Shown(QStringLiteral("Depreciation2"), CC, 1), QStringLiteral("2,655.00"));
+    EXPECT_EQ(Shown(QStringLiteral("Depreciation2"), CC, 2), QStringLiteral("1,991.25"));
+    EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
+}
+
 TEST_F(EmployerSheet, AnAllowanceIsDeductedAndABalancingChargeAdded) {
     // A 90 g/km car bought in April 2012 (first-year allowance up to 110 g/km until March 2013) is written
     // off in full in its first year; the last year claws back its residual value as a balancing charge.

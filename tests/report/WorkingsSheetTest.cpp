@@ -174,6 +174,42 @@ TEST_F(WorkingsSheet, AnOwnCarWithoutDepreciationShowsNoughtAndPersonalContractP
     }
 }
 
+TEST_F(WorkingsSheet, APreExistingCarsDepreciationStartsFromEachSidesOwnBookValue) {
+    // A car held two years before the period, written down 25 % a year on the reducing balance. The
+    // employer reclaims the 320 VAT on the 1920 of accessories fitted later, so its cost is 320 less
+    // than the employee's; each side's working starts from its own value, as its cost sheet does.
+    //   employee: (17280 + 1920) x 0.75 x 0.75 = 10800.00, then 25 % off each year
+    //   employer: (17280 + 1920 - 320) x 0.75 x 0.75 = 10620.00, then 25 % off each year
+    Customer().setEmReducingBalance(true);
+    Car().setPurchaseCost(17280);
+    Car().setAccessoryAfterPP(1920);
+    Car().setAccAfterPPVAT(-320);
+    Car().setExistingCar(true);
+    Car().setNetBookValueDate(QDate(2007, 4, 6).addDays(-730));
+    Build();
+    // The year lines of the "Depreciation" section of the block from one anchor up to the next.
+    const auto lines = [&](int from, int to) {
+        QStringList out;
+        for (int r = from; r < to; ++r) {
+            if (At(r, 2) != QLatin1String("Depreciation"))
+                continue;
+            for (int n = 1; n <= 3; ++n)
+                out << At(r + n, 2) + u' ' + At(r + n, 5);
+            break;
+        }
+        return out;
+    };
+    EXPECT_EQ(lines(Anchor("WkEeeOCPAYE"), Anchor("WkErCCNI")),
+              QStringList({QStringLiteral("2007/08 10800.00 - 8100.00 = 2700.00"),
+                           QStringLiteral("2008/09 8100.00 - 6075.00 = 2025.00"),
+                           QStringLiteral("2009/10 6075.00 - 4556.25 = 1518.75")}));
+    EXPECT_EQ(lines(Anchor("WkErCCNI"), Anchor("WkErOwnCar")),
+              QStringList({QStringLiteral("2007/08 10620.00 - 7965.00 = 2655.00"),
+                           QStringLiteral("2008/09 7965.00 - 5973.75 = 1991.25"),
+                           QStringLiteral("2009/10 5973.75 - 4480.31 = 1493.44")}));
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'\n').toStdString();
+}
+
 // Every page of the sheet starts at a section's title (or a block's heading above one): no page ends on
 // a title or breaks a section that fits on one page.
 TEST_F(WorkingsSheet, EveryPageStartsAtASectionTitle) {
