@@ -57,6 +57,26 @@ QString Path() {
     return QDir(rt::AppPath()).filePath(QStringLiteral("Databases/") + fileName);
 }
 
+void CheckReadable(const QString& path) {
+    // Every page read, so that a cut-off file fails here rather than in the middle of a choice.
+    const Rows check = Query(path, QStringLiteral("PRAGMA quick_check(1)"), {});
+    const QString verdict = check.empty() ? QString() : TextOf(check.front().front());
+    if (verdict != QLatin1String("ok"))
+        rt::Raise(rt::db::errDbUnrecognizedFormat,
+                  verdict.isEmpty() ? QStringLiteral("the check found no result") : verdict);
+    QStringList missing = {QStringLiteral("Manufacturers"), QStringLiteral("Models"),
+                           QStringLiteral("Vehicles")};
+    for (const auto& row :
+         Query(path,
+               QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                              "IN ('Manufacturers', 'Models', 'Vehicles')"),
+               {}))
+        missing.removeAll(TextOf(row[0]));
+    if (!missing.isEmpty())
+        rt::Raise(rt::db::errDbItemNotFound,
+                  QStringLiteral("it has no table ") + missing.join(QStringLiteral(", ")));
+}
+
 QStringList Makes(const QString& path) {
     QStringList makes;
     for (const auto& row : Query(path,

@@ -15,6 +15,10 @@ namespace VehicleData {
 // The database beside the plan database, or in the program folder's Databases without a plan path.
 QString Path();
 
+// Raises unless the file reads whole and holds the selector's tables: a missing file as the data layer
+// reports it (errDbFileNotFound), a damaged one, or one without the tables, with the reason.
+void CheckReadable(const QString& path);
+
 // Every make, alphabetically.
 QStringList Makes(const QString& path);
 

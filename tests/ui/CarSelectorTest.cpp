@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString kLongType = QStringLiteral("1.6 TD Executive Long Wheelbase Panoramic Roof Estate With An "
@@ -53,6 +55,11 @@ INSERT INTO Vehicles VALUES
     }
 
     QString VehicleData() const { return QFileInfo(gDatabasePath).absoluteDir().filePath("vca_data.mdb"); }
+    void WriteVehicleData(const QByteArray& bytes) const {
+        QFile file(VehicleData());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
     static QStringList Items(QComboBox* list) {
         QStringList items;
         for (int i = 0; i < list->count(); ++i)
@@ -235,31 +242,149 @@ TEST_F(CarSelectorTest, AnAutomaticForADisabledEmployeeSuggestsTheManualCo2) {
     EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Information);
 }
 
-TEST_F(CarSelectorTest, MissingOrUnreadableVehicleDataLeavesAnEmptyMakeList) {
-    const QString message = QStringLiteral(
-        "Could not find the vca_data.mdb database. Please make sure it is in the Database folder");
-    rt::db::Database::ReleaseFile(VehicleData());
-    QFile::remove(VehicleData());
-    frmVehicleLookup& s = Open();
-    ASSERT_EQ(boxes.Calls.size(), 1u);
-    EXPECT_EQ(boxes.Calls[0].prompt, message);
-    EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Unable to locate database"));
-    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Exclamation);
-    EXPECT_EQ(s.cmbVehicleMake->count(), 0);
-    Click(s.cmdCancel);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(frmVehicleLookup::Existing(), nullptr);
+// Vehicle data that is missing, damaged or not the vehicle data is named for what it is and where it is,
+// and no selector opens to show empty lists.
+TEST_F(CarSelectorTest, MissingOrDamagedVehicleDataIsNamedAndNoSelectorOpens) {
+    QFile good(VehicleData());
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray sound = good.readAll();
+    good.close();
+    ASSERT_GT(sound.size(), 8192);
+    QByteArray noise(4096, '\0');
+    quint32 seed = 12345;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u; // a fixed sequence: the same bytes each run
+        c = char(seed >> 24);
+    }
+    const auto databaseWith = [this](const char* script) {
+        auto db = rt::db::Database::Create(VehicleData(), QString());
+        db->ExecuteScript(QString::fromLatin1(script));
+        db->Close();
+    };
+    const QString damaged =
+        QStringLiteral("The vehicle data ") + VehicleData() + QStringLiteral(" is damaged or unreadable: ");
+    struct Row {
+        const char* what;
+        std::function<void()> make; // writes the file (gone before)
+        QString says;               // the box's text, or its start before the reason
+        const char* reason;         // the reason's text, or null where says is the whole text
+    };
+    const Row rows[] = {
+        {"missing", [] {},
+         QStringLiteral(
+             "Could not find the vca_data.mdb database. Please make sure it is in the Database folder"),
+         nullptr},
+        {"random bytes", [&] { WriteVehicleData(noise); }, damaged, "Unrecognized database format"},
+        {"cut off half way", [&] { WriteVehicleData(sound.left(sound.size() / 2 + 100)); }, damaged, ""},
+        {"another database",
+         [&] { databaseWith("CREATE TABLE Plans (ID INTEGER PRIMARY KEY, Name TEXT(50));"); }, damaged,
+         "it has no table Manufacturers, Models, Vehicles"},
+        {"makes alone",
+         [&] {
+             databaseWith(
+                 "CREATE TABLE Manufacturers (ManufacturerID INTEGER PRIMARY KEY, Manufacturer TEXT(100));"
+                 "INSERT INTO Manufacturers VALUES (1, 'Beck');");
+         },
+         damaged, "it has no table Models, Vehicles"},
+        {"no makes",
+         [&] {
+             databaseWith(
+                 "CREATE TABLE Manufacturers (ManufacturerID INTEGER PRIMARY KEY, Manufacturer TEXT(100));"
+                 "CREATE TABLE Models (ModelID INTEGER PRIMARY KEY, ManufacturerID LONG, Model TEXT(100), "
+                 "ModelOrder LONG);"
+                 "CREATE TABLE Vehicles (VehicleID INTEGER PRIMARY KEY, ModelID LONG, Description "
+                 "TEXT(255));");
+         },
+         damaged, "it holds no makes"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        rt::db::Database::ReleaseFile(VehicleData());
+        QFile::remove(VehicleData());
+        r.make();
+        rt::db::Database::ReleaseFile(VehicleData());
+        boxes.Calls.clear();
+        modal.Shown.clear();
+        Click(w->cmdModel);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        const QString prompt = boxes.Calls[0].prompt;
+        if (r.reason) {
+            EXPECT_TRUE(prompt.startsWith(r.says)) << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains(QString::fromLatin1(r.reason))) << prompt.toStdString();
+            EXPECT_FALSE(prompt.contains(QStringLiteral("Could not find"))) << prompt.toStdString();
+            EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Unable to read database"));
+        } else {
+            EXPECT_EQ(prompt, r.says);
+            EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Unable to locate database"));
+        }
+        EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Exclamation);
+        EXPECT_TRUE(modal.Shown.isEmpty());
+        EXPECT_EQ(frmVehicleLookup::Existing(), nullptr);
+    }
+}
 
-    // A file that is no database at all.
-    QFile junk(VehicleData());
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write(QByteArray(2048, 'x'));
-    junk.close();
-    boxes.Calls.clear();
-    frmVehicleLookup& again = Open();
-    ASSERT_EQ(boxes.Calls.size(), 1u);
-    EXPECT_EQ(boxes.Calls[0].prompt, message);
-    EXPECT_EQ(again.cmbVehicleMake->count(), 0);
+// A choice with a text longer than the plan's column would leave a plan that no save can store: it is
+// refused whole, with the reason, and nothing is copied. Up to the columns' widths it is kept and saved.
+TEST_F(CarSelectorTest, ATextLongerThanThePlanKeepsIsRefused) {
+    const QString make255(255, QLatin1Char('K'));
+    const QString make256(256, QLatin1Char('L'));
+    const QString type244(244, QLatin1Char('t')); // "M " + type + " (Manual)": 255
+    const QString type245(245, QLatin1Char('u')); // 256
+    const QString gearbox51 = QStringLiteral("Continuously variable, seven steps, paddles shifted"); // 51
+    ASSERT_EQ(gearbox51.size(), 51);
+    {
+        auto db = rt::db::Database::Open(VehicleData(), QString());
+        db->Execute(QStringLiteral("INSERT INTO Manufacturers VALUES (3, ?), (4, ?)"), {make255, make256});
+        db->ExecuteScript(QStringLiteral("INSERT INTO Models VALUES (4, 3, 'M', 1), (5, 4, 'M', 1);"));
+        db->Execute(
+            QStringLiteral("INSERT INTO Vehicles VALUES (7, 4, ?, 'Manual', 1400, 130, 50, 'Petrol'), "
+                           "(8, 4, ?, 'Manual', 1400, 130, 50, 'Petrol'), "
+                           "(9, 4, 'Slow', ?, 1400, 130, 50, 'Petrol'), "
+                           "(10, 5, 'T', 'Manual', 1400, 130, 50, 'Petrol')"),
+            {type244, type245, gearbox51});
+        db->Close();
+        rt::db::Database::ReleaseFile(VehicleData());
+    }
+    struct Row {
+        QString make, type;
+        QString refusal; // the box's line, or empty: kept
+    };
+    const Row rows[] = {
+        {make256, QStringLiteral("T (Manual)"),
+         QStringLiteral("The make has 256 characters; a plan keeps at most 255.")},
+        {make255, type245 + QStringLiteral(" (Manual)"),
+         QStringLiteral("The model and type has 256 characters; a plan keeps at most 255.")},
+        {make255, QStringLiteral("Slow (") + gearbox51 + QLatin1Char(')'),
+         QStringLiteral("The transmission has 51 characters; a plan keeps at most 50.")},
+        {make255, type244 + QStringLiteral(" (Manual)"), QString()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.refusal.isEmpty() ? "kept" : r.refusal.toStdString());
+        frmVehicleLookup& s = Open();
+        Pick(s, r.make, QStringLiteral("M"), r.type);
+        boxes.Calls.clear();
+        Click(s.cmdOK);
+        if (!r.refusal.isEmpty()) {
+            ASSERT_EQ(boxes.Calls.size(), 1u);
+            EXPECT_EQ(boxes.Calls[0].prompt,
+                      QStringLiteral("This car cannot be kept in a plan:\n") + r.refusal);
+            EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Data Check"));
+            EXPECT_TRUE(s.isVisible());
+            EXPECT_EQ(w->txtModel->text(), QString());
+            EXPECT_EQ(w->txtVehicle->text(), QString());
+            EXPECT_EQ(Car().Manufacturer(), QString());
+            EXPECT_EQ(Car().Transmission(), QString());
+            Click(s.cmdCancel);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            EXPECT_TRUE(boxes.Calls.empty()) << boxes.Calls.front().prompt.toStdString();
+            EXPECT_EQ(Car().Manufacturer(), make255);
+            EXPECT_EQ(w->txtVehicle->text().size(), 255);
+            EXPECT_TRUE(gPlanner->SaveEntirePlan());
+            EXPECT_TRUE(boxes.Calls.empty()) << boxes.Calls.front().prompt.toStdString();
+        }
+    }
 }
 
 // Cancel copies nothing and unloads: the next opening starts empty.

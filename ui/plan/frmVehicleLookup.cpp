@@ -5,6 +5,8 @@
 #include "core/StandardFunctions.h"
 #include "core/modMain.h"
 #include "model/VehicleData.h"
+#include "model/clsVehicle.h"
+#include "runtime/db/DbTypes.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +61,25 @@ void SetComboText(QComboBox* combo, const QString& text) {
         combo->setEditText(text);
     else
         combo->setCurrentIndex(combo->findText(text));
+}
+
+// The texts of a choice that are longer than the plan's columns, each as a line for the box.
+QStringList TooLongForThePlan(const QString& make, const QString& modelAndType, const QString& transmission) {
+    const struct {
+        const char* what;
+        const QString& text;
+        int width;
+    } texts[] = {{"make", make, clsVehicle::kManufacturerWidth},
+                 {"model and type", modelAndType, clsVehicle::kMakeModelWidth},
+                 {"transmission", transmission, clsVehicle::kTransmissionWidth}};
+    QStringList lines;
+    for (const auto& t : texts)
+        if (t.text.size() > t.width)
+            lines << QStringLiteral("The %1 has %2 characters; a plan keeps at most %3.")
+                         .arg(QLatin1String(t.what))
+                         .arg(t.text.size())
+                         .arg(t.width);
+    return lines;
 }
 
 void Colour(QLabel* label, bool fault) {
@@ -199,7 +221,7 @@ void frmVehicleLookup::Connect() {
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
-void frmVehicleLookup::StartMan() {
+bool frmVehicleLookup::StartMan() {
     VCAdata = VehicleData::Path();
     {
         const QSignalBlocker quietMakes(cmbVehicleMake);
@@ -215,15 +237,27 @@ void frmVehicleLookup::StartMan() {
         cmbTransmission->setEditText(QString());
         cmbFuelType->setEditText(QString());
         try {
-            cmbVehicleMake->addItems(VehicleData::Makes(VCAdata));
+            VehicleData::CheckReadable(VCAdata);
+            const QStringList makes = VehicleData::Makes(VCAdata);
+            if (makes.isEmpty())
+                rt::Raise(rt::db::errDbItemNotFound, QStringLiteral("it holds no makes"));
+            cmbVehicleMake->addItems(makes);
             cmbVehicleMake->setCurrentIndex(-1);
-        } catch (const rt::RuntimeError&) {
+        } catch (const rt::RuntimeError& e) {
             cmbVehicleMake->clear();
-            MsgBox(QStringLiteral(
-                       "Could not find the vca_data.mdb database. Please make sure it is in the Database "
-                       "folder"),
-                   Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Unable to locate database"));
-            return;
+            if (e.Number() == rt::db::errDbFileNotFound)
+                MsgBox(
+                    QStringLiteral("Could not find the vca_data.mdb database. Please make sure it is in the "
+                                   "Database folder"),
+                    Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Unable to locate database"));
+            else
+                MsgBox(QStringLiteral("The vehicle data ") + QDir::toNativeSeparators(VCAdata) +
+                           QStringLiteral(" is damaged or unreadable: ") + e.Description() +
+                           QStringLiteral(".\nPlease replace it with a good copy."),
+                       Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Unable to read database"));
+            // Nothing to choose from: the selector does not open.
+            cmdCancel_Click();
+            return false;
         }
     }
     try {
@@ -231,6 +265,7 @@ void frmVehicleLookup::StartMan() {
     } catch (const rt::RuntimeError&) {
         // No plan in hand: the selector stays empty.
     }
+    return true;
 }
 
 // The selector opens on the plan's own car, as far as the vehicle data know it; a plan without a car, or
@@ -334,6 +369,15 @@ void frmVehicleLookup::cmdOK_Click() {
                Icon::Exclamation, QStringLiteral("Data Check"));
         return;
     }
+    const QStringList tooLong =
+        TooLongForThePlan(cmbVehicleMake->currentText(),
+                          cmbModel->currentText() + QStringLiteral(" ") + cmbVehicle->currentText(),
+                          cmbTransmission->currentText());
+    if (!tooLong.isEmpty()) {
+        MsgBox(QStringLiteral("This car cannot be kept in a plan:\n") + tooLong.join(QLatin1Char('\n')),
+               Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Data Check"));
+        return;
+    }
     frmVehicle& w = frmVehicle::Instance();
     QStringList faults;
     try {
@@ -429,7 +473,7 @@ void frmVehicleLookup::cmdCancel_Click() {
 void frmVehicle::ConnectCarSelector() {
     connect(cmdModel, &QPushButton::clicked, this, [] {
         frmVehicleLookup& selector = frmVehicleLookup::Instance();
-        selector.StartMan();
-        ui::RunModal(selector);
+        if (selector.StartMan())
+            ui::RunModal(selector);
     });
 }

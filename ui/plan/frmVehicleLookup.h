@@ -24,8 +24,10 @@ public:
 
     // The vehicle data database's path (VehicleData::Path()).
     QString VCAdata;
-    // Sets VCAdata, fills the make list and picks the plan's car; the caller then shows the selector modally.
-    void StartMan();
+    // Sets VCAdata, fills the make list and picks the plan's car; the caller then shows the selector
+    // modally. When the vehicle data is missing, damaged, unreadable or holds no makes, a box says which
+    // and where, the selector unloads and the answer is false: nothing is to be shown.
+    bool StartMan();
 
     void LoadModels(const QString& make);
     void LoadVehicleTypes(int32_t modelOrder, const QString& make);
