@@ -7,35 +7,11 @@
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
 
-#include <sqlite3.h>
-
 namespace core {
 
 namespace {
 
 DatabaseLocationPort* gLocationPort = nullptr;
-
-enum class Soundness { Sound, Damaged, Busy };
-
-// SQLite's quick check: every page read and every b-tree walked, without the index cross-checks of the
-// full integrity check. An encrypted page that no longer decrypts fails the read itself.
-Soundness QuickCheck(sqlite3* handle) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check(1)", -1, &st, nullptr);
-    bool ok = false;
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            ok = text && qstrcmp(text, "ok") == 0;
-        }
-    }
-    sqlite3_finalize(st);
-    if (ok)
-        return Soundness::Sound;
-    const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Soundness::Busy : Soundness::Damaged;
-}
 
 } // namespace
 
@@ -59,7 +35,8 @@ std::unique_ptr<rt::db::Database> OpenPlanDatabase() {
 
 std::unique_ptr<rt::db::Database> OpenCheckedPlanDatabase(const QString& path) {
     auto db = rt::db::Database::Open(path, DatabasePassword());
-    const Soundness soundness = QuickCheck(db->Handle());
+    using Soundness = rt::db::Database::Soundness;
+    const Soundness soundness = db->QuickCheck();
     if (soundness == Soundness::Sound)
         return db;
     // A handle that has met a damaged page is not handed to anyone else.

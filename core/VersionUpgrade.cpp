@@ -2,6 +2,7 @@
 
 #include "core/StartupWindowsPort.h"
 #include "runtime/app/AppInfo.h"
+#include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,7 +130,7 @@ void VersionUpgrade::ShowErrorDetails(const QString& ModuleName, const QString& 
     rt::ui::Beep();
     const QStringList lines = {
         QStringLiteral("Exe = ") + rt::AppExeName(),
-        QStringLiteral("SQLite ") + QString::fromLatin1(sqlite3_libversion()),
+        QStringLiteral("SQLite ") + rt::db::Database::EngineVersion(),
         QStringLiteral("Module = ") + ModuleName,
         QStringLiteral("Proc = ") + ProcName,
         QStringLiteral("Error Line =0"),

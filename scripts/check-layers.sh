@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # check-layers.sh [root]: fails, naming the file, the line and the include, where a source of the program
-# includes a header of a layer above its own (ARCHITECTURE.md, "Layers"). Every target's include path
-# holds the source root, so the compiler alone would let any file include any header. Tests and
-# benchmarks may include any layer and are not checked.
+# includes a header of a layer above its own (ARCHITECTURE.md, "Layers"), or where one outside runtime/db
+# includes SQLite's header: the data-access layer is the one door to the database files. Every target's
+# include path holds the source root, so the compiler alone would let any file include any header. Tests
+# and benchmarks may include any layer and are not checked.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
@@ -50,6 +51,13 @@ awk -v widgets="$widgets" '
     return rank[to] <= rank[from]
   }
   FNR == 1 { from = layer(FILENAME) }
+  /^[ \t]*#[ \t]*include[ \t]*[<"](sqlcipher\/)?sqlite3\.h[>"]/ && index(FILENAME, "runtime/db/") != 1 {
+    inc = $0
+    sub(/^[^<"]*[<"]/, "", inc)
+    sub(/[>"].*$/, "", inc)
+    printf "%s:%d: includes <%s> (only runtime/db reaches SQLite)\n", FILENAME, FNR, inc > "/dev/stderr"
+    bad = 1
+  }
   /^[ \t]*#[ \t]*include[ \t]*"/ {
     inc = $0
     sub(/^[^"]*"/, "", inc)
@@ -61,6 +69,6 @@ awk -v widgets="$widgets" '
     }
   }
   END {
-    if (bad) print "A layer includes only its own headers and those of the layers below it (ARCHITECTURE.md, Layers)." > "/dev/stderr"
+    if (bad) print "A layer includes only its own headers and those of the layers below it, and only runtime/db includes SQLite (ARCHITECTURE.md, Layers)." > "/dev/stderr"
     exit bad
   }' "${files[@]}"

@@ -304,6 +304,38 @@ sqlite3* Database::Handle() const {
     return d->C().Handle();
 }
 
+QString Database::EngineVersion() {
+    return QString::fromLatin1(sqlite3_libversion());
+}
+
+void Database::CopyInto(Database& target) {
+    sqlite3_backup* backup = sqlite3_backup_init(target.Handle(), "main", Handle(), "main");
+    if (!backup)
+        throw RuntimeError(errDbOperationInvalid, QString::fromUtf8(sqlite3_errmsg(target.Handle())));
+    const int step = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (step != SQLITE_DONE)
+        throw RuntimeError(errDbOperationInvalid, QString::fromUtf8(sqlite3_errstr(step)));
+}
+
+Database::Soundness Database::QuickCheck() {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(Handle(), "PRAGMA quick_check(1)", -1, &st, nullptr);
+    bool ok = false;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            ok = text && qstrcmp(text, "ok") == 0;
+        }
+    }
+    sqlite3_finalize(st);
+    if (ok)
+        return Soundness::Sound;
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Soundness::Busy : Soundness::Damaged;
+}
+
 int Database::Execute(const QString& sql, const QVariantList& params) {
     Connection& c = d->C();
     Statement st(c, sql);

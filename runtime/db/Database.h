@@ -52,6 +52,8 @@ public:
     static bool OpenElsewhere(const QString& path);
     // How many key derivations (keyed opens that reached the file) this process has done.
     static int KeyDerivationCount();
+    // The version of the SQLite library underneath, as the error logs name it.
+    static QString EngineVersion();
 
     ~Database();
 
@@ -71,6 +73,15 @@ public:
     void BeginTrans();
     void CommitTrans();
     void Rollback();
+
+    // Copies every page of this database into target, a new database keyed as the copy should be, through
+    // SQLite's online backup. A copy that cannot start or does not finish raises 3219 with SQLite's reason.
+    void CopyInto(Database& target);
+    // SQLite's quick check: every page read and every b-tree walked, without the index cross-checks of the
+    // full integrity check. An encrypted page that no longer decrypts fails the read itself. Busy: the
+    // file is locked by another, so nothing could be read.
+    enum class Soundness { Sound, Damaged, Busy };
+    Soundness QuickCheck();
 
     void Close(); // rolls back what this object began and left open
     const QString& Path() const;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CheckLayersTest.sh <source root>: scripts/check-layers.sh passes the tree as it stands, and fails on a
-# scratch copy of it given one upward include, naming the file, the line and the include.
+# scratch copy of it given one upward include (or SQLite's header outside runtime/db), naming the file,
+# the line and the include.
 set -uo pipefail
 src=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
 check=$src/scripts/check-layers.sh
@@ -16,7 +17,7 @@ if ! out=$("$check" "$scratch" 2>&1); then
   failed=1
 fi
 
-# file | include added at its end
+# file | include added at its end ("" unless given in <>)
 cases=(
   "core/modMain.h|ui/main/frmMain.h"                  # a window, included far below the windows
   "model/clsTVN.h|calc/clsCalculations.h"             # the plan knows the engine's type
@@ -29,18 +30,21 @@ cases=(
   "app/main.cpp|updatecheck/Larkspur.h"               # liblarkspur is loaded, never included
   "calc/FuelFigures.cpp|runtime/ui/ProgramFont.h"     # Qt Widgets below the windows
   "runtime/ui/TitleWidth.cpp|core/modMain.h"          # the runtime's Widgets half uses the runtime only
+  "ui/outside/BackupComponent.cpp|<sqlite3.h>"        # SQLite only behind the data-access layer
+  "core/PlanDatabase.cpp|<sqlcipher/sqlite3.h>"       # ... whichever way its header is named
 )
 for c in "${cases[@]}"; do
   file=${c%%|*}
   inc=${c#*|}
+  [[ $inc == \<* ]] || inc="\"$inc\""
   [ -f "$scratch/$file" ] || { echo "FAIL: no $file to change (the case needs a new file)"; failed=1; continue; }
   cp "$scratch/$file" "$scratch/$file.orig"
-  printf '#  include "%s" // added\n' "$inc" >>"$scratch/$file"
+  printf '#  include %s // added\n' "$inc" >>"$scratch/$file"
   line=$(wc -l <"$scratch/$file")
   if out=$("$check" "$scratch" 2>&1); then
     echo "FAIL: $file including $inc passed the check"
     failed=1
-  elif ! grep -qF "$file:$line: includes \"$inc\"" <<<"$out"; then
+  elif ! grep -qF "$file:$line: includes $inc" <<<"$out"; then
     echo "FAIL: $file including $inc failed without naming it:"
     echo "$out"
     failed=1

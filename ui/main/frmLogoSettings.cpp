@@ -30,8 +30,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace {
@@ -498,8 +496,7 @@ void frmLogoSettings::CreateTempImage() {
                              QString::number(e.Number()) + QStringLiteral(" ") + e.Description();
         rt::ui::MsgBox(text);
         modMain::WriteErrorLog(text);
-        modMain::WriteErrorLog(db ? QStringLiteral("Ado version-") +
-                                        QString::fromLatin1(sqlite3_libversion()) +
+        modMain::WriteErrorLog(db ? QStringLiteral("Ado version-") + rt::db::Database::EngineVersion() +
                                         QStringLiteral(" Provider-SQLCipher Ado Set") + step
                                   : QStringLiteral("Ado has not been set  Ado Set") + step);
     }

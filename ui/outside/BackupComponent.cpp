@@ -12,8 +12,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -46,19 +44,19 @@ void CopyDatabase(const QString& from, const QString& to, const QString& passwor
     QFile::remove(to);
     auto source = rt::db::Database::Open(from, password);
     auto target = rt::db::Database::Create(to, password);
-    sqlite3_backup* backup = sqlite3_backup_init(target->Handle(), "main", source->Handle(), "main");
-    if (!backup)
-        throw rt::RuntimeError(rt::db::errDbOperationInvalid,
-                               QString::fromUtf8(sqlite3_errmsg(target->Handle())));
-    const int step = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    target->Close();
-    source->Close();
-    rt::db::Database::ReleaseFile(to);
-    if (step != SQLITE_DONE) {
+    const auto closeBoth = [&] {
+        target->Close();
+        source->Close();
+        rt::db::Database::ReleaseFile(to);
+    };
+    try {
+        source->CopyInto(*target);
+    } catch (const rt::RuntimeError&) {
+        closeBoth();
         QFile::remove(to);
-        throw rt::RuntimeError(rt::db::errDbOperationInvalid, QString::fromUtf8(sqlite3_errstr(step)));
+        throw;
     }
+    closeBoth();
 }
 
 // Puts the finished copy in place of path in one step, so that path is either the old file or the new.
