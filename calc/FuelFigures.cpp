@@ -117,8 +117,12 @@ double FuelFigures::VATScaleCharge() {
     return result;
 }
 
+bool FuelFigures::OwnCarFuelScaleChargeCounts() {
+    return E().Customer().VatRegistered() && E().CusAssumptions().EROCPrivateActualCost();
+}
+
 double FuelFigures::OwnCarFuelScaleCharge() {
-    if (!E().Customer().VatRegistered() || !E().CusAssumptions().EROCPrivateActualCost())
+    if (!OwnCarFuelScaleChargeCounts())
         return 0;
     E().FuelBenefitCharge(true);
     return E().VATScaleCharge();

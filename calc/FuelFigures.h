@@ -28,6 +28,10 @@ public:
     // never depends on what ran before; the own car's relief, its total and its sheet row share it.
     double OwnCarFuelScaleCharge();
 
+    // Whether the own car's VAT fuel scale charge counts at all: only where a VAT-registered employer
+    // pays the own car's private fuel. The charge, the relief, the totals and the sheet all ask here.
+    bool OwnCarFuelScaleChargeCounts();
+
     // Employer's Class 1A National Insurance on the car and fuel benefits; writes CommCCEmployerClass1A.
     double Class1ANIC();
 

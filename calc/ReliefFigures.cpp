@@ -190,7 +190,7 @@ double ReliefFigures::BusinessTaxReliefCO() {
         // Runs the year's mileage costs, so the private mileage cost below is this year's.
         double total = e.COEmployerNI();
         working.Line(QStringLiteral("Employer NI   "), e.COEmployerNI());
-        if (e.Customer().VatRegistered() && e.CusAssumptions().EROCPrivateActualCost()) {
+        if (e.OwnCarFuelScaleChargeCounts()) {
             const double scale = e.OwnCarFuelScaleCharge();
             total += scale;
             working.Line(QStringLiteral("VAT Scale charge   "), scale);

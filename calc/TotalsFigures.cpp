@@ -281,7 +281,7 @@ double TotalsFigures::EmployerTotalCO() {
             total.Add(e.TCGrossAnnual());
             if (e.Customer().VatRegistered()) {
                 const calc::VatRate rate = calc::SelectedYearVatRate(e.Vehicle());
-                if (plan.EROCPrivateActualCost()) {
+                if (e.OwnCarFuelScaleChargeCounts()) {
                     total.Add(e.OwnCarFuelScaleCharge());
                     total.Add(rate.NetOf(e.PrivateMileageCost()));
                 }

@@ -73,7 +73,7 @@ void WriteYear(CostSheetFrame& f, const calc::VatRate& vat) {
     // Private fuel a VAT-registered employer pays is net of the VAT it reclaims.
     const auto privateFuelNet = [&vat] { return vat.NetOf(calc().PrivateMileageCost()); };
     if (f.When([] { return calc().Customer().VatRegistered(); })) {
-        if (f.When([] { return plan().EROCPrivateActualCost(); })) {
+        if (f.When([] { return calc().OwnCarFuelScaleChargeCounts(); })) {
             f.Money(S(u"PrivateFuelReim2"), OC, privateFuelNet);
             f.Money(S(u"VATScaleCharge"), OC, [] { return calc().OwnCarFuelScaleCharge(); });
         }
