@@ -10,53 +10,140 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace {
 
-std::function<bool(const QString&)>& Starter() {
-    static std::function<bool(const QString&)> starter;
+using InstallerStarter = std::function<bool(int, const QString&)>;
+
+InstallerStarter& Starter() {
+    static InstallerStarter starter;
     return starter;
 }
 
-bool StartInstaller(const QString& path) {
-    if (Starter())
-        return Starter()(path);
-    return QProcess::startDetached(path, QStringList());
+// Runs the file open on descriptor detached (its own session, not waited for, no shell), with path as its
+// argv[0]. False, with errno set, when it could not be started.
+bool StartDetachedFromDescriptor(int descriptor, const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        errno = error;
+        return false;
+    }
+    if (child == 0) {
+        // Only async-signal-safe calls from here on.
+        ::close(report[0]);
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0) {
+            if (grandchild < 0) {
+                const int error = errno;
+                (void)!::write(report[1], &error, sizeof error);
+            }
+            ::_exit(0);
+        }
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
+        // A copy without close-on-exec: a script's interpreter reads the file through /dev/fd.
+        const int program = ::dup(descriptor);
+        char* const argv[] = {const_cast<char*>(name.constData()), nullptr};
+        if (program >= 0)
+            ::fexecve(program, argv, environ);
+        const int error = errno;
+        (void)!::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    // The pipe closes unwritten when the program has replaced the grandchild.
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (got > 0) {
+        errno = error;
+        return false;
+    }
+    return true;
 }
 
-// Why an installer found in the shared folder must not be run, or empty. Anyone who could have put or
-// changed it there would otherwise run their program as every user who answers Yes.
-QString InstallerRefusal(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat file {};
-    if (::lstat(native.constData(), &file) != 0)
-        return QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (!S_ISREG(file.st_mode))
-        return QStringLiteral("it is not a regular file");
-    if (file.st_uid != ::geteuid() && file.st_uid != 0)
-        return QStringLiteral("it belongs to another user");
-    if (file.st_mode & (S_IWGRP | S_IWOTH))
-        return QStringLiteral("other users may change it");
-    const QByteArray folderName = QFile::encodeName(QFileInfo(path).absolutePath());
-    struct stat folder {};
-    if (::stat(folderName.constData(), &folder) != 0)
-        return QStringLiteral("its folder cannot be read (%1)")
-            .arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if ((folder.st_mode & S_IWOTH) && !(folder.st_mode & S_ISVTX))
-        return QStringLiteral("its folder lets any user replace it");
-    return QString();
+QString ErrnoText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-bool InstallerRefused(const QString& path) {
-    const QString why = InstallerRefusal(path);
+// The installer opened once, without following a link at its name: what is checked and then run is
+// this file, whatever happens to its name or its folder's name meanwhile.
+class OpenedInstaller {
+public:
+    OpenedInstaller() = default;
+    OpenedInstaller(const OpenedInstaller&) = delete;
+    OpenedInstaller& operator=(const OpenedInstaller&) = delete;
+    ~OpenedInstaller() {
+        if (file_ >= 0)
+            ::close(file_);
+        if (folder_ >= 0)
+            ::close(folder_);
+    }
+
+    // Empty when opened, or why it cannot be.
+    QString Open(const QString& folder, const QString& name) {
+        folder_ = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder_ < 0)
+            return QStringLiteral("its folder cannot be read (%1)").arg(ErrnoText());
+        // O_PATH: a planted pipe or device is looked at, never opened for reading.
+        file_ = ::openat(folder_, QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (file_ < 0)
+            return QStringLiteral("it cannot be read (%1)").arg(ErrnoText());
+        return QString();
+    }
+
+    // Why the open file must not be run, or empty. Anyone who could have put or changed it there would
+    // otherwise run their program as every user who answers Yes.
+    QString Refusal() const {
+        struct stat file {};
+        if (::fstat(file_, &file) != 0)
+            return QStringLiteral("it cannot be read (%1)").arg(ErrnoText());
+        if (!S_ISREG(file.st_mode))
+            return QStringLiteral("it is not a regular file");
+        if (file.st_uid != ::geteuid() && file.st_uid != 0)
+            return QStringLiteral("it belongs to another user");
+        if (file.st_mode & (S_IWGRP | S_IWOTH))
+            return QStringLiteral("other users may change it");
+        struct stat folder {};
+        if (::fstat(folder_, &folder) != 0)
+            return QStringLiteral("its folder cannot be read (%1)").arg(ErrnoText());
+        if ((folder.st_mode & S_IWOTH) && !(folder.st_mode & S_ISVTX))
+            return QStringLiteral("its folder lets any user replace it");
+        return QString();
+    }
+
+    int Descriptor() const { return file_; }
+
+private:
+    int folder_ = -1;
+    int file_ = -1;
+};
+
+// True, after a box saying why, when the installer must not be run.
+bool Refused(const QString& path, const QString& why) {
     if (why.isEmpty())
         return false;
     rt::ui::MsgBox(QStringLiteral("The update installer ") + QDir::toNativeSeparators(path) +
@@ -76,18 +163,29 @@ bool VersionUpgrade::UpgradeRequired(const QString& AppName, int16_t ThisVer, co
         const QStringList found =
             QDir(folder).entryList({QStringLiteral("Update") + code + QStringLiteral("??.exe")}, QDir::Files,
                                    QDir::Name | QDir::IgnoreCase);
-        if (found.isEmpty())
-            return false;
-        const QString file = found.first();
-        const qsizetype p = file.indexOf(code, 0, Qt::CaseInsensitive);
-        if (p < 0)
-            return false;
-        const int16_t newVersion = rt::CInt(rt::Val(file.mid(p + code.size(), 2)));
-        if (newVersion <= ThisVer)
+        // The highest revision waiting, whatever the names' order: a stray low or renamed installer
+        // must not hide a newer one.
+        QString file;
+        int16_t newVersion = 0;
+        for (const QString& name : found) {
+            const qsizetype p = name.indexOf(code, 0, Qt::CaseInsensitive);
+            if (p < 0)
+                continue;
+            const int16_t revision = rt::CInt(rt::Val(name.mid(p + code.size(), 2)));
+            if (file.isEmpty() || revision > newVersion) {
+                file = name;
+                newVersion = revision;
+            }
+        }
+        if (file.isEmpty() || newVersion <= ThisVer)
             return false;
 
         const QString path = folder + file;
-        if (InstallerRefused(path))
+        OpenedInstaller installer;
+        QString why = installer.Open(folder, file);
+        if (why.isEmpty())
+            why = installer.Refusal();
+        if (Refused(path, why))
             return false;
 
         const QString crlf = QStringLiteral("\r\n");
@@ -98,10 +196,12 @@ bool VersionUpgrade::UpgradeRequired(const QString& AppName, int16_t ThisVer, co
                 crlf + QStringLiteral("Do you want to install it now ?"),
             rt::ui::Buttons::YesNo, rt::ui::Icon::Question, rt::ProductName(), 2);
         if (answer == rt::ui::Answer::Yes) {
-            // Checked again: the box may have stood open for long.
-            if (InstallerRefused(path))
+            // Checked again: its owner may have changed it while the box stood open.
+            if (Refused(path, installer.Refusal()))
                 return false;
-            if (!StartInstaller(path))
+            const bool started = Starter() ? Starter()(installer.Descriptor(), path)
+                                           : StartDetachedFromDescriptor(installer.Descriptor(), path);
+            if (!started)
                 throw rt::RuntimeError(rt::errFileNotFound, QStringLiteral("File not found"));
         }
         core::EndProgramForUpdate();
@@ -112,7 +212,7 @@ bool VersionUpgrade::UpgradeRequired(const QString& AppName, int16_t ThisVer, co
     }
 }
 
-void VersionUpgrade::SetInstallerStarter(std::function<bool(const QString&)> starter) {
+void VersionUpgrade::SetInstallerStarter(std::function<bool(int, const QString&)> starter) {
     Starter() = std::move(starter);
 }
 

@@ -12,16 +12,17 @@
 class VersionUpgrade {
 public:
     // True when an installer of a higher revision than ThisVer waits in DatabasePath + "Updates/" (the
-    // folder with its trailing separator). Then the user is asked whether to install it now (the box names
-    // the file; No is the default), the installer is started on Yes, and the program ends either way.
-    // An installer that is not a regular file, belongs to neither the user nor root, may be written by
-    // group or others, or sits in a folder anyone may write without the sticky bit is refused with a box
-    // saying why, never started, and the program goes on (false).
+    // folder with its trailing separator); the highest revision there is the one offered. Then the user is
+    // asked whether to install it now (the box names the file; No is the default), the installer is
+    // started on Yes, and the program ends either way. The installer is opened once, without following a
+    // link, and the file checked is the file started. One that is not a regular file, belongs to neither
+    // the user nor root, may be written by group or others, or sits in a folder anyone may write without
+    // the sticky bit is refused with a box saying why, never started, and the program goes on (false).
     bool UpgradeRequired(const QString& AppName, int16_t ThisVer, const QString& DatabasePath);
 
-    // What starts an installer (detached, by its path, no shell); replaceable for tests, empty restores it.
-    // Gives false when the installer could not be started.
-    static void SetInstallerStarter(std::function<bool(const QString& path)> starter);
+    // What starts an installer: detached, no shell, the file open on descriptor (the one checked), with the
+    // path it was found at. Replaceable for tests; empty restores it. Gives false when it could not start.
+    static void SetInstallerStarter(std::function<bool(int descriptor, const QString& path)> starter);
 
 private:
     QString GetProductCode(const QString& DisplayName) const;

@@ -46,6 +46,11 @@ bool FileExists(const QString& path) {
     return stdfs::is_regular_file(ToNative(path), ec);
 }
 
+bool SameFile(const QString& a, const QString& b) {
+    std::error_code ec;
+    return stdfs::equivalent(ToNative(a), ToNative(b), ec) && !ec;
+}
+
 void EnsureFolder(const QString& path) {
     std::error_code ec;
     if (!stdfs::exists(ToNative(path), ec) && !stdfs::create_directory(ToNative(path), ec) && ec)

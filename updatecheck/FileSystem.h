@@ -10,6 +10,8 @@ namespace larkspur::fs {
 bool Exists(const QString& path);       // a file or folder
 bool FileExists(const QString& path);   // a file (through links), hidden ones included
 void EnsureFolder(const QString& path); // creates the last level when missing
+// Both name one existing file (through links, or as hard links of one file).
+bool SameFile(const QString& a, const QString& b);
 // The folder's files (no subfolders) by name, letter case ignored; raises errPathNotFound when missing.
 // Names that do not decode to text and encode back to the same bytes are left out.
 QStringList FilesOf(const QString& folder);

@@ -12,9 +12,8 @@ namespace larkspur {
 
 clsMain::clsMain() {
     hooks::ShowBusyPointer(true);
-    modMain::SharedState& state = modMain::State();
-    state.MatchVersionFilePath.clear();
-    state.UpdateMatchesVersion = false;
+    // Nothing an earlier object of the thread stored (its program, folder, match) may steer this one.
+    modMain::ResetState();
 }
 
 clsMain::~clsMain() {
@@ -25,6 +24,9 @@ clsMain::~clsMain() {
 bool clsMain::IsAnUpdateRequired(const QString& strProgramName, const QString& strDatabasePath,
                                  const QString& strDBname, const QString& strDBPassword,
                                  const QString& strVersion, int32_t lngVersion) {
+    // Each decision starts empty, so one refused for its arguments leaves nothing for the other members to
+    // act on: a match or folder of an earlier call must never choose what the clean-up deletes.
+    modMain::ResetState();
     const bool tracing = modMain::TraceSwitchOn();
     const auto trace = [tracing](const char* step) {
         modMain::Trace(tracing, QStringLiteral("IsAnUpdateRequired ") + QLatin1String(step));

@@ -5,8 +5,9 @@
 namespace larkspur {
 
 // The update decision for one calling program. Every clsMain and clsADOX of a thread shares that
-// thread's stored values and database connection: creating a clsMain clears the match found so far,
-// releasing any clsMain closes the thread's connection.
+// thread's stored values and database connection: creating a clsMain empties them and closes the
+// connection, and so does each IsAnUpdateRequired before it starts (one refused for its arguments leaves
+// them empty); releasing any clsMain closes the thread's connection.
 class LARKSPUR_EXPORT clsMain : public _clsMain {
 public:
     clsMain();

@@ -1,11 +1,11 @@
 #include "updatecheck/modFunctions.h"
 
 #include "runtime/error/RuntimeError.h"
-#include "runtime/num/Parse.h"
-#include "runtime/num/Rounding.h"
 #include "runtime/ui/EventPump.h"
 #include "updatecheck/FileSystem.h"
 #include "updatecheck/modMain.h"
+
+#include <limits>
 
 namespace larkspur::modFunctions {
 
@@ -23,18 +23,21 @@ bool IsInstaller(const QString& fileName) {
 
 namespace {
 
-// The number between the marker ending at start and the extension.
+// The number between the marker ending at start and the extension: decimal digits only, within 32 bits.
+// Nothing looser: "1e3" read as 1000 would make a genuine installer look old and have it deleted.
 std::optional<int32_t> NumberFrom(const QString& fileName, qsizetype start) {
     const qsizetype length = fileName.size() - 4 - start;
     if (length <= 0)
         return std::nullopt;
-    // The number text reads as the user's regional settings read a number: blanks around it allowed,
-    // a fraction rounded half to even.
-    try {
-        return rt::CLng(rt::ParseNumber(fileName.mid(start, length)));
-    } catch (const rt::RuntimeError&) {
-        return std::nullopt;
+    int64_t number = 0;
+    for (const QChar c : QStringView(fileName).mid(start, length)) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        number = number * 10 + (c.unicode() - '0');
+        if (number > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
     }
+    return static_cast<int32_t>(number);
 }
 
 } // namespace
@@ -117,8 +120,10 @@ void FindMatchingUpdateFile(const QString& folder) {
     }
     if (!cleanUp)
         return;
+    // Only older ones: a newer installer put there since the decision is the next update, not litter.
     for (const QString& name : files) {
-        if (OwnInstallerNumber(name, state.ProgramName) && pathOf(name) != state.MatchVersionFilePath)
+        const std::optional<int32_t> number = OwnInstallerNumber(name, state.ProgramName);
+        if (number && *number < state.MatchVersion && pathOf(name) != state.MatchVersionFilePath)
             fs::DeleteFile(pathOf(name));
         rt::ui::DoEvents();
     }
@@ -130,6 +135,11 @@ bool CopyLocalUpdateToSharedFolder() {
     if (state.ExePath.isEmpty())
         rt::Raise(errInvalidArgument, QStringLiteral("The program folder is empty: pass the folder the "
                                                      "program runs from"));
+    // A file name, never a path: a separator would reach, and delete in, folders other than Updates.
+    if (state.ProgramFileName.contains(QLatin1Char('/')) ||
+        state.ProgramFileName.contains(QLatin1Char('\\')) || state.ProgramFileName.contains(QChar(0)))
+        rt::Raise(errInvalidArgument, QStringLiteral("The program file name holds a path separator: pass "
+                                                     "the name alone, without a folder"));
     const QString fileName =
         state.ProgramFileName + kMarker + QString::number(state.VersionNumber) + QStringLiteral(".exe");
     const QString source = state.ExePath + QStringLiteral("/Updates/") + fileName;
@@ -137,7 +147,12 @@ bool CopyLocalUpdateToSharedFolder() {
     fs::EnsureFolder(shared);
     if (!fs::FileExists(source) || fileName.startsWith(QLatin1Char('.')))
         return false;
-    fs::CopyFile(source, shared + QLatin1Char('/') + fileName);
+    const QString target = shared + QLatin1Char('/') + fileName;
+    // The program's Updates folder is the shared one (or a link to it): the installer is already there,
+    // and copying it onto itself and deleting the "source" would lose it.
+    if (fs::SameFile(source, target))
+        return false;
+    fs::CopyFile(source, target);
     fs::DeleteFile(source);
     return true;
 }

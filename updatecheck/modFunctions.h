@@ -16,8 +16,9 @@ namespace larkspur::modFunctions {
 // Any file whose extension is "exe" in any letter case.
 LARKSPUR_EXPORT bool IsInstaller(const QString& fileName);
 
-// The number of an installer named <name>_UPDATE_<number>.exe (marker letter case significant). Empty
-// for a name of any other form, or a number text that is not a whole 32-bit number after rounding.
+// The number of an installer named <name>_UPDATE_<number>.exe (marker letter case significant), the
+// number in decimal digits alone. Empty for a name of any other form (a sign, blank, point, exponent or
+// thousands separator included) or a number beyond 32 bits.
 LARKSPUR_EXPORT std::optional<int32_t> InstallerNumber(const QString& fileName);
 
 // An installer of this program: named <programName>_UPDATE_<number>.exe exactly (letter case significant
@@ -32,11 +33,13 @@ LARKSPUR_EXPORT int32_t fsoLatestversionWithinUpdatesFolder(const QString& folde
 LARKSPUR_EXPORT bool FindUpdateSubfolder();
 
 // Records this program's installer numbered MatchVersion and, when the folder holds other files, deletes
-// this program's other installers. Installers of other programs are never touched.
+// this program's installers numbered below it. Newer ones and other programs' installers are never touched.
 LARKSPUR_EXPORT void FindMatchingUpdateFile(const QString& folder);
 
 // Moves <ExePath>/Updates/<ProgramFileName>_UPDATE_<VersionNumber>.exe into the shared update folder.
-// True when that installer was there and has been moved.
+// True when that installer was there and has been moved; false, touching nothing, when it is missing or
+// already is the shared folder's file (the two folders are one, or linked). A ProgramFileName holding a
+// path separator is refused (errInvalidArgument) before anything is touched.
 LARKSPUR_EXPORT bool CopyLocalUpdateToSharedFolder();
 
 } // namespace larkspur::modFunctions

@@ -25,6 +25,11 @@ SharedState& State() {
     return tState;
 }
 
+void ResetState() {
+    tConnection.reset();
+    tState = SharedState();
+}
+
 void RequireDatabaseFolder(const QString& folder) {
     if (folder.isEmpty())
         rt::Raise(

@@ -41,6 +41,8 @@ private:
 };
 
 LARKSPUR_EXPORT SharedState& State();
+// Empties the thread's values and closes its connection: what a new clsMain, and each decision, starts from.
+LARKSPUR_EXPORT void ResetState();
 
 // The database folder followed by "/Updates/". Raises errInvalidArgument while the folder is empty, so
 // nothing is ever looked for or created at the root.

@@ -16,9 +16,16 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
-#include <iostream>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <vector>
 
 namespace {
 
@@ -64,7 +71,7 @@ protected:
         rt::SetAppPathForTests(plan.Folder());
         core::SetStartupWindowsPort(&windows);
         rt::SetEndProgramAction([this] { ++programEnds; });
-        VersionUpgrade::SetInstallerStarter([this](const QString& path) {
+        VersionUpgrade::SetInstallerStarter([this](int, const QString& path) {
             started << path;
             return installerStarts;
         });
@@ -416,6 +423,156 @@ TEST_F(Startup, InstallerOthersCouldHaveChangedIsNeverStarted) {
     }
     ::chmod(QFile::encodeName(updates).constData(), 0755);
     QDir(updates).removeRecursively();
+}
+
+// Of several installers the highest revision is offered, whatever order their names come in.
+TEST_F(Startup, TheHighestRevisionWaitingIsOffered) {
+    struct Row {
+        std::vector<const char*> installers;
+        int revision;
+        const char* offered; // nullptr: no question
+    };
+    const Row rows[] = {
+        {{"UpdateTVN00.exe", "UpdateTVN99.exe"}, 5, "UpdateTVN99.exe"},
+        {{"UpdateTVN04.exe", "UpdateTVN06.exe"}, 5, "UpdateTVN06.exe"},
+        {{"UpdateTVN07.exe", "updatetvn12.EXE", "UpdateTVN09.exe"}, 8, "updatetvn12.EXE"},
+        {{"UpdateTVN0a.exe", "UpdateTVN07.exe"}, 5, "UpdateTVN07.exe"}, // "0a" reads as revision 0
+        {{"UpdateTVN03.exe", "UpdateTVN05.exe"}, 5, nullptr},
+    };
+    const QString updates = plan.Folder() + QStringLiteral("/Databases/Updates");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.offered ? r.offered : "(none)");
+        QDir(updates).removeRecursively();
+        for (const char* name : r.installers)
+            PutInstaller(QString::fromLatin1(name));
+        SetRevision(r.revision);
+        boxes.Calls.clear();
+        boxes.Script(Answer::No);
+        gDatabasePath = plan.Path();
+        modMain::CheckForUpgrade();
+        boxes.Scripted.clear();
+        if (!r.offered) {
+            EXPECT_TRUE(boxes.Calls.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_TRUE(boxes.Calls[0].prompt.contains(QStringLiteral("The installer is ") + updates +
+                                                   QLatin1Char('/') + QString::fromLatin1(r.offered) +
+                                                   QStringLiteral("\r\n")))
+            << boxes.Calls[0].prompt.toStdString();
+    }
+    QDir(updates).removeRecursively();
+    QFile::remove(QDir(rt::settings::StoreFolder()).filePath(QStringLiteral("HKEY_LOCAL_MACHINE.ini")));
+}
+
+// Boxes as RecordingMessageBoxService records them; while the Yes/No question stands open (after the
+// installer was checked, before it runs) it carries out the change it was given.
+class ChangingWhileAsked : public rt::ui::RecordingMessageBoxService {
+public:
+    Answer Show(const rt::ui::MessageBoxRequest& request) override {
+        if (request.buttons == Buttons::YesNo && change) {
+            change();
+            change = {};
+        }
+        return RecordingMessageBoxService::Show(request);
+    }
+    std::function<void()> change;
+};
+
+// The file that passed the check is the one run, whatever its name or its folder's name leads to once the
+// check is over (a group member may rename files in a shared folder; whoever may write above it may
+// rename the folder). The installers are scripts that write their tag into a pipe the test reads.
+TEST_F(Startup, TheInstallerCheckedIsTheInstallerRun) {
+    const QString updates = plan.Folder() + QStringLiteral("/Databases/Updates");
+    const QString path = updates + QStringLiteral("/UpdateTVN05.exe");
+    const bool canGiveAway = ::geteuid() == 0;
+    enum class Change { None, Name, NameToAnotherUsers, Folder };
+    struct Row {
+        const char* what;
+        Change change;
+        mode_t mode;     // the genuine installer's
+        const char* ran; // what the pipe receives: the tag of the file run
+        bool detailsBox; // the failure to start is shown
+    };
+    const Row rows[] = {
+        {"nothing changed", Change::None, 0755, "genuine\n", false},
+        {"another file renamed onto its name", Change::Name, 0755, "genuine\n", false},
+        {"another user's file renamed onto its name", Change::NameToAnotherUsers, 0755, "genuine\n", false},
+        {"its folder renamed and another put in its place", Change::Folder, 0755, "genuine\n", false},
+        {"not executable", Change::None, 0644, "", true},
+    };
+    VersionUpgrade::SetInstallerStarter({}); // the real one
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.change == Change::NameToAnotherUsers && !canGiveAway) {
+            std::cout << "[  NOTE    ] " << r.what << ": only root can give a file to another user\n";
+            continue;
+        }
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        // The write end stays open across exec so that the installer inherits it; the read end does not.
+        ASSERT_EQ(::fcntl(pipeEnds[0], F_SETFD, FD_CLOEXEC), 0);
+        const auto script = [&pipeEnds](const QString& file, const char* tag, mode_t mode) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("#!/bin/sh\necho %1 >&%2\n")
+                        .arg(QLatin1String(tag))
+                        .arg(pipeEnds[1])
+                        .toUtf8());
+            f.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
+        };
+        QDir(updates).removeRecursively();
+        QDir(updates + QStringLiteral(".old")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(updates));
+        script(path, "genuine", r.mode);
+        const QString other = plan.Folder() + QStringLiteral("/other.exe");
+        script(other, "other", 0755);
+        if (r.change == Change::NameToAnotherUsers) {
+            ASSERT_EQ(::chown(QFile::encodeName(other).constData(), 65534, 65534), 0);
+        }
+
+        ChangingWhileAsked asked;
+        asked.Script(Answer::Yes);
+        asked.change = [&] {
+            if (r.change == Change::Name || r.change == Change::NameToAnotherUsers) {
+                ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+                          0);
+            } else if (r.change == Change::Folder) {
+                ASSERT_TRUE(QDir().rename(updates, updates + QStringLiteral(".old")));
+                ASSERT_TRUE(QDir().mkpath(updates));
+                ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+                          0);
+            }
+        };
+        programEnds = 0;
+        gDatabasePath = plan.Path();
+        modMain::CheckForUpgrade();
+        ::close(pipeEnds[1]);
+        // The end of the pipe: every copy of its write end is closed once the installer has finished (or
+        // the start has failed).
+        QByteArray received;
+        char buffer[64];
+        ssize_t got;
+        while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) != 0) {
+            if (got < 0 && errno == EINTR)
+                continue;
+            ASSERT_GT(got, 0) << std::strerror(errno);
+            received.append(buffer, got);
+        }
+        ::close(pipeEnds[0]);
+        EXPECT_EQ(received, QByteArray(r.ran));
+        ASSERT_EQ(asked.Calls.size(), r.detailsBox ? 2u : 1u);
+        EXPECT_EQ(asked.Calls[0].buttons, Buttons::YesNo);
+        if (r.detailsBox) {
+            EXPECT_EQ(asked.Calls[1].title, QStringLiteral(" ERROR"));
+            EXPECT_TRUE(asked.Calls[1].prompt.contains(QStringLiteral("Error Code =53")));
+        }
+        EXPECT_EQ(programEnds, 1);
+        QFile::remove(other);
+    }
+    QDir(updates).removeRecursively();
+    QDir(updates + QStringLiteral(".old")).removeRecursively();
 }
 
 TEST_F(Startup, YesStartsTheInstallerThenTheProgramEnds) {

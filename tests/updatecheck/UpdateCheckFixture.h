@@ -2,6 +2,7 @@
 
 #include "runtime/db/Database.h"
 #include "runtime/settings/Settings.h"
+#include "tests/support/RaisedError.h"
 #include "updatecheck/Larkspur.h"
 #include "updatecheck/clsMain.h"
 #include "updatecheck/modMain.h"
@@ -19,6 +20,8 @@ namespace larkspur::testing {
 
 // A quote and a semicolon: a password is data, never part of a connection text.
 inline const QString kPassword = QStringLiteral("w1ld'garlic;Mode=Share");
+
+using test_support::RaisedError;
 
 struct VersionStamp {
     QString verID;

@@ -28,15 +28,6 @@ QString Join(const std::vector<int>& numbers) {
     return parts.join(QLatin1Char(','));
 }
 
-int ErrorNumberOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const rt::RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 TEST_F(UpdateCheckTest, FirstCallCreatesTheStampedTableWithoutLookingInTheFolder) {
     SetTracing(QStringLiteral("1"));
     const QString data = NewDatabase();
@@ -201,7 +192,7 @@ TEST_F(UpdateCheckTest, DatabaseFolderAndSavedUpdateFolderComeFromThePathAndFile
 
         clsMain main;
         // No database waits there: the folder and the setting are in place before the open fails.
-        EXPECT_EQ(ErrorNumberOf([&] {
+        EXPECT_EQ(RaisedError([&] {
                       main.IsAnUpdateRequired(QStringLiteral("Torvane"), path, rows[i].dbName, kPassword,
                                               QStringLiteral("5.0.11"), 11);
                   }),
@@ -252,14 +243,14 @@ TEST_F(UpdateCheckTest, EmptyDatabaseFolderIsRefusedBeforeAnythingIsTouched) {
     const QString earlier = Folder(QStringLiteral("earlier"));
     for (const auto& [path, dbName] : rows) {
         SCOPED_TRACE(QStringLiteral("path '%1', file name '%2'").arg(path, dbName).toStdString());
-        modMain::State().SetDatabasePath(earlier);
         clsMain main;
-        EXPECT_EQ(ErrorNumberOf([&] {
+        modMain::State().SetDatabasePath(earlier);
+        EXPECT_EQ(RaisedError([&] {
                       main.IsAnUpdateRequired(QStringLiteral("Torvane"), path, dbName, kPassword,
                                               QStringLiteral("1"), 1);
                   }),
                   errInvalidArgument);
-        EXPECT_EQ(modMain::State().DatabasePath(), earlier);
+        EXPECT_TRUE(modMain::State().DatabasePath().isEmpty()) << "a refused call leaves no folder to act on";
         EXPECT_FALSE(modMain::HasConnection());
     }
     EXPECT_EQ(QDir(QStringLiteral("/Updates")).exists(), rootUpdatesBefore);
@@ -268,11 +259,10 @@ TEST_F(UpdateCheckTest, EmptyDatabaseFolderIsRefusedBeforeAnythingIsTouched) {
                     .isEmpty());
 
     // Before any check on the thread there is no folder to look in or move to either.
-    modMain::State() = modMain::SharedState();
-    modMain::State().MatchVersion = 12;
     clsMain fresh;
-    EXPECT_EQ(ErrorNumberOf([&] { fresh.IsUpdateSubfolderFound(); }), errInvalidArgument);
-    EXPECT_EQ(ErrorNumberOf([&] { fresh.IsUpdateFoundOnLocalDrive(QStringLiteral("Torvane"), earlier); }),
+    modMain::State().MatchVersion = 12;
+    EXPECT_EQ(RaisedError([&] { fresh.IsUpdateSubfolderFound(); }), errInvalidArgument);
+    EXPECT_EQ(RaisedError([&] { fresh.IsUpdateFoundOnLocalDrive(QStringLiteral("Torvane"), earlier); }),
               errInvalidArgument);
     EXPECT_EQ(QDir(QStringLiteral("/Updates")).exists(), rootUpdatesBefore);
 }
@@ -357,7 +347,73 @@ TEST_F(UpdateCheckTest, CreatingAClsMainClearsTheMatchForEveryObjectOfTheThread)
     EXPECT_FALSE(first.DoesUpdateMatchVersion());
     EXPECT_EQ(first.MatchVersionFilePath(), QString());
     EXPECT_FALSE(second->IsCopyUpdateFileFromDefaultLocationToAnotherRequired());
-    EXPECT_EQ(modMain::State().MatchVersion, 12); // never cleared
+    EXPECT_EQ(modMain::State().MatchVersion, 0);
+}
+
+// A new object starts from nothing, and so does each decision: neither the clean-up nor the move acts on
+// the program, folder or match of an earlier object or call, and no stamp is written with values no call
+// of the object gave.
+TEST_F(UpdateCheckTest, NoObjectOrCallActsOnAnEarlierOnesValues) {
+    const QString data = NewDatabase();
+    const QString updates = data + QStringLiteral("/Updates");
+    const QString program = Folder(QStringLiteral("prog"));
+    {
+        clsMain stamper;
+        ASSERT_FALSE(Check(stamper, data, 3));
+    }
+    const QStringList installers = {QStringLiteral("Torvane_UPDATE_5.exe"),
+                                    QStringLiteral("Torvane_UPDATE_6.exe")};
+    enum class Then { NoCall, BlankName, WrongPassword };
+    struct Row {
+        const char* what;
+        bool sameObject; // the later call is made on the object that found the match
+        Then then;
+    };
+    const Row rows[] = {
+        {"a new object, no call", false, Then::NoCall},
+        {"a new object refused for a blank program name", false, Then::BlankName},
+        {"the same object refused for a blank program name", true, Then::BlankName},
+        {"a new object whose database did not open", false, Then::WrongPassword},
+        {"the same object whose database did not open", true, Then::WrongPassword},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (const QString& name : installers)
+            Touch(updates, name);
+        Touch(program + QStringLiteral("/Updates"), QStringLiteral("Torvane_UPDATE_3.exe"));
+        auto earlier = std::make_unique<clsMain>();
+        ASSERT_TRUE(Check(*earlier, data, 3));
+        ASSERT_EQ(modMain::State().MatchVersion, 6);
+        std::unique_ptr<clsMain> later = r.sameObject ? std::move(earlier) : std::make_unique<clsMain>();
+        if (r.then == Then::BlankName) {
+            EXPECT_EQ(RaisedError([&] { Check(*later, data, 3, QStringLiteral(" ")); }), errInvalidArgument);
+        } else if (r.then == Then::WrongPassword) {
+            EXPECT_EQ(RaisedError([&] {
+                          later->IsAnUpdateRequired(QStringLiteral("Torvane"), data,
+                                                    QStringLiteral("tvn.mdb"), QStringLiteral("wrong"),
+                                                    QStringLiteral("5.0.3"), 3);
+                      }),
+                      rt::db::errDbNotValidPassword);
+        }
+
+        if (r.then == Then::WrongPassword) {
+            // The call's own folder, but no newer installer found by it: nothing to match or clean up.
+            EXPECT_TRUE(later->IsUpdateSubfolderFound());
+        } else {
+            EXPECT_EQ(RaisedError([&] { later->IsUpdateSubfolderFound(); }), errInvalidArgument);
+            EXPECT_EQ(
+                RaisedError([&] { later->IsUpdateFoundOnLocalDrive(QStringLiteral("Torvane"), program); }),
+                errInvalidArgument);
+        }
+        EXPECT_FALSE(later->DoesUpdateMatchVersion());
+        EXPECT_EQ(later->MatchVersionFilePath(), QString());
+        clsADOX catalogue;
+        EXPECT_EQ(RaisedError([&] { catalogue.FindTableVersionWithinDatabase(); }), errNoConnection);
+        EXPECT_EQ(FilesIn(updates), installers);
+        EXPECT_EQ(FilesIn(program + QStringLiteral("/Updates")),
+                  QStringList{QStringLiteral("Torvane_UPDATE_3.exe")});
+        EXPECT_EQ(Stamps(data).size(), 1u);
+    }
 }
 
 TEST_F(UpdateCheckTest, ReleasingAnyClsMainClosesTheThreadsConnection) {
@@ -371,8 +427,8 @@ TEST_F(UpdateCheckTest, ReleasingAnyClsMainClosesTheThreadsConnection) {
 
     first.reset();
     EXPECT_EQ(busy_, std::vector<bool>({true, true, false}));
-    EXPECT_EQ(ErrorNumberOf([&] { catalogue.FindTableVersionWithinDatabase(); }), errNoConnection);
-    EXPECT_EQ(ErrorNumberOf([&] {
+    EXPECT_EQ(RaisedError([&] { catalogue.FindTableVersionWithinDatabase(); }), errNoConnection);
+    EXPECT_EQ(RaisedError([&] {
                   second.IsAnUpdateRequired(QStringLiteral("Torvane"), data, QStringLiteral("tvn.mdb"),
                                             kPassword, QStringLiteral("5.0.11"), 11);
               }),
@@ -391,7 +447,7 @@ TEST_F(UpdateCheckTest, EachThreadHasItsOwnValuesAndConnection) {
     std::thread other([&] {
         programSeen = modMain::State().ProgramName;
         clsADOX catalogue;
-        errorSeen = ErrorNumberOf([&] { catalogue.FindTableVersionWithinDatabase(); });
+        errorSeen = RaisedError([&] { catalogue.FindTableVersionWithinDatabase(); });
     });
     other.join();
     EXPECT_EQ(programSeen, QString());

@@ -21,14 +21,22 @@ TEST(InstallerNames, NumberIsReadOnlyFromNamesOfTheInstallerForm) {
     const std::vector<Row> rows = {
         {"Torvane_UPDATE_12.exe", 12},
         {"Torvane_UPDATE_9.EXE", 9},
-        {"Torvane_UPDATE_-3.exe", -3},
         {"Torvane_UPDATE_0.exe", 0},
-        {"Torvane_UPDATE_ 7 .exe", 7},   // blanks around the number
-        {"Torvane_UPDATE_12.5.exe", 12}, // halves go to the even neighbour
-        {"Torvane_UPDATE_13.5.exe", 14},
+        {"Torvane_UPDATE_007.exe", 7},
         {"Torvane_UPDATE_2147483647.exe", 2147483647},
         {"Torvane_UPDATE_2147483648.exe", std::nullopt}, // beyond 32 bits
-        {"Torvane_update_15.exe", std::nullopt},         // the marker's letter case counts
+        {"Torvane_UPDATE_4294967299.exe", std::nullopt}, // ... even where it would wrap round to 3
+        {"Torvane_UPDATE_99999999999999999999.exe", std::nullopt},
+        // Decimal digits alone: no sign, blank, point, exponent or thousands separator.
+        {"Torvane_UPDATE_-3.exe", std::nullopt},
+        {"Torvane_UPDATE_+3.exe", std::nullopt},
+        {"Torvane_UPDATE_ 3 .exe", std::nullopt},
+        {"Torvane_UPDATE_3 .exe", std::nullopt},
+        {"Torvane_UPDATE_3.5.exe", std::nullopt},
+        {"Torvane_UPDATE_1e3.exe", std::nullopt},
+        {"Torvane_UPDATE_1,000.exe", std::nullopt},
+        {"Torvane_UPDATE_0x1F.exe", std::nullopt},
+        {"Torvane_update_15.exe", std::nullopt}, // the marker's letter case counts
         {"Torvane.exe", std::nullopt},
         {"setup.exe", std::nullopt},
         {"Torvane_UPDATE_.exe", std::nullopt},
@@ -40,6 +48,8 @@ TEST(InstallerNames, NumberIsReadOnlyFromNamesOfTheInstallerForm) {
         const QString name = QString::fromLatin1(row.name);
         EXPECT_EQ(modFunctions::InstallerNumber(name), row.number) << row.name;
     }
+    // A digit of another script (ARABIC-INDIC DIGIT THREE) is not a decimal digit of a file name.
+    EXPECT_EQ(modFunctions::InstallerNumber(QStringLiteral("Torvane_UPDATE_\u0663.exe")), std::nullopt);
     EXPECT_TRUE(modFunctions::IsInstaller(QStringLiteral("SETUP.Exe")));
     EXPECT_FALSE(modFunctions::IsInstaller(QStringLiteral("exe")));
     EXPECT_EQ(
@@ -144,6 +154,23 @@ TEST_F(UpdateCheckTest, MatchingSearchRecordsAndCleansUpOnlyThisProgramsInstalle
          true,
          "Torvane_UPDATE_12.exe",
          {"Other_UPDATE_12.exe", "Torvane_UPDATE_12.exe"}},
+        {"installers newer than the match",
+         {"Torvane_UPDATE_11.exe", "Torvane_UPDATE_12.exe", "Torvane_UPDATE_13.exe",
+          "Torvane_UPDATE_200.exe"},
+         12,
+         nullptr,
+         true,
+         "Torvane_UPDATE_12.exe",
+         {"Torvane_UPDATE_12.exe", "Torvane_UPDATE_13.exe", "Torvane_UPDATE_200.exe"}},
+        {"numbers not written in digits alone",
+         {"Torvane_UPDATE_ 3 .exe", "Torvane_UPDATE_+3.exe", "Torvane_UPDATE_-3.exe",
+          "Torvane_UPDATE_1e3.exe", "Torvane_UPDATE_12.exe", "Torvane_UPDATE_3.5.exe"},
+         12,
+         nullptr,
+         true,
+         "Torvane_UPDATE_12.exe",
+         {"Torvane_UPDATE_ 3 .exe", "Torvane_UPDATE_+3.exe", "Torvane_UPDATE_-3.exe", "Torvane_UPDATE_12.exe",
+          "Torvane_UPDATE_1e3.exe", "Torvane_UPDATE_3.5.exe"}},
         {"nothing newer was found: no search",
          {"Torvane_UPDATE_0.exe", "Torvane_UPDATE_-1.exe"},
          0,
@@ -187,8 +214,9 @@ TEST_F(UpdateCheckTest, OnlyInstallersNamedExactlyAfterTheProgramAreItsOwn) {
     ASSERT_FALSE(Check(stamper, data, 11)); // the first call only stamps version 11
     const QStringList others = {
         QStringLiteral("MyTorvaneHelper_UPDATE_3.exe"), QStringLiteral("NotTorvane_UPDATE_99.exe"),
-        QStringLiteral("Torvane _UPDATE_50.exe"), QStringLiteral("TorvaneX_UPDATE_40.exe"),
-        QStringLiteral("torvane_UPDATE_60.exe")};
+        QStringLiteral("Torvane _UPDATE_50.exe"),       QStringLiteral("TorvaneX_UPDATE_40.exe"),
+        QStringLiteral("torvane_UPDATE_60.exe"),        QStringLiteral("Torvane_UPDATE_1e3.exe"),
+        QStringLiteral("Torvane_UPDATE_1,000.exe")};
     for (const QString& name : others + QStringList{QStringLiteral("Torvane_UPDATE_10.exe"),
                                                     QStringLiteral("Torvane_UPDATE_12.EXE")})
         Touch(updates, name);
@@ -246,9 +274,8 @@ TEST_F(UpdateCheckTest, BlankProgramNameIsRefusedBeforeAnythingIsTouched) {
          {QString(), QStringLiteral(""), QStringLiteral("   "), QStringLiteral("\t")}) {
         SCOPED_TRACE(QStringLiteral("program name '%1'").arg(program).toStdString());
         for (const QString& folder : {data, other}) {
-            modMain::State() = modMain::SharedState();
-            modMain::State().MatchVersion = 40; // as left by an earlier check of this thread
             clsMain main;
+            modMain::State().MatchVersion = 40; // as left by an earlier call
             try {
                 Check(main, folder, 11, program);
                 FAIL() << "a blank program name was accepted";
@@ -316,6 +343,80 @@ TEST_F(UpdateCheckTest, LocalInstallerOfTheCallersVersionMovesIntoTheSharedFolde
     EXPECT_TRUE(QDir(other + QStringLiteral("/Updates")).exists());
     EXPECT_EQ(FilesIn(other + QStringLiteral("/Updates")), QStringList());
     EXPECT_EQ(FilesIn(local), QStringList{QStringLiteral("Torvane_UPDATE_11.exe")});
+}
+
+// Where the program's Updates folder is the shared one, by the same path or through a link, the installer
+// is already where it should be: it is neither copied onto itself nor deleted.
+TEST_F(UpdateCheckTest, InstallerAlreadyInTheSharedFolderStaysThere) {
+    const QString data = Folder(QStringLiteral("data"));
+    const QString installer = data + QStringLiteral("/Updates/Torvane_UPDATE_12.exe");
+    struct Row {
+        const char* what;
+        const char* program; // the program folder, under the temporary folder
+        const char* link;    // made a link to the data folder (or its Updates), or null
+        const char* linkTarget;
+    };
+    const Row rows[] = {
+        {"one folder", "data", nullptr, nullptr},
+        {"the same folder by another spelling", "data/./", nullptr, nullptr},
+        {"the program folder a link to the data folder", "proglink", "proglink", "data"},
+        {"the program's Updates a link to the shared one", "prog", "prog/Updates", "data/Updates"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Touch(data + QStringLiteral("/Updates"), QStringLiteral("Torvane_UPDATE_12.exe"),
+              "the one installer");
+        if (r.link) {
+            QDir().mkpath(QFileInfo(root_.filePath(QLatin1String(r.link))).path());
+            ASSERT_TRUE(QFile::link(root_.filePath(QLatin1String(r.linkTarget)),
+                                    root_.filePath(QLatin1String(r.link))));
+        }
+        clsMain main;
+        modMain::State().SetDatabasePath(data);
+        modMain::State().VersionNumber = 12;
+        EXPECT_FALSE(main.IsUpdateFoundOnLocalDrive(QStringLiteral("Torvane"),
+                                                    root_.filePath(QLatin1String(r.program))));
+        QFile kept(installer);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("the one installer"));
+        EXPECT_EQ(FilesIn(data + QStringLiteral("/Updates")),
+                  QStringList{QStringLiteral("Torvane_UPDATE_12.exe")});
+        if (r.link)
+            QFile::remove(root_.filePath(QLatin1String(r.link)));
+    }
+}
+
+// The program file name names a file in the Updates folders, never a path: one holding a separator (or a
+// NUL, which would end the name early) is refused before any folder is made or file moved.
+TEST_F(UpdateCheckTest, ProgramFileNameWithAPathSeparatorIsRefused) {
+    const QString data = Folder(QStringLiteral("one/two/data"));
+    const QString program = Folder(QStringLiteral("one/two/prog"));
+    const QString elsewhere = Folder(QStringLiteral("one/elsewhere"));
+    Touch(elsewhere, QStringLiteral("x_UPDATE_3.exe"));
+    Touch(program + QStringLiteral("/Updates"), QStringLiteral("x_UPDATE_3.exe"));
+    Touch(program + QStringLiteral("/Updates/sub"), QStringLiteral("x_UPDATE_3.exe"));
+    const QString names[] = {
+        QStringLiteral("/../../elsewhere/x"),
+        QStringLiteral("../../elsewhere/x"),
+        QStringLiteral("sub/x"),
+        QStringLiteral("sub\\x"),
+        QStringLiteral("x/"),
+        QStringLiteral("/"),
+        QStringLiteral("x") + QChar(0) + QStringLiteral("y"),
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        clsMain main;
+        modMain::State().SetDatabasePath(data);
+        modMain::State().VersionNumber = 3;
+        EXPECT_EQ(RaisedError([&] { main.IsUpdateFoundOnLocalDrive(name, program); }), errInvalidArgument);
+        EXPECT_FALSE(QDir(data + QStringLiteral("/Updates")).exists());
+        EXPECT_EQ(FilesIn(elsewhere), QStringList{QStringLiteral("x_UPDATE_3.exe")});
+        EXPECT_EQ(FilesIn(program + QStringLiteral("/Updates")),
+                  QStringList{QStringLiteral("x_UPDATE_3.exe")});
+        EXPECT_EQ(FilesIn(program + QStringLiteral("/Updates/sub")),
+                  QStringList{QStringLiteral("x_UPDATE_3.exe")});
+    }
 }
 
 TEST_F(UpdateCheckTest, FailedMoveLeavesTheLocalInstallerInPlace) {
