@@ -20,7 +20,7 @@
 
 namespace {
 
-enum class Method { StraightLine, ReducingBalance, ResidualPolicy };
+enum class Method { StraightLine, ReducingBalance, ResidualPolicy, None };
 
 // A value shown through a number pattern and read back, so rounded the way the pattern shows it.
 double ReadBack(double value, const QString& pattern) {
@@ -60,13 +60,28 @@ calc::WriteDown ChosenWriteDown(clsCalculations& e) {
     return calc::ChosenWriteDown(e.Customer(), e.SysAssumptions());
 }
 
-// Without a rate every year of the table is cleared.
-void ClearDepreciation(clsCalculations& e) {
-    for (int year = 1; year <= gMaxTaxYearID; ++year) {
-        e.setDepreciationCost(static_cast<int16_t>(year), 0);
-        e.setResidualValue(static_cast<int16_t>(year), 0);
-    }
-    e.Report().setCommCOEmployeeDepre(QString());
+QString WholeDays(double days) {
+    return rt::Format(days, QStringLiteral("0"));
+}
+
+// Residual policy: the period writes off exactly the opening value less the expected residual value, each
+// year its share of the period's days; the value left after each year, the last holding the expected value.
+// Gives the year's working.
+QString WriteDownToResidual(clsCalculations& e, int16_t k, double opening, double expected) {
+    clsVehicle& car = e.Vehicle();
+    const double toWriteOff = std::max(opening - expected, 0.0);
+    const clsVehicle::DaysOfPeriod held = car.DaysVehicleHeldInYearOfCCOwnedPeriod(car.TaxYearSelector());
+    const double depreciation = rt::CheckedDivide(toWriteOff * held.inYear, held.inPeriod);
+    const double before = k == 1 ? opening : e.ResidualValue(rt::CheckedInt16(k - 1));
+    e.setDepreciationCost(k, depreciation);
+    e.setResidualValue(k, e.LastYear() == k ? expected : before - depreciation);
+    if (depreciation == 0)
+        return QString();
+    QString working = Amount(opening) + QStringLiteral(" - ") + Amount(expected);
+    if (held.inYear != held.inPeriod)
+        working = u'(' + working + QStringLiteral(") x ") + WholeDays(held.inYear) + u'/' +
+                  WholeDays(held.inPeriod);
+    return working + QStringLiteral(" = ") + Amount(depreciation);
 }
 
 // Depreciates the selected year; gives back the days the year adds to the straight-line life used up.
@@ -80,14 +95,16 @@ int32_t DepreciateSelectedYear(clsCalculations& e, double AccAfter, double Adjus
     int32_t days = car.NumberDaysAvailable();
     const double expected = rt::RoundHalfEven(car.ExpectedResidualValue());
     const float rate = e.Customer().EmDepreciation();
-    if (!(rate > 0 && days > 0)) {
-        if (rate < 1)
-            ClearDepreciation(e);
+    if (days <= 0)
         return days;
-    }
     days = std::min(days, 365);
 
-    Method method = e.Customer().EmReducingBalance() ? Method::ReducingBalance : Method::StraightLine;
+    // The residual policy needs no rate; without it a rate of 0 writes nothing off, so the car keeps its
+    // value to the end and is sold for it.
+    const Method method = car.ResidualPolicy()               ? Method::ResidualPolicy
+                          : !(rate > 0)                      ? Method::None
+                          : e.Customer().EmReducingBalance() ? Method::ReducingBalance
+                                                             : Method::StraightLine;
     const double basis = car.PurchaseCost() + car.AccessoryBeforePP() + AccAfter;
     double cost = basis;
     if (car.ExistingCar()) {
@@ -95,108 +112,65 @@ int32_t DepreciateSelectedYear(clsCalculations& e, double AccAfter, double Adjus
         if (selector == 0)
             e.setPreExistingDays(AddDays(e.PreExistingDays(), DaysHeldBefore(car)));
     }
-
-    double share = 0; // the year's part of the period's depreciation
-    double floor = 0;
-    if (car.ResidualPolicy()) {
-        method = Method::ResidualPolicy;
-        AdjustedCost = std::max(AdjustedCost - expected, 0.0);
-        // Held as a whole percent: a period of 182, 365 and 183 days shares 25, 50 and 25.
-        const int16_t percent = rt::CInt(car.DaysVehicleHeldInYearAsRatioOfCCOwnedPeriod(selector) * 100);
-        share = percent / 100.0;
-        floor = expected;
-        if (cost > expected)
-            cost -= expected;
-    }
     if (car.PurchaseCost() == 0)
         return days;
 
-    // Straight-line life in days, single precision like the rate.
-    const int32_t life = rt::CLng(100.0f / rate * 365.0f);
-    int64_t lineDays = std::clamp<int64_t>(static_cast<int64_t>(life) - e.PreExistingDays(), 0, 365);
-    lineDays = std::min<int64_t>({lineDays, e.TotalNumberofDays(), days});
-    const float rateFraction = rate / 100;
-    const double policyBase = AdjustedCost > 0 ? AdjustedCost : cost;
-
     const int16_t k = rt::CheckedInt16(selector + 1);
-    if (k == 1) {
-        switch (method) {
-        case Method::StraightLine:
-            if (cost > 0.1) {
-                e.setDepreciationCost(1, ToFiveDecimals(rt::CheckedDivide(basis, life) * lineDays));
-                const bool entered = car.ExistingCar() && !car.AutoCalcExistingCar();
-                e.setResidualValue(1, entered ? car.NetBookValue() : cost);
-                e.setResidualValue(1, ToFiveDecimals(e.ResidualValue(1) - e.DepreciationCost(1)));
-                if (e.DepreciationCost(1) > cost) {
-                    e.setDepreciationCost(1, cost);
-                    e.setResidualValue(1, 0);
-                }
-            } else {
-                e.setDepreciationCost(1, 0);
-                e.setResidualValue(1, 0);
-            }
-            break;
-        case Method::ReducingBalance:
-            if (cost > 0) {
-                e.setDepreciationCost(1, cost * rateFraction * (days / 365.0));
-                e.setResidualValue(1, cost - e.DepreciationCost(1));
-            } else {
+    const double previous = k == 1 ? 0 : e.ResidualValue(rt::CheckedInt16(k - 1));
+    QString working;
+    switch (method) {
+    case Method::ResidualPolicy:
+        working = WriteDownToResidual(e, k, cost, expected);
+        break;
+    case Method::None:
+        e.setDepreciationCost(k, 0);
+        e.setResidualValue(k, k == 1 ? cost : previous);
+        break;
+    case Method::StraightLine: {
+        // Straight-line life in days, single precision like the rate.
+        const int32_t life = rt::CLng(100.0f / rate * 365.0f);
+        int64_t lineDays = std::clamp<int64_t>(static_cast<int64_t>(life) - e.PreExistingDays(), 0, 365);
+        lineDays = std::min<int64_t>({lineDays, e.TotalNumberofDays(), days});
+        if (k == 1 && cost > 0.1) {
+            e.setDepreciationCost(1, ToFiveDecimals(rt::CheckedDivide(basis, life) * lineDays));
+            const bool entered = car.ExistingCar() && !car.AutoCalcExistingCar();
+            e.setResidualValue(1, entered ? car.NetBookValue() : cost);
+            e.setResidualValue(1, ToFiveDecimals(e.ResidualValue(1) - e.DepreciationCost(1)));
+            if (e.DepreciationCost(1) > cost) {
                 e.setDepreciationCost(1, cost);
                 e.setResidualValue(1, 0);
             }
-            break;
-        case Method::ResidualPolicy:
-            e.setDepreciationCost(1, policyBase * share);
-            e.setResidualValue(1, policyBase);
-            if (e.LastYear() == 1)
-                e.setResidualValue(1, floor);
-            break;
-        }
-    } else {
-        const double previous = e.ResidualValue(rt::CheckedInt16(k - 1));
-        switch (method) {
-        case Method::StraightLine:
-            if (previous > 0.1) {
-                e.setDepreciationCost(k, basis * rateFraction * (lineDays / 365.0));
-                e.setResidualValue(k, ToFiveDecimals(previous - e.DepreciationCost(k)));
-                if (e.DepreciationCost(k) > previous) {
-                    e.setDepreciationCost(k, previous);
-                    e.setResidualValue(k, 0);
-                }
-            } else {
-                e.setDepreciationCost(k, 0);
+        } else if (k > 1 && previous > 0.1) {
+            e.setDepreciationCost(k, basis * (rate / 100) * (lineDays / 365.0));
+            e.setResidualValue(k, ToFiveDecimals(previous - e.DepreciationCost(k)));
+            if (e.DepreciationCost(k) > previous) {
+                e.setDepreciationCost(k, previous);
                 e.setResidualValue(k, 0);
             }
-            break;
-        case Method::ReducingBalance:
-            if (cost > 0) {
-                e.setDepreciationCost(k, previous * rateFraction * (days / 365.0));
-                e.setResidualValue(k, previous - e.DepreciationCost(k));
-            } else {
-                e.setDepreciationCost(k, 0);
-                e.setResidualValue(k, 0);
-            }
-            break;
-        case Method::ResidualPolicy:
-            // Residual values here are those at the start of each year; the last year holds the floor.
-            e.setDepreciationCost(k, policyBase * share);
-            e.setResidualValue(k, previous - e.DepreciationCost(rt::CheckedInt16(k - 1)));
-            if (e.LastYear() == k)
-                e.setResidualValue(k, floor);
-            break;
+        } else {
+            e.setDepreciationCost(k, 0);
+            e.setResidualValue(k, 0);
         }
+        break;
+    }
+    case Method::ReducingBalance: {
+        const double from = k == 1 ? cost : previous;
+        if (cost > 0) {
+            e.setDepreciationCost(k, from * (rate / 100) * (days / 365.0));
+            e.setResidualValue(k, from - e.DepreciationCost(k));
+        } else {
+            e.setDepreciationCost(k, k == 1 ? cost : 0);
+            e.setResidualValue(k, 0);
+        }
+        break;
+    }
     }
 
     const double depreciation = e.DepreciationCost(k);
     const double residual = e.ResidualValue(k);
-    QString working;
-    if (depreciation != 0) {
-        working = method == Method::ResidualPolicy
-                      ? Amount(residual) + QStringLiteral(" x ") + Amount(share) + QStringLiteral(" = ") +
-                            Amount(depreciation)
-                      : Amount(depreciation + residual) + QStringLiteral(" - ") + Amount(residual) +
-                            QStringLiteral(" = ") + Amount(depreciation);
-    }
+    if (method != Method::ResidualPolicy && depreciation != 0)
+        working = Amount(depreciation + residual) + QStringLiteral(" - ") + Amount(residual) +
+                  QStringLiteral(" = ") + Amount(depreciation);
     e.Report().setCommCOEmployeeDepre(working);
     e.setFinalYearValue(k);
     e.setFinalYearValueCash(residual);

@@ -111,6 +111,11 @@ public:
     void setAge(const QString& v) { age_ = v; }
     int32_t AgeDays() const { return ageDays_; }
     void setAgeDays(int32_t v) { ageDays_ = v; }
+    // Age by the calendar, as the benefit rules count it: four years old or more on the last day (5 April)
+    // of the tax year starting in taxYear.
+    static bool FourYearsOldAtEndOfTaxYear(const QDate& registered, int32_t taxYear) {
+        return registered.addYears(4) <= QDate(taxYear + 1, 4, 5);
+    }
     int16_t CubicCapacity() const { return cubicCapacity_; }
     void setCubicCapacity(int16_t v) { cubicCapacity_ = v; }
     const QDate& RegDate() const { return regDate_; }
@@ -151,6 +156,12 @@ public:
     void SelectTaxYear(int16_t iYears);
     double DaysVehicleHeldInYearAsRatioOfWhole(int16_t YearsData);
     double DaysVehicleHeldInYearAsRatioOfCCOwnedPeriod(int16_t YearsData);
+    // The days of that ratio: the year's counted days and the period's.
+    struct DaysOfPeriod {
+        double inYear;
+        double inPeriod;
+    };
+    DaysOfPeriod DaysVehicleHeldInYearOfCCOwnedPeriod(int16_t YearsData);
     double RatioOfTimeCarPreviouslyEmployeeOwned() const;
     // The period's days as its tax years count them, as the calendar was last built: a leap year's days
     // scaled to 365, so each whole year counts 365 and these days over 365 are the years counted. Amounts
@@ -169,6 +180,7 @@ private:
     // Share of the period's counted days in the tax year at 0-based position YearsData,
     // counting from StartDate.
     double DaysHeldRatio(const QDate& StartDate, int16_t YearsData);
+    DaysOfPeriod DaysHeld(const QDate& StartDate, int16_t YearsData);
 
     clsTVN* plan_ = nullptr;
 

@@ -177,7 +177,7 @@ double clsVehicle::PeriodDaysOn365Basis() const {
     return static_cast<double>(ofShortYears) + static_cast<double>(ofLeapYears) * 365 / 366;
 }
 
-double clsVehicle::DaysHeldRatio(const QDate& StartDate, int16_t YearsData) {
+clsVehicle::DaysOfPeriod clsVehicle::DaysHeld(const QDate& StartDate, int16_t YearsData) {
     const QDate to = CarAvailableTo();
     const int startYear = TaxYearOf(StartDate);
     const int endYear = TaxYearOf(to);
@@ -195,7 +195,12 @@ double clsVehicle::DaysHeldRatio(const QDate& StartDate, int16_t YearsData) {
         days = static_cast<double>(first);
     else if (span >= 1 && YearsData == span)
         days = static_cast<double>(last);
-    return rt::CheckedDivide(days, total);
+    return {days, total};
+}
+
+double clsVehicle::DaysHeldRatio(const QDate& StartDate, int16_t YearsData) {
+    const DaysOfPeriod held = DaysHeld(StartDate, YearsData);
+    return rt::CheckedDivide(held.inYear, held.inPeriod);
 }
 
 double clsVehicle::DaysVehicleHeldInYearAsRatioOfWhole(int16_t YearsData) {
@@ -204,6 +209,10 @@ double clsVehicle::DaysVehicleHeldInYearAsRatioOfWhole(int16_t YearsData) {
 
 double clsVehicle::DaysVehicleHeldInYearAsRatioOfCCOwnedPeriod(int16_t YearsData) {
     return DaysHeldRatio(CarAvailableFrom(), YearsData);
+}
+
+clsVehicle::DaysOfPeriod clsVehicle::DaysVehicleHeldInYearOfCCOwnedPeriod(int16_t YearsData) {
+    return DaysHeld(CarAvailableFrom(), YearsData);
 }
 
 double clsVehicle::RatioOfTimeCarPreviouslyEmployeeOwned() const {

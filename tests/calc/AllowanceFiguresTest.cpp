@@ -308,6 +308,24 @@ TEST_F(AllowanceFiguresTest, PooledCarSoldAtThePeriodsEndStaysInThePool) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
+// At a depreciation rate of 0 the car keeps its value, and that is what it is sold for at the period's end
+// (CAA 2001 s.61: the disposal value is what the car fetches). 10000 bought June 2010, pooled: 20 % in
+// 2010/11 leaves 8000; in 2011/12 the sale of 10000 is more than the pool, a balancing charge of 2000
+// (s.55(2)), x 30 % = 600, and the pool is empty.
+TEST_F(AllowanceFiguresTest, ACarThatKeepsItsValueIsSoldForIt) {
+    CompanyCar(10000, QDate(2010, 6, 1), QDate(2010, 6, 1), QDate(2012, 4, 5));
+    Customer().setEmDepreciation(0);
+    Engine().ResidualDate();
+    AllowanceOfYear(1);
+    ExpectYear(1, {2000, 8000, "-", "10000 x 20% = 2,000.00 x 30% = 600.00"}, "first year");
+    AllowanceOfYear(2);
+    EXPECT_EQ(Engine().ResidualValue(2), 10000);
+    ExpectYear(2, {2000, 0, "+", "8000.00 - 10000.00 = 2000.00 x 30% = 600.00; 0.00 stays in the pool"},
+               "the sale");
+    EXPECT_EQ(label.Captions, QStringList{"£10,000.00"});
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
 // An employee's capital contribution is a receipt of the employer's, once; it neither changes what the car
 // fetches nor what is depreciated. Petrol car of 21000 bought 6 April 2005, held 2005/06 to 2008/09, 25 %
 // reducing balance, corporation tax 30 %.

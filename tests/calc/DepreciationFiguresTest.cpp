@@ -40,8 +40,9 @@ protected:
 // Figures worked by hand: the straight-line life is 100 / rate x 365 days rounded half to even
 // (25 % -> 1460, 30 % -> 1217, 40 % -> 912); the first year writes off price / life x days to five
 // decimals, later years price x rate x days / 365. Reducing balance takes the rate of what is left.
-// Under the residual policy each year writes off its share of the price less the expected value (the share
-// of a 182/365/182-day period is held as 25, 50 and 25 %), and the last year holds the expected value.
+// Under the residual policy the period writes off exactly the price less the expected value, each year by
+// its days of the period's (a first and last year of 182 days around a whole one: 182, 365 and 182 of 729);
+// the value after each year is what is left, the last year's the expected value.
 TEST_F(DepreciationFiguresTest, YearByYearFiguresAndWorkings) {
     enum Kind { Straight, Reducing, Policy };
     struct Case {
@@ -70,13 +71,14 @@ TEST_F(DepreciationFiguresTest, YearByYearFiguresAndWorkings) {
         {"reducing balance", QDate(2005, 4, 6), QDate(2007, 4, 5), 25, Reducing, 0,
          {{5000,       15000,       "20000.00 - 15000.00 = 5000.00"},
           {3750,       11250,       "15000.00 - 11250.00 = 3750.00"}}},
+        // 12000 x 182/729 = 2995.884773...; 12000 x 365/729 = 6008.230452...
         {"residual policy over three years", QDate(2005, 10, 6), QDate(2007, 10, 4), 25, Policy, 8000,
-         {{3000,       12000,       "12000.00 x 0.25 = 3000.00"},
-          {6000,       9000,        "9000.00 x 0.50 = 6000.00"},
-          {3000,       8000,        "8000.00 x 0.25 = 3000.00"}}},
+         {{2184000.0 / 729, 20000 - 2184000.0 / 729,         "(20000.00 - 8000.00) x 182/729 = 2995.88"},
+          {4380000.0 / 729, 20000 - 6564000.0 / 729,         "(20000.00 - 8000.00) x 365/729 = 6008.23"},
+          {2184000.0 / 729, 8000,                            "(20000.00 - 8000.00) x 182/729 = 2995.88"}}},
         {"residual policy over one year, expected value half to even", QDate(2005, 4, 6), QDate(2006, 4, 5), 25,
          Policy, 8000.5,
-         {{12000,      8000,        "8000.00 x 1.00 = 12000.00"}}},
+         {{12000,      8000,        "20000.00 - 8000.00 = 12000.00"}}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -113,30 +115,46 @@ TEST_F(DepreciationFiguresTest, PassFillsThePeriodSelectsTheFirstYearAndShowsThe
 
     EXPECT_EQ(Engine().LastYear(), 3);
     EXPECT_EQ(Engine().PolicyValueReached(), 0);
-    EXPECT_EQ(Engine().DepreciationCost(1), 3000);
-    EXPECT_EQ(Engine().DepreciationCost(2), 6000);
-    EXPECT_EQ(Engine().DepreciationCost(3), 3000);
-    EXPECT_EQ(Engine().ResidualValue(2), 9000);
+    // 12000 written off over 182, 365 and 182 of the period's 729 days.
+    EXPECT_NEAR(Engine().DepreciationCost(1), 2184000.0 / 729, 1e-9);
+    EXPECT_NEAR(Engine().DepreciationCost(2), 4380000.0 / 729, 1e-9);
+    EXPECT_NEAR(Engine().DepreciationCost(3), 2184000.0 / 729, 1e-9);
+    EXPECT_NEAR(Engine().ResidualValue(2), 20000 - 6564000.0 / 729, 1e-9);
     EXPECT_EQ(Engine().ResidualValue(10), 123);
     EXPECT_EQ(Engine().FinalYearValue(), 3);
     EXPECT_EQ(Engine().FinalYearValueCash(), 8000);
-    EXPECT_EQ(Report().CommCOEmployeeDepre(), "8000.00 x 0.25 = 3000.00");
+    EXPECT_EQ(Report().CommCOEmployeeDepre(), "(20000.00 - 8000.00) x 182/729 = 2995.88");
     EXPECT_EQ(Car().TaxYearSelector(), 0) << "the first year is selected again";
     EXPECT_EQ(label.Captions, QStringList{"£8,000.00"});
     EXPECT_EQ(pump.Count(), gMaxTaxYearID) << "events run once for each position of the table";
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
-// With no rate, or one below 1 %, the pass leaves every entry at 0 and no working; the period's years are
-// still computed first, so the final values are theirs.
-TEST_F(DepreciationFiguresTest, PassWithoutARateClearsEveryEntry) {
+// A rate of 0 writes nothing off: the car keeps its value to the end, and that value is what the pass shows
+// and what the car is sold for. A rate below 1 % still writes off (0.5 %: a life of 73000 days, 20000 x
+// 0.5 % = 100 a whole year, to a thousandth as the rate is single precision). A residual policy needs no
+// rate: 20000 less 8000 over two whole years of 365 days, 6000 each.
+TEST_F(DepreciationFiguresTest, PassAtARateOfNothingKeepsTheCarsValue) {
     struct Case {
         float rate;
-        double finalYear;
+        bool policy;
+        double depreciation[2];
+        double residual[2];
+        const char* caption;
+        const char* lastWorking;
     };
-    for (const Case c : {Case{0, 0}, Case{0.5f, 2}}) {
+    // clang-format off
+    const Case cases[] = {
+        {0,    false, {0, 0},       {20000, 20000}, "£20,000.00", ""},
+        {0.5f, false, {100, 100},   {19900, 19800}, "£19,800.00", "19900.00 - 19800.00 = 100.00"},
+        {0,    true,  {6000, 6000}, {14000, 8000},  "£8,000.00",  "(20000.00 - 8000.00) x 365/730 = 6000.00"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const std::string what = "rate " + std::to_string(c.rate) + (c.policy ? ", residual policy" : "");
         NewCar(20000, QDate(2005, 4, 6), QDate(2007, 4, 5), c.rate);
-        Engine().setFinalYearValue(0);
+        Car().setResidualPolicy(c.policy);
+        Car().setExpectedResidualValue(c.policy ? 8000 : 0);
         for (int16_t year = 1; year <= gMaxTaxYearID; ++year) {
             Engine().setDepreciationCost(year, 7);
             Engine().setResidualValue(year, 9);
@@ -146,14 +164,36 @@ TEST_F(DepreciationFiguresTest, PassWithoutARateClearsEveryEntry) {
 
         Engine().ResidualDate();
 
-        for (int16_t year = 1; year <= gMaxTaxYearID; ++year) {
-            EXPECT_EQ(Engine().DepreciationCost(year), 0) << "rate " << c.rate << ", year " << year;
-            EXPECT_EQ(Engine().ResidualValue(year), 0) << "rate " << c.rate << ", year " << year;
+        for (int16_t year = 1; year <= 2; ++year) {
+            EXPECT_NEAR(Engine().DepreciationCost(year), c.depreciation[year - 1], 1e-3)
+                << what << ", " << year;
+            EXPECT_NEAR(Engine().ResidualValue(year), c.residual[year - 1], 1e-3) << what << ", " << year;
         }
-        EXPECT_EQ(Report().CommCOEmployeeDepre(), "") << "rate " << c.rate;
-        EXPECT_EQ(Engine().FinalYearValue(), c.finalYear) << "rate " << c.rate;
-        EXPECT_EQ(label.Captions, QStringList{"£0.00"}) << "rate " << c.rate;
+        EXPECT_EQ(Engine().FinalYearValue(), 2) << what;
+        EXPECT_NEAR(Engine().FinalYearValueCash(), c.residual[1], 1e-3) << what;
+        EXPECT_EQ(Report().CommCOEmployeeDepre(), c.lastWorking) << what;
+        EXPECT_EQ(label.Captions, QStringList{c.caption}) << what;
+        EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
     }
+}
+
+// The whole period writes off exactly the price less the expected value: 26500 less 3000 over three whole
+// tax years of 365 days each is 23500 x 365/1095 = 7833.33 a year, the three making 23500.
+TEST_F(DepreciationFiguresTest, ResidualPolicyWritesOffExactlyThePriceLessTheExpectedValue) {
+    NewCar(26500, QDate(2014, 4, 6), QDate(2017, 4, 5), 0);
+    Car().setResidualPolicy(true);
+    Car().setExpectedResidualValue(3000);
+    workings_.clear();
+    RunYears(3);
+    double total = 0;
+    for (int16_t k = 1; k <= 3; ++k) {
+        EXPECT_NEAR(Engine().DepreciationCost(k), 23500.0 / 3, 1e-9) << "year " << k;
+        EXPECT_EQ(workings_[k - 1], "(26500.00 - 3000.00) x 365/1095 = 7833.33") << "year " << k;
+        total += Engine().DepreciationCost(k);
+    }
+    EXPECT_NEAR(total, 23500, 1e-9);
+    EXPECT_NEAR(Engine().ResidualValue(1), 26500 - 23500.0 / 3, 1e-9);
+    EXPECT_EQ(Engine().ResidualValue(3), 3000);
 }
 
 TEST_F(DepreciationFiguresTest, WithoutAPurchasePriceOnlyTheDaysUsedUpMove) {
