@@ -2,6 +2,7 @@
 
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
+#include "core/TaxYearRates.h"
 #include "model/PlanRules.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsVehicle.h"
@@ -13,12 +14,6 @@
 #include <limits>
 
 namespace {
-
-// National Insurance is due only on what is paid for the own car's business miles above the qualifying
-// amount: this rate for every business mile, with no lower band (from 2002/03).
-double NIApprovedRatePerMile(int32_t taxYear) {
-    return taxYear >= 2011 ? 0.45 : 0.40;
-}
 
 // Money compared and carried in whole pence, so that rates multiplied in a different order give the
 // same amount.
@@ -100,15 +95,15 @@ std::optional<calc::CompanyCarCash> EmployeeFigures::ReadCompanyCarCash() {
     return c;
 }
 
-double EmployeeFigures::OwnCarNIExcess(double paid, double allowance) {
-    const int32_t year = E().Vehicle().FromTaxYear();
-    // In 2001/02 the qualifying amount is the year's statutory allowance itself.
-    double qualifying = allowance;
-    if (year != 2001) {
-        const double miles =
-            DaysInYear() / static_cast<double>(YearLength()) * E().CusAssumptions().BusinessMiles();
-        qualifying = miles * NIApprovedRatePerMile(year);
-    }
+double EmployeeFigures::OwnCarNIExcess(double paid) {
+    clsVehicle& car = E().Vehicle();
+    const int32_t year = car.FromTaxYear();
+    // The qualifying amount is the statutory rate of the first band for every business mile, with no lower
+    // rate above it (in 2001/02 the first 4,000 miles' rate: NIM05719; from 2002/03: NIM05715).
+    const double miles =
+        DaysInYear() / static_cast<double>(YearLength()) * E().CusAssumptions().BusinessMiles();
+    const float rate = core::rates::StatutoryMileageRates(year, car.CubicCapacity()).upToBarrier;
+    const double qualifying = miles * std::round(static_cast<double>(rate) * 100) / 100; // whole pence a mile
     return std::max(0.0, ToPence(paid - qualifying));
 }
 
@@ -212,8 +207,13 @@ calc::CarCharge EmployeeFigures::AnnualCarCharge() {
     const double modified = c.percent / 100 * (c.listPrice + c.capital);
     if (c.cashGivenUp > modified) {
         c.cashTaxed = true;
-        c.taxed =
-            std::max(0.0, rt::CheckedResult(c.cashGivenUp - c.percent / 100 * c.capital - c.privateUse));
+        // Until 2019/20 the contribution's deduction is made whole, however little of the year the car is
+        // available (ITEPA 2003 s.132A; EIM44071): as an annual figure it weighs the year over its days.
+        const int32_t d = DaysInYear();
+        c.capitalWhole = year < 2019 && d > 0 && d != YearLength();
+        const double weight = c.capitalWhole ? YearLength() / static_cast<double>(d) : 1;
+        c.taxed = std::max(
+            0.0, rt::CheckedResult(c.cashGivenUp - c.percent / 100 * c.capital * weight - c.privateUse));
     }
     return c;
 }
@@ -314,7 +314,7 @@ double EmployeeFigures::COEmployeePAYE() {
         if (!plan.StatutoryRateApplied()) {
             const double b = engine.BusinessCostEmployeeCO();
             if (b > 0) {
-                excess = OwnCarNIExcess(b, F1 + F2);
+                excess = OwnCarNIExcess(b);
                 x = rt::CSng(ToPence(F1 + F2 - b));
                 report.setCommCOEmployeePAYE(QString());
                 report.setCommCOEmployeeNI(QString());
@@ -387,8 +387,6 @@ double EmployeeFigures::COEmployerNI() {
         clsCalculations& engine = E();
         clsCusAssumptions& plan = engine.CusAssumptions();
         engine.Vehicle().MileageAllowanceFinder();
-        const double F1 = engine.FirstFuel();
-        const double F2 = engine.SecondFuel();
         engine.FindMileageCost();
         float q = 0;
         if (plan.EROCPrivateActualCost())
@@ -401,7 +399,7 @@ double EmployeeFigures::COEmployerNI() {
         // What the employer pays for the year's business miles above the qualifying amount.
         float D = 0;
         if (!plan.StatutoryRateApplied() && engine.BusinessCostEmployerCO() > 0)
-            D = rt::CSng(OwnCarNIExcess(engine.BusinessCostEmployeeCO(), F1 + F2));
+            D = rt::CSng(OwnCarNIExcess(engine.BusinessCostEmployeeCO()));
 
         const QString cash = rt::Format(q, QStringLiteral("#0.00")) + " + " +
                              rt::Format(g, QStringLiteral("#0.00")) + " x " + Percent(e) + "%";

@@ -46,6 +46,7 @@ struct CarCharge {
     OptionalRemuneration rule = OptionalRemuneration::None;
     QDate madeOn; // when the arrangement is taken to have been made
     bool cashTaxed = false;
+    bool capitalWhole = false; // the capital deduction is made whole in a part year
     double taxed = 0;
 };
 
@@ -91,9 +92,8 @@ private:
     std::optional<calc::CompanyCarCash> ReadCompanyCarCash();
 
     // What is paid for the own car's business miles of the selected year (paid, the year's payment)
-    // above their National Insurance qualifying amount, in pence and never below 0; allowance is the
-    // year's statutory mileage allowance, which is the qualifying amount in 2001/02.
-    double OwnCarNIExcess(double paid, double allowance);
+    // above their National Insurance qualifying amount, in pence and never below 0.
+    double OwnCarNIExcess(double paid);
 
     // Days of the selected year within the period, never more than a whole year.
     int32_t DaysInYear();

@@ -20,8 +20,8 @@ constexpr int32_t kHighestBand = 265;
 constexpr double kNoRulePercent = 37;
 constexpr int32_t kZeroRateStart = 2010; // the first tax year whose table has a row at 0 g/km
 
-// 2001/02: by business miles, a quarter less for a car of four years or more.
-double MileagePercent(int32_t businessMiles, int32_t ageDays) {
+// 2001/02: by business miles, a quarter less for a car four years old or more at the end of the year.
+double MileagePercent(int32_t businessMiles, bool fourYearsOld) {
     double percent = 0;
     if (businessMiles < 2500)
         percent = 35;
@@ -29,7 +29,7 @@ double MileagePercent(int32_t businessMiles, int32_t ageDays) {
         percent = 25;
     else
         percent = 15;
-    return ageDays >= 1460 ? percent * 0.75 : percent;
+    return fourYearsOld ? percent * 0.75 : percent;
 }
 
 // Engine-size band of a car without a usable CO2 figure; empty for a negative size.
@@ -67,7 +67,8 @@ void EngineCore::DeterminePercentageCharge() {
             co2 = 0;
 
         if (year == 2001) {
-            setPercentageCharge(MileagePercent(businessMiles, car.AgeDays()));
+            setPercentageCharge(
+                MileagePercent(businessMiles, clsVehicle::FourYearsOldAtEndOfTaxYear(car.RegDate(), year)));
             return;
         }
         if (year < 2001)

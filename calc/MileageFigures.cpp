@@ -17,9 +17,6 @@ namespace {
 
 constexpr double kLitresPerGallon = 4.5461;
 
-// VAT is reclaimed on this part of the statutory rates only: the fuel in them.
-constexpr float kStatutoryFuelRate = 0.12f;
-
 const QString kActualCost = QStringLiteral("True");
 const QString kMileageRate = QStringLiteral("0");
 
@@ -202,8 +199,10 @@ double MileageFigures::BusinessCostEmployer(CarOption option) {
             if (employerRate <= reclaimRate) {
                 reclaimRate = employerRate;
             }
+            // Of a statutory mileage payment only the fuel in it bears VAT the employer may reclaim: the
+            // advisory fuel rate of the car's fuel and engine size (VAT Notice 700/64 s.12).
             if (!companyCar && plan.StatutoryRateApplied()) {
-                reclaimRate = kStatutoryFuelRate;
+                reclaimRate = static_cast<float>(e.AdvisoryFuelRate());
             }
 
             const int32_t miles = plan.BusinessMiles();

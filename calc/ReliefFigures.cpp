@@ -104,16 +104,14 @@ double ReliefFigures::BusinessTaxReliefCC() {
         std::optional<calc::VatRate> vat;
         if (registered)
             vat = calc::SelectedYearVatRate(car);
-        // The employee's contribution to running costs includes VAT a registered employer has to pay over.
-        const auto contribution = [&] {
-            const double paid = e.AdjustedEmpAnnualCosts();
-            return vat ? rt::CheckedDivide(paid, vat->onePlusRate) : paid;
-        };
-        total -= contribution();
+        // The employee's payment for private use is no supply for VAT: the employer keeps all of it
+        // (VIT55100).
+        const double contribution = e.AdjustedEmpAnnualCosts();
+        total -= contribution;
         total += e.ErMaintenance();
         total += e.ErAARAC();
         if (e.AdjustedEmpAnnualCosts() > 0)
-            working.Line(QStringLiteral("Contrib. to Annual Running costs  -"), contribution());
+            working.Line(QStringLiteral("Contrib. to Annual Running costs  -"), contribution);
         const double unused = e.TCUnusedSalary();
         if (unused > 0) {
             total += unused;

@@ -213,7 +213,6 @@ double TotalsFigures::EmployerTotalCC() {
                 const calc::VatRate rate = calc::SelectedYearVatRate(e.Vehicle());
                 add(e.ErMaintenance());
                 add(e.ErAARAC());
-                subtract(Pence(rate.NetOf(e.AdjustedEmpAnnualCosts())));
                 if (plan.ERCCPrivateActualCost())
                     add(rate.NetOf(e.PrivateMileageCost()));
             } else {
@@ -221,8 +220,9 @@ double TotalsFigures::EmployerTotalCC() {
                 add(e.ErAARAC());
                 if (plan.ERCCPrivateActualCost())
                     add(e.PrivateMileageCost());
-                subtract(e.AdjustedEmpAnnualCosts());
             }
+            // The employee's payment for private use is no supply for VAT (VIT55100).
+            subtract(e.AdjustedEmpAnnualCosts());
             add(e.TCUnusedSalary());
             e.FindMileageCost();
             add(e.BusinessCostEmployerCC());

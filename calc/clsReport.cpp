@@ -118,6 +118,17 @@ QString clsReport::CommCarBenefit() {
             charged +=
                 QStringLiteral(" - ") + rt::Str(c.percent) + QStringLiteral("% x ") + rt::Str(c.capital);
     }
+    const QString share =
+        QStringLiteral("(") + rt::Str(days) + QStringLiteral("/") + rt::Str(yearDays) + u')';
+    if (c.capitalWhole) {
+        // The contribution's deduction stands outside the year's share.
+        const QString floor = c.taxed == 0 ? QStringLiteral(" = nil, never below") : QString();
+        return QStringLiteral("(") + rt::Str(c.cashGivenUp) + QStringLiteral(" given up x ") + share +
+               QStringLiteral(" - ") + rt::Str(c.percent) + QStringLiteral("% x ") + rt::Str(c.capital) +
+               QStringLiteral(" - ") + rt::Str(c.privateUse) + QStringLiteral(" x ") + share + floor +
+               QStringLiteral(") x ") + rt::Str(incomeTax) + QStringLiteral("% = ") +
+               rt::Format(benefit, QStringLiteral("#,0.00")) + OptionalRemunerationReason(c);
+    }
     // Payments for private use take the charge to nil and no lower.
     const QString floor = beforePrivateUse < c.privateUse ? QStringLiteral(" = nil, never below") : QString();
     return charged + QStringLiteral(") - ") + rt::Str(c.privateUse) + floor + QStringLiteral(")  x (") +
@@ -128,14 +139,6 @@ QString clsReport::CommCarBenefit() {
 
 QString clsReport::CommCCEmployerPrivFuel() {
     return rt::Str(engine_.PrivateMileageCost());
-}
-
-QString clsReport::CommCCEmployerAnnualCosts() {
-    const calc::VatRate vat = calc::SelectedYearVatRate(engine_.Vehicle());
-    const QString gross = rt::Format(engine_.AdjustedEmpAnnualCosts(), QStringLiteral("#0.00"));
-    const double vatPart = engine_.AdjustedEmpAnnualCosts() -
-                           rt::CheckedDivide(engine_.AdjustedEmpAnnualCosts(), vat.onePlusRate);
-    return gross + QStringLiteral(" - Less VAT ") + rt::Format(vatPart, QStringLiteral("#0.00"));
 }
 
 QString clsReport::CommCCEmployerPrivFuelVat() {

@@ -27,7 +27,6 @@ public:
     // Workings composed here from the engine's figures, afresh on every read.
     QString CommCarBenefit();
     QString CommCCEmployerPrivFuel();
-    QString CommCCEmployerAnnualCosts();
     QString CommCCEmployerPrivFuelVat();
 
     // Workings texts, each overwritten by its figure whenever the figure is computed.

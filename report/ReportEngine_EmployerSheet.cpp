@@ -82,17 +82,14 @@ void WriteYear(CostSheetFrame& f, const calc::VatRate& vat) {
             f.Comment(S(u"PrivateFuelReim2"), CC, [] { return rep().CommCCEmployerPrivFuelVat(); });
             f.Money(S(u"VATScaleCharge"), CC, [] { return calc().VATScaleCharge(); });
         }
-        f.Deduction(S(u"Annualcosts2"), CC,
-                    [&vat] { return rt::CheckedDivide(calc().AdjustedEmpAnnualCosts(), vat.onePlusRate); });
-        f.Comment(
-            S(u"Annualcosts2"), CC, [] { return rep().CommCCEmployerAnnualCosts(); }, true);
     } else {
         if (f.When([] { return plan().EROCPrivateActualCost(); }))
             f.Money(S(u"PrivateFuelReim2"), OC, [] { return calc().PrivateMileageCost(); });
         if (f.When([] { return plan().ERCCPrivateActualCost(); }))
             f.Money(S(u"PrivateFuelReim2"), CC, [] { return calc().PrivateMileageCost(); });
-        f.Deduction(S(u"Annualcosts2"), CC, [] { return calc().AdjustedEmpAnnualCosts(); });
     }
+    // The employee's payment for private use is no supply for VAT, registered employer or not (VIT55100).
+    f.Deduction(S(u"Annualcosts2"), CC, [] { return calc().AdjustedEmpAnnualCosts(); });
 
     f.MoneySingle(S(u"EmpFinance"), CC, [] { return calc().CCFinanceCost(); });
     f.Money(S(u"ContractHireFinance"), CC, [] { return calc().ContractHire(); });

@@ -69,17 +69,31 @@ struct Row {
     double percent;
 };
 
+// 2001/02 (ICTA 1988 Sch 6 Part I as then in force): 35 % under 2,500 business miles, 25 % to 17,999, 15 %
+// from 18,000; a quarter less for a car four years old or more at the end of the year (5 April 2002) by the
+// calendar: one registered on 5 April 1998 is, one registered on 6 or 7 April 1998 is not. The age in days
+// is set as the plan window sets it, counted to 6 April 2002.
 TEST_F(BenefitPercentageTest, TaxYear2001GoesByBusinessMilesAndAge) {
-    auto car = [](int32_t miles, int32_t ageDays) {
+    auto car = [](int32_t miles, QDate registered) {
         CarSpec s;
         s.businessMiles = miles;
-        s.ageDays = ageDays;
+        s.regDate = registered;
+        s.ageDays = static_cast<int32_t>(registered.daysTo(QDate(2002, 4, 6)));
         return s;
     };
+    const QDate young(2000, 6, 1);
+    const QDate fourOnTheLastDay(1998, 4, 5);
     const Row rows[] = {
-        {2001, car(2499, 0), 35},       {2001, car(2500, 0), 25},       {2001, car(10000, 0), 25},
-        {2001, car(17999, 0), 25},      {2001, car(18000, 0), 15},      {2001, car(2499, 1459), 35},
-        {2001, car(2499, 1460), 26.25}, {2001, car(2500, 1460), 18.75}, {2001, car(18000, 1460), 11.25},
+        {2001, car(2499, young), 35},
+        {2001, car(2500, young), 25},
+        {2001, car(10000, young), 25},
+        {2001, car(17999, young), 25},
+        {2001, car(18000, young), 15},
+        {2001, car(2499, QDate(1998, 4, 7)), 35},
+        {2001, car(2499, QDate(1998, 4, 6)), 35},
+        {2001, car(2499, fourOnTheLastDay), 26.25},     // 35 x 0.75
+        {2001, car(2500, fourOnTheLastDay), 18.75},     // 25 x 0.75
+        {2001, car(18000, QDate(1997, 12, 31)), 11.25}, // 15 x 0.75
     };
     for (const Row& row : rows)
         EXPECT_EQ(PercentFor(row.year, row.car), row.percent) << Describe(row.year, row.car);

@@ -5,7 +5,8 @@
 // 2001/02, 12 % (2 %) / 13.8 % from 2011/12; advisory rate 14p a mile for a 1401-2000 cc petrol car;
 // statutory mileage allowance for that car 45p to 4000 miles then 25p in 2001/02, 40p to 10000 miles then
 // 25p from 2002/03; the National Insurance qualifying amount for every business mile 40p to 2010/11 and
-// 45p from 2011/12 (HMRC NIM05833; Social Security (Contributions) Regulations 2001 reg 22A). Mileage
+// 45p from 2011/12 (HMRC NIM05833; Social Security (Contributions) Regulations 2001 reg 22A), and in
+// 2001/02 the first 4,000 miles' rate for every mile, 45p for that car (NIM05715, NIM05719). Mileage
 // rates are single precision, so figures built on them are compared to the half
 // penny.
 
@@ -328,10 +329,11 @@ TEST_F(EmployeeFiguresTest, CashOptionPAYEAndNationalInsurance) {
         {2005, false, 12000, 0.38f, 10000, 2200 + 0.22 * 60,
          "Tax on high Business mileage rate >> ((0.00 + 10000.00) x 22%) + 60.00 x 22% = 2,213.20", 1100,
          "(00.00 + 10,000.00) x 11% = 1,100.00"},
-        // 2001/02: NI on what is paid above the year's allowance of 3300.
+        // 2001/02: 4000 paid is taxed above the year's allowance of 3300 (4000 x 45p + 6000 x 25p), but
+        // bears no NI, being below the qualifying 10000 x 45p = 4500.
         {2001, false, 10000, 0.40f, 10000, 2200 + 0.22 * 700,
-         "Tax on high Business mileage rate >> ((0.00 + 10000.00) x 22%) + 700.00 x 22% = 2,354.00", 1070,
-         "((0.00 + 10000) x 10%) + 700.00 x 10% = 1,070.00"},
+         "Tax on high Business mileage rate >> ((0.00 + 10000.00) x 22%) + 700.00 x 22% = 2,354.00", 1000,
+         "(00.00 + 10,000.00) x 10% = 1,000.00"},
     };
     for (const Row& row : rows) {
         SelectDays(row.year, 365);
@@ -428,10 +430,9 @@ TEST_F(EmployeeFiguresTest, CashOptionEmployerNI) {
         {2005, 365, false, 0, 1280, "0.00 + 10000.00 x 12.8% = 1,280.00"},
         {2005, 365, false, 0.40f, 1280, "0.00 + 10000.00 x 12.8% = 1,280.00"},
         {2005, 365, false, 0.30f, 1280, "0.00 + 10000.00 x 12.8% = 1,280.00"},
-        // 2001/02, 182 days: the part year's 4986.30 miles at 45p (2243.84) against the part year's
-        // allowance of 4000 at 45p and 986.30 at 25p (2046.58): 593.37 + 197.26 x 11.9%.
-        {2001, 182, false, 0.45f, 0.119 * (10000 * 182 / 365.0) + 0.119 * 197.26,
-         "(0.00 + 4986.30 x 11.9%) + 197.26 x 11.9% = 616.84"},
+        // 2001/02, 182 days: the part year's 4986.30 miles at 45p (2243.84) is the qualifying amount itself
+        // (45p for every mile, NIM05719), so no addition: 4986.30 x 11.9% = 593.37.
+        {2001, 182, false, 0.45f, 0.119 * (10000 * 182 / 365.0), "0.00 + 4986.30 x 11.9% = 593.37"},
     };
     Assumptions().setBusinessMiles(10000);
     Assumptions().setEmpGrossAnnual(10000);
@@ -454,6 +455,8 @@ TEST_F(EmployeeFiguresTest, CashOptionEmployerNI) {
 // (no 25p band), never lowered by paying less; the year's own miles, payment and qualifying amount in a
 // part year. Income tax keeps its mileage allowance relief and its charge on the excess over the
 // statutory allowance (45p/25p from 2011/12, 40p/25p before, 10000-mile band).
+// In 2001/02 the qualifying amount is the first 4,000 miles' rate (45p for 1501-2000 cc) for every mile,
+// while tax still allows 25p above 4,000 miles (NIM05715, NIM05719; ICTA 1988 Sch 1B); NI 10 % / 11.9 %.
 // Sources: HMRC NIM05833; Social Security (Contributions) Regulations 2001 reg 22A and Sch 3 Part VIII;
 // ITEPA 2003 ss.229-230 (approved amounts), s.231 (mileage allowance relief). Rates: employee NI 11 %
 // (1 % from 40 % tax) and employer 12.8 % to 2010/11, 12 % (2 %) and 13.8 % from 2011/12.
@@ -488,6 +491,10 @@ TEST_F(EmployeeFiguresTest, NationalInsuranceOnOwnCarMileage) {
         // Last 40p year: 10000 x 45p = 4500, 500 above both amounts; higher rate pays 1 % NI.
         {"2010/11, 10000 miles at 45p, 40 % tax", QDate(2010, 4, 6), 2010, 40, 10000, 0.45f, 2200, 55, 704,
          "((0.00 + 5000) x 1%) + 500.00 x 1% = 55.00"},
+        // 10000 x 45p = 4500: taxed above the allowance of 4000 x 45p + 6000 x 25p = 3300, 5000 x 22 % +
+        // 1200 x 22 % = 1364; no NI on it, being the qualifying 10000 x 45p: 500 and 595 on the cash.
+        {"2001/02, 10000 miles at 45p", QDate(2001, 4, 6), 2001, 22, 10000, 0.45f, 1364, 500, 595,
+         "(00.00 + 5,000.00) x 10% = 500.00"},
         // 12000 x 50p = 6000 against the allowance of 5000 and the qualifying 5400.
         {"2011/12, 12000 miles at 50p, 40 % tax", QDate(2011, 4, 6), 2011, 40, 12000, 0.50f, 2400, 112,
          772.80, "((0.00 + 5000) x 2%) + 600.00 x 2% = 112.00"},

@@ -179,7 +179,7 @@ TEST_F(FuelFiguresTest, PastThePeriodUsesTheLastColumnAndRoundsHalvesToEven) {
     };
     for (const Row& row : rows) {
         CarInYear(2001, "Petrol", 1600, row.co2);
-        Car().setAgeDays(1460);
+        Car().setRegDate(QDate(1998, 4, 5)); // four years old on 5 April 2002
         Assumptions().setBusinessMiles(row.businessMiles);
         Engine().PercentageCharge();
         ASSERT_EQ(SelectPosition(2), 0);

@@ -277,7 +277,8 @@ TEST_F(MileageFiguresTest, EmployerBusinessCostOfTheCompanyCar) {
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 
-// The same for the cash option, where statutory rates reclaim VAT on their 12p fuel part.
+// The same for the cash option; statutory rates reclaim VAT on their fuel part only, the car's advisory fuel
+// rate (11p for this 1200 cc petrol car).
 TEST_F(MileageFiguresTest, EmployerBusinessCostOfTheCashOption) {
     struct Row {
         bool vatRegistered;
@@ -291,8 +292,8 @@ TEST_F(MileageFiguresTest, EmployerBusinessCostOfTheCashOption) {
         {false, "True", false, 1250.1775270968676, "1250.18"},
         {true, "0", false, 3836.170273258331,
          "4000.00 - (10000 x 11.00p) x (0.175 / 1.175) x (366 / 366) = 3,836.17"},
-        {true, "0", true, 3821.276659344105,
-         "4000.00 - (10000 x 12.00p) x (0.175 / 1.175) x (366 / 366) = 3,821.28"},
+        {true, "0", true, 3836.170273258331,
+         "4000.00 - (10000 x 11.00p) x (0.175 / 1.175) x (366 / 366) = 3,836.17"},
         {true, "None", false, 0, ""},
     };
     for (const Row& row : rows) {
@@ -305,6 +306,41 @@ TEST_F(MileageFiguresTest, EmployerBusinessCostOfTheCashOption) {
             << row.statutory;
         EXPECT_EQ(Report().CommCOEmployerBusFuel(), row.working);
     }
+}
+
+// A statutory mileage payment holds VAT only in its fuel, the advisory fuel rate of the car's fuel and
+// engine size (VAT Notice 700/64 s.12; the advisory rates as above). 2012/13, VAT 20 % all year (1/6 of a
+// VAT-inclusive amount), 8000 business miles paid 45p: 3600 less 8000 x the fuel rate / 6.
+TEST_F(MileageFiguresTest, StatutoryRatesReclaimTheVatInTheAdvisoryFuelRate) {
+    struct Row {
+        const char* fuel;
+        int16_t cc;
+        double cost;
+        const char* working;
+    };
+    const Row rows[] = {
+        {"Diesel", 2200, 3600 - 8000 * 0.13 / 6,
+         "3600.00 - (8000 x 13.00p) x (0.2 / 1.2) x (365 / 365) = 3,426.67"},
+        {"Diesel", 1600, 3600 - 8000 * 0.09 / 6,
+         "3600.00 - (8000 x 9.00p) x (0.2 / 1.2) x (365 / 365) = 3,480.00"},
+        {"Petrol", 1600, 3600 - 8000 * 0.14 / 6,
+         "3600.00 - (8000 x 14.00p) x (0.2 / 1.2) x (365 / 365) = 3,413.33"},
+        {"Petrol", 2500, 3600 - 8000 * 0.22 / 6,
+         "3600.00 - (8000 x 22.00p) x (0.2 / 1.2) x (365 / 365) = 3,306.67"},
+    };
+    for (const Row& row : rows) {
+        WorkedExample(2012);
+        Car().setFuel(QString::fromLatin1(row.fuel));
+        Car().setCubicCapacity(row.cc);
+        Customer().setVatRegistered(true);
+        Assumptions().setBusinessMiles(8000);
+        Assumptions().setEROCBusinessActualCost(QStringLiteral("0"));
+        Assumptions().setStatutoryRateApplied(true);
+        const std::string what = std::string(row.fuel) + " " + std::to_string(row.cc) + " cc";
+        EXPECT_NEAR(Engine().BusinessCostEmployerCO(), row.cost, 1e-3) << what;
+        EXPECT_EQ(Report().CommCOEmployerBusFuel(), row.working) << what;
+    }
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 
 TEST_F(MileageFiguresTest, EmployeeBusinessPaymentOfTheCashOption) {

@@ -114,8 +114,11 @@ TEST_F(PublishedFiguresTest, PaymentsForPrivateUseAboveTheBenefitLeaveNil) {
 // cash alternative given up. Inside: every arrangement from 6 April 2021; from 6 April 2017, one made on or
 // after that date. The arrangement is taken as made when the period starts, or when the employer got a
 // pre-existing car. Percentages from HMRC's tables (EIM24650): petrol 2016/17 130 g/km 23 %, 2017/18
-// 90 g/km 17 %, 2018/19 130 g/km 27 %, 2021/22 (registered before 6 April 2020) 130 g/km 31 % and
-// 70 g/km 19 %. Class 1A 13.8 %; income tax 40 %.
+// 90 g/km 17 %, 2018/19 130 g/km 27 % and 150 g/km 31 %, 2019/20 135 g/km 31 %, 2021/22 (registered before
+// 6 April 2020) 130 g/km 31 %, 70 g/km 19 % and 75 g/km 20 %. Class 1A 13.8 %; income tax 40 %.
+// A capital contribution is deducted whole, times the percentage, in 2017/18 and 2018/19 however little of
+// the year the car is available; from 2019/20 the deduction is apportioned with the rest (s.132A;
+// EIM44070, EIM44071).
 TEST_F(PublishedFiguresTest, OptionalRemunerationTaxesTheGreaterOfCashGivenUpAndCashEquivalent) {
     struct Row {
         QDate from, to;
@@ -129,12 +132,16 @@ TEST_F(PublishedFiguresTest, OptionalRemunerationTaxesTheGreaterOfCashGivenUpAnd
     const QDate y2016(2016, 4, 6), y2017(2017, 4, 6), y2018(2018, 4, 6), y2021(2021, 4, 6);
     const QDate end2017(2017, 4, 5), end2018(2018, 4, 5), end2019(2019, 4, 5), end2022(2022, 4, 5);
     const QDate oct2021(2021, 10, 5), mar2017(2017, 3, 1), may2017(2017, 5, 1);
+    const QDate oct2018(2018, 10, 6), oct2019(2019, 10, 6), end2020(2020, 4, 5);
     const Row rows[] = {
         // The example. 31 % x 15,000 = 4,650 < 6,000 given up: 6,000 x 40 % = 2,400; 6,000 x
         // 13.8 % = 828.00
         {y2021, end2022, 1, {}, 130, 15000, 0, 6000, 0, 31, 6000, 2400, 828.00, "the cash given up is taxed"},
         // Outside the rules (EIM44060): 19 % x 15,000 = 2,850; x 40 % = 1,140; x 13.8 % = 393.30
         {y2021, end2022, 1, {}, 70, 15000, 0, 6000, 0, 19, 2850, 1140, 393.30, "75 g/km or less"},
+        // Exactly 75 g/km is still outside (s.120A; EIM44060: 75 grams or less per kilometre):
+        // 20 % x 15,000 = 3,000 < 6,000 given up, yet 3,000 is taxed; x 40 % = 1,200; x 13.8 % = 414.00
+        {y2021, end2022, 1, {}, 75, 15000, 0, 6000, 0, 20, 3000, 1200, 414.00, "75 g/km or less"},
         // Before the rules: 23 % x 15,000 = 3,450; x 40 % = 1,380; x 13.8 % = 476.10
         {y2016, end2017, 1, {}, 130, 15000, 0, 6000, 0, 23, 3450, 1380, 476.10, ""},
         // 2018/19, made 06/04/2016 (the period's start), so protected (EIM44030): 27 % x 15,000 = 4,050;
@@ -155,6 +162,39 @@ TEST_F(PublishedFiguresTest, OptionalRemunerationTaxesTheGreaterOfCashGivenUpAnd
         // Part year 06/04/2021 to 05/10/2021, 183 days: the cash given up apportioned as the benefit is
         // (ITEPA 2003 s.143): 6,000 x 183/365 x 40 % = 1,203.29; 828 x 183/365 = 415.13
         {y2021, oct2021, 1, {}, 130, 15000, 0, 6000, 0, 31, 6000, 1203.29, 415.13, "cash given up is taxed"},
+        // 2018/19 from 06/10/2018, 182 of 365 days, list 15,000 with a contribution of 5,000: 6,000 given up
+        // > 31 % x 15,000 = 4,650; taxed 6,000 x 182/365 - 31 % x 5,000 = 2,991.78 - 1,550 = 1,441.78;
+        // x 40 % = 576.71; x 13.8 % = 198.97. As an annual charge: 6,000 - 1,550 x 365/182.
+        {oct2018,
+         end2019,
+         1,
+         {},
+         150,
+         15000,
+         5000,
+         6000,
+         0,
+         31,
+         6000 - 1550.0 * 365 / 182,
+         576.71,
+         198.97,
+         "cash given up is taxed"},
+        // 2019/20 from 06/10/2019, 183 of 366 days (a leap year), the same plan at 135 g/km: (6,000 - 31 %
+        // x 5,000) x 183/366 = 4,450 / 2 = 2,225; x 40 % = 890.00; x 13.8 % = 307.05
+        {oct2019,
+         end2020,
+         1,
+         {},
+         135,
+         15000,
+         5000,
+         6000,
+         0,
+         31,
+         4450,
+         890.00,
+         307.05,
+         "cash given up is taxed"},
     };
     for (const Row& row : rows) {
         const std::string name = row.from.toString(Qt::ISODate).toStdString() + " position " +
@@ -199,6 +239,18 @@ TEST_F(PublishedFiguresTest, OptionalRemunerationTaxesTheGreaterOfCashGivenUpAnd
               "((6000 given up) - 0)  x (365/365)) x 40% = 2,400.00; the cash given up is taxed under an "
               "optional remuneration arrangement, taken as made on 06/04/2021, for a car over 75 g/km: it is "
               "more than the cash equivalent of 4,650.00");
+
+    // The part year of 2018/19: the contribution's deduction stands whole outside the year's share.
+    SetPeriod(oct2018, end2019);
+    Car().setRegDate(QDate(2016, 1, 1));
+    Car().setCO2EmissionActual(150);
+    Car().setCO2Emission(150);
+    Engine().setListPriceTotal(10000);
+    Assumptions().setEmpContCapitalcosts(5000);
+    EXPECT_EQ(Report().CommCarBenefit(),
+              "(6000 given up x (182/365) - 31% x 5000 - 0 x (182/365)) x 40% = 576.71; the cash given up is "
+              "taxed under an optional remuneration arrangement, taken as made on 06/10/2018, for a car over "
+              "75 g/km: it is more than the cash equivalent of 4,650.00");
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 

@@ -352,4 +352,24 @@ TEST_F(ReliefFiguresTest, PrivateFuelOfEitherOption) {
         << Report().CommCOEmployerTaxRelief().toStdString();
 }
 
+// The employee's payment for private use of the car is no supply for VAT (HMRC VIT55100): a registered
+// employer keeps all 1200 of it, so its costs fall by 1200 and its relief by 1200 x 20 % = 240, as for an
+// employer not registered (2012/13, corporation tax 20 %).
+TEST_F(ReliefFiguresTest, ARegisteredEmployerKeepsTheWholeRunningCostContribution) {
+    for (const bool registered : {false, true}) {
+        ASSERT_EQ(SelectTaxYear(2012), 2012);
+        QuietCar();
+        Customer().setEmCorpTax(20);
+        Customer().setVatRegistered(registered);
+        Assumptions().setEmpContributionToCar(0);
+        const double without = Engine().BusinessTaxReliefCC();
+        Assumptions().setEmpContributionToCar(1200);
+        EXPECT_NEAR(without - Engine().BusinessTaxReliefCC(), 240, 1e-9) << "registered " << registered;
+        EXPECT_TRUE(
+            Report().CommCCEmployerTaxRelief().contains("\nContrib. to Annual Running costs  -1200.00\n"))
+            << Report().CommCCEmployerTaxRelief().toStdString();
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
+}
+
 } // namespace

@@ -128,13 +128,6 @@ TEST_F(ReportObjectTest, PrivateFuelWorkingsShowTheCostAndItsVat) {
     EXPECT_EQ(Report().CommCCEmployerPrivFuel(), "1234.567");
 }
 
-TEST_F(ReportObjectTest, AnnualCostsWorkingsShowTheContributionLessItsVat) {
-    ASSERT_EQ(SelectTaxYear(2005), 2005);
-    ASSERT_EQ(Car().GetVatRate(), rt::Currency::FromDouble(0.175));
-    Assumptions().setEmpContributionToCar(117.5);
-    EXPECT_EQ(Report().CommCCEmployerAnnualCosts(), "117.50 - Less VAT 17.50");
-}
-
 TEST_F(ReportObjectTest, CarBenefitWorkingsShowEachInputAsPlainNumberText) {
     SetBenefitBands(2008, {{100, 15, 18}, {200, 30, 33}});
     ASSERT_EQ(SelectTaxYear(2008), 2008);

@@ -163,7 +163,7 @@ TEST_F(TotalsFiguresTest, SmallPlanTotalsWorkedByHand) {
         {kTotals[2],
          {
              {500.00, "maintenance net of VAT: 600 - 600 x 0.2 / 1.2"},
-             {-1000.00, "the contribution net of VAT: 1200 - 1200 x 0.2 / 1.2"},
+             {-1200.00, "the contribution, all kept: no supply for VAT (HMRC VIT55100)"},
              {591.94, "private fuel net of VAT"},
              {900.00, "finance: 18000 x 5%"},
              {0, "Class 1 NI on mileage cash: no business miles"},
@@ -284,6 +284,21 @@ TEST_F(TotalsFiguresTest, EachTermIsTakenAtPence) {
         Assumptions().setEmpGrossAnnual(row.cash);
         EXPECT_DOUBLE_EQ(Run(row.total), row.expected)
             << row.total.name << ": contribution " << row.contribution << ", cash " << row.cash;
+    }
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
+// The employee's payment for private use of the car is no supply for VAT (HMRC VIT55100): a registered
+// employer keeps all of it, so 1200 a year lowers the employer's company-car total by 1200 for every
+// year, registered or not (2012/13 and 2013/14, VAT 20 %; no list price, so no Class 1A moves with it).
+TEST_F(TotalsFiguresTest, ARegisteredEmployerKeepsTheWholeRunningCostContribution) {
+    for (const bool registered : {false, true}) {
+        Years(2012, 2);
+        Customer().setVatRegistered(registered);
+        Assumptions().setEmpContributionToCar(0);
+        const double without = Engine().EmployerTotalCC();
+        Assumptions().setEmpContributionToCar(1200);
+        EXPECT_NEAR(without - Engine().EmployerTotalCC(), 2 * 1200, 1e-9) << "registered " << registered;
     }
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }

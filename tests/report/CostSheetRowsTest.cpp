@@ -220,13 +220,9 @@ Layout EmployerLayout() {
          [](clsCalculations& e, const Passes&, int16_t) {
              return ScaleCharge(e, Plan(e).ERCCPrivateActualCost());
          }},
+        // The employee's payment for private use is no supply for VAT (HMRC VIT55100): kept whole.
         {"Annualcosts2", CC,
-         [](clsCalculations& e, const Passes&, int16_t) {
-             const double paid = e.AdjustedEmpAnnualCosts();
-             if (!e.Customer().VatRegistered())
-                 return -paid;
-             return -paid / calc::SelectedYearVatRate(e.Vehicle()).onePlusRate;
-         }},
+         [](clsCalculations& e, const Passes&, int16_t) { return -e.AdjustedEmpAnnualCosts(); }},
         {"EmpFinance", CC, Read(&clsCalculations::CCFinanceCost)},
         {"ContractHireFinance", CC, Read(&clsCalculations::ContractHire)},
         {"ContractHireService", CC, Read(&clsCalculations::CHServiceCharge)},

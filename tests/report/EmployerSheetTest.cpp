@@ -148,9 +148,10 @@ TEST_F(EmployerSheet, ItemsThatNeverApplyToABlockAreMarkedInEveryYear) {
     EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
 }
 
-TEST_F(EmployerSheet, AVatRegisteredEmployerShowsPrivateFuelAndContributionsNetOfVat) {
+TEST_F(EmployerSheet, AVatRegisteredEmployerShowsPrivateFuelNetOfVatAndTheWholeContribution) {
     // Private fuel 1200 and a contribution of 600 a year, VAT at 20 %; the employer pays the private fuel
-    // of the car in the rows marked.
+    // of the car in the rows marked. The employee's payment for private use of a car whose input VAT was
+    // blocked is no supply, so the employer keeps all 600 whether registered or not (HMRC VIT55100).
     struct Row {
         bool registered;
         bool companyCarFuel;
@@ -163,9 +164,9 @@ TEST_F(EmployerSheet, AVatRegisteredEmployerShowsPrivateFuelAndContributionsNetO
         const char* annualComment; // "": none
     };
     const Row rows[] = {
-        {true, true, true, "1,000.00", "1,000.00", true, true, "-500.00", "600.00 - Less VAT 100.00"},
-        {true, true, false, "1,000.00", "0.00", true, false, "-500.00", "600.00 - Less VAT 100.00"},
-        {true, false, true, "0.00", "1,000.00", false, true, "-500.00", "600.00 - Less VAT 100.00"},
+        {true, true, true, "1,000.00", "1,000.00", true, true, "-600.00", ""},
+        {true, true, false, "1,000.00", "0.00", true, false, "-600.00", ""},
+        {true, false, true, "0.00", "1,000.00", false, true, "-600.00", ""},
         {false, true, true, "1,200.00", "1,200.00", false, false, "-600.00", ""},
         {false, false, false, "0.00", "0.00", false, false, "-600.00", ""},
     };
@@ -439,7 +440,7 @@ TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
     //   Class 1A        (20000 x 21 / 22 / 23 % - 600 paid for private use) x 13.8 %
     //                   = 3600 / 3800 / 4000 x 13.8 % = 496.80 / 524.40 / 552.00
     //   VAT scale       0 (the company car's private fuel is not paid)
-    //   Contribution    600 to running costs less its VAT: -600 / 1.2 = -500.00
+    //   Contribution    600 to running costs, all kept: no supply for VAT (HMRC VIT55100): -600.00
     //   Business fuel   10000 mi / 45.4609 mpg x 4.5461 l x 1.00 = 1000.0022, less 1/6 VAT = 833.3352
     //   Insurance 600; road tax (146 to 150 g/km) 135 / 140 / 145
     //   CH finance      3600 less half its VAT (600 / 2) = 3300, in full at 150 g/km (up to 160)
@@ -448,8 +449,8 @@ TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
     //                   finance 1550 x 0.83333 = 1291.662 less half its VAT 107.638 = 1184.023,
     //                   service 1550 x 0.16667 = 258.339 less its VAT 43.056 = 215.282;
     //                   (1184.023 + 215.282) x 365 / 1095 = 466.435
-    //   Total           5492.97 + Class 1A + road tax = 6124.77 / 6157.37 / 6189.97
-    //   Relief          x 20 % = 1224.95 / 1231.47 / 1237.99
+    //   Total           5392.97 + Class 1A + road tax = 6024.77 / 6057.37 / 6089.97
+    //   Relief          x 20 % = 1204.95 / 1211.47 / 1217.99
     struct Year {
         const char* scaleOC;
         const char* class1A;
@@ -457,9 +458,9 @@ TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
         const char* relief;
     };
     const Year years[] = {
-        {"222.50", "496.80", "6124.77", "1,224.95"},
-        {"225.00", "524.40", "6157.37", "1,231.47"},
-        {"209.17", "552.00", "6189.97", "1,237.99"},
+        {"222.50", "496.80", "6024.77", "1,204.95"},
+        {"225.00", "524.40", "6057.37", "1,211.47"},
+        {"209.17", "552.00", "6089.97", "1,217.99"},
     };
     for (int16_t year = 1; year <= 3; ++year) {
         const Year& y = years[year - 1];

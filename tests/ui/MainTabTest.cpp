@@ -35,7 +35,7 @@ protected:
     QString RoadTaxNow() { return QString::number(Car().RoadTax(), 'f', 2); }
 };
 
-// Days counted to 06/04/2002; four years are 1460 days.
+// Days counted to 06/04/2002; the age band is the age by the calendar on 5 April 2002, the end of 2001/02.
 TEST_F(MainTabTest, RegistrationDateSetsTheAgeBandTheCo2TickAndTheVatBox) {
     struct Row {
         QDate picked;
@@ -49,7 +49,9 @@ TEST_F(MainTabTest, RegistrationDateSetsTheAgeBandTheCo2TickAndTheVatBox) {
         {QDate(1989, 12, 31), true, QDate(1990, 1, 1), "Over 4 Years", 4478, true},
         {QDate(1990, 1, 1), false, QDate(1990, 1, 1), "Over 4 Years", 4478, true},
         {QDate(1997, 12, 31), false, QDate(1997, 12, 31), "Over 4 Years", 1557, true},
-        {QDate(1998, 4, 6), false, QDate(1998, 4, 6), "Over 4 Years", 1461, false},
+        {QDate(1998, 4, 5), false, QDate(1998, 4, 5), "Over 4 Years", 1462, false},
+        // Four years old only on 6 April 2002, the day after the year ends.
+        {QDate(1998, 4, 6), false, QDate(1998, 4, 6), "Under 4 Years", 1461, false},
         {QDate(1998, 4, 7), false, QDate(1998, 4, 7), "Under 4 Years", 1460, false},
         {QDate(2002, 4, 5), false, QDate(2002, 4, 5), "Under 4 Years", 1, false},
         {QDate(2002, 4, 6), false, QDate(2002, 4, 6), "Not Relevant", 0, false},

@@ -37,7 +37,6 @@ namespace {
 const QDate kRegistrationFloor(1990, 1, 1);
 const QDate kAgeBandDate(2002, 4, 6);
 const QDate kFirstCo2Date(1998, 1, 1);
-constexpr int kFourYears = 1460;
 
 const QString kNoCo2 = QStringLiteral("No Approved Co2");
 const QString kNoCC = QStringLiteral("No recognised CC");
@@ -240,8 +239,9 @@ void frmVehicle::dtpRegDate_Change() {
     if (date < kAgeBandDate) {
         const auto days = static_cast<int32_t>(date.daysTo(kAgeBandDate));
         car.setAgeDays(days);
-        txtAge->setText(days <= kFourYears ? QStringLiteral("Under 4 Years")
-                                           : QStringLiteral("Over 4 Years"));
+        txtAge->setText(clsVehicle::FourYearsOldAtEndOfTaxYear(date, kAgeBandDate.year() - 1)
+                            ? QStringLiteral("Over 4 Years")
+                            : QStringLiteral("Under 4 Years"));
     } else {
         txtAge->setText(QStringLiteral("Not Relevant"));
         car.setAgeDays(0);
