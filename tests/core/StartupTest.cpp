@@ -562,9 +562,12 @@ TEST_F(Startup, TheInstallerCheckedIsTheInstallerRun) {
         }
         ::close(pipeEnds[0]);
         EXPECT_EQ(received, QByteArray(r.ran));
-        ASSERT_EQ(asked.Calls.size(), r.detailsBox ? 2u : 1u);
-        EXPECT_EQ(asked.Calls[0].buttons, Buttons::YesNo);
-        if (r.detailsBox) {
+        // Each row is seen whatever an earlier one showed.
+        EXPECT_EQ(asked.Calls.size(), r.detailsBox ? 2u : 1u);
+        if (!asked.Calls.empty()) {
+            EXPECT_EQ(asked.Calls[0].buttons, Buttons::YesNo);
+        }
+        if (r.detailsBox && asked.Calls.size() == 2) {
             EXPECT_EQ(asked.Calls[1].title, QStringLiteral(" ERROR"));
             EXPECT_TRUE(asked.Calls[1].prompt.contains(QStringLiteral("Error Code =53")));
         }
