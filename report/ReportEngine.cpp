@@ -12,6 +12,8 @@
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
 
+#include <QFileInfo>
+
 #include <functional>
 
 namespace {
@@ -210,16 +212,19 @@ void ReportEngine::Finish(bool PrintReport) {
 }
 
 void ReportEngine::HandOver(const QString& path, bool print) {
+    // The application opens the file in its own time: the next report's clean-up must not take it first.
+    handedOver_ << QFileInfo(path).absoluteFilePath();
     try {
         if (print)
             SpreadsheetApp().Print(path);
         else
             SpreadsheetApp().Show(path);
     } catch (const rt::RuntimeError& e) {
-        // The copy is written; say where it is rather than leave the user with nothing.
+        // The copy is written; say where it is rather than leave the user with nothing. The report itself
+        // did not fail.
         rt::ui::MsgBox(e.Description() + QStringLiteral(".\r\nThe report has been saved as ") + path +
                            QStringLiteral("."),
-                       Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Report Failure"));
+                       Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Report Saved"));
     }
 }
 

@@ -46,7 +46,8 @@ public:
     // The full path of the next copy of the given base name ("/TVN Report"), after clearing earlier copies.
     QString IncrementReportNo(const QString& ReportNewName);
     // Deletes the copy opened last and copies 1 to 199 of the base name, each only when it is still as the
-    // program wrote it and not open in the spreadsheet application.
+    // program wrote it, not open in the spreadsheet application and not handed to it by this engine (the
+    // application may not have opened it yet).
     void clearOldExcelFiles(const QString& ReportNewName);
 
     // Puts NumberOfRows blank rows at RowToSelect of the active sheet, which moves down with what lies below.
@@ -107,7 +108,8 @@ private:
 
     std::unique_ptr<wb::Workbook> excelApp_;
     QString copyPath_;
-    QString templateFault_; // of the last opening that failed by its template's fault
+    QString templateFault_;  // of the last opening that failed by its template's fault
+    QStringList handedOver_; // copies handed to the spreadsheet application, kept until the next start
 };
 
 // The one report engine of the program (also the model's report-run port once installed).

@@ -28,19 +28,22 @@ QString ReportEngine::IncrementReportNo(const QString& ReportNewName) {
 
 void ReportEngine::clearOldExcelFiles(const QString& ReportNewName) {
     report::ClearLeftovers(ReportNewName);
+    const auto clear = [this](const QString& path) {
+        if (handedOver_.contains(QFileInfo(path).absoluteFilePath()))
+            return;
+        try {
+            report::DeleteIfAsWritten(path);
+        } catch (...) {
+        }
+    };
     try {
         const QString last = Report().LastReportFileName();
         if (!last.isEmpty())
-            report::DeleteIfAsWritten(last);
+            clear(last);
     } catch (...) {
     }
-    for (int i = 1; i <= report::kLastNumberCleared; ++i) {
-        try {
-            report::DeleteIfAsWritten(rt::AppPath() + ReportNewName + QString::number(i) +
-                                      QStringLiteral(".xlsx"));
-        } catch (...) {
-        }
-    }
+    for (int i = 1; i <= report::kLastNumberCleared; ++i)
+        clear(rt::AppPath() + ReportNewName + QString::number(i) + QStringLiteral(".xlsx"));
 }
 
 namespace {

@@ -7,8 +7,8 @@
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
 #include "core/ErrorLocation.h"
-#include "core/modDatePointFunctions.h"
 #include "core/modMain.h"
+#include "model/PlanRules.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
 #include "model/clsFirm.h"
@@ -156,8 +156,10 @@ void ReportEngine::CreateDataSheet() {
         s.Entry("RhMLPAccessoryAfter", 8, Money(car().AccessoryAfter()));
         s.Entry("RhPPAccessoryAfter", 9, Money(car().AccessoryAfterPP()));
         s.Entry("RhPPAccessoryVAT", 9, Money(car().AccAfterPPVAT()));
-        s.Entry("RhCapitalContributions", 8, u'-' + Money(plan().EmpContCapitalcosts()));
-        s.Entry("RhCapitalContributions2", 9, u'-' + Money(plan().EmpContCapitalcosts()));
+        // The part of the contribution the adjusted prices take off, so that each column adds up.
+        const double counted = PlanRules::CountedCapitalContribution(plan().EmpContCapitalcosts());
+        s.Entry("RhCapitalContributions", 8, u'-' + Money(counted));
+        s.Entry("RhCapitalContributions2", 9, u'-' + Money(counted));
         s.Entry("RhAdjustedMLP", 8, Money(engine().ListPriceTotal()));
         s.Entry("RhAdjustedPP", 9, Money(engine().PurchaseCostTotal()));
         checkpoint("Vista Test 5.0");
@@ -191,18 +193,17 @@ void ReportEngine::CreateDataSheet() {
         s.Entry("RhMaintenance", 6, Pounds(car().Maintenance()));
         s.Entry("RhBreakdown", 6, Pounds(car().AARAC()));
 
-        const int16_t firstWeight = rt::CInt(modDatePointFunctions::GetDatePointStart(car().DatePoint()));
-        const int16_t lastWeight = rt::CInt(modDatePointFunctions::GetDatePointEnd(car().DatePoint()));
         checkpoint("Vista Test 7.0");
-        const bool byDates = car().DatePoint() < 1;
-        if (byDates) {
-            s.Date("RhFromDate", 6, car().CarAvailableFrom());
-            s.Date("RhToDate", 6, car().CarAvailableTo());
-        }
-        // Row i stands for bit i - 1 of the date point: the tax year starting in 2009 + i.
+        // Whether the plan was entered as tax years or as dates, the car's dates are its period.
+        const QDate from = car().CarAvailableFrom();
+        const QDate to = car().CarAvailableTo();
+        s.Date("RhFromDate", 6, from);
+        s.Date("RhToDate", 6, to);
+        // Row i stands for the tax year starting on 6 April 2009 + i: in the period when any of its days is.
         for (int i = 1; i <= 12; ++i) {
-            const int weight = 1 << (i - 1);
-            const bool inPeriod = !byDates && firstWeight <= weight && weight <= lastWeight;
+            const QDate yearStart(2009 + i, 4, 6);
+            const QDate yearEnd(2010 + i, 4, 5);
+            const bool inPeriod = from.isValid() && to.isValid() && from <= yearEnd && to >= yearStart;
             s.Entry(QStringLiteral("RhTaxYear%1").arg(i), 6, YesNo(inPeriod));
         }
         checkpoint("Vista Test 8.0");
@@ -226,9 +227,10 @@ void ReportEngine::CreateDataSheet() {
 
         const bool ccActual = plan().ERCCBusinessActualCost() == QLatin1String("True");
         s.Entry("RhCCActualBusiness", 8, YesNo(ccActual));
+        // The rate as the figures use it, pence and all (13.50p, never 14p).
         if (!ccActual)
             s.Entry("RhCCRateBusiness", 8,
-                    SingleFormat(plan().ERCCBusinessMileageRate() * 100.0f, QStringLiteral("#0")) + u'p');
+                    SingleFormat(plan().ERCCBusinessMileageRate() * 100.0f, QStringLiteral("#0.00")) + u'p');
         s.Entry("RhCCDispensation", 8, YesNo(plan().ERCCDispensation()));
         s.Entry("RhCCAdvisory", 8, YesNo(plan().ERCCAdvisory()));
         checkpoint("Vista Test 10.0");
@@ -237,7 +239,7 @@ void ReportEngine::CreateDataSheet() {
         s.Entry("RhCOActualBusiness", 8, YesNo(coActual));
         if (!coActual && !plan().StatutoryRateApplied())
             s.Entry("RhCORateBusiness", 8,
-                    SingleFormat(plan().EROCBusinessMileageRate() * 100.0f, QStringLiteral("#0")) + u'p');
+                    SingleFormat(plan().EROCBusinessMileageRate() * 100.0f, QStringLiteral("#0.00")) + u'p');
         s.Entry("RhCCActualPrivate", 8, YesNo(plan().ERCCPrivateActualCost()));
         s.Entry("RhCOActualPrivate", 8, YesNo(plan().EROCPrivateActualCost()));
         s.Entry("RhFPCS", 8, YesNo(plan().StatutoryRateApplied()));

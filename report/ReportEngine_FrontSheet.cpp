@@ -8,13 +8,12 @@
 #include "model/clsFirm.h"
 #include "model/clsTVN.h"
 #include "report/workbook/ImageInfo.h"
+#include "report/workbook/WholeFile.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/app/Clock.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Rounding.h"
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -29,11 +28,11 @@ constexpr int kLastRow = 1048576;
 
 // The firm's logo as picture data. The one place that knows where the logo comes from.
 QByteArray LogoPicture(const clsFirm& firm) {
-    QFile file(firm.LogoPath());
-    if (!file.open(QIODevice::ReadOnly))
+    const wb::WholeFile file = wb::ReadWholeFile(firm.LogoPath());
+    if (!file.data)
         rt::Raise(rt::errApplicationDefined, QStringLiteral("The logo picture ") + firm.LogoPath() +
-                                                 QStringLiteral(" cannot be opened: ") + file.errorString());
-    const QByteArray data = file.readAll();
+                                                 QStringLiteral(" cannot be opened: ") + file.fault);
+    const QByteArray& data = *file.data;
     if (!wb::ReadImageInfo(data))
         rt::Raise(rt::errApplicationDefined, QStringLiteral("The logo file ") + firm.LogoPath() +
                                                  QStringLiteral(" is not a PNG, JPEG, GIF or BMP picture"));
@@ -95,7 +94,11 @@ void ReportEngine::CreateFrontSheet() {
         write(QStringLiteral("FsEmployer"), customer.CustomerName());
         // A line each, so that names and references as long as the save dialog takes show whole.
         write(QStringLiteral("FsEmployee"), customer.EmployeeName());
-        write(QStringLiteral("FsRef"), QStringLiteral("Ref: ") + customer.CustomerRef());
+        // A label with nothing after it says nothing: no reference or number, no line for it.
+        const auto labelled = [](const QString& label, const QString& value) {
+            return value.trimmed().isEmpty() ? QString() : label + value;
+        };
+        write(QStringLiteral("FsRef"), labelled(QStringLiteral("Ref: "), customer.CustomerRef()));
         const clsFirm& firm = gPlanner->Firm();
         write(QStringLiteral("FsUserName"), firm.FirmName());
         write(QStringLiteral("FsUserBusiness"), firm.BusinessName());
@@ -105,8 +108,8 @@ void ReportEngine::CreateFrontSheet() {
         write(QStringLiteral("FsCity"), firm.Town());
         write(QStringLiteral("FsCounty"), firm.County());
         write(QStringLiteral("FsPostCode"), firm.PostCode());
-        write(QStringLiteral("FsTel"), QStringLiteral("Tel: ") + firm.Tel());
-        write(QStringLiteral("FsFax"), QStringLiteral("Fax: ") + firm.Fax());
+        write(QStringLiteral("FsTel"), labelled(QStringLiteral("Tel: "), firm.Tel()));
+        write(QStringLiteral("FsFax"), labelled(QStringLiteral("Fax: "), firm.Fax()));
         write(QStringLiteral("FsEmail"), firm.Email());
         write(QStringLiteral("FsWeb"), firm.Web());
         write(QStringLiteral("FsDate"), rt::Format(rt::Today(), QStringLiteral("DD-MMM-YYYY")));

@@ -1,6 +1,7 @@
 #include "report/workbook/Template.h"
 
 #include "report/workbook/SheetError.h"
+#include "report/workbook/WholeFile.h"
 #include "runtime/error/RuntimeError.h"
 
 #include <QDir>
@@ -75,16 +76,22 @@ private:
                             QDir::toNativeSeparators(path), QStringLiteral("File not found"));
     }
 
+    [[noreturn]] static void Unreadable(const QString& path, const QString& why) {
+        throw TemplateError(rt::errFileNotFound, QStringLiteral("Cannot read ") + path,
+                            QDir::toNativeSeparators(path), why);
+    }
+
     QJsonObject ReadObject(const QString& path) {
-        QFile f(path);
-        if (!f.exists())
+        const WholeFile f = ReadWholeFile(path);
+        if (f.missing)
             Missing(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw TemplateError(rt::errFileNotFound, QStringLiteral("Cannot read ") + path,
-                                QDir::toNativeSeparators(path), f.errorString());
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+        if (f.unreadable)
+            Unreadable(path, f.fault);
         file_ = path;
+        if (!f.data)
+            Fail(f.fault);
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(*f.data, &error);
         if (error.error != QJsonParseError::NoError)
             Fail(QStringLiteral("%1 at character %2").arg(error.errorString()).arg(error.offset));
         if (!doc.isObject())
@@ -271,6 +278,26 @@ private:
 
     // --- sheets ----------------------------------------------------------------------------------
 
+    // Each cell, row or column a block or span lays out is stored one by one: a block the size of a sheet
+    // (A1:XFD1048576) would take the memory and the time of seventeen billion cells, so a block, and the
+    // template as a whole, are bounded far above what a report's layout needs.
+    static constexpr long long kMaxBlockCells = 10000;
+    static constexpr long long kMaxTemplateCells = 200000;
+
+    void LayOut(long long count, const QString& unit, const QString& where) {
+        if (count > kMaxBlockCells)
+            Fail(QStringLiteral("%1 covers %2 %3, more than the %4 one block may cover")
+                     .arg(where)
+                     .arg(count)
+                     .arg(unit)
+                     .arg(kMaxBlockCells));
+        laidOut_ += count;
+        if (laidOut_ > kMaxTemplateCells)
+            Fail(QStringLiteral("the template's blocks cover more than %1 cells in all (at %2)")
+                     .arg(kMaxTemplateCells)
+                     .arg(where));
+    }
+
     CellRange RangeOf(const QString& text, const QString& where) const {
         const auto range = ParseA1Range(text);
         if (!range)
@@ -314,6 +341,8 @@ private:
         const QJsonObject columns = o.value(QStringLiteral("columns")).toObject();
         for (auto it = columns.begin(); it != columns.end(); ++it) {
             const auto [first, last] = Span(it.key(), true, name + QStringLiteral(" columns"));
+            LayOut(last - first + 1, QStringLiteral("columns"),
+                   name + QStringLiteral(" columns ") + it.key());
             for (int c = first; c <= last; ++c)
                 ws.SetColumnWidth(c, it.value().toDouble());
         }
@@ -321,6 +350,7 @@ private:
         for (auto it = rows.begin(); it != rows.end(); ++it) {
             const QString where = name + QStringLiteral(" rows ") + it.key();
             const auto [first, last] = Span(it.key(), false, where);
+            LayOut(last - first + 1, QStringLiteral("rows"), where);
             double height = 0;
             bool hidden = false;
             if (it.value().isObject()) {
@@ -364,13 +394,16 @@ private:
             const QString where = name + QStringLiteral(" picture");
             Keys(po, {"ref", "file", "width", "height", "x", "y", "description"}, where);
             const CellRange at = RangeOf(po.value(QStringLiteral("ref")).toString(), where);
-            QFile f(folder.filePath(po.value(QStringLiteral("file")).toString()));
-            if (!f.exists())
-                Missing(f.fileName());
-            if (!f.open(QIODevice::ReadOnly))
-                throw TemplateError(rt::errFileNotFound, QStringLiteral("Cannot read ") + f.fileName(),
-                                    QDir::toNativeSeparators(f.fileName()), f.errorString());
-            Picture& picture = ws.AddPicture(f.readAll(), at.first.row, at.first.col,
+            const QString file = folder.filePath(po.value(QStringLiteral("file")).toString());
+            const WholeFile f = ReadWholeFile(file);
+            if (f.missing)
+                Missing(file);
+            if (f.unreadable)
+                Unreadable(file, f.fault);
+            if (!f.data)
+                Fail(QStringLiteral("the picture %1 cannot be read at %2: %3")
+                         .arg(QDir::toNativeSeparators(file), where, f.fault));
+            Picture& picture = ws.AddPicture(*f.data, at.first.row, at.first.col,
                                              po.value(QStringLiteral("width")).toDouble(),
                                              po.value(QStringLiteral("height")).toDouble());
             picture.xOffset = po.value(QStringLiteral("x")).toDouble(0);
@@ -406,6 +439,9 @@ private:
         }
         const QString where = ws.Name() + u'!' + ref.toString();
         const CellRange range = RangeOf(ref.toString(), where);
+        LayOut(static_cast<long long>(range.last.row - range.first.row + 1) *
+                   (range.last.col - range.first.col + 1),
+               QStringLiteral("cells"), where);
         if (!style.isUndefined() && !style.isNull())
             ws.SetStyle(range, Resolve(style, where));
         const int row = range.first.row, col = range.first.col;
@@ -476,6 +512,7 @@ private:
     QStringList expanding_; // the named styles being worked out, outermost first
     int steps_ = 0;
     int allSteps_ = 0;
+    long long laidOut_ = 0; // cells, rows and columns laid out by the template's blocks and spans
     std::map<QString, CellStyle> resolved_; // emptied whenever the styles change
 };
 

@@ -129,7 +129,7 @@ TEST_F(DataSheet, ShowsEveryInputInItsRowAndForm) {
         {"RhCapitalContributions2", 9, "-1,500.00"},
         {"RhAdjustedMLP", 8, "20,000.00"},
         {"RhAdjustedPP", 9, "18,500.50"},
-        {"OriginalDate", 3, "None"}, // no car held before: the template's own
+        {"OriginalDate", 3, ""}, // no car held before: nothing
         {"RhPreDate", 4, "Basic Prices (Actual as at 06/04/10)"},
         {"RhRegDate", 6, "01/03/2010"},
         {"RhAge", 6, "New"},
@@ -144,9 +144,9 @@ TEST_F(DataSheet, ShowsEveryInputInItsRowAndForm) {
         {"RhGrossAnnual", 8, "£5,200.00"},
         {"RhUnusedAsSalary", 8, "£0.00"},
         {"RhCCActualBusiness", 8, "N"},
-        {"RhCCRateBusiness", 8, "45p"},
+        {"RhCCRateBusiness", 8, "45.00p"},
         {"RhCOActualBusiness", 8, "N"},
-        {"RhCORateBusiness", 8, "40p"},
+        {"RhCORateBusiness", 8, "40.00p"},
         {"RhFPCS", 8, "N"},
         {"RhEmployerFinance", 8, "6.50%"},
         {"RhEmployeeFinance", 8, "8.00%"},
@@ -185,33 +185,71 @@ TEST_F(DataSheet, ShowsEveryInputInItsRowAndForm) {
     EXPECT_EQ(Sheet(kData).CurrentSelection().col, 1);
 }
 
-TEST_F(DataSheet, PeriodRowsFollowTheDatePointOrTheDates) {
-    // Row i is the tax year starting in 2009 + i.
+// The period as the plan holds it, whether entered as tax years (the window sets the car's dates to the
+// years' first and last days) or as dates: the dates, and each tax year any day of which is in the period.
+TEST_F(DataSheet, PeriodRowsAndDatesFollowTheCarsPeriod) {
+    // Row i is the tax year starting on 6 April 2009 + i.
     struct Case {
-        int16_t datePoint;
+        int16_t datePoint; // below 1: entered as dates
+        QDate from, to;
         const char* rows;
-        bool dates;
     };
     const Case cases[] = {
-        {9, "YYYYNNNNNNNN", false},    // 2010/11 to 2013/14
-        {8, "NNYNNNNNNNNN", false},    // 2012/13 alone
-        {2, "YNNNNNNNNNNN", false},    // 2010/11 alone
-        {129, "YYYYYYYYNNNN", false},  // 2010/11 to 2017/18
-        {36, "NNYYYYNNNNNN", false},   // 2012/13 to 2015/16
-        {4096, "NNNNNNNNNNNY", false}, // 2021/22 alone
-        {-1, "NNNNNNNNNNNN", true},    {0, "NNNNNNNNNNNN", true},
+        {9, QDate(2010, 4, 6), QDate(2014, 4, 5), "YYYYNNNNNNNN"},    // 2010/11 to 2013/14
+        {8, QDate(2012, 4, 6), QDate(2013, 4, 5), "NNYNNNNNNNNN"},    // 2012/13 alone
+        {36, QDate(2012, 4, 6), QDate(2016, 4, 5), "NNYYYYNNNNNN"},   // 2012/13 to 2015/16
+        {4096, QDate(2021, 4, 6), QDate(2022, 4, 5), "NNNNNNNNNNNY"}, // 2021/22 alone
+        {-1, QDate(2011, 10, 1), QDate(2013, 2, 15), "NYYNNNNNNNNN"}, // part of 2011/12 and of 2012/13
+        {0, QDate(2013, 4, 5), QDate(2013, 4, 6),
+         "NNYYNNNNNNNN"}, // the last day of one, the first of the next
+        {0, QDate(2008, 4, 6), QDate(2010, 4, 6), "YNNNNNNNNNNN"}, // years before 2010/11 have no row
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString());
         ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        SetPeriod(c.from, c.to);
         Car().setDatePoint(c.datePoint);
         sheets.CreateDataSheet();
-        EXPECT_EQ(TaxYearRows(), QString::fromLatin1(c.rows)) << "date point " << c.datePoint;
-        EXPECT_EQ(Shown(QStringLiteral("RhFromDate"), 6), c.dates ? QStringLiteral("06/04/2010") : QString())
-            << "date point " << c.datePoint;
-        EXPECT_EQ(Shown(QStringLiteral("RhToDate"), 6), c.dates ? QStringLiteral("05/04/2014") : QString())
-            << "date point " << c.datePoint;
+        EXPECT_EQ(TaxYearRows(), QString::fromLatin1(c.rows));
+        EXPECT_EQ(Shown(QStringLiteral("RhFromDate"), 6), c.from.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(Shown(QStringLiteral("RhToDate"), 6), c.to.toString(QStringLiteral("dd/MM/yyyy")));
     }
     EXPECT_TRUE(boxes.Calls.empty());
+}
+
+// A rate of pence and a part of a penny is printed as the figures use it, and so are the prices: the
+// adjusted ones are labelled as adjusted, and the capital contribution taken off them is the part that
+// counts (at most 5000, ITEPA 2003 s.132(2)), so each column of prices adds up.
+TEST_F(DataSheet, RatesAndPricesAreTheOnesTheFiguresUse) {
+    Assumptions().setERCCBusinessMileageRate(0.135f);
+    Assumptions().setEROCBusinessMileageRate(0.455f);
+    Assumptions().setEmpContCapitalcosts(6000);
+    // 19000 + 1000 of accessories - 5000 counted; 17500.50 + 1000 - 5000.
+    Engine().setListPriceTotal(15000);
+    Engine().setPurchaseCostTotal(13500.5);
+    sheets.CreateDataSheet();
+    const Row rows[] = {
+        {"RhCCRateBusiness", 8, "13.50p"},
+        {"RhCORateBusiness", 8, "45.50p"},
+        {"RhCapitalContributions", 8, "-5,000.00"},
+        {"RhCapitalContributions2", 9, "-5,000.00"},
+        {"RhAdjustedMLP", 8, "15,000.00"},
+        {"RhAdjustedPP", 9, "13,500.50"},
+        {"RhListPrice", 6, "15,000.00"},
+        {"RhCapitalContributions3", 8, "£6,000.00"}, // what the employee pays, as entered
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Shown(row.name, row.col), row.shown) << row.name << " column " << row.col;
+    wb::Worksheet& ws = Sheet(kData);
+    EXPECT_EQ(ws.Text(ws.Row(QStringLiteral("RhListPrice")), 2), QStringLiteral("Adjusted list price"));
+    EXPECT_EQ(ws.Text(ws.Row(QStringLiteral("RhPurchasePrice")), 2),
+              QStringLiteral("Adjusted purchase price"));
+    // The list column adds up to the adjusted list price.
+    double column = 0;
+    for (const char* name :
+         {"RhListPrice2", "RhMLPAccessoryWith", "RhMLPAccessoryAfter", "RhCapitalContributions"})
+        column += Value(QString::fromLatin1(name), 8).number;
+    EXPECT_DOUBLE_EQ(column, Value(QStringLiteral("RhAdjustedMLP"), 8).number);
 }
 
 TEST_F(DataSheet, ResidualPassRunsAndItsValuesAreShown) {
@@ -258,9 +296,9 @@ TEST_F(DataSheet, MileageRatesShowOnlyWhenAnAgreedRateIsPaid) {
     };
     const Case cases[] = {
         {"True", "True", false, "Y", "", "Y", ""},
-        {"true", "0", false, "N", "45p", "N", "40p"}, // only "True" exactly counts
-        {"0", "0", true, "N", "45p", "N", ""},        // statutory rates: no own-car rate
-        {"TRUE", "True", true, "N", "45p", "Y", ""},
+        {"true", "0", false, "N", "45.00p", "N", "40.00p"}, // only "True" exactly counts
+        {"0", "0", true, "N", "45.00p", "N", ""},           // statutory rates: no own-car rate
+        {"TRUE", "True", true, "N", "45.00p", "Y", ""},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
@@ -394,7 +432,7 @@ TEST_F(DataSheet, WrittenReportReadsBackAsNumbersAndTexts) {
     EXPECT_EQ(value(QStringLiteral("RhRef"), "F").value(QStringLiteral("text")).toString(),
               QStringLiteral("=1+1"));
     EXPECT_EQ(value(QStringLiteral("RhCCRateBusiness"), "H").value(QStringLiteral("text")).toString(),
-              QStringLiteral("45p"));
+              QStringLiteral("45.00p"));
     // Every name of the sheet is there for the next report run.
     EXPECT_TRUE(data.value(QStringLiteral("names")).toObject().contains(QStringLiteral("RhTaxYear12")));
 }

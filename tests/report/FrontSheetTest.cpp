@@ -96,7 +96,7 @@ TEST_F(FrontSheet, WithoutLogoPreparedByStandsSevenRowsLower) {
         {"FSVersion", QStringLiteral("(Ver. %1.%2.%3)").arg(v.Major).arg(v.Minor).arg(v.Revision)},
         {"FsEmployer", "Acme Haulage Ltd"},
         {"FsEmployee", "Jo Bloggs"},
-        {"FsRef", "Ref: "},
+        {"FsRef", ""}, // no reference: no label left hanging
         {"FsUserName", "Orchard"},
         {"FsUserBusiness", "Orchard Advisers"},
         {"FsAddress1", "1 High Street"},
@@ -105,7 +105,7 @@ TEST_F(FrontSheet, WithoutLogoPreparedByStandsSevenRowsLower) {
         {"FsCounty", ""},
         {"FsPostCode", "LS1 1AA"},
         {"FsTel", "Tel: 0113 496 0000"},
-        {"FsFax", "Fax: "},
+        {"FsFax", ""}, // no fax number: no label either
         {"FsEmail", ""},
         {"FsWeb", "=HYPERLINK(\"x\")"}, // a text, never a formula
         {"FsDate", "14-Dec-2026"},
@@ -119,6 +119,31 @@ TEST_F(FrontSheet, WithoutLogoPreparedByStandsSevenRowsLower) {
     EXPECT_TRUE(ws.Pictures().empty());
     EXPECT_EQ(ws.CurrentSelection().firstRow, ws.Row(QStringLiteral("FSVersion")));
     EXPECT_EQ(ws.CurrentSelection().col, 1);
+}
+
+// "Ref:", "Tel:" and "Fax:" stand only before something: a blank value (spaces alone) leaves the row empty.
+TEST_F(FrontSheet, ALabelIsWrittenOnlyBeforeItsValue) {
+    const struct {
+        const char* value;
+        const char* ref;
+        const char* tel;
+        const char* fax;
+    } cases[] = {
+        {"AC/12", "Ref: AC/12", "Tel: AC/12", "Fax: AC/12"},
+        {"   ", "", "", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Customer().setCustomerRef(QString::fromLatin1(c.value));
+        gPlanner->Firm().setTel(QString::fromLatin1(c.value));
+        gPlanner->Firm().setFax(QString::fromLatin1(c.value));
+        sheets.CreateFrontSheet();
+        EXPECT_EQ(Text(QStringLiteral("FsRef")), QString::fromLatin1(c.ref));
+        EXPECT_EQ(Text(QStringLiteral("FsTel")), QString::fromLatin1(c.tel));
+        EXPECT_EQ(Text(QStringLiteral("FsFax")), QString::fromLatin1(c.fax));
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'\n').toStdString();
 }
 
 TEST_F(FrontSheet, LogoTopAt275AndCentredOn255) {
@@ -207,6 +232,17 @@ TEST_F(FrontSheet, LogoThatIsNoPictureStopsTheSheetWithItsBox) {
         EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Critical);
         EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("1004"));
     }
+}
+
+// A logo named by a device would be read without end: the sheet stops with a box naming it instead.
+TEST_F(FrontSheet, ALogoThatIsADeviceIsRefusedNamingIt) {
+    gPlanner->Firm().setLogoPath(QStringLiteral("/dev/zero"));
+    sheets.CreateFrontSheet();
+    EXPECT_TRUE(Sheet(kFront).Pictures().empty());
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_TRUE(boxes.Calls[0].prompt.contains(QStringLiteral(
+        "The logo picture /dev/zero cannot be opened: it is a device, a pipe or a folder, not a file")))
+        << boxes.Calls[0].prompt.toStdString();
 }
 
 TEST_F(FrontSheet, MissingNameStopsTheSheetAtThatRow) {

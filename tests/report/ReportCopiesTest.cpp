@@ -33,7 +33,38 @@ TEST_F(ReportCopies, TheNumberIsChosenBeforeTheCleanUp) {
         EXPECT_FALSE(QFile::exists(AppFile(Copy(n)))) << n;
     engine.EmployeeReport(false);
     EXPECT_EQ(spreadsheet.shown.last(), AppFile(Copy(1)));
-    EXPECT_FALSE(QFile::exists(AppFile(Copy(4))));
+}
+
+// The spreadsheet application opens a copy in its own time, and a copy it could not open is the one the
+// user was told to find: while the program runs, the next report leaves every copy it handed on. The next
+// start's engine clears them as usual.
+TEST_F(ReportCopies, ACopyHandedToTheSpreadsheetApplicationStaysWhileTheProgramRuns) {
+    for (bool shows : {true, false}) {
+        SCOPED_TRACE(shows ? "shown" : "not shown, saved as");
+        spreadsheet.fail = !shows;
+        engine.EmployeeReport(false);
+        engine.EmployeeReport(false);
+        engine.InfoRequest(false);
+        Report().setLastReportFileName(spreadsheet.shown.last());
+        engine.EmployeeReport(false);
+    }
+    const QStringList handed = {AppFile(Copy(1)),
+                                AppFile(Copy(2)),
+                                AppFile(QStringLiteral("Info Request form1.xlsx")),
+                                AppFile(Copy(3)),
+                                AppFile(Copy(4)),
+                                AppFile(Copy(5)),
+                                AppFile(QStringLiteral("Info Request form2.xlsx")),
+                                AppFile(Copy(6))};
+    EXPECT_EQ(spreadsheet.shown, handed);
+    for (const QString& path : handed)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+
+    ReportEngine nextStart;
+    nextStart.clearOldExcelFiles(QStringLiteral("/TVN Report"));
+    nextStart.clearOldExcelFiles(QStringLiteral("/Info Request form"));
+    for (const QString& path : handed)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
 }
 
 TEST_F(ReportCopies, ACopyOpenOrChangedKeepsItsNumber) {

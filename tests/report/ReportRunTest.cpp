@@ -63,8 +63,9 @@ TEST_F(ReportRun, InformationRequestAndCo2ListAreCopiedAsTheyAre) {
 
     engine.OpenCo2_120(false); // prints whatever its argument says
     EXPECT_EQ(spreadsheet.printed, QStringList{AppFile(QStringLiteral("PrintCo21.xlsx"))});
-    // The form was the copy opened last, so this run cleared it.
-    EXPECT_FALSE(QFile::exists(form));
+    // The form was handed to the spreadsheet application by this engine, which may not have opened it yet:
+    // the next run leaves it.
+    EXPECT_TRUE(QFile::exists(form));
 }
 
 TEST_F(ReportRun, AFailingBuilderLeavesNoWindowNoCopyAndOneReport) {
@@ -207,7 +208,8 @@ TEST_F(ReportRun, WithoutASpreadsheetApplicationTheUserIsToldWhereTheCopyIs) {
     EXPECT_TRUE(QFile::exists(copy));
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_TRUE(boxes.Calls[0].prompt.contains(copy)) << boxes.Calls[0].prompt.toStdString();
-    EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Report Failure"));
+    // The report is made; only showing it failed.
+    EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Report Saved"));
 }
 
 // A box of the run would sit under the progress window, which stays on top: the window goes first, once.
@@ -226,7 +228,7 @@ TEST_F(ReportRun, TheProgressWindowIsGoneBeforeAMessageOfTheRun) {
 
     spreadsheet.fail = true;
     engine.EmployeeReport(false);
-    EXPECT_EQ(witness.seen, QStringList{QStringLiteral("Report Failure after unload")});
+    EXPECT_EQ(witness.seen, QStringList{QStringLiteral("Report Saved after unload")});
     EXPECT_EQ(progress.calls.count(QStringLiteral("unload")), 1);
     EXPECT_EQ(&rt::ui::CurrentMessageBoxService(), &witness); // the run put the service back
 

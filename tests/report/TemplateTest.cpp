@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -171,7 +172,8 @@ TEST_F(TemplateFiles, StylesThatExpandWithoutEndAreRefusedAndOnlyACircleIsCalled
     };
     const QString wide = LoadError(Write("wide.json", styles(5, 60)));
     EXPECT_TRUE(wide.startsWith(QStringLiteral("1004 Template "))) << wide.toStdString();
-    EXPECT_TRUE(wide.contains(QStringLiteral("at A!A1"))) << wide.toStdString();
+    EXPECT_TRUE(wide.contains(QStringLiteral("the style at A!A1 expands to more than 10000 steps")))
+        << wide.toStdString();
     EXPECT_FALSE(wide.contains(QStringLiteral("circle"))) << wide.toStdString();
 
     // Twenty styles in a chain are a template like any other; two hundred are refused, but not as a circle.
@@ -186,6 +188,110 @@ TEST_F(TemplateFiles, StylesThatExpandWithoutEndAreRefusedAndOnlyACircleIsCalled
     const QString circle = LoadError(Write("circle.json", R"({"styles": {"a": {"base": "b"}, "b": ["c"],
       "c": {"base": "a", "bold": true}}, "sheets": [{"name": "A", "cells": [["A1", 1, "a"]]}]})"));
     EXPECT_TRUE(circle.contains(QStringLiteral("circle (a > b > c > a) at A!A1"))) << circle.toStdString();
+}
+
+// Each style of a template stays under its own bound, but many cells each with a style of their own add up:
+// "big" is based on 4000 copies of "leaf", about 8000 steps a cell, and 130 cells of it with sizes of
+// their own are over a million steps in all. Fewer cells load.
+TEST_F(TemplateFiles, ManyStylesEachUnderItsBoundAreRefusedTogetherByTheTemplatesBound) {
+    const auto styled = [](int cells) {
+        QStringList leaves;
+        for (int i = 0; i < 4000; ++i)
+            leaves << QStringLiteral("\"leaf\"");
+        QStringList entries;
+        for (int c = 1; c <= cells; ++c)
+            entries << QStringLiteral("[\"A%1\", 1, [\"big\", {\"size\": %2}]]").arg(c).arg(6 + c % 400);
+        return QStringLiteral("{\"styles\": {\"leaf\": {\"bold\": true}, \"big\": {\"base\": [%1]}}, "
+                              "\"sheets\": [{\"name\": \"A\", \"cells\": [%2]}]}")
+            .arg(leaves.join(u','), entries.join(u','))
+            .toUtf8();
+    };
+    const QString many = LoadError(Write("many.json", styled(130)));
+    EXPECT_TRUE(many.startsWith(QStringLiteral("1004 Template "))) << many.toStdString();
+    EXPECT_TRUE(many.contains(QStringLiteral("the styles take more than 1000000 steps to work out (at A!A")))
+        << many.toStdString();
+    EXPECT_FALSE(many.contains(QStringLiteral("expands to more than"))) << many.toStdString();
+    const QString some = Write("some.json", styled(100));
+    ASSERT_EQ(LoadError(some), QString());
+    EXPECT_TRUE(wb::LoadTemplate(some)->Worksheets(QStringLiteral("A")).Style(100, 1).bold);
+}
+
+// A block, a row or column span each lays out its cells one by one: one the size of a sheet is refused
+// with the file and the place named, and so are blocks that together cover more than a template needs.
+TEST_F(TemplateFiles, BlocksAndSpansTooLargeToLayOutAreRefused) {
+    QStringList quarterSheets; // twenty-five blocks of 9000 cells: each allowed, together too many
+    for (int b = 0; b < 25; ++b)
+        quarterSheets << QStringLiteral("{\"ref\": \"A%1:I%2\", \"style\": {\"bold\": true}}")
+                             .arg(b * 1000 + 1)
+                             .arg(b * 1000 + 1000);
+    const struct {
+        QByteArray json;
+        const char* expected;
+    } cases[] = {
+        {R"({"sheets": [{"name": "A", "cells": [{"ref": "A1:XFD1048576", "style": {"bold": true}}]}]})",
+         "A!A1:XFD1048576 covers 17179869184 cells, more than the 10000 one block may cover"},
+        {R"({"sheets": [{"name": "A", "cells": [{"ref": "A1:CV200", "style": {"bold": true}}]}]})",
+         "A!A1:CV200 covers 20000 cells, more than the 10000"},
+        {R"({"sheets": [{"name": "A", "rows": {"1:1048576": {"hidden": true}}}]})",
+         "A rows 1:1048576 covers 1048576 rows, more than the 10000"},
+        {R"({"sheets": [{"name": "A", "columns": {"A:XFD": 12}}]})",
+         "A columns A:XFD covers 16384 columns, more than the 10000"},
+        {"{\"sheets\": [{\"name\": \"A\", \"cells\": [" + quarterSheets.join(u',').toUtf8() + "]}]}",
+         "the template's blocks cover more than 200000 cells in all (at A!A22001:I23000)"},
+    };
+    for (const auto& c : cases) {
+        const QString path = Write("large.json", c.json);
+        const QString error = LoadError(path);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("1004 Template ") + path)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected)))
+            << c.expected << " / " << error.toStdString();
+    }
+    // Twenty-two of the blocks are a template like any other.
+    quarterSheets = quarterSheets.mid(0, 22);
+    const QString fewer = Write("fewer.json", "{\"sheets\": [{\"name\": \"A\", \"cells\": [" +
+                                                  quarterSheets.join(u',').toUtf8() + "]}]}");
+    ASSERT_EQ(LoadError(fewer), QString());
+    EXPECT_TRUE(wb::LoadTemplate(fewer)->Worksheets(QStringLiteral("A")).Style(22000, 9).bold);
+}
+
+// A picture, a sheet or a styles file is read whole: a device (read without end), a folder or a file too
+// large for any report is refused, naming the file, before anything is read from it.
+TEST_F(TemplateFiles, FilesThatCannotBeReadWholeAreRefusedNamingThem) {
+    QFile large(dir.filePath(QStringLiteral("large.png")));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(33LL * 1024 * 1024)); // sparse: no disk taken
+    large.close();
+    const QString folder = dir.filePath(QStringLiteral("folder.png"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto picture = [](const QString& file) {
+        return QStringLiteral(
+                   "{\"sheets\": [{\"name\": \"A\", \"pictures\": [{\"ref\": \"B2\", \"file\": \"%1\"}]}]}")
+            .arg(file)
+            .toUtf8();
+    };
+    const struct {
+        QByteArray json;
+        QString expected;
+    } cases[] = {
+        {picture(QStringLiteral("/dev/zero")),
+         QStringLiteral(
+             "the picture /dev/zero cannot be read at A picture: it is a device, a pipe or a folder, "
+             "not a file")},
+        {picture(folder),
+         QStringLiteral("the picture %1 cannot be read at A picture: it is a device").arg(folder)},
+        {picture(large.fileName()),
+         QStringLiteral("the picture %1 cannot be read at A picture: it is larger than 32 MB")
+             .arg(large.fileName())},
+        {R"({"sheets": ["/dev/zero"]})",
+         QStringLiteral("Template /dev/zero: it is a device, a pipe or a folder, not a file")},
+        {R"({"styleFiles": ["/dev/zero"], "sheets": [{"name": "A"}]})",
+         QStringLiteral("Template /dev/zero: it is a device, a pipe or a folder, not a file")},
+    };
+    for (const auto& c : cases) {
+        const QString error = LoadError(Write("files.json", c.json));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("1004 Template "))) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.expected)) << c.expected.toStdString() << " / " << error.toStdString();
+    }
 }
 
 TEST_F(TemplateFiles, SheetStylesServeTheirOwnSheetOnly) {
