@@ -67,4 +67,10 @@ bool AdjustedListPriceTooHigh(double adjustedList, const QDate& purchased) {
     return purchased < limitEnds && rt::ParseNumber(rt::Format(adjustedList, QStringLiteral("##,0"))) > limit;
 }
 
+QDate PurchaseDate(const QDate& purchased, const QDate& registered, const QDate& registeredBefore) {
+    if (purchased < registered || purchased == registeredBefore)
+        return registered;
+    return purchased;
+}
+
 } // namespace PlanRules

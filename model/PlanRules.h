@@ -35,6 +35,12 @@ QDate LatestPeriodEnd(const QDate& start);
 // The start of the first tax year a period ending on end may reach back to.
 QDate EarliestPeriodStart(const QDate& end);
 
+// --- the car's purchase date ---------------------------------------------------------------------------
+
+// A car is not bought before it is registered. A purchase date still at the registration date it was
+// last given (or never chosen) is no choice of the user's: it moves with the registration date.
+QDate PurchaseDate(const QDate& purchased, const QDate& registered, const QDate& registeredBefore);
+
 // --- prices including accessories -----------------------------------------------------------------------
 
 struct CarPrices {

@@ -195,13 +195,15 @@ TEST_F(CarSelectorTest, LongTypeTextAndAnEmptyFigure) {
     EXPECT_EQ(s.txtCO2->text(), QString());
     Leave(s.txtCO2);
     EXPECT_EQ(s.txtCO2->text(), QStringLiteral("0"));
+    // The MPG keeps the decimals typed, as the list shows them, into the Main tab and the car.
     Type(s.txtMPG, QStringLiteral("45.6"));
     Leave(s.txtMPG);
-    EXPECT_EQ(s.txtMPG->text(), QStringLiteral("46"));
+    EXPECT_EQ(s.txtMPG->text(), QStringLiteral("45.6"));
     Click(s.cmdOK);
     EXPECT_TRUE(boxes.Calls.empty());
     EXPECT_FALSE(s.isVisible());
-    EXPECT_FLOAT_EQ(Car().MPG(), 46.0f);
+    EXPECT_EQ(w->txtMPG->text(), QStringLiteral("45.6"));
+    EXPECT_FLOAT_EQ(Car().MPG(), 45.6f);
 }
 
 TEST_F(CarSelectorTest, ListsFollowTheChosenMakeAndModel) {

@@ -14,6 +14,8 @@
 #include "runtime/app/AppInfo.h"
 #include "tests/report/XlsxProbe.h"
 #include "tests/ui/PlanDialogsFixture.h"
+#include "tests/ui/PlanWindowValues.h"
+#include "tests/ui/ProgramStaging.h"
 #include "tests/ui/Screenshot.h"
 #include "ui/common/ModalRunner.h"
 #include "ui/main/MainWindowAccess.h"
@@ -51,12 +53,6 @@
 namespace uitest {
 namespace {
 
-struct RecordingSpreadsheet : SpreadsheetAppPort {
-    void Show(const QString& path) override { shown << path; }
-    void Print(const QString& path) override { printed << path; }
-    QStringList shown, printed;
-};
-
 // One expected modal dialog and what the user does in it.
 struct Step {
     QString dialog; // its object name
@@ -69,9 +65,7 @@ protected:
         PlanDialogsFixture::SetUp();
         gPlanSaved = true;
         StageTemplates();
-        // The vehicle data lies beside the plan database.
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVANE_STAGED_VCA_DB),
-                                QFileInfo(gDatabasePath).dir().filePath(QStringLiteral("vca_data.mdb"))));
+        StageVehicleData();
         app::InstallProgramWindows();
         app::InstallMainWindowAccess();
         ui::SetNewPlanConfirmationPort(nullptr);
@@ -98,18 +92,6 @@ protected:
         SetProgressWindowPort(nullptr);
         frmSplash::SetTimerInterval(0); // the design's interval again
         PlanDialogsFixture::TearDown();
-    }
-
-    void StageTemplates() {
-        const QString source = QStringLiteral(TORVANE_TEMPLATES);
-        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString target =
-                rt::AppPath() + QStringLiteral("/Templates/") + QDir(source).relativeFilePath(file);
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
-        }
     }
 
     // Shows the dialog modally, as the program does, with the next step of the script acting in it.
@@ -184,22 +166,6 @@ protected:
         test_support::Screenshot(w, QStringLiteral("frmVehicle-tab%1").arg(tab));
     }
 
-    // What the plan window shows: every box's text and every tick and option, by object name.
-    static QMap<QString, QString> Shown(frmVehicle& w) {
-        QMap<QString, QString> shown;
-        for (auto* box : w.findChildren<QLineEdit*>())
-            if (!box->objectName().isEmpty() && !box->objectName().startsWith(QLatin1String("qt_")))
-                shown[box->objectName()] = box->text();
-        for (auto* box : w.findChildren<QAbstractButton*>())
-            if (box->isCheckable() && !box->objectName().isEmpty())
-                shown[box->objectName()] = box->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
-        // The period's pickers only count in "Actual Dates"; with tax years they are disabled and stale.
-        for (auto* box : w.findChildren<QDateEdit*>())
-            if (box->isEnabled() || box == w.dtpRegDate)
-                shown[box->objectName()] = box->date().toString(Qt::ISODate);
-        return shown;
-    }
-
     int PlanCount() {
         auto rs = Db()->OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM tblCustomer"));
         return rs->Fields("n").AsLong();
@@ -211,15 +177,6 @@ protected:
     ProgressWindowService progress;
     RecordingSpreadsheet spreadsheet;
 };
-
-// A box's text as it came back: the same text, or the same number in another format.
-bool SameValue(const QString& after, const QString& before) {
-    if (after == before)
-        return true;
-    bool a = false, b = false;
-    const double x = QString(after).remove(u',').toDouble(&a), y = QString(before).remove(u',').toDouble(&b);
-    return a && b && x == y;
-}
 
 // The named cell's value on a probed sheet, in the given column of the name's row.
 double NamedValue(const QJsonObject& sheet, const QString& name, const QString& column) {

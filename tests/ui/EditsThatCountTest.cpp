@@ -90,7 +90,7 @@ TEST_F(EditsThatCountTest, EveryNumberBoxMarksThePlanWhenItsNumberChanges) {
         boxes.Calls.clear();
         EXPECT_FALSE(gPlanSaved) << "a new number went unmarked";
     }
-    for (const char* box : {"txtInsurance", "txtRoadTax", "txtBusinessMiles", "txtCHMonthlyCharge"})
+    for (const char* box : {"txtInsurance", "txtMaintenance", "txtBusinessMiles", "txtCHMonthlyCharge"})
         EXPECT_TRUE(walked.contains(QLatin1String(box))) << box << " was not walked";
 }
 

@@ -192,8 +192,9 @@ TEST_F(FinanceTabTest, TypedFiguresAreStoredConvertedAndFormattedOnLeaving) {
         {w->txtCHExcessFirstPence, "8.5", 0.085, "8.50", 0.085, [&] { return t.CHExcessFirstPence(); }},
         {w->txtCHExcessSecondPence, "1,234.5", 12.345, "1,234.50", 12.345,
          [&] { return t.CHExcessSecondPence(); }},
-        {w->txtCHAnnualMileage, "12345.5", 12346, "12,346", 12346, [&] { return t.CHAnnualMileage(); }},
-        {w->txtCHExcessFirstMiles, "2500.5", 2500.5, "2,501", 2501, [&] { return t.CHExcessFirstMiles(); }},
+        // Whole miles: the point is not taken, so no fraction is shown that the plan would drop.
+        {w->txtCHAnnualMileage, "12345.5", 123455, "123,455", 123455, [&] { return t.CHAnnualMileage(); }},
+        {w->txtCHExcessFirstMiles, "2,500", 2500, "2,500", 2500, [&] { return t.CHExcessFirstMiles(); }},
         {w->txtCHServiceCharge, "25.755", 25.755, "25.76", 25.76, [&] { return t.CHServiceCharge(); }},
         {w->txtEmpOCFinance, "150", 100, "100.00", 100, [&] { return t.COFinance(); }},
         {w->txtEmpOCFinance, "99.5", 99.5, "99.50", 99.5, [&] { return t.COFinance(); }},

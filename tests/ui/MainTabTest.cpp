@@ -312,24 +312,24 @@ TEST_F(MainTabTest, FuelOptionSetsTheFuelAndRefreshesTheRoadTax) {
     EXPECT_EQ(boxes.Calls.back().prompt, QStringLiteral("Diesel"));
 }
 
-TEST_F(MainTabTest, RoadTaxBoxRefreshesPlainAndFormatsOnLeaving) {
-    // An emptied box stores 0 without marking the plan unsaved.
+// The road tax box shows the duty worked out, read-only: typing changes neither the box nor the plan, and
+// Enter in the insurance box goes on to the first box that takes typing.
+TEST_F(MainTabTest, RoadTaxBoxShowsTheDutyAndTakesNoTyping) {
+    w->dtpRegDate->setDate(QDate(2012, 4, 1));
+    Type(w->txtCo2, QStringLiteral("300"));
+    const QString duty = RoadTaxNow();
+    ASSERT_EQ(w->txtRoadTax->text(), duty);
     gPlanSaved = true;
-    Type(w->txtRoadTax, QString());
-    EXPECT_EQ(w->txtRoadTax->text(), QString());
-    EXPECT_TRUE(gPlanSaved);
-    Leave(w->txtRoadTax);
-    EXPECT_EQ(w->txtRoadTax->text(), QStringLiteral("0.00"));
-    EXPECT_FALSE(gPlanSaved);
-
-    Type(w->txtRoadTax, QStringLiteral("1000"));
-    Leave(w->txtRoadTax);
-    EXPECT_EQ(w->txtRoadTax->text(), QStringLiteral("1,000.00"));
-
-    QTest::keyClick(w->txtRoadTax, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), w->txtMaintenance);
+    for (const char* typed : {"", "1000"}) {
+        SCOPED_TRACE(typed);
+        Type(w->txtRoadTax, QString::fromLatin1(typed));
+        Leave(w->txtRoadTax);
+        EXPECT_TRUE(w->txtRoadTax->isReadOnly());
+        EXPECT_EQ(w->txtRoadTax->text(), duty);
+        EXPECT_TRUE(gPlanSaved);
+    }
     QTest::keyClick(w->txtInsurance, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), w->txtRoadTax);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtMaintenance);
 }
 
 // A duty of 1000 pounds or more: a refresh writes it without a separator.

@@ -73,7 +73,8 @@ TEST_F(NumberBoxTypingTest, AKeyThatSpoilsTheNumberIsIgnored) {
         EXPECT_EQ(r.box->text(), QStringLiteral("40")); // no negatives here
         r.box->setCursorPosition(2);
         QTest::keyClicks(r.box, QStringLiteral("."));
-        EXPECT_EQ(r.box->text(), QStringLiteral("40.")); // a point still goes in
+        // A point still goes in, but not into a box of whole miles, which would drop the fraction.
+        EXPECT_EQ(r.box->text(), r.box == w->txtBusinessMiles ? QStringLiteral("40") : QStringLiteral("40."));
         Type(r.box, QStringLiteral("40"));
         EXPECT_EQ(r.stored(), held);
     }

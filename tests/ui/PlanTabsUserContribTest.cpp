@@ -228,7 +228,7 @@ TEST_F(PlanTabsTest, IncomeTaxKeepsTheLastNumberAndWarnsOnLeavingWithText) {
     gPlanSaved = true;
     Type(w->cmbTax, QStringLiteral("x"));
     EXPECT_FLOAT_EQ(Terms().IncomeTax(), 40);
-    EXPECT_FALSE(gPlanSaved);
+    EXPECT_TRUE(gPlanSaved); // the plan keeps its rate, so nothing is left to save
     Leave(w->cmbTax);
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("Marginal Tax must be numeric"));
@@ -337,48 +337,55 @@ TEST_F(PlanTabsTest, CapitalContributionAbove5000IsCutOnLeaving) {
     }
 }
 
-TEST_F(PlanTabsTest, MileageRatesStorePoundsSetTheRateMethodAndWarnOnLeaving) {
+// A rate the box takes is shown, stored in pounds and sets the rate method; one outside 1p to 300p is
+// refused on leaving with a box and the rate the plan keeps is shown again. Paying nothing a mile is the
+// No beside the actual costs, so 0 and an emptied box are refused too.
+TEST_F(PlanTabsTest, MileageRatesStorePoundsSetTheRateMethodAndRefuseRatesOutOfBounds) {
     struct Row {
         bool ownCar;
         const char* typed;
-        float stored; // from 0.3 before
-        const char* method;
+        const char* shown; // once left
+        float stored;      // from 30p before
         const char* warning;
     };
     const Row rows[] = {
-        {false, "45", 0.45f, "0", nullptr},
-        {true, "45", 0.45f, "0", nullptr},
-        {false, "1", 0.01f, "0", "The mileage rate must be greater than 1p | Invalid Entry"},
-        {true, "301", 3.01f, "0", "The mileage rate must be less than 300p | Invalid Entry"},
-        {false, "0", 0.3f, "True", nullptr},
+        {false, "45", "45", 0.45f, nullptr},
+        {true, "45", "45", 0.45f, nullptr},
+        {true, "300", "300", 3.0f, nullptr},
+        {true, "12.5", "12.5", 0.125f, nullptr},
+        {false, "1", "30", 0.3f, "The mileage rate must be greater than 1p | Invalid Entry"},
+        {true, "301", "30", 0.3f, "The mileage rate must be less than 300p | Invalid Entry"},
+        {false, "0", "30", 0.3f, "The mileage rate must be greater than 1p | Invalid Entry"},
+        {true, "0", "30", 0.3f, "The mileage rate must be greater than 1p | Invalid Entry"},
+        {true, "", "30", 0.3f, "The mileage rate must be greater than 1p | Invalid Entry"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.ownCar ? "own car " : "company car ") + r.typed);
         const OptionPair& pair = r.ownCar ? w->optEROCBusinessActualCost : w->optERCCBusinessActualCost;
         QLineEdit* box = r.ownCar ? w->txtEROCBusinessMileageRate : w->txtERCCBusinessMileageRate;
+        const auto rate = [&] {
+            return r.ownCar ? Terms().EROCBusinessMileageRate() : Terms().ERCCBusinessMileageRate();
+        };
         pair[1]->click(); // actual cost: rate box "0", method "True"
         EXPECT_EQ(box->text(), QStringLiteral("0"));
-        (Terms().*(r.ownCar ? &clsCusAssumptions::setEROCBusinessMileageRate
-                            : &clsCusAssumptions::setERCCBusinessMileageRate))(0.3f);
+        Type(box, QStringLiteral("30"));
+        Leave(box);
+        ASSERT_FLOAT_EQ(rate(), 0.3f);
+        EXPECT_FALSE(pair[1]->isChecked());
         gPlanSaved = true;
         TakeBoxes();
         Type(box, QString::fromLatin1(r.typed));
-        const float rate = r.ownCar ? Terms().EROCBusinessMileageRate() : Terms().ERCCBusinessMileageRate();
-        EXPECT_FLOAT_EQ(rate, r.stored);
-        EXPECT_EQ(r.ownCar ? Terms().EROCBusinessActualCost() : Terms().ERCCBusinessActualCost(),
-                  QString::fromLatin1(r.method));
-        EXPECT_EQ(pair[1]->isChecked(), QString::fromLatin1(r.method) == QStringLiteral("True"));
-        EXPECT_FALSE(gPlanSaved);
         Leave(box);
         EXPECT_EQ(TakeBoxes(), r.warning ? QStringList{QString::fromLatin1(r.warning)} : QStringList{});
+        EXPECT_EQ(box->text(), QString::fromLatin1(r.shown));
+        EXPECT_FLOAT_EQ(rate(), r.stored);
+        EXPECT_EQ(r.ownCar ? Terms().EROCBusinessActualCost() : Terms().ERCCBusinessActualCost(),
+                  QStringLiteral("0"));
+        EXPECT_FALSE(pair[0]->isChecked() || pair[1]->isChecked());
+        if (!r.warning) {
+            EXPECT_FALSE(gPlanSaved);
+        }
     }
-
-    // Emptied, the rate stays; leaving shows 0.
-    Type(w->txtERCCBusinessMileageRate, QStringLiteral("45"));
-    Type(w->txtERCCBusinessMileageRate, QString());
-    EXPECT_FLOAT_EQ(Terms().ERCCBusinessMileageRate(), 0.45f);
-    Leave(w->txtERCCBusinessMileageRate);
-    EXPECT_EQ(w->txtERCCBusinessMileageRate->text(), QStringLiteral("0"));
 }
 
 TEST_F(PlanTabsTest, AdvisoryTickLocksTheAdvisoryRateAndExcludesDispensation) {

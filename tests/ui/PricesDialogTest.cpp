@@ -471,6 +471,28 @@ TEST_F(PricesDialogTest, PurchaseDateNeverBeforeRegistrationAndWhichEmptyBoxesAr
     EXPECT_DOUBLE_EQ(Car().AccessoryAfter(), 0);
 }
 
+// A purchase date picked before the registration date is refused on OK with a box naming the
+// registration date; the dialog stays open and the plan keeps its date until a date on or after it is
+// picked.
+TEST_F(PricesDialogTest, APurchaseDatePickedBeforeRegistrationIsRefusedOnOK) {
+    frmAccessories& d = Open();
+    d.show();
+    boxes.Calls.clear();
+    d.dtpPurchased->setDate(QDate(2012, 2, 29));
+    d.cmdOK->click();
+    ASSERT_EQ(Prompts(),
+              QStringList{QStringLiteral("The purchase date cannot be before the registration date "
+                                         "(01/03/2012).")});
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(Car().DatePurchased(), QDate(2012, 3, 1));
+    boxes.Calls.clear();
+    d.dtpPurchased->setDate(QDate(2012, 3, 2));
+    d.cmdOK->click();
+    EXPECT_EQ(Prompts(), QStringList{});
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(Car().DatePurchased(), QDate(2012, 3, 2));
+}
+
 // Tab leaves the purchase date for the list price, whatever part of the date it was in: what is typed
 // next is the price, and the date stays as it was.
 TEST_F(PricesDialogTest, TabLeavesThePurchaseDateForTheListPrice) {

@@ -33,6 +33,8 @@ private:
     int before_; // the length before the edit under validation
 };
 
+const char* const kWholeOnly = "takesWholeNumbersOnly";
+
 bool NumberSoFar(const QString& text, bool allowNegative) {
     if (text.isEmpty() || (allowNegative && text == QLatin1String("-")))
         return true;
@@ -59,6 +61,8 @@ public:
             after.replace(box_->selectionStart(), box_->selectedText().size(), typed);
         else
             after.insert(box_->cursorPosition(), typed);
+        if (box_->property(kWholeOnly).toBool() && after.contains(QLatin1Char('.')))
+            return true;
         return !NumberSoFar(after, allowNegative_);
     }
 
@@ -88,6 +92,11 @@ void TakeNumbersOnly(QLineEdit* box, bool allowNegative) {
         return;
     box->setProperty(kTaken, true);
     new NumberKeys(box, allowNegative);
+}
+
+void TakeWholeNumbersOnly(QLineEdit* box) {
+    TakeNumbersOnly(box, false);
+    box->setProperty(kWholeOnly, true);
 }
 
 } // namespace ui

@@ -16,5 +16,8 @@ int TypingLimit(const QLineEdit* box);
 // any other key is ignored and the box keeps what it holds. A pasted or dropped text that is no number is
 // answered by StandardFunctions::ValidateNumericText on the box.
 void TakeNumbersOnly(QLineEdit* box, bool allowNegative);
+// As TakeNumbersOnly, without a decimal point: a box that keeps whole numbers never shows a fraction it
+// would drop.
+void TakeWholeNumbersOnly(QLineEdit* box);
 
 } // namespace ui

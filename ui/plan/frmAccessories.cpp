@@ -413,7 +413,7 @@ void frmAccessories::CheckAccTotal() {
 void frmAccessories::getAccData() {
     Filling filling(*this);
     clsVehicle& car = Car();
-    dtpPurchased->setDate(car.RegDate() > car.DatePurchased() ? car.RegDate() : car.DatePurchased());
+    dtpPurchased->setDate(PlanRules::PurchaseDate(car.DatePurchased(), car.RegDate(), car.RegDate()));
 
     txtAccAfter->setText(Money(car.AccessoryAfter()));
     txtAccBefore->setText(Money(car.AccessoryBefore()));
@@ -506,6 +506,13 @@ void frmAccessories::cmdOK_Click() {
         gPlanNotNew = true;
         if (!accepted)
             return;
+        // Kept as picked, a date before the registration would be moved to it only on reopening.
+        if (dtpPurchased->date() < Car().RegDate()) {
+            MsgBox(QStringLiteral("The purchase date cannot be before the registration date (") +
+                       rt::Format(Car().RegDate(), QStringLiteral("dd/mm/yyyy")) + QStringLiteral(")."),
+                   Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Warning"));
+            return;
+        }
         SaveAccData();
         hide();
         ui::plan::Engine().ResidualDate();

@@ -395,9 +395,13 @@ void frmVehicle::BindNumberBox(QLineEdit* box, WhenEmpty empty, std::function<vo
                     store(0);
                 return;
             }
-            PlanEdited();
             try {
-                store(rt::ParseNumber(text));
+                const double value = rt::ParseNumber(text);
+                // A number shown again in another format ("20" left as "20.00") is no edit.
+                const QString before = box->property(kStoredText).toString();
+                if (!rt::IsNumeric(before) || rt::ParseNumber(before) != value)
+                    PlanEdited();
+                store(value);
                 NoteStored(box);
             } catch (const rt::RuntimeError& e) {
                 if (e.Number() != rt::errOverflow)
@@ -425,6 +429,7 @@ void frmVehicle::FormatAmountOnLeave(QLineEdit* box) {
 }
 
 void frmVehicle::FormatWholeOnLeave(QLineEdit* box) {
+    ui::TakeWholeNumbersOnly(box);
     ui::OnLostFocus(box, [box] { Rule([box] { modMain::FormatWholeBox(*box); }); });
 }
 

@@ -205,7 +205,8 @@ void frmVehicleLookup::Connect() {
                 [box] { StandardFunctions::ValidateNumericText(*box, false, QVariant(QString()), false); });
     }
     ui::OnLostFocus(txtEngineSize, [this] { modMain::BlankToZero(*txtEngineSize); });
-    ui::OnLostFocus(txtMPG, [this] { modMain::FormatWholeBox(*txtMPG); });
+    // Kept as typed: the Main tab and the figures take the decimals the list shows.
+    ui::OnLostFocus(txtMPG, [this] { modMain::BlankToZero(*txtMPG); });
     ui::OnLostFocus(txtCO2, [this] { modMain::FormatWholeBox(*txtCO2); });
     connect(txtTransmission, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text == QLatin1String("M"))

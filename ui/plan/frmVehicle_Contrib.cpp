@@ -31,6 +31,11 @@ using rt::ui::MsgBox;
 
 namespace {
 
+// A business mileage rate in pence, as the boxes take it.
+bool MileageRateAllowed(double pence) {
+    return pence > 1 && pence <= 300;
+}
+
 // The page on the cash alternative and what is assumed about the arrangement behind it.
 constexpr int kCashAlternativeHelpTopic = 620;
 
@@ -130,34 +135,40 @@ void frmVehicle::ConnectContribTab() {
             });
         });
         ui::TakeNumbersOnly(car.rate, false);
+        // A rate is kept only within its bounds: one outside them never reaches the plan, and leaving the
+        // box refuses it and shows again the rate the plan still uses.
         QObject::connect(car.rate, &QLineEdit::textChanged, car.rate, [car] {
             Rule([&] {
                 StandardFunctions::ValidateNumericText(*car.rate, false, QVariant(QString()), false);
                 const QString text = car.rate->text();
-                if (text.isEmpty())
+                if (text.isEmpty() || !rt::IsNumeric(text))
                     return;
-                PlanEdited();
                 const double pence = rt::ParseNumber(text);
-                if (pence <= 0)
+                if (!MileageRateAllowed(pence))
                     return;
                 (ui::plan::Terms().*car.setMethod)(QStringLiteral("0"));
                 ClearOptions({car.actualCost[1], car.actualCost[0]});
                 (ui::plan::Terms().*car.setRate)(rt::CSng(pence / 100));
+                PlanEdited();
             });
         });
+        ui::OnGotFocus(car.rate, [box = car.rate] { box->setProperty("textOnEntry", box->text()); });
         ui::OnLostFocus(car.rate, [box = car.rate] {
             Rule([box] {
+                const QString entered = box->property("textOnEntry").toString();
+                if (box->text() == entered)
+                    return;
                 if (!rt::IsNumeric(box->text()))
                     box->setText(QStringLiteral("0"));
                 const double pence = rt::ParseNumber(box->text());
-                if (pence == 0)
-                    return;
-                if (pence <= 1)
-                    MsgBox(QStringLiteral("The mileage rate must be greater than 1p"), Buttons::OKOnly,
-                           Icon::Exclamation, QStringLiteral("Invalid Entry"));
-                else if (pence > 300)
-                    MsgBox(QStringLiteral("The mileage rate must be less than 300p"), Buttons::OKOnly,
-                           Icon::Exclamation, QStringLiteral("Invalid Entry"));
+                if (!MileageRateAllowed(pence)) {
+                    // Paying nothing a mile is the No beside the actual costs, which the plan keeps as such.
+                    MsgBox(pence <= 1 ? QStringLiteral("The mileage rate must be greater than 1p")
+                                      : QStringLiteral("The mileage rate must be less than 300p"),
+                           Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Invalid Entry"));
+                    box->setText(entered);
+                }
+                box->setProperty("textOnEntry", box->text());
             });
         });
     }

@@ -91,7 +91,10 @@ void frmVehicle::ConnectMainTab() {
         if (index < 0)
             return;
         Rule([&] {
-            Car().setTransmission(cmbTransmission->itemText(index));
+            const QString chosen = cmbTransmission->itemText(index);
+            if (chosen == Car().Transmission())
+                return; // the drop-down opened and closed on the same item
+            Car().setTransmission(chosen);
             PlanEdited();
         });
     });
@@ -165,7 +168,9 @@ void frmVehicle::ConnectMainTab() {
         MsgBox(QStringLiteral("Please select the registration date to calculate the age"), Buttons::OKOnly);
     });
 
-    // Mileage
+    // Mileage, in whole miles
+    ui::TakeWholeNumbersOnly(txtBusinessMiles);
+    ui::TakeWholeNumbersOnly(txtPrivateMiles);
     BindNumberBox(txtBusinessMiles, WhenEmpty::StoreZero,
                   [](double v) { Terms().setBusinessMiles(rt::CLng(v)); });
     FocusOnEnter(txtBusinessMiles, txtPrivateMiles, [this] { TotalMilesEnter(); });
@@ -199,11 +204,8 @@ void frmVehicle::ConnectMainTab() {
 
     // Running costs
     BindNumberBox(txtInsurance, WhenEmpty::StoreZero, [](double v) { Car().setCarInsurance(v); });
-    FocusOnEnter(txtInsurance, txtRoadTax);
+    FocusOnEnter(txtInsurance, txtMaintenance);
     FormatAmountOnLeave(txtInsurance);
-    BindNumberBox(txtRoadTax, WhenEmpty::StoreZero, [](double v) { Car().setRoadTax(v); });
-    FocusOnEnter(txtRoadTax, txtMaintenance);
-    FormatAmountOnLeave(txtRoadTax);
     BindNumberBox(txtMaintenance, WhenEmpty::StoreZero, [](double v) { Car().setMaintenance(v); });
     FocusOnEnter(txtMaintenance, txtAARAC);
     FormatAmountOnLeave(txtMaintenance);
@@ -256,9 +258,20 @@ void frmVehicle::dtpRegDate_Change() {
         ChkCo2->setEnabled(true);
     }
 
-    Car().setRegDate(date);
+    const QDate registeredBefore = car.RegDate();
+    car.setRegDate(date);
     txtVAT->setText(QStringLiteral("20"));
-    if (auto* prices = ui::AccessoriesDialog())
+    auto* prices = ui::AccessoriesDialog();
+    // The purchase date the plan is reopened with, at once: the figures must not change on reopening.
+    const QDate purchased = PlanRules::PurchaseDate(car.DatePurchased(), date, registeredBefore);
+    if (purchased != car.DatePurchased()) {
+        car.setDatePurchased(purchased);
+        if (!car.ExistingCar())
+            car.setNetBookValueDate(purchased);
+        if (prices)
+            prices->Unload(); // filled afresh from the plan at its next use
+    }
+    if (prices)
         prices->UpdateAllSubs();
     if (newDate)
         PlanEdited();

@@ -128,7 +128,9 @@ void frmVehicle::BuildMainTab(QWidget* page) {
     txtInsurance = Box(Frame6, QStringLiteral("txtInsurance"), 10, true);
     cmdGuide = InfoButton(Frame6, QStringLiteral("cmdGuide"), QStringLiteral("Guide to Insurance"));
     Row(g, 0, {Label(Frame6, QStringLiteral("Insurance")), Pound(Frame6), txtInsurance, cmdGuide});
-    txtRoadTax = Box(Frame6, QStringLiteral("txtRoadTax"), 10, true);
+    // Worked out from the car and the period, each year at its own duty: shown, never typed.
+    txtRoadTax = LockedBox(Frame6, QStringLiteral("txtRoadTax"), 10, true);
+    txtRoadTax->setToolTip(QStringLiteral("The duty of the first tax year; each year's own duty is used"));
     cmdExciseTable = InfoButton(Frame6, QStringLiteral("cmdExciseTable"),
                                 QStringLiteral("Guide to Vehicle Excise charges"));
     Row(g, 1,

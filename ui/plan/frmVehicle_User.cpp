@@ -27,6 +27,13 @@ using rt::ui::MsgBox;
 
 namespace {
 
+void StoreCorporationTax(float rate) {
+    if (rate == ui::plan::Customer().EmCorpTax())
+        return;
+    ui::plan::Customer().setEmCorpTax(rate);
+    frmVehicle::PlanEdited();
+}
+
 constexpr int kEmployerNameLength = 35;
 
 // A rate typed into a box, at single precision: text that is no number raises 13, one too large 6.
@@ -114,8 +121,11 @@ void frmVehicle::ConnectUserTabs() {
     QComboBox* employer = cmbEmployersName;
     // The length holds for typing only: a loaded plan's longer name is shown and kept whole.
     ui::LimitTyping(employer->lineEdit(), kEmployerNameLength);
+    // A drop-down opened and closed puts the same text back: that is no edit.
     const auto employerName = [](const QString& text) {
         Rule([&] {
+            if (text == ui::plan::Customer().CustomerName())
+                return;
             ui::plan::Customer().setCustomerName(text);
             PlanEdited();
         });
@@ -151,16 +161,14 @@ void frmVehicle::ConnectUserTabs() {
             }
             if (corpTax->findText(text, Qt::MatchExactly) < 0)
                 corpTax->addItem(text);
-            ui::plan::Customer().setEmCorpTax(rate);
-            PlanEdited();
+            StoreCorporationTax(rate);
         });
     });
     QObject::connect(corpTax, &QComboBox::textActivated, corpTax, [](const QString& text) {
         Rule([&] {
             if (text.isEmpty())
                 return;
-            ui::plan::Customer().setEmCorpTax(SingleOf(text));
-            PlanEdited();
+            StoreCorporationTax(SingleOf(text));
         });
     });
 
@@ -204,11 +212,14 @@ void frmVehicle::ConnectUserTabs() {
     QComboBox* incomeTax = cmbTax;
     const auto incomeTaxRule = [incomeTax](const QString& text) {
         Rule([&] {
-            PlanEdited();
             if (!rt::IsNumeric(text))
                 return;
             try {
-                ui::plan::Terms().setIncomeTax(SingleOf(text));
+                const float rate = SingleOf(text);
+                if (rate == ui::plan::Terms().IncomeTax())
+                    return;
+                ui::plan::Terms().setIncomeTax(rate);
+                PlanEdited();
             } catch (const rt::RuntimeError& e) {
                 modMain::ShowInputError(e.Number(), e.Description(), *incomeTax->lineEdit());
             }
