@@ -141,39 +141,55 @@ void AddLogoColumns(Database& db) {
                                                   type, QVariant(), type == rt::db::dbText);
 }
 
+constexpr const char* kPlanRowIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS idxCustomerAssumptionsCuID ON tblCustomerAssumptions (CuID)",
+    "CREATE INDEX IF NOT EXISTS idxAccessoriesCuID ON tblAccessories (CuID)",
+    "CREATE INDEX IF NOT EXISTS idxCustomerModified ON tblCustomer (CuModified)",
+};
+
+// Plans are found by their number in every plan-keyed table; without these indexes opening, deleting and
+// the start-up clean-up read the tables whole, which a shared file of many plans makes slow.
+void IndexPlanRows(Database& db) {
+    for (const char* sql : kPlanRowIndexes)
+        db.Execute(QString::fromLatin1(sql));
+}
+
 struct DatedStep {
-    const char* date;
+    const char* what; // names the step in the failure box
     void (*run)(Database&);
 };
 
-// In date order. The step text of the failure box is the date of the step under way.
+// In the order they were first released; each runs on every file and changes nothing the second time.
 constexpr DatedStep kSteps[] = {
-    {"14 April 2003", RenumberDatePoints},
-    {"24 April 2003",
+    {"renumbering the periods of review", RenumberDatePoints},
+    {"adding tax years 2006/07 and 2007/08",
      [](Database& db) {
          AddTaxYearRows(db, {6, 7});
      }},
-    {"14 May 2003",
+    {"adding the 2005/06 benefit table",
      [](Database& db) {
          CopyBenefitYear(db, 2005, -5);
          IndexBenefitTable(db);
      }},
-    {"18 August 2003", [](Database& db) { AddYesNoColumn(db, QStringLiteral("caResidualPolicy")); }},
-    {"10 June 2004", [](Database& db) { AddTaxYearRow(db, 8); }},
-    {"14 June 2004", [](Database& db) { CopyBenefitYear(db, 2006, 0); }},
-    {"1 April 2005",
+    {"adding the residual value policy column",
+     [](Database& db) { AddYesNoColumn(db, QStringLiteral("caResidualPolicy")); }},
+    {"adding tax year 2008/09", [](Database& db) { AddTaxYearRow(db, 8); }},
+    {"adding the 2006/07 benefit table", [](Database& db) { CopyBenefitYear(db, 2006, 0); }},
+    {"adding tax year 2009/10 and the 2007/08 and 2008/09 benefit tables",
      [](Database& db) {
          AddTaxYearRow(db, 9);
          CopyBenefitYear(db, 2007, 0);
          CopyBenefitYear(db, 2008, 0);
      }},
-    {"29 March 2006", Add2008LowerBand},
-    {"02 April 2007", Shift2008Bands},
-    {"02 July 2008", Fixes2008},
-    {"01 April 2017", [](Database& db) { AddYesNoColumn(db, QStringLiteral("caNoApprovedCo2")); }},
-    {"01 April 2017", [](Database& db) { AddYesNoColumn(db, QStringLiteral("caNoCC")); }},
-    {"14 December 2026", FixLowBands2010},
-    {"14 December 2026", AddLogoColumns},
+    {"adding the 2008/09 lower band", Add2008LowerBand},
+    {"moving the 2008/09 bands and adding tax years 2010/11 and 2011/12", Shift2008Bands},
+    {"adding tax years 2012/13 to 2021/22 with their benefit tables", Fixes2008},
+    {"adding the no approved CO2 figure column",
+     [](Database& db) { AddYesNoColumn(db, QStringLiteral("caNoApprovedCo2")); }},
+    {"adding the no engine size column", [](Database& db) { AddYesNoColumn(db, QStringLiteral("caNoCC")); }},
+    {"mending the low CO2 bands from 2010/11", FixLowBands2010},
+    {"adding the firm's logo columns", AddLogoColumns},
+    {"indexing the plans' rows", IndexPlanRows},
 };
 
 } // namespace
@@ -201,7 +217,7 @@ bool RunDatedFixes(Database& db) {
     QString stepText;
     try {
         for (const DatedStep& step : kSteps) {
-            stepText = QString::fromLatin1(step.date);
+            stepText = QString::fromLatin1(step.what);
             rt::db::Transaction transaction(db);
             step.run(db);
             transaction.Commit();

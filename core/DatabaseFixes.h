@@ -1,9 +1,9 @@
 #pragma once
 
-// The dated fixes that bring a plan database of any earlier release forward to this one: tax
-// years up to 2021/22, the CO2 benefit table, the one-off renumbering of the period-of-review
-// codes, four added columns, the firm's five logo columns, EmIncomeTax as single precision and the
-// one-off mend of the 2010/11 and 2011/12 low bands.
+// The fixes that bring a plan database of any earlier release forward to this one: tax years up to
+// 2021/22, the CO2 benefit table, the one-off renumbering of the period-of-review codes, four added
+// columns, the firm's five logo columns, EmIncomeTax as single precision, the one-off mend of the
+// 2010/11 and 2011/12 low bands and the indexes of the plan-keyed tables.
 
 #include <QString>
 
@@ -18,21 +18,21 @@ class Database;
 
 namespace core {
 
-// Runs every dated step, in date order, on the open plan database; the plan object calls it at
+// Runs every step, in the order of release, on the open plan database; the plan object calls it at
 // each creation, right after opening its connection. No version number is kept: each step looks
 // at the database itself and does nothing when its change is there, so it is safe on every run.
 //
 // Each step is one transaction that re-checks its condition inside it, so a failure, or a second
 // copy of the program at the same step, leaves the whole step or none of it. On a failure the
-// step is rolled back, the "Unable to update." box shows (see ShowFixesFailure) with the step's
-// date, no later step runs and the answer is false; nothing is thrown. The next run tries again.
+// step is rolled back, the "Unable to update." box shows (see ShowFixesFailure) naming what the
+// step does, no later step runs and the answer is false; nothing is thrown. The next run tries again.
 //
 // It does not set gMaxTaxYearID: read MaxTaxYearID() once this returns, success or not, so the
 // per-year arrays match the tax years the database really holds.
 bool RunDatedFixes(rt::db::Database& db);
 
-// The box of a failed fix: "Unable to update. <number>: <description> - <step date>", critical
-// icon, title "Torvane Error". The step date is empty when the database could not be opened.
+// The box of a failed fix: "Unable to update. <number>: <description> - <what the step does>",
+// critical icon, title "Torvane Error". The step text is empty when the database could not be opened.
 void ShowFixesFailure(const rt::RuntimeError& error, const QString& stepText = QString());
 
 // The highest TaxYearID of tblTaxYears as a 16-bit number. Raises 94 when the table is empty and

@@ -285,3 +285,9 @@ INSERT INTO tblPostBenefit (YearID, YearStart, YearEnd, Co2, TaxPetrol, TaxDiese
   (61, 2004, 2005, 235, 33, 35),
   (62, 2004, 2005, 240, 34, 35),
   (63, 2004, 2005, 245, 35, 35);
+
+-- Every plan-keyed table is read and deleted from by the plan's number; the never-saved plans are found
+-- by their empty modified date.
+CREATE INDEX idxCustomerAssumptionsCuID ON tblCustomerAssumptions (CuID);
+CREATE INDEX idxAccessoriesCuID ON tblAccessories (CuID);
+CREATE INDEX idxCustomerModified ON tblCustomer (CuModified);

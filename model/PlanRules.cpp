@@ -1,9 +1,18 @@
 #include "model/PlanRules.h"
 
+#include "runtime/db/Database.h"
+#include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 
 namespace PlanRules {
+
+int TextWidth(rt::db::Database& db, const QString& table, const QString& column) {
+    const std::optional<rt::db::FieldDef> field = db.TableDefs(table).FieldByName(column);
+    if (!field)
+        rt::Raise(rt::db::errDbItemNotFound, QStringLiteral("Item not found in this collection."));
+    return field->Size;
+}
 
 int32_t Co2Band(int32_t n) {
     if (n <= 0 || n > 1000)

@@ -5,9 +5,20 @@
 
 #include <cstdint>
 
+namespace rt::db {
+class Database;
+}
+
 // Rules on what a plan may hold and how its prices add up, shared by the plan window, the prices dialog,
 // the checks before a report and the engine.
 namespace PlanRules {
+
+// --- stored texts --------------------------------------------------------------------------------------
+
+// The width of a plan table's text column as the open plan file declares it (the schema of a new file, the
+// upgrade of an older one): the one home of every limit that keeps a save from failing on a long text.
+// 0 for a column declared without a width, which takes any length. Raises 3265 for a column the table lacks.
+int TextWidth(rt::db::Database& db, const QString& table, const QString& column);
 
 // --- CO2 -------------------------------------------------------------------------------------------------
 

@@ -18,12 +18,6 @@ class clsTVN;
 // (those live in clsVehicle_*.cpp).
 class clsVehicle {
 public:
-    // The widths of the plan's text columns that the car selector fills (CaManufacturer, caVehicleModel,
-    // caTransmission): a longer text would fail every save of the plan.
-    static constexpr int kManufacturerWidth = 255;
-    static constexpr int kMakeModelWidth = 255;
-    static constexpr int kTransmissionWidth = 50;
-
     // plan: the plan object that owns this car, or null for a car made on its own. The calendar
     // writes the period's day count to that plan's engine.
     explicit clsVehicle(clsTVN* plan = nullptr);

@@ -70,6 +70,7 @@ struct Recordset::Impl {
     bool forwardOnly = false;
     std::vector<ResultColumn> cols;
     std::vector<Row> rows;
+    std::ptrdiff_t deletedRows = 0; // counted as they go, so that the end of a long set is found at once
     std::ptrdiff_t pos = 0;
     Mode mode = Mode::None;
     std::vector<Field> fields;
@@ -90,12 +91,7 @@ struct Recordset::Impl {
     }
     std::ptrdiff_t Size() const { return std::ptrdiff_t(rows.size()); }
     bool OnRow() const { return pos >= 0 && pos < Size(); }
-    int LiveCount() const {
-        int n = 0;
-        for (const Row& r : rows)
-            n += r.deleted ? 0 : 1;
-        return n;
-    }
+    int LiveCount() const { return int(Size() - deletedRows); }
     Row& Current() {
         if (!OnRow())
             RaiseDb(errDbNoCurrentRecord, QStringLiteral("No current record."));
@@ -470,6 +466,7 @@ void Recordset::Delete() {
     st.Bind({row.rowid});
     st.Step();
     row.deleted = true;
+    ++d->deletedRows;
     d->Load();
 }
 
@@ -477,6 +474,7 @@ void Recordset::Close() {
     d->closed = true;
     d->conn.reset();
     d->rows.clear();
+    d->deletedRows = 0;
 }
 
 Field& Recordset::Fields(const QString& name) {

@@ -219,7 +219,7 @@ TEST_F(BenefitTableTest, LowBandsOf2010And2011AreMendedOnceWithTheirMarker) {
         EXPECT_EQ(Rows(*file, "SELECT Spare1 FROM tblSystem"), QStringList{c.marker}) << c.name;
         if (!c.fixesSucceed) {
             ASSERT_EQ(boxes.Calls.size(), 1u) << c.name;
-            EXPECT_TRUE(boxes.Calls[0].prompt.endsWith(" - 14 December 2026"))
+            EXPECT_TRUE(boxes.Calls[0].prompt.endsWith(" - mending the low CO2 bands from 2010/11"))
                 << boxes.Calls[0].prompt.toStdString();
         } else if (c.beforeRun.isEmpty()) {
             EXPECT_EQ(test_support::Content(*file), before) << c.name << ": the file was written to";

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <algorithm>
 
 namespace {
@@ -185,17 +190,20 @@ TEST_F(DatedFixesTest, MissingRowStopsTheListAtItsStep) {
         const char* lastTaxYear;
         const char* leftBehind; // a count that is 0 when the failing step and those after it left nothing
     } rows[] = {
-        {"DELETE FROM tblSystem", "Unable to update. 3021: No current record. - 14 April 2003", "5",
+        {"DELETE FROM tblSystem",
+         "Unable to update. 3021: No current record. - renumbering the periods of review", "5",
          "SELECT Count(*) FROM tblPostBenefit WHERE YearStart > 2004"},
         {"DROP TABLE tblPostBenefit",
-         "Unable to update. 3129: Invalid SQL statement: no such table: tblPostBenefit - 14 May 2003", "7",
-         "SELECT Count(*) FROM sqlite_master WHERE name = 'idxPostBenefitYearCo2'"},
+         "Unable to update. 3129: Invalid SQL statement: no such table: tblPostBenefit - adding the 2005/06 "
+         "benefit table",
+         "7", "SELECT Count(*) FROM sqlite_master WHERE name = 'idxPostBenefitYearCo2'"},
         {"DELETE FROM tblPostBenefit WHERE YearID = 43",
-         "Unable to update. 3021: No current record. - 29 March 2006", "9",
+         "Unable to update. 3021: No current record. - adding the 2008/09 lower band", "9",
          "SELECT Count(*) FROM tblPostBenefit WHERE YearID = 442"},
         {"DELETE FROM tblPostBenefit WHERE YearID = 44",
-         "Unable to update. 3021: No current record. - 02 April 2007", "9",
-         "SELECT Count(*) FROM tblTaxYears WHERE TaxYearID = 10"},
+         "Unable to update. 3021: No current record. - moving the 2008/09 bands and adding tax years 2010/11 "
+         "and 2011/12",
+         "9", "SELECT Count(*) FROM tblTaxYears WHERE TaxYearID = 10"},
     };
     for (const auto& r : rows) {
         test_support::PlanDbFixture damaged;
@@ -224,7 +232,8 @@ TEST_F(DatedFixesTest, FailedRenumberingLeavesCodesAndMarkerAsTheyWere) {
 
     EXPECT_FALSE(Run());
     ASSERT_EQ(boxes.Calls.size(), 1u);
-    EXPECT_TRUE(boxes.Calls[0].prompt.endsWith(" - 14 April 2003")) << boxes.Calls[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.Calls[0].prompt.endsWith(" - renumbering the periods of review"))
+        << boxes.Calls[0].prompt.toStdString();
     EXPECT_EQ(Content(Db()), before);
 
     Db().Execute("DROP TRIGGER testFail");
@@ -250,7 +259,9 @@ TEST_F(DatedFixesTest, InterruptedStepLeavesTheDatabaseAsBeforeIt) {
     EXPECT_EQ(Content(Db()), beforeStep);
     ASSERT_EQ(boxes.Calls.size(), 2u);
     EXPECT_TRUE(boxes.Calls[1].prompt.contains("injected")) << boxes.Calls[1].prompt.toStdString();
-    EXPECT_TRUE(boxes.Calls[1].prompt.endsWith(" - 02 July 2008")) << boxes.Calls[1].prompt.toStdString();
+    EXPECT_TRUE(
+        boxes.Calls[1].prompt.endsWith(" - adding tax years 2012/13 to 2021/22 with their benefit tables"))
+        << boxes.Calls[1].prompt.toStdString();
 
     Db().Execute("DROP TRIGGER testFail");
     ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
@@ -262,6 +273,65 @@ TEST(ShowFixesFailure, UnopenedDatabaseEndsWithAnEmptyStepText) {
     core::ShowFixesFailure(rt::RuntimeError(3024, "Could not find file."));
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].prompt, "Unable to update. 3024: Could not find file. - ");
+}
+
+} // namespace
+
+namespace {
+
+// What a file's shape is made of: each table's columns with their declared types, each index with its
+// columns, and the rows of the tables the program fills itself.
+QStringList Shape(rt::db::Database& db) {
+    QStringList out;
+    const QStringList tables =
+        Rows(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                 "'sqlite_%' ORDER BY name");
+    for (const QString& table : tables) {
+        out << "table " + table;
+        for (const QString& column : Rows(db, QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+            out << "  " + column;
+    }
+    for (const QString& index :
+         Rows(db, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql "
+                  "IS NOT NULL ORDER BY name")) {
+        const QString name = index.section('|', 0, 0);
+        out << "index " + index + " (" +
+                   Rows(db, QStringLiteral("PRAGMA index_info(%1)").arg(name)).join(',') + ")";
+    }
+    for (const char* filled : {"tblTaxYears", "tblPostBenefit", "tblSystem", "tblFirm", "tblAssumptions"}) {
+        QStringList rows = Rows(db, QStringLiteral("SELECT * FROM %1").arg(filled));
+        rows.sort();
+        out << "rows of " + QString(filled) << rows;
+    }
+    return out;
+}
+
+// The oldest file the program still opens, brought forward, must be a new file in every table, column,
+// index and filled row: a column added to the schema without a fix that adds it to existing files, or a
+// fix without its column in the schema, shows here.
+TEST(PlanDatabaseUpgrade, OldestFileUpgradedHasANewFilesTablesColumnsAndIndexes) {
+    rt::ui::RecordingMessageBoxService boxes;
+    test_support::PlanDbFixture fresh;
+    QTemporaryDir dir;
+    const QString oldestPath = dir.filePath("tvn.mdb");
+    QFile sql(QFileInfo(test_support::SchemaPath()).dir().filePath("../tests/core/oldest_plan_database.sql"));
+    ASSERT_TRUE(sql.open(QIODevice::ReadOnly)) << sql.fileName().toStdString();
+    {
+        auto oldest = rt::db::Database::Create(oldestPath, test_support::PlanDbFixture::Password());
+        oldest->ExecuteScript(QString::fromUtf8(sql.readAll()));
+        ASSERT_NE(Shape(*oldest), Shape(*fresh.Open())) << "the oldest file already has the new shape";
+        ASSERT_TRUE(core::RunDatedFixes(*oldest));
+    }
+    auto upgraded = rt::db::Database::Open(oldestPath, test_support::PlanDbFixture::Password());
+    auto made = fresh.Open();
+    ASSERT_TRUE(core::RunDatedFixes(*made));
+    const QStringList want = Shape(*made), got = Shape(*upgraded);
+    EXPECT_EQ(got, want) << "upgraded:\n"
+                         << got.join('\n').toStdString() << "\nnew:\n"
+                         << want.join('\n').toStdString();
+    EXPECT_TRUE(boxes.Calls.empty());
+    upgraded.reset();
+    rt::db::Database::ReleaseFile(oldestPath);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -206,6 +207,43 @@ TEST_F(PlanFixture, SaveWritesEveryColumnOfThePlanTables) {
         const bool same = row.expected.isNull() ? value.isNull() : SameValue(value, row.expected);
         EXPECT_TRUE(same) << row.table << "." << row.column << ": stored '" << value.toString().toStdString()
                           << "', expected '" << row.expected.toString().toStdString() << "'";
+    }
+
+    // The columns come from the tables themselves: a column added to a plan table is either checked
+    // above or named here with the reason it is not.
+    const std::map<QString, const char*> notHere = {
+        {"tblCustomer.CuID", "the key"},
+        {"tblCustomer.cuBusiness", "read only by the older record selector"},
+        {"tblCustomerAssumptions.caID", "the key"},
+        {"tblCustomerAssumptions.CuID", "the plan's number, checked by finding the row"},
+        {"tblCustomerAssumptions.caName", "read only by the older record selector"},
+        {"tblCustomerAssumptions.CustomerAssumptionID", "read only by the older record selector"},
+        {"tblCustomerAssumptions.caCreated", "read only by the older record selector"},
+        {"tblCustomerAssumptions.caModified", "read only by the older record selector"},
+        {"tblAccessories.AccID", "the key"},
+        {"tblAccessories.CuID", "the plan's number, checked by finding the row"},
+        {"tblFirm.fmID", "the key"},
+        {"tblFirm.fmImageTitle", "the logo, written by the logo settings (FirmLogoTest)"},
+        {"tblFirm.fmImagePath", "the logo, written by the logo settings (FirmLogoTest)"},
+        {"tblFirm.fmImageBLOB", "the logo, written by the logo settings (FirmLogoTest)"},
+        {"tblFirm.fmImageHeight", "the logo, written by the logo settings (FirmLogoTest)"},
+        {"tblFirm.fmImageWidth", "the logo, written by the logo settings (FirmLogoTest)"},
+        {"tblAssumptions.assID", "the key"},
+        {"tblAssumptions.assDepreciation", "the depreciation settings (SystemRatesTest)"},
+        {"tblAssumptions.assStraightLine", "the depreciation settings (SystemRatesTest)"},
+        {"tblAssumptions.assReducingBalance", "the depreciation settings (SystemRatesTest)"},
+    };
+    for (const char* table :
+         {"tblCustomer", "tblCustomerAssumptions", "tblAccessories", "tblFirm", "tblAssumptions"}) {
+        for (const rt::db::FieldDef& f : db->TableDefs(table).Fields()) {
+            const bool checked = std::any_of(std::begin(rows), std::end(rows), [&](const Row& r) {
+                return QLatin1String(r.table) == QLatin1String(table) &&
+                       f.Name.compare(QLatin1String(r.column), Qt::CaseInsensitive) == 0;
+            });
+            const QString name = QString::fromLatin1(table) + u'.' + f.Name;
+            EXPECT_TRUE(checked || notHere.count(name))
+                << name.toStdString() << " is neither checked nor named";
+        }
     }
 }
 

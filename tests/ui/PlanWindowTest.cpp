@@ -1,4 +1,5 @@
 #include "core/Globals.h"
+#include "model/PlanRules.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
 #include "model/clsQuote.h"
@@ -9,6 +10,7 @@
 #include "runtime/settings/Settings.h"
 #include "tests/model/PlanFixture.h"
 #include "tests/ui/Screenshot.h"
+#include "ui/common/BoxInput.h"
 #include "ui/plan/AccessoriesDialogAccess.h"
 #include "ui/plan/PlanMainWindowPort.h"
 #include "ui/plan/frmVehicle.h"
@@ -151,6 +153,52 @@ TEST_F(PlanWindowTest, HoldsEveryControlUnderItsName) {
     for (const QString& name : names.split(QLatin1Char(' ')))
         Control(name);
     EXPECT_EQ(frmVehicle::Instance().findChild<QWidget*>(QStringLiteral("chkTaxYear(12)")), nullptr);
+}
+
+// A text box that the save writes to a text column takes no more than the column holds, as the plan file
+// declares it: a longer text would fail every save of the plan.
+TEST_F(PlanWindowTest, EveryStoredTextBoxTakesNoMoreThanItsColumn) {
+    gMaxTaxYearID = 21;
+    NewPlanner();
+    frmVehicle& w = frmVehicle::Instance();
+    const struct {
+        const char* box;
+        const char* table;
+        const char* column;
+    } stored[] = {
+        {"txtUserName", "tblFirm", "fmName"},
+        {"txtBusinessName", "tblFirm", "fmBusinessName"},
+        {"txtAddress1", "tblFirm", "fmAddress1"},
+        {"txtAddress2", "tblFirm", "fmAddress2"},
+        {"txtAddress3", "tblFirm", "fmAddress3"},
+        {"txtTown", "tblFirm", "fmTown"},
+        {"txtCounty", "tblFirm", "fmCounty"},
+        {"txtPostCode", "tblFirm", "fmPostCode"},
+        {"txtTelephone", "tblFirm", "fmTel"},
+        {"txtFaxNumber", "tblFirm", "fmFax"},
+        {"txtEmail", "tblFirm", "fmEmail"},
+        {"txtWebAddress", "tblFirm", "fmWeb"},
+        {"txtEmployersRef", "tblCustomer", "cuRef"},
+        {"txtEmployeesName", "tblCustomer", "EmName"},
+        {"txtModel", "tblCustomerAssumptions", "CaManufacturer"},
+        {"txtVehicle", "tblCustomerAssumptions", "caVehicleModel"},
+        {"txtVehicleReg", "tblCustomerAssumptions", "CaRegistrationNo"},
+    };
+    for (const auto& s : stored) {
+        auto* box = w.findChild<QLineEdit*>(QString::fromLatin1(s.box));
+        ASSERT_NE(box, nullptr) << s.box;
+        const int width = PlanRules::TextWidth(*gPlanner->PlanDatabase, s.table, s.column);
+        const int cap = ui::TypingLimit(box);
+        EXPECT_GT(cap, 0) << s.box << " takes any length";
+        if (width > 0) {
+            EXPECT_LE(cap, width) << s.box << " takes " << cap << " characters; " << s.table << "."
+                                  << s.column << " holds " << width;
+        }
+    }
+    auto* employer = w.findChild<QComboBox*>(QStringLiteral("cmbEmployersName"));
+    ASSERT_NE(employer, nullptr);
+    EXPECT_LE(ui::TypingLimit(employer->lineEdit()),
+              PlanRules::TextWidth(*gPlanner->PlanDatabase, "tblCustomer", "cuName"));
 }
 
 // Every control lies inside its frame and every frame inside its tab: nothing is cut off. A folder named by

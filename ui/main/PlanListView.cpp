@@ -5,20 +5,29 @@
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QPixmap>
 #include <QStackedLayout>
-#include <QStandardItemModel>
 #include <QTreeView>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <numeric>
+#include <optional>
+#include <vector>
 
 namespace {
 
 constexpr int KeyRole = Qt::UserRole + 1;
 constexpr int SortRole = Qt::UserRole + 2;
 constexpr int kColumnWidth = 96; // one inch (1440 twips)
+const QStringList kHeaders{QStringLiteral("Reference"), QStringLiteral("Employer"),
+                           QStringLiteral("Employee"), QStringLiteral("Modified"), QStringLiteral("Created")};
 
 // The engine's lock errors: the table held exclusively, and the whole file held by another user.
 bool IsLockError(int number) {
@@ -27,15 +36,122 @@ bool IsLockError(int number) {
 
 } // namespace
 
+// The items as plain rows: a shared database may hold a hundred thousand plans, and an item per cell
+// would make the list slow to fill and slower still to tear down when the dialog closes.
+class PlanListModel : public QAbstractTableModel {
+public:
+    struct Item {
+        QString key;
+        QIcon icon;
+        std::array<QString, PlanListView::columnCount> text, sortBy;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(items_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : PlanListView::columnCount;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const Item& item = items_[static_cast<size_t>(index.row())];
+        const int c = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+            return item.text[static_cast<size_t>(c)];
+        case Qt::DecorationRole:
+            return c == 0 ? QVariant(item.icon) : QVariant();
+        case KeyRole:
+            return c == 0 ? QVariant(item.key) : QVariant();
+        case SortRole:
+            return item.sortBy[static_cast<size_t>(c)];
+        default:
+            return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < kHeaders.size())
+            return kHeaders[section];
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    const Item& At(int row) const { return items_[static_cast<size_t>(row)]; }
+
+    void Clear() { Replace({}); }
+    void Replace(std::vector<Item> items) {
+        beginResetModel();
+        items_ = std::move(items);
+        endResetModel();
+    }
+    void Insert(int row, Item item) {
+        beginInsertRows({}, row, row);
+        items_.insert(items_.begin() + row, std::move(item));
+        endInsertRows();
+    }
+    void Move(int from, int to) {
+        if (from == to || !beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
+            return;
+        Item item = std::move(items_[static_cast<size_t>(from)]);
+        items_.erase(items_.begin() + from);
+        items_.insert(items_.begin() + to, std::move(item));
+        endMoveRows();
+    }
+
+    // Where an item goes in the order: before its equals, as a stable sort of it placed first leaves it.
+    int SortedPlace(const Item& item, int column, bool descending) const {
+        const auto before = Less(column, descending);
+        return static_cast<int>(std::lower_bound(items_.begin(), items_.end(), item, before) -
+                                items_.begin());
+    }
+    // A stable sort, so that equal items keep their order; the selection follows its items.
+    void Sort(int column, bool descending) {
+        std::vector<int> order(items_.size());
+        std::iota(order.begin(), order.end(), 0);
+        const auto before = Less(column, descending);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return before(items_[size_t(a)], items_[size_t(b)]); });
+        if (std::is_sorted(order.begin(), order.end()))
+            return;
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::vector<int> placeOf(order.size());
+        std::vector<Item> sorted;
+        sorted.reserve(items_.size());
+        for (size_t to = 0; to < order.size(); ++to) {
+            placeOf[size_t(order[to])] = int(to);
+            sorted.push_back(std::move(items_[size_t(order[to])]));
+        }
+        items_ = std::move(sorted);
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex& index : from)
+            to << createIndex(placeOf[size_t(index.row())], index.column());
+        changePersistentIndexList(from, to);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+private:
+    static std::function<bool(const Item&, const Item&)> Less(int column, bool descending) {
+        const auto c = static_cast<size_t>(column);
+        if (descending)
+            return [c](const Item& a, const Item& b) { return b.sortBy[c] < a.sortBy[c]; };
+        return [c](const Item& a, const Item& b) { return a.sortBy[c] < b.sortBy[c]; };
+    }
+
+    std::vector<Item> items_;
+};
+
 PlanListView::PlanListView(QWidget* parent)
-    : QWidget(parent), model_(new QStandardItemModel(0, columnCount, this)), report_(new QTreeView(this)),
+    : QWidget(parent), model_(new PlanListModel(this)), report_(new QTreeView(this)),
       icons_(new QListView(this)), stack_(new QStackedLayout(this)) {
     setObjectName(QStringLiteral("lvwOpen"));
-    model_->setHorizontalHeaderLabels({QStringLiteral("Reference"), QStringLiteral("Employer"),
-                                       QStringLiteral("Employee"), QStringLiteral("Modified"),
-                                       QStringLiteral("Created")});
-    model_->setSortRole(SortRole);
-
     report_->setModel(model_);
     report_->setRootIsDecorated(false);
     report_->setUniformRowHeights(true);
@@ -91,7 +207,7 @@ bool PlanListView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PlanListView::Clear() {
-    model_->removeRows(0, model_->rowCount());
+    model_->Clear();
 }
 
 void PlanListView::SetView(View view) {
@@ -100,34 +216,40 @@ void PlanListView::SetView(View view) {
     setFocusProxy(stack_->currentWidget());
 }
 
+namespace {
+
+PlanListModel::Item MakeItem(const QString& key, const QString& text, const QIcon& icon,
+                             const QStringList& subItems, const QStringList& sortValues) {
+    PlanListModel::Item item;
+    item.key = key;
+    item.icon = icon;
+    item.text[0] = text;
+    item.sortBy[0] = text.toCaseFolded();
+    for (int c = 1; c < PlanListView::columnCount; ++c) {
+        const int n = c - 1;
+        if (n < subItems.size()) {
+            item.text[size_t(c)] = subItems[n];
+            item.sortBy[size_t(c)] = n < sortValues.size() ? sortValues[n] : subItems[n].toCaseFolded();
+        }
+    }
+    return item;
+}
+
+} // namespace
+
 int PlanListView::InsertItem(const QString& key, const QString& text, const QIcon& icon,
                              const QStringList& subItems, const QStringList& sortValues) {
-    QList<QStandardItem*> cells;
-    for (int c = 0; c < columnCount; ++c) {
-        auto* cell = new QStandardItem;
-        const int n = c - 1;
-        if (c > 0 && n < subItems.size()) {
-            cell->setText(subItems[n]);
-            cell->setData(n < sortValues.size() ? sortValues[n] : subItems[n].toCaseFolded(), SortRole);
-        } else {
-            cell->setData(QString(), SortRole);
-        }
-        cells << cell;
-    }
-    cells[0]->setText(text);
-    cells[0]->setIcon(icon);
-    cells[0]->setData(key, KeyRole);
-    cells[0]->setData(text.toCaseFolded(), SortRole);
-    model_->insertRow(0, cells);
-    QPersistentModelIndex placed(model_->index(0, 0));
+    PlanListModel::Item item = MakeItem(key, text, icon, subItems, sortValues);
     ApplySort();
-    return placed.row();
+    const int row = SortApplies() ? model_->SortedPlace(item, sortKey_, sortOrder_ != 0) : 0;
+    model_->Insert(row, std::move(item));
+    return row;
 }
 
 void PlanListView::AppendItem(const QString& key, const QString& text, const QIcon& icon) {
     const int row = InsertItem(key, text, icon);
     if (!sorted_)
-        model_->insertRow(model_->rowCount(), model_->takeRow(row));
+        model_->Move(row, model_->rowCount() - 1);
 }
 
 int PlanListView::Count() const {
@@ -135,7 +257,7 @@ int PlanListView::Count() const {
 }
 
 QString PlanListView::Key(int row) const {
-    return model_->index(row, 0).data(KeyRole).toString();
+    return row >= 0 && row < Count() ? model_->At(row).key : QString();
 }
 
 QString PlanListView::Text(int row) const {
@@ -190,18 +312,24 @@ void PlanListView::SortByColumnClick(int i) {
     ApplySort();
 }
 
+bool PlanListView::SortApplies() const {
+    return sorted_ && sortKey_ >= 0 && sortKey_ < columnCount;
+}
+
 void PlanListView::ApplySort() {
     report_->header()->setSortIndicatorShown(sorted_);
-    if (!sorted_ || sortKey_ < 0 || sortKey_ >= columnCount)
+    if (!SortApplies())
         return;
-    const Qt::SortOrder order = sortOrder_ == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
-    report_->header()->setSortIndicator(sortKey_, order);
-    model_->sort(sortKey_, order);
+    report_->header()->setSortIndicator(sortKey_, sortOrder_ == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    model_->Sort(sortKey_, sortOrder_ != 0);
 }
 
 void PlanListView::FillPlanList(PlanLists::Order order, const QIcon& icon) {
     Clear();
     SetView(View::Report);
+    // Filled whole, then shown once: each plan was inserted at the top, so the last of the order leads.
+    std::vector<PlanListModel::Item> items;
+    std::optional<rt::RuntimeError> failure;
     try {
         if (!gPlanner || !gPlanner->PlanDatabase)
             rt::Raise(rt::errObjectNotSet);
@@ -213,11 +341,17 @@ void PlanListView::FillPlanList(PlanLists::Order order, const QIcon& icon) {
                 shown << (date ? rt::db::Field::TextOf(*date) : QString());
                 sortBy << (date ? date->toString(Qt::ISODate) : QString());
             }
-            InsertItem(QStringLiteral("!") + QString::number(plan.id), plan.reference, icon, shown, sortBy);
+            items.push_back(MakeItem(QStringLiteral("!") + QString::number(plan.id), plan.reference, icon,
+                                     shown, sortBy));
         });
     } catch (const rt::RuntimeError& e) {
-        ShowFillError(e);
+        failure = e;
     }
+    std::reverse(items.begin(), items.end());
+    model_->Replace(std::move(items));
+    ApplySort();
+    if (failure)
+        ShowFillError(*failure);
 }
 
 int32_t PlanListView::PlanIdOfKey(const QString& key) {

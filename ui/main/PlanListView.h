@@ -12,8 +12,8 @@
 
 class QListView;
 class QStackedLayout;
-class QStandardItemModel;
 class QTreeView;
+class PlanListModel;
 
 namespace rt {
 class RuntimeError;
@@ -87,9 +87,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool SortApplies() const;
     void ApplySort();
 
-    QStandardItemModel* model_;
+    PlanListModel* model_;
     QTreeView* report_;
     QListView* icons_;
     QStackedLayout* stack_;

@@ -4,7 +4,9 @@
 
 #include "core/StandardFunctions.h"
 #include "core/modMain.h"
+#include "model/PlanRules.h"
 #include "model/VehicleData.h"
+#include "model/clsTVN.h"
 #include "model/clsVehicle.h"
 #include "runtime/db/DbTypes.h"
 #include "runtime/num/Format.h"
@@ -68,17 +70,23 @@ QStringList TooLongForThePlan(const QString& make, const QString& modelAndType, 
     const struct {
         const char* what;
         const QString& text;
-        int width;
-    } texts[] = {{"make", make, clsVehicle::kManufacturerWidth},
-                 {"model and type", modelAndType, clsVehicle::kMakeModelWidth},
-                 {"transmission", transmission, clsVehicle::kTransmissionWidth}};
+        const char* column;
+    } texts[] = {{"make", make, "CaManufacturer"},
+                 {"model and type", modelAndType, "caVehicleModel"},
+                 {"transmission", transmission, "caTransmission"}};
+    clsTVN& plan = ui::plan::Plan();
+    if (!plan.PlanDatabase)
+        rt::Raise(rt::errObjectNotSet);
     QStringList lines;
-    for (const auto& t : texts)
-        if (t.text.size() > t.width)
+    for (const auto& t : texts) {
+        const int width = PlanRules::TextWidth(*plan.PlanDatabase, QStringLiteral("tblCustomerAssumptions"),
+                                               QString::fromLatin1(t.column));
+        if (width > 0 && t.text.size() > width)
             lines << QStringLiteral("The %1 has %2 characters; a plan keeps at most %3.")
                          .arg(QLatin1String(t.what))
                          .arg(t.text.size())
-                         .arg(t.width);
+                         .arg(width);
+    }
     return lines;
 }
 
@@ -370,10 +378,16 @@ void frmVehicleLookup::cmdOK_Click() {
                Icon::Exclamation, QStringLiteral("Data Check"));
         return;
     }
-    const QStringList tooLong =
-        TooLongForThePlan(cmbVehicleMake->currentText(),
-                          cmbModel->currentText() + QStringLiteral(" ") + cmbVehicle->currentText(),
-                          cmbTransmission->currentText());
+    QStringList tooLong;
+    try {
+        tooLong = TooLongForThePlan(cmbVehicleMake->currentText(),
+                                    cmbModel->currentText() + QStringLiteral(" ") + cmbVehicle->currentText(),
+                                    cmbTransmission->currentText());
+    } catch (const rt::RuntimeError& e) {
+        // Without the plan file's columns nothing is known to fit: nothing is taken.
+        ReportListFailure(e);
+        return;
+    }
     if (!tooLong.isEmpty()) {
         MsgBox(QStringLiteral("This car cannot be kept in a plan:\n") + tooLong.join(QLatin1Char('\n')),
                Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Data Check"));
