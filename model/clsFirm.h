@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StoredRow.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -48,7 +50,18 @@ public:
     // ("32") and the properties loaded so far stay.
     void LoadUserDetails();
 
+    // The firm row's text columns, as the save reads and writes them (fmID the one parameter).
+    static QString RowSql();
+    // The row as this copy last read or wrote it.
+    const StoredRow& Stored() const { return stored_; }
+    void setStored(StoredRow row) { stored_ = std::move(row); }
+    // The columns whose properties differ from the row kept: what this copy changed.
+    QStringList ChangedHere() const;
+    // Takes every text property from the row, and keeps the row.
+    void Take(const StoredRow& row);
+
 private:
+    StoredRow stored_;
     int32_t logoWidth_ = 160;
     int32_t logoHeight_ = 110;
     QString logoPath_;

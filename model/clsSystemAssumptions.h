@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StoredRow.h"
+
 #include <cstdint>
 
 namespace rt::db {
@@ -23,6 +25,24 @@ public:
     // Writes the rates into the rates row in one transaction, then takes them: a failed write (a missing
     // row included) rises and leaves both the row and the object as they were.
     void SaveRates(rt::db::Database& db, const Rates& rates);
+    // Writes the rates into the rates row; the caller holds the transaction.
+    static void WriteRates(rt::db::Database& db, const Rates& rates);
+    // Takes the rates into the object.
+    void TakeRates(const Rates& rates);
+    // The object's rates as they stand.
+    Rates CurrentRates() const;
+
+    // The rates row's eight columns, as the window writes them (assID the one parameter); a plan's save
+    // writes the first five.
+    static QString RowSql();
+    static const QStringList& PlanColumns();
+    // The row as this copy last read or wrote it.
+    const StoredRow& Stored() const { return stored_; }
+    void setStored(StoredRow row) { stored_ = std::move(row); }
+    // Those of the columns given whose values in rates differ from the row kept.
+    QStringList ChangedFrom(const Rates& rates, const QStringList& columns) const;
+    // Takes the values of the columns given from the row (as the loader does), and keeps the row.
+    void Take(const StoredRow& row, const QStringList& columns);
 
     float UADepreciation() const { return uADepreciation_; }
     void setUADepreciation(float v) { uADepreciation_ = v; }
@@ -43,6 +63,8 @@ public:
 
 private:
     void LoadSystemAssumptions();
+
+    StoredRow stored_;
 
     float uADepreciation_ = 0;
     bool uAStraightLine_ = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StoredRow.h"
+#include "model/clsSystemAssumptions.h"
 #include "runtime/db/DbTypes.h"
 
 #include <QString>
@@ -17,7 +19,6 @@ class clsCalculations;
 class clsCusAssumptions;
 class clsCustomer;
 class clsFirm;
-class clsSystemAssumptions;
 
 // The plan object: the open plan database connection, the open plan's object tree, the user's
 // firm, the system-wide rates and the calculation engine. Saves, loads, replicates, validates
@@ -67,6 +68,15 @@ public:
     bool SaveUserDetails();
     bool ReplicateRecord();
     bool SaveCustomerData();
+    // The system assumptions window's save: the rates row's eight columns, through the same checks as a
+    // plan's save; the object takes the rates when they are written.
+    bool SaveSystemRates(const clsSystemAssumptions::Rates& rates);
+
+    // The plan's three rows as this copy last read or wrote them; a row not read is not compared.
+    struct PlanRowsRead {
+        int32_t id = 0;
+        StoredRow header, assumptions, accessories;
+    };
 
     // Checks the open plan and starts the report asked for (ReportRequest) or explains why not.
     void DataValidations(int16_t Index);
@@ -96,9 +106,42 @@ private:
     enum class SaveKind { PlanRows, SharedRows, WholePlan };
     // One save in one transaction, after prepare; location names the step under way when it fails. A
     // save never writes into a file put in place of the one its rows came from: it says so, and a whole
-    // plan may instead be saved there as a new plan, if the user agrees.
+    // plan may instead be saved there as a new plan, if the user agrees. Prepare may ask the user and
+    // answers false when nothing is to be saved; whenever nothing is saved the plan keeps its number and
+    // reference.
     bool RunSave(QString& location, SaveKind kind, const std::function<void(rt::db::Database&)>& work,
-                 const std::function<void()>& prepare = {});
+                 const std::function<bool()>& prepare = {});
+
+    static PlanRowsRead ReadPlanRows(rt::db::Database& db, int32_t id);
+    // What a save of a shared row (firm or rates) is to do, decided before the write lock is taken.
+    struct SharedWrite {
+        bool write = false;
+        StoredRow expected; // the row as the file must still hold it when it is written
+    };
+    // What the plan's save is to do with the plan's rows.
+    struct PlanWrite {
+        bool check = false; // the rows are edited: they must still hold what expected holds
+        PlanRowsRead expected;
+    };
+    // Before the plan's rows are written: a plan that another copy changed or deleted since this copy read
+    // it, and a reference that another plan uses, are put to the user. False: nothing is to be saved.
+    bool DecidePlanWrite(PlanWrite& decision);
+    bool DecideReference();
+    // Before a shared row is written: it is written only when this copy changed it, and over another
+    // copy's change only with the user's word. False: nothing is to be saved.
+    bool DecideFirmWrite(SharedWrite& decision);
+    bool DecideRatesWrite(SharedWrite& decision, const clsSystemAssumptions::Rates& rates,
+                          const QStringList& columns);
+    // A save of one shared row: decide, then under the write lock check and write, then keep what was
+    // written as the row this copy last read.
+    bool SaveSharedRow(const char* location, const QString& sql, const QString& what,
+                       const std::function<bool(SharedWrite&)>& decide,
+                       const std::function<void(rt::db::Database&)>& write,
+                       const std::function<void(const StoredRow&)>& keep);
+    // Under the write lock: the rows still hold what the user was shown, or the save stops.
+    void CheckPlanUnchanged(rt::db::Database& db, const PlanWrite& decision) const;
+    static void CheckUnchanged(rt::db::Database& db, const SharedWrite& decision, const QString& sql,
+                               const QString& what);
     // False when the file at the plan's path is not the one the firm and the rates were read from.
     bool SharedRowsBelongHere() const;
     void WriteCustomerRow(rt::db::Database& db, bool wholePlan);
@@ -107,6 +150,7 @@ private:
     void WriteRatesRow(rt::db::Database& db);
     void WriteAccessoriesRow(rt::db::Database& db);
 
+    PlanRowsRead planRead_;
     QString databaseFile_;
     rt::db::FileId planFile_;   // the file the plan was loaded from or saved into as new
     rt::db::FileId sharedFile_; // the file the firm and the rates were read from

@@ -200,6 +200,8 @@ bool clsTVN::LoadCustomer(int32_t lngID) {
         if (rt::ToSerial(rt::Now()) - rt::ToSerial(created) > 1.0)
             gPlanNotNew = true;
         step(23);
+        // What a later save compares with the file, to see what another copy changed meanwhile.
+        planRead_ = {lngID, StoredRow::Of(*rs, {QStringLiteral("CuModified")}), {}, {}};
         rs->Close();
         step(24);
         // Its rows are written back only into this very file.
@@ -245,6 +247,8 @@ bool clsTVN::LoadAccData(int32_t lngID) {
             const auto& bought = field("ExistingCarDate");
             v.setNetBookValueDate(bought.IsNull() ? v.CarAvailableFrom() : DateOf(bought));
         }
+        if (planRead_.id == lngID)
+            planRead_.accessories = StoredRow::Of(*rs);
         rs->Close();
         return true;
     } catch (const rt::RuntimeError& e) {
@@ -285,6 +289,8 @@ clsTVN::StoredCo2 clsTVN::LoadAssumptionsRow(int32_t lngID) {
         QStringLiteral("SELECT * FROM tblCustomerAssumptions WHERE tblCustomerAssumptions.cuID = ?"),
         RecordsetType::Snapshot, {lngID});
     StoredCo2 co2;
+    if (planRead_.id == lngID)
+        planRead_.assumptions = StoredRow::Of(*rs);
     if (!rs->AtEOF()) {
         clsVehicle& car = Customer().Quote().Vehicle();
         ReadAssumptionsRow(*rs, car, Customer().Quote().Assumptions(), Engine());

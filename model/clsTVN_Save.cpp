@@ -46,6 +46,46 @@ std::unique_ptr<Recordset> OpenPlanRow(Database& db, const QString& table, int32
     return rs;
 }
 
+const QString kPlanHeaderSql = QStringLiteral("SELECT * FROM tblCustomer WHERE CuID = ?");
+const QString kPlanAssumptionsSql = QStringLiteral("SELECT * FROM tblCustomerAssumptions WHERE CuID = ?");
+const QString kPlanPricesSql = QStringLiteral("SELECT * FROM tblAccessories WHERE CuID = ?");
+// Every save sets it: it tells nothing of what changed.
+const QStringList kNotCompared{QStringLiteral("CuModified")};
+
+// Another copy saved a row while this copy was asking what to do with it: nothing is saved.
+struct ChangedMeanwhile {
+    QString what;
+};
+
+bool ReferenceTaken(Database& db, const QString& ref, int32_t otherThan) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT CuID FROM tblCustomer WHERE cuRef = ? AND CuID <> ?"),
+                               RecordsetType::Snapshot, {ref, otherThan});
+    const bool taken = !rs->AtEOF();
+    rs->Close();
+    return taken;
+}
+
+QStringList ChangedParts(const clsTVN::PlanRowsRead& kept, const clsTVN::PlanRowsRead& now) {
+    QStringList changed;
+    if (kept.header.read)
+        changed << kept.header.ChangedColumns(now.header);
+    if (kept.assumptions.read)
+        changed << kept.assumptions.ChangedColumns(now.assumptions);
+    if (kept.accessories.read)
+        changed << kept.accessories.ChangedColumns(now.accessories);
+    return changed;
+}
+
+QString SharedRowQuestion(const QString& what, const QStringList& theirs, const QStringList& mine) {
+    return QStringLiteral("Another copy of Torvane saved %1 after this copy read them. It changed: %2. This "
+                          "copy changed: %3.\n\nYes: save this copy's version over the other's.\nNo: keep "
+                          "the other copy's version; this copy's changes to %1 are not saved.")
+        .arg(what, ColumnCaptions(theirs), ColumnCaptions(mine));
+}
+
+const QString kFirmRows = QStringLiteral("the firm's details");
+const QString kRatesRows = QStringLiteral("the user assumptions");
+
 // Opens the single shared row (firm or rates) for editing; it must exist.
 std::unique_ptr<Recordset> OpenSharedRow(Database& db, const QString& sql) {
     auto rs = db.OpenRecordset(sql, RecordsetType::Dynaset, {1});
@@ -60,10 +100,17 @@ std::unique_ptr<Recordset> OpenSharedRow(Database& db, const QString& sql) {
 // of the step that failed. Whatever may read or show a box runs in prepare, before the transaction:
 // the file is write-locked while it is open, and no other workstation can save while a box waits.
 bool clsTVN::RunSave(QString& location, SaveKind kind, const std::function<void(Database&)>& work,
-                     const std::function<void()>& prepare) {
+                     const std::function<bool()>& prepare) {
     const int32_t oldId = customer_ ? customer_->ID() : 0;
     const QString oldRef = customer_ ? customer_->CustomerRef() : QString();
     const bool oldNotNew = gPlanNotNew;
+    const auto putBack = [&] {
+        if (customer_) {
+            customer_->setID(oldId);
+            customer_->setCustomerRef(oldRef);
+        }
+        gPlanNotNew = oldNotNew;
+    };
     try {
         if (!PlanDatabase)
             rt::Raise(rt::errObjectNotSet);
@@ -99,24 +146,167 @@ bool clsTVN::RunSave(QString& location, SaveKind kind, const std::function<void(
             PlanDatabase = core::OpenPlanDatabase();
         if (asNewPlan)
             Customer().setID(0);
-        if (prepare)
-            prepare();
+        if (prepare && !prepare()) {
+            putBack();
+            return false;
+        }
         rt::db::Transaction transaction(*PlanDatabase);
         work(*PlanDatabase);
         transaction.Commit();
         if (asNewPlan)
             planFile_ = *now;
         return true;
+    } catch (const ChangedMeanwhile& changed) {
+        putBack();
+        MsgBox(QStringLiteral("Another copy of Torvane saved %1 while this copy was asking what to save. "
+                              "Nothing was saved: save again to see what changed.")
+                   .arg(changed.what),
+               Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Save"));
+        return false;
     } catch (const rt::RuntimeError& e) {
-        if (customer_) {
-            customer_->setID(oldId);
-            customer_->setCustomerRef(oldRef);
-        }
-        gPlanNotNew = oldNotNew;
+        putBack();
         // The reporter's Abort may discard this plan object: touch nothing of it afterwards.
         modMain::ReportError(e, location);
         return false;
     }
+}
+
+clsTVN::PlanRowsRead clsTVN::ReadPlanRows(Database& db, int32_t id) {
+    PlanRowsRead rows;
+    rows.id = id;
+    rows.header = StoredRow::Read(db, kPlanHeaderSql, {id}, kNotCompared);
+    rows.assumptions = StoredRow::Read(db, kPlanAssumptionsSql, {id});
+    rows.accessories = StoredRow::Read(db, kPlanPricesSql, {id});
+    return rows;
+}
+
+bool clsTVN::DecidePlanWrite(PlanWrite& decision) {
+    decision = {};
+    clsCustomer& c = Customer();
+    if (c.ID() == 0)
+        return true;
+    const PlanRowsRead now = ReadPlanRows(*PlanDatabase, c.ID());
+    const bool kept = planRead_.id == c.ID();
+    const StoredRow& named = now.header.exists ? now.header : planRead_.header;
+    const QString plan =
+        QStringLiteral("plan ") +
+        (kept && named.read ? named.Value(QStringLiteral("cuRef")).toString() : c.CustomerRef());
+    if (!now.header.exists) {
+        // The header carries the number: without it the plan is gone, whatever rows are left.
+        if (MsgBox(
+                QStringLiteral("Another copy of Torvane deleted %1 after this copy opened it.\n\nYes: save "
+                               "this copy's version as a new plan.\nNo: save nothing and leave it deleted.")
+                    .arg(plan),
+                Buttons::YesNo, Icon::Exclamation, QStringLiteral("Save"), 2) != Answer::Yes)
+            return false;
+        c.setID(0);
+        return true;
+    }
+    if (kept) {
+        const QStringList changed = ChangedParts(planRead_, now);
+        if (!changed.isEmpty()) {
+            const Answer answer =
+                MsgBox(QStringLiteral(
+                           "Another copy of Torvane saved %1 after this copy opened it. It changed: %2.\n\n"
+                           "Yes: save this copy's version over it.\nNo: save this copy's version as a new "
+                           "plan.\nCancel: save nothing and keep the other copy's version (open the plan "
+                           "again to see it).")
+                           .arg(plan, ColumnCaptions(changed)),
+                       Buttons::YesNoCancel, Icon::Exclamation, QStringLiteral("Save"), 3);
+            if (answer == Answer::No) {
+                c.setID(0);
+                return true;
+            }
+            if (answer != Answer::Yes)
+                return false;
+        }
+    }
+    decision.check = true;
+    decision.expected = now;
+    return true;
+}
+
+bool clsTVN::DecideReference() {
+    clsCustomer& c = Customer();
+    const QString ref = c.CustomerRef();
+    // An empty reference is made when the header is added, and is free by then.
+    if (ref.isEmpty())
+        return true;
+    if (c.ID() != 0) {
+        // The reference a plan holds stays its own, even where an older file holds it twice.
+        const StoredRow header = StoredRow::Read(
+            *PlanDatabase, QStringLiteral("SELECT cuRef FROM tblCustomer WHERE CuID = ?"), {c.ID()});
+        if (header.exists && header.Value(QStringLiteral("cuRef")).toString() == ref)
+            return true;
+    }
+    if (!ReferenceTaken(*PlanDatabase, ref, c.ID()))
+        return true;
+    c.GenerateReference();
+    const QString free = c.CustomerRef();
+    c.setCustomerRef(ref);
+    if (MsgBox(QStringLiteral("The reference %1 is already used by another plan.\n\nSave this plan under the "
+                              "reference %2? (No saves nothing: type another reference.)")
+                   .arg(ref, free),
+               Buttons::YesNo, Icon::Exclamation, QStringLiteral("Save"), 2) != Answer::Yes)
+        return false;
+    c.setCustomerRef(free);
+    return true;
+}
+
+bool clsTVN::DecideFirmWrite(SharedWrite& decision) {
+    decision = {};
+    clsFirm& f = Firm();
+    const QStringList mine = f.ChangedHere();
+    if (mine.isEmpty())
+        return true;
+    const StoredRow now = StoredRow::Read(*PlanDatabase, clsFirm::RowSql(), {1});
+    // No row to keep: the write fails and says so.
+    const QStringList theirs = f.Stored().read && now.exists ? f.Stored().ChangedColumns(now) : QStringList();
+    if (!theirs.isEmpty() && MsgBox(SharedRowQuestion(kFirmRows, theirs, mine), Buttons::YesNo,
+                                    Icon::Exclamation, QStringLiteral("Save"), 2) != Answer::Yes) {
+        f.Take(now);
+        return true;
+    }
+    decision.write = true;
+    decision.expected = now;
+    return true;
+}
+
+bool clsTVN::DecideRatesWrite(SharedWrite& decision, const clsSystemAssumptions::Rates& rates,
+                              const QStringList& columns) {
+    decision = {};
+    clsSystemAssumptions& a = Assumptions();
+    const QStringList mine = a.ChangedFrom(rates, columns);
+    if (mine.isEmpty())
+        return true;
+    const StoredRow now = StoredRow::Read(*PlanDatabase, clsSystemAssumptions::RowSql(), {1});
+    QStringList theirs;
+    if (a.Stored().read && now.exists)
+        for (const QString& column : a.Stored().ChangedColumns(now))
+            if (columns.contains(column, Qt::CaseInsensitive))
+                theirs << column;
+    if (!theirs.isEmpty() && MsgBox(SharedRowQuestion(kRatesRows, theirs, mine), Buttons::YesNo,
+                                    Icon::Exclamation, QStringLiteral("Save"), 2) != Answer::Yes) {
+        a.Take(now, columns);
+        return true;
+    }
+    decision.write = true;
+    decision.expected = now;
+    return true;
+}
+
+void clsTVN::CheckPlanUnchanged(Database& db, const PlanWrite& decision) const {
+    if (!decision.check)
+        return;
+    if (!ChangedParts(decision.expected, ReadPlanRows(db, decision.expected.id)).isEmpty())
+        throw ChangedMeanwhile{QStringLiteral("plan ") +
+                               decision.expected.header.Value(QStringLiteral("cuRef")).toString()};
+}
+
+void clsTVN::CheckUnchanged(Database& db, const SharedWrite& decision, const QString& sql,
+                            const QString& what) {
+    if (decision.write && !decision.expected.ChangedColumns(StoredRow::Read(db, sql, {1})).isEmpty())
+        throw ChangedMeanwhile{what};
 }
 
 bool clsTVN::SharedRowsBelongHere() const {
@@ -126,52 +316,150 @@ bool clsTVN::SharedRowsBelongHere() const {
 
 bool clsTVN::SaveCustomerData() {
     QString location = Loc(ErrorLocation::SaveCustomerData);
-    return RunSave(location, SaveKind::PlanRows, [this](Database& db) { WriteCustomerRow(db, false); });
+    PlanWrite plan;
+    StoredRow header;
+    const bool saved = RunSave(
+        location, SaveKind::PlanRows,
+        [this, &plan, &header](Database& db) {
+            CheckPlanUnchanged(db, plan);
+            WriteCustomerRow(db, false);
+            header = StoredRow::Read(db, kPlanHeaderSql, {Customer().ID()}, kNotCompared);
+        },
+        [this, &plan] { return DecidePlanWrite(plan); });
+    if (saved) {
+        // Only the header was written: the other rows keep what this copy read of them.
+        if (planRead_.id != Customer().ID())
+            planRead_ = {Customer().ID(), {}, {}, {}};
+        planRead_.header = header;
+    }
+    return saved;
+}
+
+bool clsTVN::SaveSharedRow(const char* location, const QString& sql, const QString& what,
+                           const std::function<bool(SharedWrite&)>& decide,
+                           const std::function<void(Database&)>& write,
+                           const std::function<void(const StoredRow&)>& keep) {
+    QString at = Loc(location);
+    SharedWrite decision;
+    StoredRow written;
+    const bool saved = RunSave(
+        at, SaveKind::SharedRows,
+        [&](Database& db) {
+            if (!decision.write)
+                return;
+            CheckUnchanged(db, decision, sql, what);
+            write(db);
+            written = StoredRow::Read(db, sql, {1});
+        },
+        [&] { return decide(decision); });
+    if (saved && decision.write)
+        keep(written);
+    return saved;
 }
 
 bool clsTVN::SaveUserDetails() {
-    QString location = Loc(ErrorLocation::SaveUserDetails);
-    return RunSave(location, SaveKind::SharedRows, [this](Database& db) { WriteFirmRow(db); });
+    return SaveSharedRow(
+        ErrorLocation::SaveUserDetails, clsFirm::RowSql(), kFirmRows,
+        [this](SharedWrite& firm) { return DecideFirmWrite(firm); },
+        [this](Database& db) { WriteFirmRow(db); }, [this](const StoredRow& row) { Firm().setStored(row); });
 }
 
 bool clsTVN::SaveUserAssumptions() {
-    QString location = Loc(ErrorLocation::SaveUserAssumptions);
-    return RunSave(location, SaveKind::SharedRows, [this](Database& db) { WriteRatesRow(db); });
+    return SaveSharedRow(
+        ErrorLocation::SaveUserAssumptions, clsSystemAssumptions::RowSql(), kRatesRows,
+        [this](SharedWrite& rates) {
+            return DecideRatesWrite(rates, Assumptions().CurrentRates(), clsSystemAssumptions::PlanColumns());
+        },
+        [this](Database& db) { WriteRatesRow(db); },
+        [this](const StoredRow& row) { Assumptions().setStored(row); });
+}
+
+bool clsTVN::SaveSystemRates(const clsSystemAssumptions::Rates& values) {
+    static const QStringList everyColumn{
+        QStringLiteral("assPetrolPrice"),  QStringLiteral("assDieselPrice"),
+        QStringLiteral("assVAT"),          QStringLiteral("assCapitalAllowances"),
+        QStringLiteral("assExpensiveCar"), QStringLiteral("assDepreciation"),
+        QStringLiteral("assStraightLine"), QStringLiteral("assReducingBalance")};
+    return SaveSharedRow(
+        ErrorLocation::SaveUserAssumptions, clsSystemAssumptions::RowSql(), kRatesRows,
+        [this, &values](SharedWrite& rates) { return DecideRatesWrite(rates, values, everyColumn); },
+        [&values](Database& db) { clsSystemAssumptions::WriteRates(db, values); },
+        [this, &values](const StoredRow& row) {
+            Assumptions().TakeRates(values);
+            Assumptions().setStored(row);
+        });
 }
 
 bool clsTVN::saveaccessoriesData() {
     QString location = Loc(ErrorLocation::SaveAccessoriesData);
-    return RunSave(location, SaveKind::PlanRows, [this](Database& db) { WriteAccessoriesRow(db); });
+    PlanWrite plan;
+    StoredRow prices;
+    const bool saved = RunSave(
+        location, SaveKind::PlanRows,
+        [this, &plan, &prices](Database& db) {
+            CheckPlanUnchanged(db, plan);
+            WriteAccessoriesRow(db);
+            prices = StoredRow::Read(db, kPlanPricesSql, {Customer().ID()});
+        },
+        [this, &plan] { return DecidePlanWrite(plan); });
+    if (saved && planRead_.id == Customer().ID())
+        planRead_.accessories = prices;
+    return saved;
 }
 
 bool clsTVN::SaveEntirePlan() {
     // Until the first row is written (no connection, the write lock refused) the failure is the save's own.
     QString location = Loc(ErrorLocation::SaveEntirePlan);
-    // The duty of the year selected on the car reads the tax-year table and may show a box.
     double roadTax = 0;
-    const auto prepare = [this, &roadTax] { roadTax = Customer().Quote().Vehicle().RoadTax(); };
+    PlanWrite plan;
+    SharedWrite firm, rates;
+    const auto prepare = [this, &roadTax, &plan, &firm, &rates] {
+        // The duty of the year selected on the car reads the tax-year table and may show a box.
+        roadTax = Customer().Quote().Vehicle().RoadTax();
+        if (!DecidePlanWrite(plan) || !DecideReference())
+            return false;
+        // The firm and the rates read from a file since replaced are not put over the new one's.
+        if (!SharedRowsBelongHere())
+            return true;
+        return DecideFirmWrite(firm) &&
+               DecideRatesWrite(rates, Assumptions().CurrentRates(), clsSystemAssumptions::PlanColumns());
+    };
+    PlanRowsRead written;
+    StoredRow firmWritten, ratesWritten;
     const bool saved = RunSave(
         location, SaveKind::WholePlan,
-        [this, &location, &roadTax](Database& db) {
+        [&](Database& db) {
+            CheckPlanUnchanged(db, plan);
+            CheckUnchanged(db, firm, clsFirm::RowSql(), kFirmRows);
+            CheckUnchanged(db, rates, clsSystemAssumptions::RowSql(), kRatesRows);
             location = Loc(ErrorLocation::SaveCustomerData);
             WriteCustomerRow(db, true);
             location = Loc(ErrorLocation::SaveEntirePlan);
             WriteAssumptionsRow(db, roadTax);
-            // The firm and the rates read from a file since replaced are not put over the new one's.
-            if (SharedRowsBelongHere()) {
+            if (firm.write) {
                 location = Loc(ErrorLocation::SaveUserDetails);
                 WriteFirmRow(db);
+                firmWritten = StoredRow::Read(db, clsFirm::RowSql(), {1});
+            }
+            if (rates.write) {
                 location = Loc(ErrorLocation::SaveUserAssumptions);
                 WriteRatesRow(db);
+                ratesWritten = StoredRow::Read(db, clsSystemAssumptions::RowSql(), {1});
             }
             location = Loc(ErrorLocation::SaveAccessoriesData);
             WriteAccessoriesRow(db);
+            written = ReadPlanRows(db, Customer().ID());
         },
         prepare);
     if (!saved) {
         gPlanSaved = false;
         return false;
     }
+    planRead_ = written;
+    if (firm.write)
+        Firm().setStored(firmWritten);
+    if (rates.write)
+        Assumptions().setStored(ratesWritten);
     if (auto* window = PlanWindow()) {
         const clsCustomer& c = *customer_;
         window->SetCaption(QStringLiteral("Company Car Plan for ") + c.CustomerName() +
@@ -224,16 +512,26 @@ void clsTVN::WriteCustomerRow(Database& db, bool wholePlan) {
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblCustomer WHERE CuID = ?"),
                                RecordsetType::Dynaset, {c.ID()});
     if (rs->AtEOF()) {
+        // A whole plan's reference was typed or agreed to, and is kept; another plan taking it meanwhile
+        // stops the save rather than change it.
+        if (wholePlan && !c.CustomerRef().isEmpty() && ReferenceTaken(db, c.CustomerRef(), 0))
+            throw ChangedMeanwhile{QStringLiteral("a plan with the reference ") + c.CustomerRef()};
         rs->AddNew();
         c.setID(rs->Fields(QStringLiteral("CuID")).AsLong());
         rs->Fields(QStringLiteral("CuCreated")).SetValue(rt::Today());
-        c.GenerateReference();
+        if (!wholePlan || c.CustomerRef().isEmpty())
+            c.GenerateReference();
         gPlanNotNew = false;
         // A whole plan saved under a header made in the same save is a saved plan, not one for the
         // clean-up to take away.
         if (wholePlan)
             rs->Fields(QStringLiteral("CuModified")).SetValue(rt::Today());
     } else {
+        const QString stored = rs->Fields(QStringLiteral("cuRef")).IsNull()
+                                   ? QString()
+                                   : rs->Fields(QStringLiteral("cuRef")).AsString();
+        if (wholePlan && c.CustomerRef() != stored && ReferenceTaken(db, c.CustomerRef(), c.ID()))
+            throw ChangedMeanwhile{QStringLiteral("a plan with the reference ") + c.CustomerRef()};
         rs->Edit();
         rs->Fields(QStringLiteral("CuModified")).SetValue(rt::Today());
     }

@@ -509,7 +509,8 @@ TEST_F(SavePlanNameTest, ASaveStoresTheNamesAsShownTypedUpToFifty) {
 }
 
 TEST_F(SavePlanNameTest, AFailedSaveKeepsTheDialogAndThePlanUnsaved) {
-    Db()->Execute(QStringLiteral("DELETE FROM tblFirm"));
+    Db()->Execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON tblCustomer BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     frmSavePlanName dialog;
     dialog.show();
     Click(Child<QPushButton>(dialog, "cmdSave"));

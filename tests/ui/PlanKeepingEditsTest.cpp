@@ -49,9 +49,11 @@ TEST_F(PlanKeepingTest, EveryEditThatChangesAStoredValueIsAskedAboutAndSaved) {
          },
          "caCCMileageRate", 0.25, 0.30},
     };
+    int stored = 0;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.edit);
-        const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"),
+        // Each plan under a reference of its own: a taken one is never stored without a question.
+        const int planId = StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-%1").arg(++stored),
                                      QStringLiteral("Jo Bloggs"), [](clsTVN& plan) {
                                          clsCusAssumptions& terms = plan.Customer().Quote().Assumptions();
                                          plan.Customer().Quote().Vehicle().setFuel(QStringLiteral("Petrol"));

@@ -201,15 +201,14 @@ bool frmSystemAssumptions::SaveSystemData() {
     const bool straight = modMain::YesNoOptionPair(1, *optDepType[0], *optDepType[1], false);
     try {
         clsTVN& planner = Planner();
-        clsSystemAssumptions& a = planner.Assumptions();
         // Converted first: a value beyond single precision raises before anything is stored.
         const float petrol = rt::CSng(values[0]), diesel = rt::CSng(values[1]), vat = rt::CSng(values[2]),
                     allowances = rt::CSng(values[3]), depreciation = rt::CSng(values[5]);
         const double limit = values[4];
-        if (!planner.PlanDatabase)
-            rt::Raise(rt::errObjectNotSet);
-        a.SaveRates(*planner.PlanDatabase,
-                    {petrol, diesel, vat, allowances, limit, depreciation, straight, reducing});
+        // A failure, or a save the user called off, has been reported: the window stays.
+        if (!planner.SaveSystemRates(
+                {petrol, diesel, vat, allowances, limit, depreciation, straight, reducing}))
+            return false;
     } catch (const rt::RuntimeError& e) {
         modMain::ReportError(e, QString::fromLatin1(ErrorLocation::SaveUserAssumptions));
         return false;

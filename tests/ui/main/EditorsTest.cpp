@@ -498,6 +498,7 @@ TEST_F(EditorsTest, SystemAssumptionsOkRewritesRowOne) {
     Db()->Execute("UPDATE tblAssumptions SET assPetrolPrice = 0, assDieselPrice = 0, assVAT = 0, "
                   "assCapitalAllowances = 0, assExpensiveCar = 0, assDepreciation = 0, assStraightLine = 0, "
                   "assReducingBalance = 0");
+    NewPlanner(); // reads the row as it now stands
     clsSystemAssumptions& a = gPlanner->Assumptions();
     a.setPetrol(1.2f);
     a.setDiesel(1.349f);

@@ -539,7 +539,14 @@ TEST_F(MainWindowCommandsTest, APlanWhoseFileWasReplacedIsNeverWrittenIntoTheNew
 
     boxes.Calls.clear();
     boxes.Script(Answer::Yes);
+    // The restored file holds the plan's reference too: another is taken only with the user's word.
+    boxes.Script(Answer::Yes);
+    const QString ref = gPlanner->Customer().CustomerRef();
     EXPECT_TRUE(gPlanner->SaveEntirePlan());
+    ASSERT_EQ(boxes.Calls.size(), 2u);
+    EXPECT_TRUE(
+        boxes.Calls[1].prompt.startsWith("The reference " + ref + " is already used by another plan."))
+        << boxes.Calls[1].prompt.toStdString();
     const int32_t newId = gPlanner->Customer().ID();
     EXPECT_NE(newId, id);
     EXPECT_EQ(employerOf(newId), "Edited Ltd");

@@ -1,0 +1,361 @@
+// Two running copies of the program saving one plan database: what one copy saved is never undone by the
+// other without a word. The other copy is a real second process (plan_copy) on the same file.
+
+#include "tests/model/PlanFixture.h"
+
+#include "model/clsCusAssumptions.h"
+#include "model/clsCustomer.h"
+#include "model/clsFirm.h"
+#include "model/clsQuote.h"
+#include "model/clsSystemAssumptions.h"
+#include "model/clsVehicle.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <optional>
+
+using namespace modeltest;
+using rt::ui::Answer;
+using rt::ui::Buttons;
+
+namespace {
+
+// The other copy makes its change and saves it; this test waits for it to end.
+void OtherCopy(const QStringList& args) {
+    QProcess other;
+    other.start(QStringLiteral(TORVANE_PLAN_COPY), QStringList{gDatabasePath} + args);
+    ASSERT_TRUE(other.waitForFinished(-1));
+    ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    ASSERT_EQ(other.readAllStandardOutput(), QByteArray("saved\n"));
+}
+
+class TwoCopiesTest : public PlanFixture {
+protected:
+    // Each case on a database of its own.
+    void FreshFile() { gDatabasePath = CopyOfPlanDatabase(QStringLiteral("case%1.mdb").arg(++cases_)); }
+    int cases_ = 0;
+
+    // Plan B1 stored with FillPlan's car (insurance 650.25, service and repairs 300.5), then opened as the
+    // plan window opens a plan, on a plan object of its own.
+    int32_t OpenStoredPlan(const QString& ref = QStringLiteral("B1")) {
+        clsTVN& maker = NewPlanner();
+        FillPlan(maker);
+        // A mileage rate is paid, so no actual cost: as a loaded plan holds it.
+        maker.Customer().Quote().Assumptions().setERCCBusinessActualCost("None");
+        maker.Customer().setCustomerRef(ref);
+        EXPECT_TRUE(maker.SaveEntirePlan());
+        const int32_t id = maker.Customer().ID();
+        clsTVN& plan = NewPlanner();
+        EXPECT_TRUE(plan.LoadCustomer(id));
+        plan.LoadAssumptionsRow(id);
+        EXPECT_TRUE(plan.LoadAccData(id));
+        boxes.Calls.clear();
+        return id;
+    }
+
+    QVariantMap Car(int32_t id) {
+        return RowOf(*Db(), "SELECT * FROM tblCustomerAssumptions WHERE CuID = ?", {id});
+    }
+    int Plans() { return RowOf(*Db(), "SELECT COUNT(*) AS n FROM tblCustomer").value("n").toInt(); }
+};
+
+// Another copy saved the plan's insurance; this copy changed its service and repairs. The box names what
+// the other copy changed, and the user's answer decides: this copy's over it, this copy's as a new plan (the
+// reference then asked for, as B1 is the original's), or nothing saved.
+TEST_F(TwoCopiesTest, APlanSavedByAnotherCopyIsNotOverwrittenWithoutAWord) {
+    struct Case {
+        Answer answer;
+        bool saved;
+        double originalInsurance, originalMaintenance; // the plan B1 afterwards
+        bool newPlan;                                  // this copy's version stored as B2
+    };
+    const Case cases[] = {
+        {Answer::Yes, true, 650.25, 222, false},
+        {Answer::No, true, 111, 300.5, true},
+        {Answer::Cancel, false, 111, 300.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        FreshFile();
+        const int32_t id = OpenStoredPlan();
+        OtherCopy({QStringLiteral("insurance"), QString::number(id), QStringLiteral("111")});
+        clsTVN& plan = *gPlanner;
+        plan.Customer().Quote().Vehicle().setMaintenance(222);
+        boxes.Script(c.answer);
+        boxes.Script(Answer::Yes); // the reference B2 for a new plan
+
+        EXPECT_EQ(plan.SaveEntirePlan(), c.saved);
+        ASSERT_GE(boxes.Calls.size(), 1u);
+        const auto& box = boxes.Calls[0];
+        EXPECT_EQ(box.buttons, Buttons::YesNoCancel);
+        EXPECT_EQ(box.defaultButton, 3); // nothing saved unless chosen
+        EXPECT_TRUE(box.prompt.contains("plan B1")) << box.prompt.toStdString();
+        EXPECT_TRUE(box.prompt.contains("It changed: Insurance.")) << box.prompt.toStdString();
+        EXPECT_EQ(Car(id).value("caInsurance").toDouble(), c.originalInsurance);
+        EXPECT_EQ(Car(id).value("caMaintenance").toDouble(), c.originalMaintenance);
+        EXPECT_EQ(Plans(), c.newPlan ? 2 : 1);
+        if (c.newPlan) {
+            ASSERT_EQ(boxes.Calls.size(), 2u);
+            EXPECT_EQ(boxes.Calls[1].prompt, "The reference B1 is already used by another plan.\n\nSave this "
+                                             "plan under the reference B2? (No saves nothing: type another "
+                                             "reference.)");
+            EXPECT_NE(plan.Customer().ID(), id);
+            EXPECT_EQ(plan.Customer().CustomerRef(), "B2");
+            const QVariantMap copy = Car(plan.Customer().ID());
+            EXPECT_EQ(copy.value("caInsurance").toDouble(), 650.25);
+            EXPECT_EQ(copy.value("caMaintenance").toDouble(), 222);
+        } else {
+            EXPECT_EQ(boxes.Calls.size(), 1u);
+            EXPECT_EQ(plan.Customer().ID(), id);
+        }
+        gPlanner.reset();
+        boxes.Calls.clear();
+        boxes.Scripted.clear();
+    }
+}
+
+// Once this copy has saved over the other's change, its next save asks nothing: the rows it wrote are the
+// ones it now compares with.
+TEST_F(TwoCopiesTest, AfterSavingOverItTheNextSaveAsksNothing) {
+    const int32_t id = OpenStoredPlan();
+    OtherCopy({QStringLiteral("insurance"), QString::number(id), QStringLiteral("111")});
+    clsTVN& plan = *gPlanner;
+    plan.Customer().Quote().Vehicle().setMaintenance(222);
+    boxes.Script(Answer::Yes);
+    ASSERT_TRUE(plan.SaveEntirePlan());
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_TRUE(boxes.Calls[0].prompt.contains("It changed: Insurance."))
+        << boxes.Calls[0].prompt.toStdString();
+    boxes.Calls.clear();
+    plan.Customer().Quote().Vehicle().setMaintenance(333);
+    EXPECT_TRUE(plan.SaveEntirePlan());
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+    EXPECT_EQ(Car(id).value("caMaintenance").toDouble(), 333);
+}
+
+// The firm's details and the user assumptions that this copy did not change are not written by its save:
+// what the other copy saved there stays, and nothing is asked.
+TEST_F(TwoCopiesTest, SharedRowsThisCopyDidNotChangeKeepTheOtherCopysSave) {
+    struct Case {
+        QStringList other;
+        const char* sql;
+        const char* column;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {{"firm-name", "North Advisers"},
+         "SELECT fmName AS v FROM tblFirm WHERE fmID = 1",
+         "fmName",
+         QStringLiteral("North Advisers")},
+        // 1.5 is exact in binary: the single stored reads back as written.
+        {{"petrol", "1.5"},
+         "SELECT assPetrolPrice AS v FROM tblAssumptions WHERE assID = 1",
+         "assPetrolPrice",
+         1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        FreshFile();
+        const int32_t id = OpenStoredPlan();
+        OtherCopy(c.other);
+        gPlanner->Customer().Quote().Vehicle().setMaintenance(222);
+        EXPECT_TRUE(gPlanner->SaveEntirePlan());
+        EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+        EXPECT_EQ(RowOf(*Db(), c.sql).value("v"), c.expected);
+        EXPECT_EQ(Car(id).value("caMaintenance").toDouble(), 222);
+        gPlanner.reset();
+    }
+}
+
+// Both copies changed the same shared row: the box names what each changed; Yes writes this copy's, No
+// keeps the other's, which this copy then holds too.
+TEST_F(TwoCopiesTest, SharedRowsBothCopiesChangedAreAskedAbout) {
+    struct Case {
+        QStringList other;
+        std::function<void(clsTVN&)> mine;
+        const char* sql;
+        Answer answer;
+        QVariant expected;
+        const char* named; // "It changed: ... This copy changed: ..."
+    };
+    const auto firmName = [](clsTVN& p) { p.Firm().setFirmName("South Advisers"); };
+    const auto dieselAndPetrol = [](clsTVN& p) {
+        p.Assumptions().setPetrol(1.375f);
+        p.Assumptions().setDiesel(1.75f);
+    };
+    const char* firmSql = "SELECT fmName AS v FROM tblFirm WHERE fmID = 1";
+    const char* petrolSql = "SELECT assPetrolPrice AS v FROM tblAssumptions WHERE assID = 1";
+    const Case cases[] = {
+        {{"firm-name", "North Advisers"},
+         firmName,
+         firmSql,
+         Answer::Yes,
+         QStringLiteral("South Advisers"),
+         "the firm's details after this copy read them. It changed: Firm name. This copy changed: Firm "
+         "name."},
+        {{"firm-name", "North Advisers"},
+         firmName,
+         firmSql,
+         Answer::No,
+         QStringLiteral("North Advisers"),
+         "the firm's details after this copy read them. It changed: Firm name. This copy changed: Firm "
+         "name."},
+        {{"petrol", "1.5"},
+         dieselAndPetrol,
+         petrolSql,
+         Answer::Yes,
+         1.375,
+         "the user assumptions after this copy read them. It changed: Price of Petrol. This copy changed: "
+         "Price "
+         "of Petrol, Price of Diesel."},
+        {{"petrol", "1.5"},
+         dieselAndPetrol,
+         petrolSql,
+         Answer::No,
+         1.5,
+         "the user assumptions after this copy read them. It changed: Price of Petrol. This copy changed: "
+         "Price "
+         "of Petrol, Price of Diesel."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        FreshFile();
+        OpenStoredPlan();
+        OtherCopy(c.other);
+        c.mine(*gPlanner);
+        boxes.Script(c.answer);
+        EXPECT_TRUE(gPlanner->SaveEntirePlan());
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_EQ(boxes.Calls[0].buttons, Buttons::YesNo);
+        EXPECT_EQ(boxes.Calls[0].defaultButton, 2);
+        EXPECT_TRUE(boxes.Calls[0].prompt.contains(c.named)) << boxes.Calls[0].prompt.toStdString();
+        EXPECT_EQ(RowOf(*Db(), c.sql).value("v"), c.expected);
+        if (c.answer == Answer::No) {
+            // This copy holds the other's now: a later save leaves it and asks nothing.
+            boxes.Calls.clear();
+            EXPECT_TRUE(gPlanner->SaveEntirePlan());
+            EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+            EXPECT_EQ(RowOf(*Db(), c.sql).value("v"), c.expected);
+        }
+        gPlanner.reset();
+        boxes.Calls.clear();
+    }
+}
+
+// Another copy deleted the open plan: its save says so; No saves nothing (no row comes back), Yes stores
+// this copy's version as a new plan, keeping the reference B1, which is free again.
+TEST_F(TwoCopiesTest, APlanDeletedByAnotherCopyComesBackOnlyWhenAsked) {
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        FreshFile();
+        const int32_t id = OpenStoredPlan();
+        OtherCopy({QStringLiteral("delete"), QString::number(id)});
+        boxes.Script(answer);
+        EXPECT_EQ(gPlanner->SaveEntirePlan(), answer == Answer::Yes);
+        EXPECT_EQ(Prompts(),
+                  QStringList{"Another copy of Torvane deleted plan B1 after this copy opened it.\n\n"
+                              "Yes: save this copy's version as a new plan.\nNo: save nothing and "
+                              "leave it deleted."});
+        EXPECT_EQ(boxes.Calls[0].defaultButton, 2);
+        EXPECT_TRUE(Car(id).isEmpty());
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(Plans(), 1);
+            EXPECT_NE(gPlanner->Customer().ID(), id);
+            EXPECT_EQ(gPlanner->Customer().CustomerRef(), "B1");
+            EXPECT_EQ(Car(gPlanner->Customer().ID()).value("caInsurance").toDouble(), 650.25);
+        } else {
+            EXPECT_EQ(Plans(), 0);
+            EXPECT_EQ(gPlanner->Customer().ID(), id);
+        }
+        gPlanner.reset();
+        boxes.Calls.clear();
+    }
+}
+
+// The system assumptions window's save goes through the same checks as a plan's: another copy's petrol price
+// is put to the user, and a file put in place of the one read is not written.
+TEST_F(TwoCopiesTest, TheSystemAssumptionsSaveChecksLikeAPlansSave) {
+    const clsSystemAssumptions::Rates mine{1.25f, 1.75f, 20, 18, 12000, 25, false, true};
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        FreshFile();
+        clsTVN& plan = NewPlanner();
+        boxes.Calls.clear();
+        OtherCopy({QStringLiteral("petrol"), QStringLiteral("1.5")});
+        boxes.Script(answer);
+        EXPECT_TRUE(plan.SaveSystemRates(mine));
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_TRUE(boxes.Calls[0].prompt.contains("It changed: Price of Petrol."))
+            << boxes.Calls[0].prompt.toStdString();
+        const QVariantMap row = RowOf(*Db(), "SELECT * FROM tblAssumptions WHERE assID = 1");
+        EXPECT_EQ(row.value("assPetrolPrice").toDouble(), answer == Answer::Yes ? 1.25 : 1.5);
+        EXPECT_EQ(plan.Assumptions().Petrol(), answer == Answer::Yes ? 1.25f : 1.5f);
+        gPlanner.reset();
+        boxes.Calls.clear();
+    }
+
+    // Another file put under the same name after this copy read the rates.
+    FreshFile();
+    clsTVN& plan = NewPlanner();
+    boxes.Calls.clear();
+    const QString replacement = CopyOfPlanDatabase(QStringLiteral("replacement.mdb"));
+    rt::db::Database::ReleaseFile(gDatabasePath);
+    ASSERT_TRUE(QFile::remove(gDatabasePath));
+    ASSERT_TRUE(QFile::rename(replacement, gDatabasePath));
+    EXPECT_FALSE(plan.SaveSystemRates(mine));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_TRUE(boxes.Calls[0].prompt.contains("was replaced")) << boxes.Calls[0].prompt.toStdString();
+    const QVariantMap row = RowOf(*Db(), "SELECT * FROM tblAssumptions WHERE assID = 1");
+    EXPECT_NE(row.value("assPetrolPrice").toDouble(), 1.25);
+}
+
+// A reference another plan holds: Replicate and a plain Save say the same thing, and the typed reference is
+// changed only with the user's Yes.
+TEST_F(TwoCopiesTest, ATakenReferenceIsNeverChangedWithoutAWord) {
+    const QString question = "The reference B2 is already used by another plan.\n\nSave this plan under the "
+                             "reference B3? (No saves nothing: type another reference.)";
+    for (const bool replicate : {false, true}) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(replicate ? "Replicate" : "Save");
+            SCOPED_TRACE(static_cast<int>(answer));
+            FreshFile();
+            OpenStoredPlan(QStringLiteral("B2"));
+            const int32_t id = OpenStoredPlan(QStringLiteral("B1"));
+            clsTVN& plan = *gPlanner;
+            bool saved = false;
+            // What the plan-name dialog does with the reference typed into it.
+            const auto typeAndSave = [&] {
+                plan.Customer().setCustomerRef("B2");
+                saved = plan.SaveEntirePlan();
+            };
+            boxes.Script(answer);
+            if (replicate) {
+                saveDialog.onShow = [&] {
+                    typeAndSave();
+                    saveDialog.saves = saved;
+                };
+                plan.ReplicateRecord();
+                saveDialog.onShow = nullptr;
+            } else {
+                typeAndSave();
+            }
+            EXPECT_EQ(Prompts(), QStringList{question});
+            EXPECT_EQ(saved, answer == Answer::Yes);
+            const int stored =
+                RowOf(*Db(), "SELECT COUNT(*) AS n FROM tblCustomer WHERE cuRef = 'B3'").value("n").toInt();
+            EXPECT_EQ(stored, answer == Answer::Yes ? 1 : 0);
+            EXPECT_EQ(
+                RowOf(*Db(), "SELECT COUNT(*) AS n FROM tblCustomer WHERE cuRef = 'B2'").value("n").toInt(),
+                1);
+            EXPECT_EQ(
+                RowOf(*Db(), "SELECT cuRef FROM tblCustomer WHERE CuID = ?", {id}).value("cuRef").toString(),
+                replicate || answer == Answer::No ? "B1" : "B3");
+            gPlanner.reset();
+            boxes.Calls.clear();
+        }
+    }
+}
+
+} // namespace

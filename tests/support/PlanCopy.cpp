@@ -1,0 +1,69 @@
+// Another running copy of the program editing the plan database, as the program's own plan object does:
+// it opens the file given, makes one change, saves it the way the program saves it, says "saved" on its
+// output and ends.
+// Usage: plan_copy <file> insurance <plan number> <pounds>   (the plan's car insurance, whole plan saved)
+//        plan_copy <file> firm-name <text>                    (the firm's name, the firm's row saved)
+//        plan_copy <file> petrol <pounds per litre>           (the petrol price, the rates row saved)
+//        plan_copy <file> delete <plan number>
+
+#include "core/Globals.h"
+#include "core/PlanDatabase.h"
+#include "model/PlanDeletion.h"
+#include "model/clsCustomer.h"
+#include "model/clsFirm.h"
+#include "model/clsQuote.h"
+#include "model/clsSystemAssumptions.h"
+#include "model/clsTVN.h"
+#include "model/clsVehicle.h"
+#include "runtime/error/RuntimeError.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 4)
+        return 2;
+    gDatabasePath = args[1];
+    const QString command = args[2];
+    bool saved = false;
+    try {
+        if (command == QLatin1String("delete")) {
+            auto db = core::OpenPlanDatabase();
+            saved = PlanDeletion::DeletePlan(*db, args[3].toInt());
+        } else {
+            gPlanner = std::make_unique<clsTVN>();
+            clsTVN& plan = *gPlanner;
+            if (command == QLatin1String("insurance") && args.size() == 5) {
+                const int32_t id = args[3].toInt();
+                saved = plan.LoadCustomer(id);
+                // The CO2 box of the plan window gives the car its figure.
+                const clsTVN::StoredCo2 co2 = plan.LoadAssumptionsRow(id);
+                if (co2.kind == clsTVN::StoredCo2::Figure)
+                    plan.Customer().Quote().Vehicle().setCO2EmissionActual(co2.figure);
+                plan.LoadAccData(id);
+                plan.Customer().Quote().Vehicle().setCarInsurance(args[4].toDouble());
+                saved = saved && plan.SaveEntirePlan();
+            } else if (command == QLatin1String("firm-name")) {
+                plan.Firm().setFirmName(args[3]);
+                saved = plan.SaveUserDetails();
+            } else if (command == QLatin1String("petrol")) {
+                plan.Assumptions().setPetrol(args[3].toFloat());
+                saved = plan.SaveUserAssumptions();
+            } else {
+                return 2;
+            }
+            gPlanner.reset();
+        }
+    } catch (const rt::RuntimeError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
+        return 1;
+    }
+    if (!saved)
+        return 1;
+    std::fputs("saved\n", stdout);
+    return 0;
+}
