@@ -67,15 +67,14 @@ TEST_F(EndToEndTest, SavedAndReloadedPlanGivesThePublishedYearFiguresAndItsTotal
         EXPECT_NEAR(class1A, row.class1A, 0.005) << row.year;
     }
 
-    // Pinned once reviewed. With the car the employee pays only the tax on the two benefits, 2952, 2952
-    // and 3192: the employer pays all the fuel. With cash the employee bears the own car's running costs,
-    // fuel, finance and depreciation and the tax on the cash, less the cash and the mileage allowance.
-    // The employer's totals are in the order the summary sheet reads them. The employer does not pay the
-    // own car's private fuel, so its relief carries no VAT fuel scale charge: the cash option's total
-    // once took 28 % of 2010/11's 182.64 off in each of the three years (153.42), from the charge the
-    // company car's total happened to leave. The VAT fuel scale charges of 2008/09 and 2009/10, weighed by
-    // the days at 17.5 % and 15 % (157.52 and 136.60 where 3/23 of the year's charge gave 144.13 and
-    // 131.74), add 18.25 to the company car, less 28 % relief: 13.14 (21,116.22 before).
+    // With the car the employee pays only the tax on the two benefits (the National Insurance on a car
+    // and its fuel is the employer's Class 1A alone, SSCBA 1992 s.10): 1600 + 1352 + 1600 + 1352 + 1680 +
+    // 1512 = 9096. With cash the employee bears the own car's running costs, fuel, finance and depreciation
+    // and the tax on the cash, less the cash and the mileage allowance. The employer's totals are in the
+    // order the summary sheet reads them; the sheets' rows add up to each (the report tests read them back).
+    // The employer does not pay the own car's private fuel, so the cash option's relief carries no VAT fuel
+    // scale charge. The company car's scale charges of 2008/09 and 2009/10 are weighed by the days at each
+    // VAT rate (17.5 % to 30/11/2008, 15 % from 01/12/2008 to 31/12/2009, 17.5 % after): 157.52 and 136.60.
     EXPECT_DOUBLE_EQ(Engine().EmployeeTotalCC(), 9096.00);
     EXPECT_DOUBLE_EQ(Engine().EmployeeTotalCO(), 6279.48);
     EXPECT_DOUBLE_EQ(Engine().EmployerTotalCC(), 21129.36);

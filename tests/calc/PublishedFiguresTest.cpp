@@ -134,8 +134,8 @@ TEST_F(PublishedFiguresTest, OptionalRemunerationTaxesTheGreaterOfCashGivenUpAnd
     const QDate oct2021(2021, 10, 5), mar2017(2017, 3, 1), may2017(2017, 5, 1);
     const QDate oct2018(2018, 10, 6), oct2019(2019, 10, 6), end2020(2020, 4, 5);
     const Row rows[] = {
-        // The example. 31 % x 15,000 = 4,650 < 6,000 given up: 6,000 x 40 % = 2,400; 6,000 x
-        // 13.8 % = 828.00
+        // Inside the rules (s.121A; EIM44070): 31 % x 15,000 = 4,650 < 6,000 given up, so 6,000 is
+        // taxed: 6,000 x 40 % = 2,400; 6,000 x 13.8 % = 828.00
         {y2021, end2022, 1, {}, 130, 15000, 0, 6000, 0, 31, 6000, 2400, 828.00, "the cash given up is taxed"},
         // Outside the rules (EIM44060): 19 % x 15,000 = 2,850; x 40 % = 1,140; x 13.8 % = 393.30
         {y2021, end2022, 1, {}, 70, 15000, 0, 6000, 0, 19, 2850, 1140, 393.30, "75 g/km or less"},
@@ -147,7 +147,8 @@ TEST_F(PublishedFiguresTest, OptionalRemunerationTaxesTheGreaterOfCashGivenUpAnd
         // 2018/19, made 06/04/2016 (the period's start), so protected (EIM44030): 27 % x 15,000 = 4,050;
         // x 40 % = 1,620; x 13.8 % = 558.90
         {y2016, end2019, 3, {}, 130, 15000, 0, 6000, 0, 27, 4050, 1620, 558.90, "until 6 April 2021"},
-        // 2021/22 of the same arrangement: the protection has ended, 6,000 taxed as in the example
+        // 2021/22 of the same arrangement: the protection has ended (EIM44030), so 6,000 is taxed as in
+        // the first row
         {y2016, end2022, 6, {}, 130, 15000, 0, 6000, 0, 31, 6000, 2400, 828.00, "made on 06/04/2016"},
         // A pre-existing car got 01/03/2017, before 6 April 2017: protected, 4,050 as above
         {y2018, end2019, 1, mar2017, 130, 15000, 0, 6000, 0, 27, 4050, 1620, 558.90, "made on 01/03/2017"},
@@ -256,7 +257,7 @@ TEST_F(PublishedFiguresTest, OptionalRemunerationTaxesTheGreaterOfCashGivenUpAnd
 
 // A part of a leap tax year is apportioned over that year's 366 days: 6 October 2015 to 5 April 2016 is
 // 183 of 366 days, exactly half the year (ITEPA 2003 s.143 counts the days in the year, and HMRC's own
-// example divides by 366; the engine took 183/365). Whole years stay whole. 2015/16, petrol 138 g/km, list
+// example divides by 366), not 183/365. Whole years stay whole. 2015/16, petrol 138 g/km, list
 // 20,000: 22 % (EIM24650), 4,400; fuel 22 % x 22,100 = 4,862 (EIM25580); income tax 40 %, Class 1A 13.8 %.
 TEST_F(PublishedFiguresTest, APartOfALeapTaxYearIsApportionedOverItsOwnDays) {
     struct Row {
