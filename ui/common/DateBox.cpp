@@ -2,9 +2,13 @@
 
 #include "runtime/ui/MessageBox.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -28,11 +32,44 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(parent) {
     lineEdit()->installEventFilter(this);
     // Before anyone else hears that the entry is finished (a command asks through this signal too).
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] { FinishTyping(); });
+    connect(this, &QDateEdit::dateChanged, this, &DateBox::DateChanged);
+}
+
+void DateBox::DateChanged() {
     // A date set by code, or picked from the calendar, replaces whatever was being typed.
-    connect(this, &QDateEdit::dateChanged, this, [this] { typing_ = false; });
+    typing_ = false;
+    if (announcing_)
+        return;
+    // The user types and steps with the focus in the box, or browses its calendar; code sets the date
+    // with the focus elsewhere, and a date picked from the calendar has the calendar closing.
+    held_ = hasFocus() || CalendarOpen();
+    if (!held_) {
+        const QScopedValueRollback<bool> saying(announcing_, true);
+        emit dateFinished();
+    }
+}
+
+void DateBox::Announce() {
+    if (!held_ || CalendarOpen())
+        return;
+    held_ = false;
+    const QScopedValueRollback<bool> saying(announcing_, true);
+    emit dateFinished();
+}
+
+bool DateBox::CalendarOpen() const {
+    const QWidget* popup = QApplication::activePopupWidget();
+    return popup && calendarPopup() && calendarWidget() && popup->isAncestorOf(calendarWidget());
 }
 
 bool DateBox::FinishTyping() {
+    if (!PutTyping())
+        return false;
+    Announce();
+    return true;
+}
+
+bool DateBox::PutTyping() {
     if (!StillTyping())
         return true;
     for (int part = 0; part < 3; ++part)
@@ -72,7 +109,7 @@ bool DateBox::event(QEvent* event) {
             key->accept();
             return true;
         }
-    } else if (event->type() == QEvent::Wheel && !FinishTyping()) {
+    } else if (event->type() == QEvent::Wheel && !PutTyping()) {
         return true;
     }
     return QDateEdit::event(event);
@@ -160,7 +197,7 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        if (!FinishTyping()) {
+        if (!PutTyping()) {
             event->accept();
             return;
         }
@@ -191,6 +228,15 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
     QDateEdit::keyPressEvent(event);
 }
 
+void DateBox::focusInEvent(QFocusEvent* event) {
+    if (event->reason() == Qt::PopupFocusReason) {
+        // The calendar closes; the date it leaves counts once it has gone.
+        QMetaObject::invokeMethod(
+            this, [this] { Announce(); }, Qt::QueuedConnection);
+    }
+    QDateEdit::focusInEvent(event);
+}
+
 void DateBox::focusOutEvent(QFocusEvent* event) {
     FinishTyping();
     QDateEdit::focusOutEvent(event);
@@ -198,7 +244,7 @@ void DateBox::focusOutEvent(QFocusEvent* event) {
 
 void DateBox::mousePressEvent(QMouseEvent* event) {
     // The calendar's button: the date typed is finished before the calendar shows one.
-    if (!FinishTyping()) {
+    if (!PutTyping()) {
         event->accept();
         return;
     }

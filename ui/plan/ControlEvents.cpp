@@ -2,12 +2,9 @@
 
 #include "ui/common/DateBox.h"
 
-#include <QApplication>
-#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace ui {
@@ -49,62 +46,15 @@ private:
     std::function<void(QEvent*)> run_;
 };
 
-class DateHook : public QObject {
-public:
-    DateHook(QDateEdit* picker, std::function<void()> changed, std::function<void()> left)
-        : QObject(picker), picker_(picker), changed_(std::move(changed)), left_(std::move(left)) {
-        picker->installEventFilter(this);
-        QObject::connect(picker, &QDateEdit::dateChanged, this, [this] {
-            if (running_)
-                return; // the rule's own correction
-            // The user types with the focus in the picker, or browses its calendar; code sets the date
-            // with the focus elsewhere, and a date picked from the calendar has the calendar closing.
-            typed_ = picker_->hasFocus() || CalendarOpen();
-            if (!typed_)
-                Run();
-        });
-        QObject::connect(picker, &QAbstractSpinBox::editingFinished, this, [this] { Finish(); });
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        FinishDateTyping(watched, event);
-        if (event->type() == QEvent::FocusOut) {
-            Finish(); // before the picker's own handling, so the leave rule sees the finished date
-            if (left_ && !WindowChange(event))
-                left_();
-        } else if (event->type() == QEvent::FocusIn &&
-                   static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) {
-            // The calendar closes; the date it leaves is settled once it has gone.
-            QMetaObject::invokeMethod(
-                this, [this] { Finish(); }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    bool CalendarOpen() const {
-        QWidget* popup = QApplication::activePopupWidget();
-        return popup && picker_->calendarPopup() && popup->isAncestorOf(picker_->calendarWidget());
-    }
-    void Finish() {
-        if (typed_ && !CalendarOpen()) {
-            typed_ = false;
-            Run();
-        }
-    }
-    void Run() {
-        const QScopedValueRollback<bool> running(running_, true);
-        changed_();
-    }
-    QDateEdit* picker_;
-    std::function<void()> changed_, left_;
-    bool typed_ = false;
-    bool running_ = false;
-};
-
 } // namespace
 
 void OnDateChange(QDateEdit* picker, std::function<void()> changed, std::function<void()> left) {
-    new DateHook(picker, std::move(changed), std::move(left));
+    if (auto* box = qobject_cast<DateBox*>(picker))
+        QObject::connect(box, &DateBox::dateFinished, box, std::move(changed));
+    else
+        QObject::connect(picker, &QDateEdit::dateChanged, picker, std::move(changed));
+    if (left)
+        OnLostFocus(picker, std::move(left));
 }
 
 void OnEvent(QWidget* control, QEvent::Type type, std::function<void()> run) {

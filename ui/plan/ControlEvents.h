@@ -13,6 +13,8 @@ class QWidget;
 
 namespace ui {
 
+class DateBox;
+
 void OnEvent(QWidget* control, QEvent::Type type, std::function<void()> run);
 inline void OnGotFocus(QWidget* control, std::function<void()> run) {
     OnEvent(control, QEvent::FocusIn, std::move(run));
@@ -26,11 +28,8 @@ inline void OnClick(QWidget* control, std::function<void()> run) {
 // The key's code (Qt::Key_Return and Qt::Key_Enter both count as Enter, character 13).
 void OnKeyPress(QWidget* control, std::function<void(int key)> run);
 
-// A date picker's rules. A date set by code runs `changed` at once. A date the user types passes through
-// dates nobody meant (the day of 15/04/2001 before its month and year), so what is typed or stepped with the
-// keys runs `changed` once it is finished: on Enter, or as the focus leaves the picker, for another window
-// too (the date reaches the plan before that window works with it). Days browsed in the calendar run it
-// once, as the calendar closes. `left` runs, after it, when the user leaves the picker, as OnLostFocus.
+// A date box's rules: `changed` runs when the box says a date counts (DateBox::dateFinished; any change of
+// a plain QDateEdit), `left`, after it, when the user leaves the box, as OnLostFocus.
 void OnDateChange(QDateEdit* picker, std::function<void()> changed, std::function<void()> left = {});
 
 } // namespace ui
