@@ -515,7 +515,8 @@ TEST_F(Startup, TheInstallerCheckedIsTheInstallerRun) {
         const auto script = [&pipeEnds](const QString& file, const char* tag, mode_t mode) {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("#!/bin/sh\necho %1 >&%2\n")
+            // /dev/fd/N, not >&N: the pipe's number may pass 9, beyond what dash redirects.
+            f.write(QStringLiteral("#!/bin/sh\necho %1 >/dev/fd/%2\n")
                         .arg(QLatin1String(tag))
                         .arg(pipeEnds[1])
                         .toUtf8());

@@ -95,7 +95,9 @@ public: // the tables' steps act through a reference to the fixture
         seen << d.objectName();
         QPointer<QDialog> dialog(&d);
         int result = QDialog::Rejected;
-        QObject::connect(&d, &QDialog::finished, &d, [&result](int r) { result = r; });
+        // The program may show the same dialog again: the hook dies with this call, not with the dialog.
+        QObject hookLife;
+        QObject::connect(&d, &QDialog::finished, &hookLife, [&result](int r) { result = r; });
         d.show();
         QApplication::setActiveWindow(&d);
         if (script.empty() || script.front().dialog != d.objectName()) {
