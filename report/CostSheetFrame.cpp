@@ -7,6 +7,7 @@
 #include "model/clsFirm.h"
 #include "model/clsTVN.h"
 #include "model/clsVehicle.h"
+#include "report/workbook/SheetError.h"
 #include "report/workbook/TypedEntry.h"
 #include "runtime/app/Clock.h"
 #include "runtime/error/RuntimeError.h"
@@ -186,8 +187,23 @@ void CostSheetFrame::PoundSign(const QString& name, Block block) {
     Label(name, block, QStringLiteral("£"));
 }
 
-void CostSheetFrame::Formula(const QString& name, Block block, const QString& formulaR1C1) {
-    Label(name, block, formulaR1C1);
+void CostSheetFrame::Total(const QString& name, Block block) {
+    Do([&] {
+        wb::Worksheet& ws = Sheet();
+        const std::optional<wb::Worksheet::Total> total = ws.TotalOf(name);
+        if (!total)
+            wb::RaiseSheetError(QStringLiteral("The template gives %1 no total").arg(name));
+        const int row = RowOf(ws, name);
+        const int col = Column(block, year_);
+        const int from = RowOf(ws, total->from);
+        // Rows move (blank rows deleted) after the template is read; a block must still end above its total.
+        if (!total->negates && from >= row)
+            wb::RaiseSheetError(
+                QStringLiteral("%1 adds from %2, which is not above it").arg(name, total->from));
+        ws.Enter(row, col,
+                 total->negates ? QStringLiteral("=-") + wb::A1(from, col)
+                                : QStringLiteral("=SUM(%1:%2)").arg(wb::A1(from, col), wb::A1(row - 1, col)));
+    });
 }
 
 void CostSheetFrame::Number(const QString& name, Block block, const std::function<double()>& figure) {

@@ -98,7 +98,8 @@ public:
     void Label(const QString& name, Block block, const QString& text);
     void TaxYearLabel(const QString& name, Block block); // the selected year's name, read for the cell
     void Number(const QString& name, Block block, const std::function<double()>& figure);
-    void Formula(const QString& name, Block block, const QString& formulaR1C1);
+    // The total the template gives the named cell, as a formula over the rows it names where they are now.
+    void Total(const QString& name, Block block);
     // Any text, as the spreadsheet takes an assigned text.
     void Enter(const QString& name, Block block, const std::function<QString()>& text);
 

@@ -142,12 +142,10 @@ void WriteYear(CostSheetFrame& f, bool withComments) {
     for (const char16_t* name : {u"Orv9", u"Orv10", u"Orv11", u"Orv12"})
         f.NotApplicable(S(name), OC);
 
-    for (Block b : {CC, OC})
-        f.Formula(S(u"EeeAllTotals"), b, S(u"=SUM(R[-36]C:R[-2]C)"));
-    for (Block b : {CC, OC})
-        f.Formula(S(u"FuelActualCosts"), b, S(u"=-R[-35]C"));
-    for (Block b : {CC, OC})
-        f.Formula(S(u"FsAllTotals"), b, S(u"=SUM(R[-5]C:R[-2]C)"));
+    // The template says what each total adds.
+    for (const char16_t* total : {u"EeeAllTotals", u"FuelActualCosts", u"FsAllTotals"})
+        for (Block b : {CC, OC})
+            f.Total(S(total), b);
     f.Prefill(S(u"Depreciation"), OC);
 }
 

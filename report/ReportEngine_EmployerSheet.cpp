@@ -126,7 +126,7 @@ void WriteYear(CostSheetFrame& f, const calc::VatRate& vat) {
     reliefComment(OC, &clsReport::CommCOEmployerTaxRelief);
 
     for (Block b : {CC, OC})
-        f.Formula(S(u"ErAllTotals"), b, S(u"=SUM(R[-36]C:R[-1]C)"));
+        f.Total(S(u"ErAllTotals"), b);
     f.Prefill(S(u"Depreciation2"), CC);
 }
 

@@ -324,11 +324,31 @@ private:
         return span;
     }
 
+    // A total adds the rows from its "addsFrom" row down to the row above it, or "negates" one row; both
+    // are named, so a total cannot lose a row that moves within its block.
+    void AddTotals(Worksheet& ws, const QJsonObject& totals) const {
+        for (auto it = totals.begin(); it != totals.end(); ++it) {
+            const QString where = ws.Name() + QStringLiteral(" total ") + it.key();
+            const QJsonObject t = it.value().toObject();
+            Keys(t, {"addsFrom", "negates"}, where);
+            const bool negates = t.contains(QStringLiteral("negates"));
+            if (negates == t.contains(QStringLiteral("addsFrom")))
+                Fail(QStringLiteral("%1 needs either \"addsFrom\" or \"negates\"").arg(where));
+            const QString from = t.value(QLatin1String(negates ? "negates" : "addsFrom")).toString();
+            for (const QString& n : {it.key(), from})
+                if (!ws.HasName(n))
+                    Fail(QStringLiteral("%1 names \"%2\", which the sheet does not name").arg(where, n));
+            if (!negates && ws.Row(from) >= ws.Row(it.key()))
+                Fail(QStringLiteral("%1 adds from \"%2\", which is not above it").arg(where, from));
+            ws.DefineTotal(it.key(), {from, negates});
+        }
+    }
+
     void AddSheet(Workbook& book, const QJsonObject& o, const QDir& folder) {
-        Keys(
-            o,
-            {"name", "hidden", "styles", "columns", "rows", "page", "cells", "names", "comments", "pictures"},
-            QStringLiteral("the sheet"));
+        Keys(o,
+             {"name", "hidden", "styles", "columns", "rows", "page", "cells", "names", "totals", "comments",
+              "pictures"},
+             QStringLiteral("the sheet"));
         const QString name = o.value(QStringLiteral("name")).toString();
         if (name.isEmpty())
             Fail(QStringLiteral("a sheet needs a \"name\""));
@@ -375,6 +395,7 @@ private:
         for (auto it = names.begin(); it != names.end(); ++it)
             ws.DefineName(it.key(),
                           RangeOf(it.value().toString(), name + QStringLiteral(" name ") + it.key()));
+        AddTotals(ws, o.value(QStringLiteral("totals")).toObject());
 
         for (const QJsonValue& c : o.value(QStringLiteral("comments")).toArray()) {
             const QJsonObject co = c.toObject();

@@ -62,6 +62,17 @@ CellRange Worksheet::Range(const QString& name) const {
     return it->second.range;
 }
 
+void Worksheet::DefineTotal(const QString& name, Total total) {
+    totals_[name.toUpper()] = std::move(total);
+}
+
+std::optional<Worksheet::Total> Worksheet::TotalOf(const QString& name) const {
+    const auto it = totals_.find(name.toUpper());
+    if (it == totals_.end())
+        return std::nullopt;
+    return it->second;
+}
+
 QStringList Worksheet::Names() const {
     QStringList names;
     for (const auto& [key, n] : names_)

@@ -92,6 +92,17 @@ public:
     int Row(const QString& name) const { return Range(name).first.row; }
     QStringList Names() const;
 
+    // What a total cell adds, as its template says, by the names of its rows: every row from the one
+    // named `from` down to the row above the total, or (negates) minus the one named. The names follow
+    // their rows, so a row moved in the template moves in or out of its total with it.
+    struct Total {
+        QString from;
+        bool negates = false;
+    };
+    void DefineTotal(const QString& name, Total total);
+    // Empty when the template gives the name no total.
+    std::optional<Total> TotalOf(const QString& name) const;
+
     // Cell contents. Enter converts the text as the spreadsheet converts a typed or assigned text (numbers,
     // dates, "'" for text, "=" for a formula in either notation); the others store what they are given.
     // A row or column outside the sheet raises 1004, and so does a formula the workbook cannot compute.
@@ -186,6 +197,7 @@ private:
     bool visible_ = true;
     std::map<int, std::map<int, Cell>> rows_;
     std::map<QString, NamedRange> names_; // by upper-case name
+    std::map<QString, Total> totals_;     // by upper-case name
     std::map<CellRef, Comment> comments_;
     std::vector<Picture> pictures_;
     std::map<int, double> columnWidths_;

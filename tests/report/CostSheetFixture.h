@@ -4,7 +4,10 @@
 // year of the period, their comments, and the boxes its builder showed.
 
 #include "report/CostSheetFrame.h"
+#include "report/workbook/Formula.h"
 #include "tests/report/SheetFixture.h"
+
+#include <initializer_list>
 
 namespace reporttest {
 
@@ -61,5 +64,53 @@ private:
     QString sheet_;
     QString builder_;
 };
+
+// A total as a reader checks it, by the labels in column B: the rows from the one labelled `first` down
+// to the row above the total, or (negates) minus the row labelled `first`.
+struct LabelledTotal {
+    const char* total;
+    const char* first;
+    bool negates = false;
+};
+
+inline int LabelledRow(const wb::Worksheet& ws, const char* label) {
+    for (int row = 1; row <= ws.LastRow(); ++row)
+        if (ws.Text(row, 2) == QString::fromUtf8(label))
+            return row;
+    ADD_FAILURE() << "no row labelled " << label;
+    return 0;
+}
+
+// Every year column written: each total equals what its label says it adds; returns how many totals
+// were checked, so a caller can tell that some were.
+inline int ExpectTotalsAddTheirRows(const wb::Worksheet& ws, std::initializer_list<LabelledTotal> totals) {
+    int checked = 0;
+    for (const LabelledTotal& t : totals) {
+        const int total = LabelledRow(ws, t.total);
+        const int first = LabelledRow(ws, t.first);
+        if (!total || !first)
+            continue;
+        for (report::Block block : {report::Block::CompanyCar, report::Block::OwnCar}) {
+            for (int16_t year = 1; year <= 10; ++year) {
+                const int col = report::CostSheetFrame::Column(block, year);
+                if (ws.IsEmpty(total, col))
+                    continue;
+                double expected = 0;
+                if (t.negates) {
+                    expected = -wb::formula::ToNumber(ws.Value(first, col)).value_or(0);
+                } else {
+                    for (int row = first; row < total; ++row)
+                        if (ws.Value(row, col).IsNumber())
+                            expected += ws.Value(row, col).number;
+                }
+                const wb::CellValue value = ws.Value(total, col);
+                EXPECT_TRUE(value.IsNumber()) << t.total << " column " << col;
+                EXPECT_NEAR(value.number, expected, 1e-6) << t.total << " column " << col;
+                ++checked;
+            }
+        }
+    }
+    return checked;
+}
 
 } // namespace reporttest

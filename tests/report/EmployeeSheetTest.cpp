@@ -7,7 +7,10 @@
 #include "tests/report/CostSheetFixture.h"
 #include "tests/report/XlsxProbe.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace reporttest {
 namespace {
@@ -77,9 +80,9 @@ TEST_F(EmployeeSheet, AOneYearPeriodWritesColumnsDAndQOnlyAndTheHeaderLine) {
     EXPECT_EQ(At(QStringLiteral("Orv1"), CC, 1), wb::CellValue::Str(QStringLiteral("X")));
     EXPECT_EQ(At(QStringLiteral("Orv12"), OC, 1), wb::CellValue::Str(QStringLiteral("X")));
     EXPECT_EQ(At(QStringLiteral("FuelMilesLabel"), OC, 1), wb::CellValue::Str(QStringLiteral("Miles")));
-    EXPECT_EQ(ws.Formula(ws.Row(QStringLiteral("EeeAllTotals")), 17), QStringLiteral("=SUM(Q8:Q42)"));
+    EXPECT_EQ(ws.Formula(ws.Row(QStringLiteral("EeeAllTotals")), 17), QStringLiteral("=SUM(Q10:Q43)"));
     EXPECT_EQ(ws.Formula(ws.Row(QStringLiteral("FuelActualCosts")), 4), QStringLiteral("=-D14"));
-    EXPECT_EQ(ws.Formula(ws.Row(QStringLiteral("FsAllTotals")), 4), QStringLiteral("=SUM(D49:D52)"));
+    EXPECT_EQ(ws.Formula(ws.Row(QStringLiteral("FsAllTotals")), 4), QStringLiteral("=SUM(D49:D53)"));
 
     const int header = ws.Row(QStringLiteral("Prepared"));
     EXPECT_EQ(ws.Text(header, 2), QStringLiteral("Prepared by Orv Advisers      05-Apr-2008"));
@@ -268,6 +271,92 @@ TEST_F(EmployeeSheet, ANegativeDeductionIsANumberThatTheTotalsAdd) {
     }
     const testxl::Recalculation recalc = testxl::Recalculate(path);
     EXPECT_EQ(recalc.exitCode, 0) << recalc.output.toStdString();
+}
+
+// The staged template with every cell, style block and name of one row moved to another (empty) row.
+void MoveTemplateRow(const QString& path, int from, int to) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject sheet = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    const QRegularExpression onRow(QStringLiteral("^([A-Z]+)%1(?::([A-Z]+)%1)?$").arg(from));
+    const auto moved = [&](const QString& ref) {
+        const QRegularExpressionMatch m = onRow.match(ref);
+        if (!m.hasMatch())
+            return ref;
+        QString out = m.captured(1) + QString::number(to);
+        if (m.hasCaptured(2))
+            out += u':' + m.captured(2) + QString::number(to);
+        return out;
+    };
+    QJsonArray cells;
+    for (const QJsonValue& c : sheet.value(QStringLiteral("cells")).toArray()) {
+        if (c.isArray()) {
+            QJsonArray entry = c.toArray();
+            entry[0] = moved(entry[0].toString());
+            cells.append(entry);
+        } else {
+            QJsonObject entry = c.toObject();
+            entry[QStringLiteral("ref")] = moved(entry.value(QStringLiteral("ref")).toString());
+            cells.append(entry);
+        }
+    }
+    sheet[QStringLiteral("cells")] = cells;
+    QJsonObject names = sheet.value(QStringLiteral("names")).toObject();
+    for (auto it = names.begin(); it != names.end(); ++it)
+        it.value() = moved(it.value().toString());
+    sheet[QStringLiteral("names")] = names;
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(sheet).toJson());
+}
+
+// Each total adds the rows its label heads, wherever the template puts them: "Less tax on the fuel
+// provided" moved down a row stays in "Net value of the private fuel"; moved below that total it leaves
+// it, and the total shows the other three rows alone.
+TEST_F(EmployeeSheet, EachTotalAddsTheRowsItsLabelHeadsWhereverTheTemplatePutsThem) {
+    const QString path = AppFolder() + QStringLiteral("/Templates/TVN/Employee.json");
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray delivered = original.readAll();
+    original.close();
+    struct Row {
+        const char* what;
+        int moveTo; // the row "Less tax on the fuel provided" (row 52) is moved to; 0: left
+        bool inTotal;
+    };
+    for (const Row& r : {Row{"as delivered", 0, true}, Row{"moved down within its block", 53, true},
+                         Row{"moved below its total", 55, false}}) {
+        SCOPED_TRACE(r.what);
+        QFile restore(path);
+        ASSERT_TRUE(restore.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        restore.write(delivered);
+        restore.close();
+        if (r.moveTo)
+            MoveTemplateRow(path, 52, r.moveTo);
+        Reopen();
+        sheets.CreatEmployeeReport(false);
+        EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
+        EXPECT_EQ(ExpectTotalsAddTheirRows(
+                      Ws(), {{"Net cost to the employee", "Fuel for business miles"},
+                             {"Private fuel provided", "Less private fuel paid by the employer", true},
+                             {"Net value of the private fuel", "Private fuel provided"}}),
+                  18); // three totals, two blocks, three years
+        // "X" (the item does not apply) adds nothing.
+        const auto figure = [this](const char* name, Block b, int16_t year) {
+            return wb::formula::ToNumber(At(QString::fromLatin1(name), b, year)).value_or(0);
+        };
+        double moved = 0;
+        for (Block b : {CC, OC}) {
+            for (int16_t year = 1; year <= 3; ++year) {
+                const double others =
+                    figure("FuelActualCosts", b, year) + figure("FuelX", b, year) + figure("FuelNI", b, year);
+                const double tax = figure("FuelPAYE", b, year);
+                moved += std::abs(tax);
+                EXPECT_NEAR(figure("FsAllTotals", b, year), others + (r.inTotal ? tax : 0), 1e-6);
+            }
+        }
+        EXPECT_GT(moved, 0) << "the moved row holds figures";
+    }
 }
 
 TEST(CostSheetForms, MoneyAndDeductionTexts) {

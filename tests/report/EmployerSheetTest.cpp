@@ -69,10 +69,13 @@ TEST_F(EmployerSheet, TheTemplateLaysOutTheItemsAboveTheTotalWithALabelAndTenYea
     const int total = ws.Row(QStringLiteral("ErAllTotals"));
     EXPECT_FALSE(ws.Text(total, 2).isEmpty());
     // Every row the total adds has its text in column B; the year's heading rows lie above them.
-    for (int row = total - 36; row < total; ++row)
+    const std::optional<wb::Worksheet::Total> adds = ws.TotalOf(QStringLiteral("ErAllTotals"));
+    ASSERT_TRUE(adds && !adds->negates);
+    const int first = ws.Row(adds->from);
+    for (int row = first; row < total; ++row)
         EXPECT_FALSE(ws.Text(row, 2).isEmpty()) << "row " << row;
     for (const char* heading : {"Taxyear2", "Numberofdays2", "Poundsign2", "Prepared2"})
-        EXPECT_LT(ws.Row(QString::fromLatin1(heading)), total - 36) << heading;
+        EXPECT_LT(ws.Row(QString::fromLatin1(heading)), first) << heading;
     for (const char* item : {"BusinessActualReim2", "BusinessMileageRate2", "PrivateFuelReim2",
                              "VATScaleCharge",      "Insurance2",           "Roadtax2",
                              "Maintenance2",        "Breakdown2",           "CapitalCosts2",
@@ -82,7 +85,7 @@ TEST_F(EmployerSheet, TheTemplateLaysOutTheItemsAboveTheTotalWithALabelAndTenYea
                              "BusinessTax",         "Depreciation2",        "WDA"}) {
         const QString name = QString::fromLatin1(item);
         const int row = ws.Row(name);
-        EXPECT_GE(row, total - 36) << name.toStdString();
+        EXPECT_GE(row, first) << name.toStdString();
         EXPECT_LT(row, total) << name.toStdString();
         // Both blocks formatted for ten tax years: D to M and Q to Z.
         for (int col : {4, 13, 17, 26})
@@ -115,8 +118,8 @@ TEST_F(EmployerSheet, AOneYearPeriodWritesColumnsDAndQOnlyAndTheHeaderLine) {
     EXPECT_EQ(At(QStringLiteral("Poundsign2"), OC, 1), wb::CellValue::Str(QStringLiteral("£")));
     EXPECT_EQ(Num(QStringLiteral("Numberofdays2"), OC, 1), 365);
     EXPECT_EQ(Num(QStringLiteral("Insurance2"), CC, 1), 600);
-    EXPECT_EQ(ws.Formula(Row(QStringLiteral("ErAllTotals")), 4), QStringLiteral("=SUM(D9:D44)"));
-    EXPECT_EQ(ws.Formula(Row(QStringLiteral("ErAllTotals")), 17), QStringLiteral("=SUM(Q9:Q44)"));
+    EXPECT_EQ(ws.Formula(Row(QStringLiteral("ErAllTotals")), 4), QStringLiteral("=SUM(D10:D44)"));
+    EXPECT_EQ(ws.Formula(Row(QStringLiteral("ErAllTotals")), 17), QStringLiteral("=SUM(Q10:Q44)"));
 
     const int header = ws.Row(QStringLiteral("Prepared2"));
     EXPECT_EQ(ws.Text(header, 2), QStringLiteral("Prepared By Orv Advisers      05-Apr-2013"));
@@ -509,6 +512,8 @@ TEST_F(EmployerSheet, LibreOfficeRecalculatesTheTotalsToTheValuesWritten) {
     Customer().setVatRegistered(true);
     Assumptions().setEmpContCapitalcosts(1500);
     sheets.CreatEmployerReport(true);
+    // Three years in each block.
+    EXPECT_EQ(ExpectTotalsAddTheirRows(Ws(), {{"Net cost to the employer", "Insurance"}}), 6);
     const QString path = AppFile(QStringLiteral("Employer.xlsx"));
     report::WriteCopy(sheets.ExcelApp(), path);
     Keep(path);

@@ -142,6 +142,16 @@ TEST_F(TemplateFiles, FaultsAreNamedWithTheirFileAndPlace) {
         {R"({"sheets": [{"name": "A"}] )", "character"},
         {R"({"sheets": [{"name": "A", "styles": {"loop": "loop"}, "cells": [["A1", 1, "loop"]]}]})",
          "circle"},
+        // A total adds named rows from above it, or negates one; nothing else.
+        {R"({"sheets": [{"name": "A", "names": {"T": "D9", "F": "D4"}, "totals": {"T": {"addsFrom": "G"}}}]})",
+         "A total T names \"G\", which the sheet does not name"},
+        {R"({"sheets": [{"name": "A", "names": {"T": "D9", "F": "D12"}, "totals": {"T": {"addsFrom": "F"}}}]})",
+         "A total T adds from \"F\", which is not above it"},
+        {R"({"sheets": [{"name": "A", "names": {"T": "D9", "F": "D4"},
+                         "totals": {"T": {"addsFrom": "F", "negates": "F"}}}]})",
+         "needs either \"addsFrom\" or \"negates\""},
+        {R"({"sheets": [{"name": "A", "names": {"T": "D9"}, "totals": {"T": {"sum": "D4:D8"}}}]})",
+         "unknown key \"sum\" in A total T"},
     };
     for (const auto& c : cases) {
         const QString path = Write("bad.json", c.json);
