@@ -8,6 +8,7 @@
 #include "tests/report/XlsxProbe.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -377,6 +378,64 @@ TEST_F(SummarySheet, LibreOfficeRecalculatesTheSummaryAndOffersToTheValuesWritte
     ASSERT_EQ(check.exitCode, 0) << check.output.toStdString();
     const QJsonObject sheet = testxl::Sheet(testxl::Probe(path), QStringLiteral("Summary"));
     EXPECT_FALSE(sheet.isEmpty());
+}
+
+// A page footer holds at most 255 characters, its codes included (the spreadsheet's published limits:
+// "Characters in a header or footer: 255"). A footer too long gives way by shortening its longest name a
+// character at a time (ending in an ellipsis) until it fits: the firm and the reference stay whole, and so
+// does any name that was never the longest.
+TEST_F(SummarySheet, ALongFooterShortensItsLongestNamesAndKeepsTheFirmAndReferenceWhole) {
+    const QString firm = QStringLiteral("Kensington Chartered Accountants and Tax Advisers LLP");
+    const QString ref = QStringLiteral("KCA/2031/0042");
+    struct Row {
+        const char* what;
+        int employer; // characters of each name
+        int employee;
+        bool employerShortened;
+        bool employeeShortened;
+    };
+    const Row rows[] = {
+        {"names that fit", 40, 40, false, false},
+        {"the employer's name longest", 200, 30, true, false},
+        {"the employee's name longest", 30, 200, false, true},
+        {"two long names shortened in turn", 150, 140, true, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString employer = QString(r.employer, u'r');
+        const QString employee = QString(r.employee, u'e');
+        gPlanner->Firm().setBusinessName(firm);
+        Customer().setCustomerRef(ref);
+        Customer().setCustomerName(employer);
+        Customer().setEmployeeName(employee);
+        ASSERT_TRUE(summary.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        summary.CreateSummarySheet();
+        const QString footer = Sheet().Page().footer;
+        EXPECT_LE(footer.size(), 255);
+        EXPECT_TRUE(footer.contains(QStringLiteral("Prepared by ") + firm + QStringLiteral("    ")))
+            << footer.toStdString();
+        EXPECT_TRUE(footer.contains(QStringLiteral("  Ref:") + ref + u'\n')) << footer.toStdString();
+        const QRegularExpression parts(
+            QStringLiteral("\nEmployer: (r*)(\u2026?)  Ref:.*\nEmployee: (e*)(\u2026?)&R"));
+        const QRegularExpressionMatch m = parts.match(footer);
+        ASSERT_TRUE(m.hasMatch()) << footer.toStdString();
+        EXPECT_EQ(!m.captured(2).isEmpty(), r.employerShortened);
+        EXPECT_EQ(!m.captured(4).isEmpty(), r.employeeShortened);
+        if (!r.employerShortened) {
+            EXPECT_EQ(m.captured(1).size(), r.employer);
+        }
+        if (!r.employeeShortened) {
+            EXPECT_EQ(m.captured(3).size(), r.employee);
+        }
+        if (r.employerShortened || r.employeeShortened) {
+            // Shortened no more than it must be: the footer is full.
+            EXPECT_EQ(footer.size(), 255);
+        }
+        if (r.employerShortened && r.employeeShortened) {
+            // Whichever was longer gave way first, so they end within a character of each other.
+            EXPECT_LE(std::abs(m.captured(1).size() - m.captured(3).size()), 1);
+        }
+    }
 }
 
 } // namespace
