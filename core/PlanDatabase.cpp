@@ -55,6 +55,43 @@ void ShowCorruptDatabase(const rt::RuntimeError& error) {
                    rt::ui::Buttons::OKOnly, rt::ui::Icon::Critical, QStringLiteral("Warning"));
 }
 
+void ShowPlanDatabaseRefused(const rt::RuntimeError& error, const QString& path) {
+    using rt::ui::Buttons;
+    using rt::ui::Icon;
+    const QString title = QStringLiteral("Data Location");
+    switch (error.Number()) {
+    case errCorruptDatabase:
+        ShowCorruptDatabase(error);
+        return;
+    case rt::db::errDbNotValidPassword:
+        // Never the key itself: only where it is set.
+        rt::ui::MsgBox(
+            QStringLiteral("The plan database\n") + path +
+                QStringLiteral("\ndid not open with the key in the setting Password of section "
+                               "[Database] in\n") +
+                rt::settings::StoreFolder() +
+                QStringLiteral("/Torvane.ini\nIt was saved with another key, or it is not a plan "
+                               "database. Every user of a plan database needs the key it was saved "
+                               "with in that setting."),
+            Buttons::OKOnly, Icon::Exclamation, title);
+        return;
+    case rt::db::errDbFileInUse:
+        rt::ui::MsgBox(QStringLiteral("The plan database\n") + path +
+                           QStringLiteral("\nis locked by another program. Try again in a moment."),
+                       Buttons::OKOnly, Icon::Exclamation, title);
+        return;
+    case rt::db::errDbUnrecognizedFormat:
+        rt::ui::MsgBox(QStringLiteral("The file\n") + path + QStringLiteral("\nis not a plan database."),
+                       Buttons::OKOnly, Icon::Exclamation, title);
+        return;
+    default:
+        rt::ui::MsgBox(
+            QStringLiteral("The tvn.mdb file could not be accessed at; ") + path +
+                QStringLiteral(".\r\nPlease check that the file is not write protected or missing."),
+            Buttons::OKOnly, Icon::Exclamation, title);
+    }
+}
+
 void SetDatabaseLocationPort(DatabaseLocationPort* port) {
     gLocationPort = port;
 }

@@ -46,4 +46,9 @@ std::unique_ptr<rt::db::Database> OpenCheckedPlanDatabase(const QString& path);
 // the database file is corrupt", critical icon, title "Warning".
 void ShowCorruptDatabase(const rt::RuntimeError& error);
 
+// The box of a plan database at path that did not open or failed the check, saying which: damaged (as
+// ShowCorruptDatabase), not opening with the key of the setting that holds it, not a database at all,
+// or otherwise not accessible.
+void ShowPlanDatabaseRefused(const rt::RuntimeError& error, const QString& path);
+
 } // namespace core

@@ -95,17 +95,16 @@ QStringList AppendMissingColumns(rt::db::TableDef& table, const std::vector<Colu
     return appended;
 }
 
-// Shows the location dialog; false when the user cancelled or no dialog is available.
-bool AskForLocation() {
-    core::DatabaseLocationPort* port = core::DatabaseLocation();
-    return port && port->ShowModal() == core::DatabaseLocationResult::Confirmed;
-}
-
 bool PlanFileExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
 } // namespace
+
+bool AskForLocation() {
+    core::DatabaseLocationPort* port = core::DatabaseLocation();
+    return port && port->ShowModal() == core::DatabaseLocationResult::Confirmed;
+}
 
 void CheckDatabase() {
     QString marker;
@@ -122,8 +121,15 @@ void CheckDatabase() {
 
         marker = QStringLiteral("Line1");
         if (!PlanFileExists(gDatabasePath)) {
-            rt::ui::MsgBox(QStringLiteral("Please ask your network administrator to locate the tvn.mdb file"),
-                           rt::ui::Buttons::OKOnly, rt::ui::Icon::None, QStringLiteral("Data Location"));
+            if (QFileInfo(gDatabasePath).isDir())
+                rt::ui::MsgBox(
+                    QStringLiteral("The plan database's location names a folder, not the file:\n") +
+                        gDatabasePath + QStringLiteral("\nChoose the file tvn.mdb."),
+                    rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, QStringLiteral("Data Location"));
+            else
+                rt::ui::MsgBox(
+                    QStringLiteral("Please ask your network administrator to locate the tvn.mdb file"),
+                    rt::ui::Buttons::OKOnly, rt::ui::Icon::None, QStringLiteral("Data Location"));
             gDatabasePath = core::DefaultDatabasePath();
             // A file chosen here is upgraded now like any other; saves would fail on an older file.
             if (!AskForLocation())
@@ -137,14 +143,7 @@ void CheckDatabase() {
                 // A damaged file is refused here, before the upgrades below or any save write to it.
                 db = core::OpenCheckedPlanDatabase(gDatabasePath);
             } catch (const rt::RuntimeError& e) {
-                if (e.Number() == core::errCorruptDatabase)
-                    core::ShowCorruptDatabase(e);
-                else
-                    rt::ui::MsgBox(
-                        QStringLiteral("The tvn.mdb file could not be accessed at; ") + gDatabasePath +
-                            QStringLiteral(".\r\nPlease check that the file is not write protected "
-                                           "or missing."),
-                        rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, QStringLiteral("Data Location"));
+                core::ShowPlanDatabaseRefused(e, gDatabasePath);
                 // Without a usable database the program cannot go on; cancelling ends it rather than
                 // asking again for ever.
                 if (!AskForLocation()) {

@@ -9,6 +9,10 @@ namespace modMain {
 // Registry key that holds the plan database's path in its value "DBPath".
 inline constexpr char kSettingsKey[] = "SOFTWARE\\Orv Software Ltd\\Torvane\\Settings";
 
+// Shows the database location dialog; false when the user cancelled or no dialog is available. Confirmed,
+// gDatabasePath names a plan database that opened.
+bool AskForLocation();
+
 // Once per start: finds tvn.mdb (asking for its location when it is missing or cannot be opened),
 // adds the columns older files lack and creates the tax-year table. Reports its own errors.
 // When the user cancels the location dialog after a failed open, the program ends.

@@ -14,22 +14,57 @@
 #include "runtime/app/AppInfo.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
+#include "runtime/settings/Settings.h"
+#include "runtime/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace modMain {
 
 namespace {
 
-int16_t InstalledRevision() {
+// The installed revision; empty, after a box naming the setting, when the setting holds no revision.
+std::optional<int16_t> InstalledRevision() {
     const QVariant value = mdlRegistry::ReadRegistryValue(
         mdlRegistry::HKEY_LOCAL_MACHINE, QString::fromLatin1(kRevisionKey), QStringLiteral("Revision"));
     if (!value.isValid())
-        return 0;
-    if (value.typeId() == QMetaType::Int)
-        return rt::CheckedInt16(value.toInt());
-    return rt::CInt(rt::Val(value.toString()));
+        return int16_t(0);
+    try {
+        if (value.typeId() == QMetaType::Int)
+            return rt::CheckedInt16(value.toInt());
+        return rt::CInt(rt::Val(value.toString()));
+    } catch (const rt::RuntimeError& e) {
+        if (e.Number() != rt::errOverflow)
+            throw;
+    }
+    rt::ui::MsgBox(QStringLiteral("The setting Revision of [") + QString::fromLatin1(kRevisionKey) +
+                       QStringLiteral("] in\n") + rt::settings::StoreFolder() +
+                       QStringLiteral("/HKEY_LOCAL_MACHINE.ini\nholds ") + value.toString() +
+                       QStringLiteral(", which is no revision number (0 to 32767). No update installer is "
+                                      "offered until it is put right."),
+                   rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, rt::ProductName());
+    return std::nullopt;
+}
+
+// A line break or other control character in the stored path: the setting was damaged or mistyped.
+bool HoldsControlCharacter(const QString& path) {
+    for (const QChar c : path)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+// The path with each control character written as its code, so the box shows where it is.
+QString Visible(const QString& path) {
+    QString shown;
+    for (const QChar c : path)
+        shown += c.category() == QChar::Other_Control
+                     ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                     : QString(c);
+    return shown;
 }
 
 quintptr InstanceHandle() {
@@ -52,9 +87,21 @@ void Main() {
         VirtualisationChecker& checker = TheVirtualisationChecker();
         const bool programFolderUsable =
             checker.CheckFolder(rt::AppPath(), InstanceHandle(), true, QString());
-        const bool databaseFolderUsable =
-            checker.CheckFolder(databaseFolder, InstanceHandle(), true, QString());
-        if (!programFolderUsable || !databaseFolderUsable) {
+        bool databaseFolderUsable = false;
+        if (HoldsControlCharacter(gDatabasePath))
+            rt::ui::MsgBox(
+                QStringLiteral("The plan database's location holds a line break or another control "
+                               "character:\n") +
+                    Visible(gDatabasePath) + QStringLiteral("\nChoose the file tvn.mdb."),
+                rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, QStringLiteral("Data Location"));
+        else
+            databaseFolderUsable = checker.CheckFolder(databaseFolder, InstanceHandle(), true, QString());
+        if (!programFolderUsable) {
+            rt::EndProgram();
+            return;
+        }
+        // Only the setting is wrong: the user can point it at the file, as for a missing file.
+        if (!databaseFolderUsable && !AskForLocation()) {
             rt::EndProgram();
             return;
         }
@@ -82,8 +129,9 @@ void Main() {
 }
 
 void CheckForUpgrade() {
-    const int16_t revision = InstalledRevision();
-    VersionUpgrade().UpgradeRequired(rt::ProductName(), revision, core::DatabaseFolderOf(gDatabasePath));
+    const std::optional<int16_t> revision = InstalledRevision();
+    if (revision)
+        VersionUpgrade().UpgradeRequired(rt::ProductName(), *revision, core::DatabaseFolderOf(gDatabasePath));
 }
 
 } // namespace modMain

@@ -75,6 +75,13 @@ bool HasPlainHeader(const QString& path) {
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+// A database file is whole pages of at least 512 bytes; a file of any other size is no database, whatever
+// key it is tried with.
+bool WholePages(const QString& path) {
+    const qint64 size = QFileInfo(path).size();
+    return size > 0 && size % 512 == 0;
+}
+
 // Opens and checks one handle; raises with a clear message, never naming the password.
 std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& password, bool create,
                                        bool readOnly = false) {
@@ -103,7 +110,8 @@ std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& passw
         sqlite3_close_v2(raw);
         if ((check & 0xff) == SQLITE_BUSY || (check & 0xff) == SQLITE_LOCKED)
             RaiseDb(errDbFileInUse, QStringLiteral("Could not use '%1'; file already in use.").arg(path));
-        if ((check & 0xff) == SQLITE_NOTADB && !password.isEmpty() && !HasPlainHeader(path))
+        if ((check & 0xff) == SQLITE_NOTADB && !password.isEmpty() && !HasPlainHeader(path) &&
+            WholePages(path))
             RaiseDb(errDbNotValidPassword, QStringLiteral("Not a valid password for '%1'.").arg(path));
         RaiseDb(errDbUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
     }
@@ -190,8 +198,8 @@ std::unique_ptr<Database> Database::Open(const QString& path, const QString& pas
     return db;
 }
 
-std::unique_ptr<Database> Database::OpenReadOnly(const QString& path) {
-    auto conn = SharedConnection(path, QString(), true);
+std::unique_ptr<Database> Database::OpenReadOnly(const QString& path, const QString& password) {
+    auto conn = SharedConnection(path, password, true);
     std::unique_ptr<Database> db(new Database());
     db->d->conn = std::move(conn);
     db->d->path = path;
@@ -319,8 +327,16 @@ void Database::CopyInto(Database& target) {
 }
 
 Database::Soundness Database::QuickCheck() {
+    return Check("PRAGMA quick_check(1)");
+}
+
+Database::Soundness Database::IntegrityCheck() {
+    return Check("PRAGMA integrity_check(1)");
+}
+
+Database::Soundness Database::Check(const char* pragma) {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(Handle(), "PRAGMA quick_check(1)", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(Handle(), pragma, -1, &st, nullptr);
     bool ok = false;
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(st);

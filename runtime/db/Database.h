@@ -33,9 +33,9 @@ public:
     // keyed file raises a RuntimeError. An empty password opens an unkeyed file (vehicle data).
     // Handles are shared per (file, password): a second open of the same file costs no key derivation.
     static std::unique_ptr<Database> Open(const QString& path, const QString& password = QString());
-    // Opens an existing unkeyed file for reading only (a write-protected file opens too); any write
-    // through it fails.
-    static std::unique_ptr<Database> OpenReadOnly(const QString& path);
+    // Opens an existing file for reading only (a write-protected file, or another user's, opens too); any
+    // write through it fails. An empty password opens an unkeyed file.
+    static std::unique_ptr<Database> OpenReadOnly(const QString& path, const QString& password = QString());
     // Creates a new file, keyed unless the password is empty (build and tests only).
     // Raises when the file exists already.
     static std::unique_ptr<Database> Create(const QString& path, const QString& password);
@@ -82,6 +82,8 @@ public:
     // file is locked by another, so nothing could be read.
     enum class Soundness { Sound, Damaged, Busy };
     Soundness QuickCheck();
+    // SQLite's whole integrity check: the quick check and every index checked against its table.
+    Soundness IntegrityCheck();
 
     void Close(); // rolls back what this object began and left open
     const QString& Path() const;
@@ -92,6 +94,7 @@ public:
 private:
     friend class ReadScope;
     Database();
+    Soundness Check(const char* pragma);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -55,12 +55,13 @@ QVariant RegistryDbPath() {
 // The program folder is the plan fixture's folder, so the default path names Databases/tvn.mdb there.
 class CheckDatabase : public ::testing::Test {
 protected:
-    // A file of the right name that is no database at all.
+    // A file of the right name that is no database at all: no database is 2,000 bytes long, as every
+    // one is whole pages of at least 512 bytes.
     QString BrokenFile() {
         const QString path = plan.Folder() + QStringLiteral("/broken.mdb");
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(2048, 'z'));
+        f.write(QByteArray(2000, 'z'));
         return path;
     }
     void SetUp() override {
@@ -264,9 +265,8 @@ TEST_F(CheckDatabase, FileThatWillNotOpenAsksAgainUntilOneOpens) {
     modMain::CheckDatabase();
 
     ASSERT_EQ(boxes.Calls.size(), 2u);
-    EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("The tvn.mdb file could not be accessed at; ") + broken +
-                                         QStringLiteral(".\r\nPlease check that the file is not write "
-                                                        "protected or missing."));
+    EXPECT_EQ(boxes.Calls[0].prompt,
+              QStringLiteral("The file\n") + broken + QStringLiteral("\nis not a plan database."));
     EXPECT_EQ(boxes.Calls[0].icon, Icon::Exclamation);
     EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Data Location"));
     EXPECT_EQ(dialog.PathsShown, QStringList({broken, broken}));
@@ -287,6 +287,59 @@ TEST_F(CheckDatabase, CancellingAfterAFailedOpenEndsTheProgramWithoutWriting) {
     EXPECT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(RegistryDbPath(), registryBefore);
     EXPECT_FALSE(plan.Open()->TableExists(QStringLiteral("tblTaxYears")));
+}
+
+// A setting that points at the wrong thing is named for what it is, and the location dialog follows: a
+// file keyed with another key than the Password setting's, a folder, a file that is no database.
+TEST_F(CheckDatabase, AWrongSettingIsNamedForWhatItIs) {
+    const QString otherKey = plan.Folder() + QStringLiteral("/other key.mdb");
+    rt::db::Database::Create(otherKey, QStringLiteral("not the setting's key"))
+        ->ExecuteScript(QStringLiteral("CREATE TABLE tblCustomer (CuID INTEGER);"));
+    rt::db::Database::ReleaseFile(otherKey);
+    const QString folder = plan.Folder() + QStringLiteral("/Databases");
+    const QString text = plan.Folder() + QStringLiteral("/notes.mdb");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Plans are kept in the shared folder.\n");
+    }
+    const struct {
+        QString path;
+        QString box;
+        bool ends; // cancelling the dialog after a failed open ends the program
+    } rows[] = {
+        {otherKey,
+         QStringLiteral("The plan database\n") + otherKey +
+             QStringLiteral(
+                 "\ndid not open with the key in the setting Password of section [Database] in\n") +
+             rt::settings::StoreFolder() +
+             QStringLiteral(
+                 "/Torvane.ini\nIt was saved with another key, or it is not a plan database. Every "
+                 "user of a plan database needs the key it was saved with in that setting."),
+         true},
+        {folder,
+         QStringLiteral("The plan database's location names a folder, not the file:\n") + folder +
+             QStringLiteral("\nChoose the file tvn.mdb."),
+         false},
+        {text, QStringLiteral("The file\n") + text + QStringLiteral("\nis not a plan database."), true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.path.toStdString());
+        boxes.Calls.clear();
+        dialog.PathsShown.clear();
+        dialog.Choices = {std::nullopt};
+        programEnds = 0;
+        gDatabasePath = r.path;
+
+        modMain::CheckDatabase();
+
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_EQ(boxes.Calls[0].prompt, r.box);
+        EXPECT_EQ(boxes.Calls[0].icon, Icon::Exclamation);
+        EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Data Location"));
+        EXPECT_EQ(dialog.PathsShown.size(), 1);
+        EXPECT_EQ(programEnds, r.ends ? 1 : 0);
+    }
 }
 
 // A file with a damaged page is refused at the open with the corrupt-database box and nothing is

@@ -8,6 +8,7 @@
 #include "outside/UpdateAgent.h"
 #include "outside/VirtualisationChecker.h"
 #include "runtime/app/AppInfo.h"
+#include "runtime/error/RuntimeError.h"
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
 #include "tests/support/PlanDbFixture.h"
@@ -40,12 +41,15 @@ public:
         ++splashShown;
         // Start-up is not complete while the splash's activation runs.
         completeAtSplash = gStartupComplete;
+        if (raiseAtSplash)
+            rt::Raise(rt::errOverflow);
     }
     void UnloadMainWindow() override { ++mainUnloaded; }
     bool MainWindowOpen() override { return mainOpen; }
     void CloseMainWindow() override { ++mainClosed; }
     int splashShown = 0;
     bool completeAtSplash = true;
+    bool raiseAtSplash = false; // the splash's activation fails once it is up
     int mainUnloaded = 0;
     bool mainOpen = false;
     int mainClosed = 0;
@@ -229,22 +233,33 @@ TEST_F(Startup, RefusedFolderEndsTheProgramAfterBothChecks) {
     EXPECT_FALSE(gStartupComplete);
 }
 
-// A stored path that names a folder, or a file of another name, is a missing plan file: the box about it
-// and the location dialog, as for any missing file; a missing folder is named as it is.
+// A stored path that names a folder is named in its box, a file of another name is a missing plan file;
+// a missing folder is named as it is. The location dialog follows each; cancelling it after a folder
+// refusal ends the program, as nothing can open.
 TEST_F(Startup, DatabasePathNotEndingInTheFileNameOffersTheLocationDialog) {
     CountingLocationDialog dialog;
     core::SetDatabaseLocationPort(&dialog);
+    const QString missingFile =
+        QStringLiteral("Please ask your network administrator to locate the tvn.mdb file");
+    const auto folderBox = [](const QString& path) {
+        return QStringLiteral("The plan database's location names a folder, not the file:\n") + path +
+               QStringLiteral("\nChoose the file tvn.mdb.");
+    };
     struct Row {
         QString dbPath;
-        QString folderBox; // the refusal of a missing folder, or empty
+        QString box;
+        int ends;
     };
     const Row rows[] = {
-        {plan.Folder() + QStringLiteral("/Databases"), QString()},
-        {plan.Folder() + QStringLiteral("/Databases/"), QString()},
-        {plan.Folder() + QStringLiteral("/Databases/clients.db"), QString()},
+        {plan.Folder() + QStringLiteral("/Databases"),
+         folderBox(plan.Folder() + QStringLiteral("/Databases")), 0},
+        {plan.Folder() + QStringLiteral("/Databases/"),
+         folderBox(plan.Folder() + QStringLiteral("/Databases/")), 0},
+        {plan.Folder() + QStringLiteral("/Databases/clients.db"), missingFile, 0},
         {plan.Folder() + QStringLiteral("/nowhere/Databases"),
          QStringLiteral("The folder ") + plan.Folder() +
-             QStringLiteral("/nowhere/ is missing or cannot be written to.")},
+             QStringLiteral("/nowhere/ is missing or cannot be written to."),
+         1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.dbPath.toStdString());
@@ -257,18 +272,84 @@ TEST_F(Startup, DatabasePathNotEndingInTheFileNameOffersTheLocationDialog) {
         QStringList prompts;
         for (const auto& b : boxes.Calls)
             prompts << b.prompt;
-        if (r.folderBox.isEmpty()) {
-            EXPECT_EQ(prompts, QStringList{QStringLiteral(
-                                   "Please ask your network administrator to locate the tvn.mdb file")});
-            EXPECT_EQ(dialog.shown, 1);
-            EXPECT_EQ(programEnds, 0);
-        } else {
-            EXPECT_EQ(prompts, QStringList{r.folderBox});
-            EXPECT_EQ(dialog.shown, 0);
-            EXPECT_EQ(programEnds, 1);
-        }
+        EXPECT_EQ(prompts, QStringList{r.box});
+        EXPECT_EQ(dialog.shown, 1);
+        EXPECT_EQ(programEnds, r.ends);
     }
     core::SetDatabaseLocationPort(nullptr);
+}
+
+// A stored path whose folder is missing, or that holds a line break, is a setting the user can put right:
+// the box says what is wrong, the location dialog follows, and a file chosen there starts the program.
+TEST_F(Startup, DatabasePathToNoUsableFolderOffersTheLocationDialog) {
+    class ChoosingDialog : public core::DatabaseLocationPort {
+    public:
+        explicit ChoosingDialog(QString file) : file_(std::move(file)) {}
+        core::DatabaseLocationResult ShowModal() override {
+            ++shown;
+            gDatabasePath = file_;
+            return core::DatabaseLocationResult::Confirmed;
+        }
+        int shown = 0;
+
+    private:
+        QString file_;
+    };
+    ChoosingDialog dialog(plan.Path());
+    core::SetDatabaseLocationPort(&dialog);
+    const QString gone = plan.Folder() + QStringLiteral("/gone/tvn.mdb");
+    const QString broken = plan.Folder() + QStringLiteral("/Databases\n/tvn.mdb");
+    const struct {
+        QString dbPath;
+        QString box;
+    } rows[] = {
+        {gone, QStringLiteral("The folder ") + plan.Folder() +
+                   QStringLiteral("/gone/ is missing or cannot be "
+                                  "written to.")},
+        {broken, QStringLiteral("The plan database's location holds a line break or another control "
+                                "character:\n") +
+                     plan.Folder() + QStringLiteral("/Databases\\x0a/tvn.mdb\nChoose the file tvn.mdb.")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.dbPath.toStdString());
+        SetDbPath(r.dbPath);
+        boxes.Calls.clear();
+        dialog.shown = 0;
+        programEnds = 0;
+        gStartupComplete = false;
+        modMain::Main();
+        ASSERT_FALSE(boxes.Calls.empty());
+        EXPECT_EQ(boxes.Calls[0].prompt, r.box);
+        EXPECT_EQ(dialog.shown, 1);
+        EXPECT_EQ(programEnds, 0);
+        EXPECT_EQ(gDatabasePath, plan.Path());
+        EXPECT_TRUE(gStartupComplete);
+    }
+    core::SetDatabaseLocationPort(nullptr);
+}
+
+// A revision setting too large for a revision number is named in a box; start-up goes on to the end,
+// offering no installer, as the installed revision is unknown.
+TEST_F(Startup, ARevisionSettingTooLargeIsNamedAndStartupGoesOn) {
+    PutInstaller(QStringLiteral("UpdateTVN07.exe"));
+    for (const QVariant& revision : {QVariant(QStringLiteral("40000")), QVariant(70000)}) {
+        SCOPED_TRACE(revision.toString().toStdString());
+        SetRevision(revision);
+        boxes.Calls.clear();
+        gStartupComplete = false;
+        windows.splashShown = 0;
+        modMain::Main();
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_EQ(boxes.Calls[0].prompt,
+                  QStringLiteral("The setting Revision of [Software\\Orv Software\\Torvane] in\n") +
+                      rt::settings::StoreFolder() + QStringLiteral("/HKEY_LOCAL_MACHINE.ini\nholds ") +
+                      revision.toString() +
+                      QStringLiteral(", which is no revision number (0 to 32767). No update installer is "
+                                     "offered until it is put right."));
+        EXPECT_EQ(windows.splashShown, 1);
+        EXPECT_TRUE(gStartupComplete);
+        EXPECT_TRUE(started.isEmpty());
+    }
 }
 
 TEST_F(Startup, UpdateAgentCanEndTheProgramBeforeTheSplash) {
@@ -621,8 +702,7 @@ TEST_F(Startup, InstallerThatWillNotStartShowsTheDetailsAndEnds) {
 // splash timer never opens the main window.
 TEST_F(Startup, ErrorAfterTheSplashLeavesStartupIncomplete) {
     SetDbPath(plan.Path());
-    SetRevision(QStringLiteral("70000")); // beyond a 16-bit revision
-    PutInstaller(QStringLiteral("UpdateTVN05.exe"));
+    windows.raiseAtSplash = true;
     boxes.DefaultReply = Answer::Ignore;
     modMain::Main();
     EXPECT_EQ(windows.splashShown, 1);

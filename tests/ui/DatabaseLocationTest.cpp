@@ -151,9 +151,16 @@ TEST_F(DatabaseLocation, RefusedPathsChangeNothing) {
          QStringLiteral("The folder ") + current.Folder() +
              QStringLiteral("/Gone/ does not exist. Please choose the folder of tvn.mdb."),
          Icon::Exclamation, QStringLiteral("Data Location")},
+        // Whole pages that no key of the setting opens: another key's database looks the same.
         {broken,
-         QStringLiteral("Error - 3078  This is either an incorrect database or the database file is corrupt"),
-         Icon::Critical, QStringLiteral("Warning")},
+         QStringLiteral("The plan database\n") + broken +
+             QStringLiteral(
+                 "\ndid not open with the key in the setting Password of section [Database] in\n") +
+             rt::settings::StoreFolder() +
+             QStringLiteral(
+                 "/Torvane.ini\nIt was saved with another key, or it is not a plan database. Every "
+                 "user of a plan database needs the key it was saved with in that setting."),
+         Icon::Exclamation, QStringLiteral("Data Location")},
     };
     for (const Row& r : rows) {
         frmDatabase dialog;

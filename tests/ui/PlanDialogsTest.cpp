@@ -267,6 +267,18 @@ TEST_F(DeletePlanTest, YesDeletesThePlanWithEveryRowOfIt) {
     EXPECT_TRUE(del.isVisible());
 }
 
+// The question that destroys a plan defaults to No: Return alone on it deletes nothing.
+TEST_F(DeletePlanTest, TheDeleteQuestionDefaultsToNo) {
+    const int a = AddPlan("A", "Acme", "Ann", QDate(2023, 1, 5), QDate(2023, 2, 1));
+    frmDeleteplan& del = Open();
+    ClickRow(List(del), RowOfRef("A"));
+    boxes.DefaultReply.reset(); // the box's own default button answers
+    Click(Child<QPushButton>(del, "cmdOK"));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].defaultButton, 2);
+    EXPECT_EQ(CountRows("tblCustomer", a), 1);
+}
+
 TEST_F(DeletePlanTest, TheOpenPlanCannotBeDeleted) {
     const int a = AddPlan("A", "Acme", "Ann", QDate(2023, 1, 5), QDate(2023, 2, 1));
     ASSERT_TRUE(gPlanner->LoadCustomer(a));

@@ -37,19 +37,6 @@ QString ChooseFile(QWidget* owner, const QString& initial, const QString& filter
     return QFileDialog::getOpenFileName(owner, QString(), initial, filter);
 }
 
-// Raises the corrupt-database error when the file does not open with the database password or fails the
-// quick check; a file in use by someone else raises as it is.
-void OpenWithPassword(const QString& path) {
-    try {
-        core::OpenCheckedPlanDatabase(path)->Close();
-    } catch (const rt::RuntimeError& e) {
-        if (e.Number() == core::errCorruptDatabase || e.Number() == rt::db::errDbFileInUse)
-            throw;
-        rt::Raise(core::errCorruptDatabase,
-                  QStringLiteral("This is either an incorrect database or the database file is corrupt"));
-    }
-}
-
 } // namespace
 
 frmDatabase::frmDatabase(QWidget* parent)
@@ -138,7 +125,12 @@ void frmDatabase::cmdClose_Click() {
                            rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, QStringLiteral("Database"));
             return;
         }
-        OpenWithPassword(path);
+        try {
+            core::OpenCheckedPlanDatabase(path)->Close();
+        } catch (const rt::RuntimeError& e) {
+            core::ShowPlanDatabaseRefused(e, path);
+            return;
+        }
 
         gDatabasePath = path;
         const QString key = QString::fromLatin1(modMain::kSettingsKey);

@@ -78,7 +78,7 @@ void frmDeleteplan::SelectionMade() {
             return; // deleted meanwhile by another user
         if (MsgBox(QStringLiteral("Are you sure you want to delete plan reference ") + *reference +
                        QStringLiteral(" ?"),
-                   Buttons::YesNo, Icon::Question, QStringLiteral("Confirm record Delete")) != Answer::Yes)
+                   Buttons::YesNo, Icon::Question, QStringLiteral("Confirm record Delete"), 2) != Answer::Yes)
             return;
         PlanDeletion::DeletePlan(PlanDatabase(), planId);
     } catch (const rt::RuntimeError& e) {

@@ -3,6 +3,7 @@
 #include "runtime/app/Clock.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
+#include "runtime/file/ReplacingFile.h"
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
 
@@ -11,9 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -39,59 +38,83 @@ QString TitleOf(int16_t mode) {
     return mode == BackupComponent::Backup ? QStringLiteral("Backup") : QStringLiteral("Restore");
 }
 
-// Copies the database at from (opened with password) into a new file at to, keyed the same.
+// Copies the database at from (opened read only with password) into a new file at to, keyed the same.
 void CopyDatabase(const QString& from, const QString& to, const QString& password) {
-    QFile::remove(to);
-    auto source = rt::db::Database::Open(from, password);
+    auto source = rt::db::Database::OpenReadOnly(from, password);
     auto target = rt::db::Database::Create(to, password);
     const auto closeBoth = [&] {
         target->Close();
         source->Close();
         rt::db::Database::ReleaseFile(to);
+        rt::db::Database::ReleaseFile(from);
     };
     try {
         source->CopyInto(*target);
     } catch (const rt::RuntimeError&) {
         closeBoth();
-        QFile::remove(to);
         throw;
     }
     closeBoth();
 }
 
-// Puts the finished copy in place of path in one step, so that path is either the old file or the new.
-void ReplaceFile(const QString& copy, const QString& path) {
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(copy).toStdString(), QFile::encodeName(path).toStdString(), ec);
-    if (ec) {
-        QFile::remove(copy);
-        throw rt::RuntimeError(rt::db::errDbCannotOpen, QString::fromStdString(ec.message()));
+// SQLite writes its copy only in this user's own temporary folder; the file that goes beside the
+// destination is then written through its own descriptor (rt::file::ReplacingFile).
+class ScratchCopy {
+public:
+    ScratchCopy(const QString& from, const QString& password) {
+        if (!folder_.isValid())
+            throw rt::RuntimeError(rt::errPathFileAccess,
+                                   QStringLiteral("No temporary folder could be made: ") +
+                                       folder_.errorString());
+        CopyDatabase(from, Path(), password);
     }
+    QString Path() const { return folder_.filePath(QStringLiteral("copy.mdb")); }
+
+private:
+    QTemporaryDir folder_;
+};
+
+// The plan database's file itself, where its path is a link to it.
+QString FileBehind(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
 }
 
-// Why a chosen file cannot be restored, or empty when it is a plan database that opens with password.
+// Why a chosen file cannot be restored, or empty when it is a whole plan database that opens with password.
 QString RestoreRefusal(const QString& file, const QString& password) {
     if (!QFileInfo(file).isFile())
         return QStringLiteral("The file could not be found.");
+    QString refusal;
     try {
-        auto db = rt::db::Database::Open(file, password);
+        // Read only: a colleague's backup is theirs, and may be readable but not writable.
+        auto db = rt::db::Database::OpenReadOnly(file, password);
         const bool planTables = db->TableExists(QStringLiteral("tblCustomer")) &&
                                 db->TableExists(QStringLiteral("tblCustomerAssumptions")) &&
                                 db->TableExists(QStringLiteral("tblFirm")) &&
                                 db->TableExists(QStringLiteral("tblAssumptions"));
-        db->Close();
-        rt::db::Database::ReleaseFile(file);
         if (!planTables)
-            return QStringLiteral("It is not a plan database.");
+            refusal = QStringLiteral("It is not a plan database.");
+        else if (db->IntegrityCheck() != rt::db::Database::Soundness::Sound)
+            refusal = QStringLiteral("It is damaged: SQLite's integrity check found faults in it.");
+        db->Close();
     } catch (const rt::RuntimeError&) {
-        rt::db::Database::ReleaseFile(file);
-        return QStringLiteral("It is not a plan database, or it was saved with another password.");
+        refusal = QStringLiteral("It is not a plan database, or it was saved with another password.");
     }
-    return QString();
+    rt::db::Database::ReleaseFile(file);
+    return refusal;
 }
 
-QString PartialName(const QString& path) {
-    return path + QStringLiteral(".partial");
+// True when the file at path opens with password and passes SQLite's quick check.
+bool OpensSound(const QString& path, const QString& password) {
+    bool sound = false;
+    try {
+        auto db = rt::db::Database::Open(path, password);
+        sound = db->QuickCheck() == rt::db::Database::Soundness::Sound;
+        db->Close();
+    } catch (const rt::RuntimeError&) {
+    }
+    rt::db::Database::ReleaseFile(path);
+    return sound;
 }
 
 // Where the last backup was written: a restore looks there first.
@@ -158,15 +181,17 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
             return false;
         }
         try {
-            CopyDatabase(DatabasePath, PartialName(target), Password);
+            const ScratchCopy copy(DatabasePath, Password);
+            rt::file::ReplacingFile file(target);
+            file.Fill(copy.Path());
+            // The built-in key protects nothing: a backup is kept from those the database is kept from.
+            const auto own = rt::file::OwnershipOf(FileBehind(DatabasePath));
+            file.SetOwnership({mode_t((own ? own->mode : 0600) & 0770), 0}, false);
             rt::db::Database::ReleaseFile(target);
-            ReplaceFile(PartialName(target), target);
+            file.Commit();
         } catch (const rt::RuntimeError& e) {
-            // The user chose the backup's name; the file it is written to first is the program's own affair.
-            QString why = e.Description();
-            why.replace(PartialName(target), target);
-            rt::ui::MsgBox(QStringLiteral("The backup could not be made: ") + why, Buttons::OKOnly,
-                           Icon::Critical, title);
+            rt::ui::MsgBox(QStringLiteral("The backup could not be made: ") + e.Description(),
+                           Buttons::OKOnly, Icon::Critical, title);
             return false;
         }
         rt::settings::SaveSetting(kSettingsApp, kBackupSection, kLastFolderKey,
@@ -194,12 +219,32 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
     }
     if (RefuseRestoreWhileOpenElsewhere(DatabasePath))
         return false;
+    const QString destination = FileBehind(DatabasePath);
     try {
-        CopyDatabase(source, PartialName(DatabasePath), Password);
+        const ScratchCopy copy(source, Password);
+        rt::file::ReplacingFile file(destination);
+        file.Fill(copy.Path());
+        // The rest of the team must still be able to open and save what replaces their database.
+        const auto own = rt::file::OwnershipOf(destination);
+        if (!own)
+            throw rt::RuntimeError(rt::errPathFileAccess,
+                                   QStringLiteral("'%1' is not a plain file.").arg(destination));
+        file.SetOwnership(*own, true);
+        file.KeepReplaced();
         rt::db::Database::ReleaseFile(DatabasePath);
-        ReplaceFile(PartialName(DatabasePath), DatabasePath);
+        file.Commit();
+        if (!OpensSound(destination, Password)) {
+            if (!file.Restore()) {
+                rt::ui::MsgBox(QStringLiteral("The restored plan database\n") + destination +
+                                   QStringLiteral("\ndid not open whole, and the database it replaced could "
+                                                  "not be put back. Restore another backup."),
+                               Buttons::OKOnly, Icon::Critical, title);
+                return false;
+            }
+            throw rt::RuntimeError(rt::errPathFileAccess,
+                                   QStringLiteral("The restored file did not open whole."));
+        }
     } catch (const rt::RuntimeError& e) {
-        QFile::remove(PartialName(DatabasePath));
         rt::ui::MsgBox(QStringLiteral("The restore failed; the plan database was left as it was. ") +
                            e.Description(),
                        Buttons::OKOnly, Icon::Critical, title);

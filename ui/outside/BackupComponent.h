@@ -27,8 +27,11 @@ public:
     void SetRestoreSource(const QString& file) { restoreSource_ = file; }
 
     // Does the work before it returns. Every outcome but a cancelled choice is told in a box. A restore
-    // replaces DatabasePath only with a file that opens with Password and holds the plan tables; until
-    // then the current database stays as it was. Result gets true when the copy was made.
+    // replaces DatabasePath only with a file that opens with Password, holds the plan tables and passes
+    // SQLite's integrity check; the restored file keeps the replaced one's permissions and group, and the
+    // replaced one is kept until the restored one has opened whole. A backup gets the database's
+    // permissions less any for others. Either file is written privately and put in place in one step
+    // (rt::file::ReplacingFile). Result gets true when the copy was made.
     bool BackupOrRestore(int16_t mode, const QString& ProductName, const QString& DatabasePath,
                          const QString& DatabaseName, const QString& BackupName, const QString& Password,
                          const QString& SettingsName, QVariant& Result);

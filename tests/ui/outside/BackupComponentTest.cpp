@@ -3,11 +3,21 @@
 #include "runtime/ui/MessageBox.h"
 #include "tests/support/PlanDbFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <optional>
+
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +37,30 @@ QStringList Employers(const QString& path) {
     for (; !rs->AtEOF(); rs->MoveNext())
         names << rs->Fields("cuName").AsString();
     return names;
+}
+
+struct stat LinkStat(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+void SetOwnership(const QString& path, mode_t mode, gid_t group) {
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid_t(-1), group), 0) << path.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+// A group of this user's other than its own, to tell a kept group from a new file's default; root may
+// give any group, and 65534 (nogroup on Debian) needs no entry to be given.
+std::optional<gid_t> AnotherGroup() {
+    if (::geteuid() == 0)
+        return gid_t(65534);
+    gid_t groups[64];
+    const int n = ::getgroups(64, groups);
+    for (int i = 0; i < n; ++i)
+        if (groups[i] != ::getegid())
+            return groups[i];
+    return std::nullopt;
 }
 
 class BackupComponentTest : public ::testing::Test {
@@ -149,6 +183,158 @@ TEST_F(BackupComponentTest, RefusalsBeforeAnyCopy) {
     EXPECT_FALSE(Run(BackupComponent::Restore, plan.Path()));
     EXPECT_EQ(boxes.Calls.size(), 2u);
     EXPECT_EQ(Bytes(plan.Path()), before);
+}
+
+// A backup whose tables read but whose pages are damaged is refused before anything is replaced, saying
+// so; the database stays byte for byte as it was and nothing is left beside it.
+TEST_F(BackupComponentTest, ADamagedBackupIsRefusedAndTheDatabaseKept) {
+    PlanDbFixture damaged;
+    damaged.DamageOneDataPage();
+    const QByteArray before = Bytes(plan.Path());
+    answer = damaged.Path();
+    EXPECT_FALSE(Run(BackupComponent::Restore, plan.Path()));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_TRUE(boxes.Calls[0].prompt.startsWith("Nothing was restored from\n" + damaged.Path()))
+        << boxes.Calls[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.Calls[0].prompt.contains("damaged")) << boxes.Calls[0].prompt.toStdString();
+    EXPECT_EQ(Bytes(plan.Path()), before);
+    EXPECT_EQ(QDir(plan.Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"tvn.mdb"});
+}
+
+// Whatever a colleague leaves under the names a backup or restore might once have used beside the file
+// (a link to someone's private file, a folder) neither stops it nor is followed: the backup and the
+// database are plain files of their own, and what the link named is untouched.
+TEST_F(BackupComponentTest, NamesPlantedBesideTheFileAreNeitherFollowedNorInTheWay) {
+    const QString victim = elsewhere.filePath("private.txt");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("private");
+    }
+    const QString backup = elsewhere.filePath("copy.mdb");
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> plant;
+    } plants[] = {
+        {"a link", [&](const QString& at) { return QFile::link(victim, at); }},
+        {"a folder", [](const QString& at) { return QDir().mkdir(at); }},
+    };
+    for (const auto& p : plants) {
+        SCOPED_TRACE(p.what);
+        for (const QString& at : {backup + ".partial", plan.Path() + ".partial"}) {
+            QFile::remove(at);
+            QDir(at).removeRecursively();
+            ASSERT_TRUE(p.plant(at));
+        }
+        QFile::remove(backup);
+        boxes.Calls.clear();
+        answer = backup;
+        EXPECT_TRUE(Run(BackupComponent::Backup, plan.Path()));
+        EXPECT_TRUE(Run(BackupComponent::Restore, plan.Path()));
+        EXPECT_TRUE(S_ISREG(LinkStat(backup).st_mode));
+        EXPECT_TRUE(S_ISREG(LinkStat(plan.Path()).st_mode));
+        EXPECT_EQ(Employers(plan.Path()), QStringList({"Acme Ltd", "Bloggs & Co", "Cedar plc"}));
+        EXPECT_EQ(Bytes(victim), "private");
+        ASSERT_EQ(boxes.Calls.size(), 2u);
+        EXPECT_EQ(boxes.Calls[1].icon, rt::ui::Icon::Information) << boxes.Calls[1].prompt.toStdString();
+    }
+}
+
+// The team's database keeps its permissions and group through a restore, so every member can still save;
+// a backup gets the database's permissions less any for others (the built-in key protects nothing), and
+// the group a team's folder (set-group-ID) gives its new files, so the team can restore it.
+TEST_F(BackupComponentTest, RestoreKeepsTheModeAndGroupAndBackupsShutOthersOut) {
+    const std::optional<gid_t> team = AnotherGroup();
+    if (!team)
+        GTEST_SKIP() << "this user belongs to one group only, so a kept group cannot be told from a new one";
+    const QString backup = elsewhere.filePath("copy.mdb");
+    const struct {
+        mode_t database;
+        mode_t backup;
+    } rows[] = {{0660, 0660}, {0664, 0660}, {0644, 0640}, {0600, 0600}, {0666, 0660}};
+    SetOwnership(elsewhere.path(), 02770, *team);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(QString::number(r.database, 8).toStdString());
+        SetOwnership(plan.Path(), r.database, *team);
+        QFile::remove(backup);
+        answer = backup;
+        ASSERT_TRUE(Run(BackupComponent::Backup, plan.Path()));
+        EXPECT_EQ(LinkStat(backup).st_mode & 07777, r.backup);
+        EXPECT_EQ(LinkStat(backup).st_gid, *team);
+        ASSERT_TRUE(Run(BackupComponent::Restore, plan.Path()));
+        const struct stat restored = LinkStat(plan.Path());
+        EXPECT_EQ(restored.st_mode & 07777, r.database);
+        EXPECT_EQ(restored.st_gid, *team);
+    }
+    SetOwnership(elsewhere.path(), 0700, ::getegid());
+}
+
+// A colleague's backup that this user may read but not write is restored: it is opened read only. The
+// restore runs in a child process as another member (uid and gid 65534) of a group-writable shared folder.
+TEST_F(BackupComponentTest, AColleaguesReadOnlyBackupIsRestored) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second user needs root";
+    constexpr uid_t kMember = 65534;
+    constexpr gid_t kTeam = 65534;
+    const QString backup = elsewhere.filePath("colleague.mdb");
+    ASSERT_TRUE(QFile::copy(plan.Path(), backup));
+    {
+        auto db = plan.Open();
+        db->Execute("DELETE FROM tblCustomer");
+    }
+    Database::ReleaseFile(plan.Path());
+    SetOwnership(plan.Folder(), 02770, kTeam);
+    SetOwnership(plan.Path(), 0660, kTeam);
+    SetOwnership(elsewhere.path(), 0750, kTeam);
+    SetOwnership(backup, 0640, kTeam); // the colleague's: the team reads it, only its owner writes
+
+    answer = backup;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool restored = false;
+        if (::setgroups(0, nullptr) == 0 && ::setgid(kTeam) == 0 && ::setuid(kMember) == 0)
+            restored = Run(BackupComponent::Restore, plan.Path());
+        if (!restored && !boxes.Calls.empty())
+            std::fprintf(stderr, "%s\n", qPrintable(boxes.Calls.back().prompt));
+        ::_exit(restored ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the restore as a team member failed";
+    EXPECT_EQ(Employers(plan.Path()), QStringList({"Acme Ltd", "Bloggs & Co", "Cedar plc"}));
+    const struct stat restored = LinkStat(plan.Path());
+    EXPECT_EQ(restored.st_mode & 07777, 0660u);
+    EXPECT_EQ(restored.st_gid, kTeam);
+    SetOwnership(plan.Folder(), 0700, 0);
+    SetOwnership(elsewhere.path(), 0700, 0);
+}
+
+// The restore's own check, reached without the main window's before it: another copy that opened the
+// database after that check still stops the restore, and the file it has open stays in place.
+TEST_F(BackupComponentTest, RestoreRefusesWhileAnotherCopyHasTheDatabaseOpen) {
+    const QString backup = elsewhere.filePath("copy.mdb");
+    ASSERT_TRUE(QFile::copy(plan.Path(), backup));
+    QProcess other;
+    other.start(QStringLiteral(TORVANE_HOLD_PLAN_DATABASE), {plan.Path(), PlanDbFixture::Password()});
+    ASSERT_TRUE(other.waitForReadyRead(10000)) << other.readAllStandardError().toStdString();
+    ASSERT_EQ(other.readLine(), QByteArray("open\n"));
+    const auto before = Database::IdentityOf(plan.Path());
+
+    BackupComponent component;
+    component.SetRestoreSource(backup);
+    QVariant result;
+    EXPECT_FALSE(component.BackupOrRestore(BackupComponent::Restore, "Torvane", plan.Path(), "tvn.mdb",
+                                           "tvn.mdb", PlanDbFixture::Password(), "Torvane", result));
+    EXPECT_FALSE(result.toBool());
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_TRUE(boxes.Calls[0].prompt.contains("open in another copy"))
+        << boxes.Calls[0].prompt.toStdString();
+    EXPECT_EQ(Database::IdentityOf(plan.Path()), before);
+    EXPECT_TRUE(chosen.isEmpty()) << "the source was chosen beforehand";
+    other.closeWriteChannel();
+    EXPECT_TRUE(other.waitForFinished(10000));
 }
 
 } // namespace

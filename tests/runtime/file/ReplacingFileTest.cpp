@@ -1,0 +1,172 @@
+#include "runtime/file/ReplacingFile.h"
+#include "runtime/error/RuntimeError.h"
+#include "tests/support/RaisedError.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using rt::file::ReplacingFile;
+using test_support::RaisedError;
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct stat LinkStat(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+// Everything in the folder, hidden names included.
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+class ReplacingFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(shared.isValid());
+        ASSERT_TRUE(other.isValid());
+        destination = shared.filePath("tvn.mdb");
+        content = other.filePath("content");
+        Write(content, "the new content");
+    }
+    QTemporaryDir shared; // the folder the file is replaced in
+    QTemporaryDir other;  // someone's private folder, and the content's
+    QString destination;
+    QString content;
+};
+
+// The new file arrives whole with the bits it was given, and nothing else is left in the folder.
+TEST_F(ReplacingFileTest, CommitPutsTheFileInPlaceWithItsBits) {
+    Write(destination, "old");
+    {
+        ReplacingFile file(destination);
+        file.Fill(content);
+        file.SetOwnership({0640, 0}, false);
+        EXPECT_EQ(Bytes(destination), "old") << "nothing changes before the commit";
+        file.Commit();
+    }
+    EXPECT_EQ(Bytes(destination), "the new content");
+    const struct stat st = LinkStat(destination);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Entries(shared.path()), QStringList{"tvn.mdb"});
+}
+
+// Names someone planted beside the destination, a link at the destination itself among them, are never
+// followed: the link is replaced by the file, and what it pointed at is left as it was.
+TEST_F(ReplacingFileTest, PlantedLinksAreNeverFollowed) {
+    const QString victim = other.filePath("private.mdb");
+    Write(victim, "private");
+    ASSERT_TRUE(QFile::link(victim, destination));
+    ASSERT_TRUE(QFile::link(victim, destination + ".partial"));
+    {
+        ReplacingFile file(destination);
+        file.Fill(content);
+        file.Commit();
+    }
+    EXPECT_EQ(Bytes(victim), "private");
+    EXPECT_TRUE(S_ISREG(LinkStat(destination).st_mode));
+    EXPECT_EQ(Bytes(destination), "the new content");
+}
+
+// The file written is checked to be the one renamed into place: a link put in its place (here by root,
+// the one user who can reach into the private folder) is refused, and the destination is left alone.
+TEST_F(ReplacingFileTest, ASwappedStagedFileIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can reach into another's private folder to swap the file";
+    Write(destination, "old");
+    const QString victim = other.filePath("private.mdb");
+    Write(victim, "private");
+    ReplacingFile file(destination);
+    file.Fill(content);
+    QStringList stages = Entries(shared.path()).filter(QStringLiteral(".tvn.mdb."));
+    ASSERT_EQ(stages.size(), 1);
+    const QString staged = shared.filePath(stages[0] + QStringLiteral("/new"));
+    ASSERT_TRUE(QFile::remove(staged));
+    ASSERT_TRUE(QFile::link(victim, staged));
+
+    EXPECT_EQ(RaisedError([&] { file.Commit(); }), rt::errPathFileAccess);
+    EXPECT_EQ(Bytes(destination), "old");
+    EXPECT_TRUE(S_ISREG(LinkStat(destination).st_mode));
+    EXPECT_EQ(Bytes(victim), "private");
+}
+
+// Each file gets a private folder of its own name, readable by its user only, so no name can be
+// planted for it beforehand.
+TEST_F(ReplacingFileTest, EachStagingFolderIsPrivateAndNamedAfresh) {
+    ReplacingFile first(destination);
+    ReplacingFile second(destination);
+    const QStringList stages = Entries(shared.path());
+    ASSERT_EQ(stages.size(), 2);
+    for (const QString& name : stages) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(name.startsWith(".tvn.mdb."));
+        const struct stat st = LinkStat(shared.filePath(name));
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+    }
+}
+
+// The replaced file is kept until the caller is satisfied; Restore puts that very file back, and
+// without Restore the kept one goes with the private folder.
+TEST_F(ReplacingFileTest, TheReplacedFileIsKeptUntilTheEnd) {
+    for (const bool putBack : {false, true}) {
+        SCOPED_TRACE(putBack ? "put back" : "kept only");
+        Write(destination, "old");
+        const ino_t before = LinkStat(destination).st_ino;
+        {
+            ReplacingFile file(destination);
+            file.Fill(content);
+            file.KeepReplaced();
+            file.Commit();
+            EXPECT_EQ(Bytes(destination), "the new content");
+            if (putBack) {
+                EXPECT_TRUE(file.Restore());
+            }
+        }
+        EXPECT_EQ(Bytes(destination), putBack ? QByteArray("old") : QByteArray("the new content"));
+        EXPECT_EQ(LinkStat(destination).st_ino == before, putBack);
+        EXPECT_EQ(Entries(shared.path()), QStringList{"tvn.mdb"});
+    }
+}
+
+// A folder that cannot be written in, or a destination that is not a plain file to keep, raises 75
+// naming the file or folder, and leaves nothing behind.
+TEST_F(ReplacingFileTest, FailuresNameThePlaceAndLeaveNothing) {
+    const QString missing = shared.filePath("gone/tvn.mdb");
+    try {
+        ReplacingFile file(missing);
+        FAIL() << "a file was begun in a missing folder";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), rt::errPathFileAccess);
+        EXPECT_TRUE(e.Description().contains(shared.filePath("gone"))) << e.Description().toStdString();
+    }
+    ASSERT_TRUE(QDir(shared.path()).mkdir("tvn.mdb"));
+    {
+        ReplacingFile file(destination);
+        EXPECT_EQ(RaisedError([&] { file.KeepReplaced(); }), rt::errPathFileAccess);
+    }
+    EXPECT_EQ(Entries(shared.path()), QStringList{"tvn.mdb"});
+}
+
+} // namespace
