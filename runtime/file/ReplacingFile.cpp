@@ -162,20 +162,39 @@ void ReplacingFile::KeepReplaced() {
     if (::fstatat(folderFd_, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
         Raise(errPathFileAccess, QStringLiteral("'%1' is not a plain file.").arg(destination_));
     if (::linkat(folderFd_, name.constData(), stageFd_, kKeptName, 0) == 0) {
+        // The name may have been swapped between the look and the link: what is kept must be the file
+        // looked at, never a link someone put there.
+        struct stat linked {};
+        if (::fstatat(stageFd_, kKeptName, &linked, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(linked.st_mode) ||
+            !SameInode(linked, st)) {
+            ::unlinkat(stageFd_, kKeptName, 0);
+            Raise(errPathFileAccess,
+                  QStringLiteral("'%1' was changed by someone else while it was kept.").arg(destination_));
+        }
         kept_ = true;
         return;
     }
     // A folder that takes no second name for a file (or a file of another owner): a copy serves.
-    const int in = ::openat(folderFd_, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int in = ::openat(folderFd_, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
         Fail(QStringLiteral("'%1' could not be kept").arg(destination_), errno);
-    const int out = ::openat(stageFd_, kKeptName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             st.st_mode & 0770);
+    struct stat opened {};
+    if (::fstat(in, &opened) != 0 || !S_ISREG(opened.st_mode) || !SameInode(opened, st)) {
+        ::close(in);
+        Raise(errPathFileAccess,
+              QStringLiteral("'%1' was changed by someone else while it was kept.").arg(destination_));
+    }
+    const int out = ::openat(stageFd_, kKeptName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     int error = out < 0 ? errno : CopyFd(in, out);
     if (error == 0 && ::fsync(out) != 0)
         error = errno;
-    if (error == 0)
-        ::fchown(out, uid_t(-1), st.st_gid); // best effort: the copy is only a fallback
+    // Put back, the copy must serve the team as the file did: its group (best effort: only a member
+    // may give it) and then its bits, which a new file's creation mask would have narrowed.
+    if (error == 0) {
+        ::fchown(out, uid_t(-1), st.st_gid);
+        if (::fchmod(out, st.st_mode & 07777) != 0)
+            error = errno;
+    }
     ::close(in);
     if (out >= 0)
         ::close(out);

@@ -96,6 +96,14 @@ protected:
         rt::settings::WriteValue(rt::settings::Hive::CurrentUser, kCurrentUserKey, QStringLiteral("DBPath"),
                                  path);
     }
+    // A fresh start-up from the stored path: no boxes, no end and start-up not complete before it.
+    void StartFrom(const QString& path) {
+        SetDbPath(path);
+        boxes.Calls.clear();
+        programEnds = 0;
+        gStartupComplete = false;
+        modMain::Main();
+    }
     static void SetRevision(const QVariant& revision) {
         rt::settings::CreateKey(rt::settings::Hive::LocalMachine, kMachineKey);
         rt::settings::WriteValue(rt::settings::Hive::LocalMachine, kMachineKey, QStringLiteral("Revision"),
@@ -263,12 +271,8 @@ TEST_F(Startup, DatabasePathNotEndingInTheFileNameOffersTheLocationDialog) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.dbPath.toStdString());
-        SetDbPath(r.dbPath);
-        boxes.Calls.clear();
         dialog.shown = 0;
-        programEnds = 0;
-        gStartupComplete = false;
-        modMain::Main();
+        StartFrom(r.dbPath);
         QStringList prompts;
         for (const auto& b : boxes.Calls)
             prompts << b.prompt;
@@ -312,12 +316,8 @@ TEST_F(Startup, DatabasePathToNoUsableFolderOffersTheLocationDialog) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.dbPath.toStdString());
-        SetDbPath(r.dbPath);
-        boxes.Calls.clear();
         dialog.shown = 0;
-        programEnds = 0;
-        gStartupComplete = false;
-        modMain::Main();
+        StartFrom(r.dbPath);
         ASSERT_FALSE(boxes.Calls.empty());
         EXPECT_EQ(boxes.Calls[0].prompt, r.box);
         EXPECT_EQ(dialog.shown, 1);

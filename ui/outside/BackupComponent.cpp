@@ -184,9 +184,17 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
             const ScratchCopy copy(DatabasePath, Password);
             rt::file::ReplacingFile file(target);
             file.Fill(copy.Path());
-            // The built-in key protects nothing: a backup is kept from those the database is kept from.
+            // The built-in key protects nothing: a backup is kept from those the database is kept from. It
+            // takes the database's group; where this user cannot give that group, its group gets nothing,
+            // as this user's own group may be wider than the database's.
             const auto own = rt::file::OwnershipOf(FileBehind(DatabasePath));
-            file.SetOwnership({mode_t((own ? own->mode : 0600) & 0770), 0}, false);
+            rt::file::Ownership kept{mode_t((own ? own->mode : 0600) & 0770), own ? own->group : 0};
+            try {
+                file.SetOwnership(kept, own.has_value());
+            } catch (const rt::RuntimeError&) {
+                kept.mode &= 0700;
+                file.SetOwnership(kept, false);
+            }
             rt::db::Database::ReleaseFile(target);
             file.Commit();
         } catch (const rt::RuntimeError& e) {
@@ -217,11 +225,18 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
                        Buttons::OKOnly, Icon::Exclamation, title);
         return false;
     }
-    if (RefuseRestoreWhileOpenElsewhere(DatabasePath))
-        return false;
     const QString destination = FileBehind(DatabasePath);
     try {
         const ScratchCopy copy(source, Password);
+        // What replaces the database is this copy, so it is the copy that must be whole: the backup's
+        // owner may have changed the backup since it was checked.
+        if (!RestoreRefusal(copy.Path(), Password).isEmpty())
+            throw rt::RuntimeError(rt::errPathFileAccess,
+                                   QStringLiteral("The backup changed while it was read. Restore it again."));
+        // Checked as late as it can be: another copy may have opened the database since the main
+        // window's check, or since the backup was chosen.
+        if (RefuseRestoreWhileOpenElsewhere(DatabasePath))
+            return false;
         rt::file::ReplacingFile file(destination);
         file.Fill(copy.Path());
         // The rest of the team must still be able to open and save what replaces their database.

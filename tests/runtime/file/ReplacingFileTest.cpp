@@ -1,5 +1,6 @@
 #include "runtime/file/ReplacingFile.h"
 #include "runtime/error/RuntimeError.h"
+#include "tests/support/Files.h"
 #include "tests/support/RaisedError.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +15,10 @@
 namespace {
 
 using rt::file::ReplacingFile;
+using test_support::Bytes;
+using test_support::LinkStat;
 using test_support::RaisedError;
-
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-struct stat LinkStat(const QString& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
-    return st;
-}
+using test_support::Write;
 
 // Everything in the folder, hidden names included.
 QStringList Entries(const QString& folder) {

@@ -1,6 +1,7 @@
 #include "ui/outside/BackupComponent.h"
 #include "runtime/db/Database.h"
 #include "runtime/ui/MessageBox.h"
+#include "tests/support/Files.h"
 #include "tests/support/PlanDbFixture.h"
 
 #include <QDir>
@@ -22,12 +23,10 @@
 namespace {
 
 using rt::db::Database;
+using test_support::Bytes;
+using test_support::LinkStat;
 using test_support::PlanDbFixture;
-
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test_support::Write;
 
 QStringList Employers(const QString& path) {
     QStringList names;
@@ -37,12 +36,6 @@ QStringList Employers(const QString& path) {
     for (; !rs->AtEOF(); rs->MoveNext())
         names << rs->Fields("cuName").AsString();
     return names;
-}
-
-struct stat LinkStat(const QString& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
-    return st;
 }
 
 void SetOwnership(const QString& path, mode_t mode, gid_t group) {
@@ -129,11 +122,7 @@ TEST_F(BackupComponentTest, BackupThenRestoreGivesBackEveryPlan) {
 // left byte for byte as it was.
 TEST_F(BackupComponentTest, RestoreRefusesFilesThatAreNotPlanDatabases) {
     const QString text = elsewhere.filePath("notes.mdb");
-    {
-        QFile f(text);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a database at all");
-    }
+    Write(text, "not a database at all");
     const QString otherKey = elsewhere.filePath("other key.mdb");
     Database::Create(otherKey, "another password")->ExecuteScript("CREATE TABLE tblCustomer (CuID INTEGER);");
     Database::ReleaseFile(otherKey);
@@ -207,11 +196,7 @@ TEST_F(BackupComponentTest, ADamagedBackupIsRefusedAndTheDatabaseKept) {
 // database are plain files of their own, and what the link named is untouched.
 TEST_F(BackupComponentTest, NamesPlantedBesideTheFileAreNeitherFollowedNorInTheWay) {
     const QString victim = elsewhere.filePath("private.txt");
-    {
-        QFile f(victim);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("private");
-    }
+    Write(victim, "private");
     const QString backup = elsewhere.filePath("copy.mdb");
     const struct {
         const char* what;
@@ -243,7 +228,7 @@ TEST_F(BackupComponentTest, NamesPlantedBesideTheFileAreNeitherFollowedNorInTheW
 
 // The team's database keeps its permissions and group through a restore, so every member can still save;
 // a backup gets the database's permissions less any for others (the built-in key protects nothing), and
-// the group a team's folder (set-group-ID) gives its new files, so the team can restore it.
+// the database's group, not the group the backup's folder or this user would give a new file.
 TEST_F(BackupComponentTest, RestoreKeepsTheModeAndGroupAndBackupsShutOthersOut) {
     const std::optional<gid_t> team = AnotherGroup();
     if (!team)
@@ -253,7 +238,7 @@ TEST_F(BackupComponentTest, RestoreKeepsTheModeAndGroupAndBackupsShutOthersOut) 
         mode_t database;
         mode_t backup;
     } rows[] = {{0660, 0660}, {0664, 0660}, {0644, 0640}, {0600, 0600}, {0666, 0660}};
-    SetOwnership(elsewhere.path(), 02770, *team);
+    ASSERT_NE(LinkStat(elsewhere.path()).st_gid, *team);
     for (const auto& r : rows) {
         SCOPED_TRACE(QString::number(r.database, 8).toStdString());
         SetOwnership(plan.Path(), r.database, *team);
@@ -267,16 +252,35 @@ TEST_F(BackupComponentTest, RestoreKeepsTheModeAndGroupAndBackupsShutOthersOut) 
         EXPECT_EQ(restored.st_mode & 07777, r.database);
         EXPECT_EQ(restored.st_gid, *team);
     }
-    SetOwnership(elsewhere.path(), 0700, ::getegid());
+}
+
+// The uid and gid (nogroup on Debian) a child process takes to act as another member of the team.
+constexpr uid_t kMember = 65534;
+constexpr gid_t kTeam = 65534;
+
+// Runs act in a child process as kMember with kTeam as its only group; true when act returned true.
+// A refusal's box is written to the test's error output.
+bool AsAnotherUser(rt::ui::RecordingMessageBoxService& boxes, const std::function<bool()>& act) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        bool done = false;
+        if (::setgroups(0, nullptr) == 0 && ::setgid(kTeam) == 0 && ::setuid(kMember) == 0)
+            done = act();
+        if (!done && !boxes.Calls.empty())
+            std::fprintf(stderr, "%s\n", qPrintable(boxes.Calls.back().prompt));
+        ::_exit(done ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // A colleague's backup that this user may read but not write is restored: it is opened read only. The
-// restore runs in a child process as another member (uid and gid 65534) of a group-writable shared folder.
+// restore runs as another member of a group-writable shared folder.
 TEST_F(BackupComponentTest, AColleaguesReadOnlyBackupIsRestored) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "acting as a second user needs root";
-    constexpr uid_t kMember = 65534;
-    constexpr gid_t kTeam = 65534;
     const QString backup = elsewhere.filePath("colleague.mdb");
     ASSERT_TRUE(QFile::copy(plan.Path(), backup));
     {
@@ -290,25 +294,35 @@ TEST_F(BackupComponentTest, AColleaguesReadOnlyBackupIsRestored) {
     SetOwnership(backup, 0640, kTeam); // the colleague's: the team reads it, only its owner writes
 
     answer = backup;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        bool restored = false;
-        if (::setgroups(0, nullptr) == 0 && ::setgid(kTeam) == 0 && ::setuid(kMember) == 0)
-            restored = Run(BackupComponent::Restore, plan.Path());
-        if (!restored && !boxes.Calls.empty())
-            std::fprintf(stderr, "%s\n", qPrintable(boxes.Calls.back().prompt));
-        ::_exit(restored ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the restore as a team member failed";
+    EXPECT_TRUE(AsAnotherUser(boxes, [&] { return Run(BackupComponent::Restore, plan.Path()); }))
+        << "the restore as a team member failed";
     EXPECT_EQ(Employers(plan.Path()), QStringList({"Acme Ltd", "Bloggs & Co", "Cedar plc"}));
     const struct stat restored = LinkStat(plan.Path());
     EXPECT_EQ(restored.st_mode & 07777, 0660u);
     EXPECT_EQ(restored.st_gid, kTeam);
     SetOwnership(plan.Folder(), 0700, 0);
     SetOwnership(elsewhere.path(), 0700, 0);
+}
+
+// A user who may not give a backup the database's group (here the database's owner, outside its group)
+// gives the backup's group nothing: the group this user's new files get may hold anyone.
+TEST_F(BackupComponentTest, ABackupWithoutTheDatabasesGroupIsThisUsersAlone) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a user outside the database's group needs root";
+    const gid_t databaseGroup = 0; // root's group, which the member is not in
+    ASSERT_EQ(::chown(QFile::encodeName(plan.Path()).constData(), kMember, databaseGroup), 0);
+    SetOwnership(plan.Path(), 0660, databaseGroup);
+    SetOwnership(plan.Folder(), 0755, 0);
+    ASSERT_EQ(::chown(QFile::encodeName(elsewhere.path()).constData(), kMember, kTeam), 0);
+    const QString backup = elsewhere.filePath("copy.mdb");
+
+    answer = backup;
+    EXPECT_TRUE(AsAnotherUser(boxes, [&] { return Run(BackupComponent::Backup, plan.Path()); }))
+        << "the backup as the database's owner failed";
+    const struct stat made = LinkStat(backup);
+    EXPECT_EQ(made.st_mode & 07777, 0600u);
+    EXPECT_EQ(made.st_uid, kMember);
+    SetOwnership(plan.Folder(), 0700, 0);
 }
 
 // The restore's own check, reached without the main window's before it: another copy that opened the
