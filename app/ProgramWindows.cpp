@@ -48,6 +48,10 @@ struct PlanWindowCommands : PlanWindowCommandsPort {
     }
     void dtpRegDate_Change() override { frmVehicle::Instance().dtpRegDate_Change(); }
     void OpenNumberedInstance() override { frmVehicle::Instance().newInput(); }
+    void ShowSharedRows() override {
+        if (frmVehicle* window = frmVehicle::Existing())
+            window->ShowSharedRows();
+    }
 };
 
 // The plan dialogs' way into the plan entry window.

@@ -442,6 +442,34 @@ TEST_F(PlanKeepingTest, ANewPlanKeepsTheFirmsFuelPrices) {
     EXPECT_NEAR(rates[QStringLiteral("assDieselPrice")].toDouble(), 1.302, 1e-6);
 }
 
+// Another copy changed the firm's name and a fuel price after this window showed them; the user changed
+// them too, saves and keeps the other copy's: the User tab then shows what the plan holds, the other
+// copy's, and the plan stands saved.
+TEST_F(PlanKeepingTest, KeepingTheOtherCopysSharedRowsShowsThemOnTheUserTab) {
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    OpenPlan(planId);
+    frmVehicle& w = PlanWindow();
+    Type(w.txtBusinessName, QStringLiteral("Mine Ltd"));
+    Type(w.txtPriceOfPetrol, QStringLiteral("140"));
+    Db()->Execute(QStringLiteral("UPDATE tblFirm SET fmBusinessName = 'Theirs Ltd' WHERE fmID = 1"));
+    Db()->Execute(QStringLiteral("UPDATE tblAssumptions SET assPetrolPrice = 1.5 WHERE assID = 1"));
+    boxes.Calls.clear();
+    boxes.Script(Answer::No); // the firm's details: keep the other copy's
+    boxes.Script(Answer::No); // the user assumptions: keep the other copy's
+    ExpectSaveDialog();
+    Menu("mnuSave");
+    ASSERT_EQ(Prompts().size(), 2) << Prompts().join(u'|').toStdString();
+    EXPECT_TRUE(Prompts()[0].startsWith(QStringLiteral("Another copy of Torvane saved the firm's details")));
+    EXPECT_TRUE(
+        Prompts()[1].startsWith(QStringLiteral("Another copy of Torvane saved the user assumptions")));
+    EXPECT_EQ(w.txtBusinessName->text(), QStringLiteral("Theirs Ltd"));
+    EXPECT_EQ(w.txtPriceOfPetrol->text(), QStringLiteral("150.00"));
+    EXPECT_TRUE(gPlanSaved);
+    const QVariantMap firm = modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblFirm WHERE fmID = 1"));
+    EXPECT_EQ(firm[QStringLiteral("fmBusinessName")].toString(), QStringLiteral("Theirs Ltd"));
+}
+
 // A toolbar button or a menu command takes no focus: a date typed but not yet finished reaches the plan
 // before the command reads it, as it would had the user left the box first.
 TEST_F(PlanKeepingTest, ACommandFinishesTheDateBeingTyped) {

@@ -16,4 +16,7 @@ public:
     virtual void dtpRegDate_Change() = 0;
     // A further, separate instance of the window, numbered in its caption and shown modeless.
     virtual void OpenNumberedInstance() = 0;
+    // Shows again the shared rows (firm's details, fuel prices) the plan holds, when the window is loaded:
+    // a save may have kept another copy's version of them.
+    virtual void ShowSharedRows() = 0;
 };

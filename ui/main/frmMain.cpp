@@ -460,12 +460,21 @@ void frmMain::mnuClose_Click() {
 void frmMain::SavePlanner() {
     if (auto* dialog = SavePlanNameDialog()) {
         dialog->SetCaption(QStringLiteral("Save"));
-        dialog->ShowModal();
+        if (dialog->ShowModal())
+            ShowSharedRows();
     }
 }
 
 void frmMain::mnuReplicate_Click() {
-    Guarded(QStringLiteral("frmMain.mnuReplicate_Click"), [] { Planner().ReplicateRecord(); });
+    Guarded(QStringLiteral("frmMain.mnuReplicate_Click"), [this] {
+        if (Planner().ReplicateRecord())
+            ShowSharedRows();
+    });
+}
+
+void frmMain::ShowSharedRows() {
+    if (ports_.PlanWindow)
+        ports_.PlanWindow->ShowSharedRows();
 }
 
 void frmMain::mnuDlelete_Click() {

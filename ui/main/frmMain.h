@@ -144,6 +144,8 @@ private:
     void RunReport(int16_t request);
     // Unloads the plan window when there is one; false when its save question was cancelled.
     bool UnloadPlanWindow();
+    // After a save, which may have kept another copy's shared rows.
+    void ShowSharedRows();
     // Lets the open plan go through the closing rule's question and unloads its window; false when the
     // user kept it.
     bool ClosePlan();

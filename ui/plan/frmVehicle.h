@@ -86,7 +86,11 @@ public:
     void suppressPersonalHire(int16_t Index); // frmVehicle_Finance.cpp
     enum InputType : int16_t { itOptionButton = 0, itTextBox = 1 };
     void suppressCHoptions(int16_t Index, int16_t InputType, QLineEdit* tbIn, QRadioButton* optIn);
-    void GetFirmDetails();  // frmVehicle_User.cpp
+    void GetFirmDetails(); // frmVehicle_User.cpp
+    void ShowFuelPrices(); // frmVehicle_User.cpp
+    // The User tab's firm details and fuel prices as the plan holds them: a save may have kept another
+    // copy's instead of this window's.
+    void ShowSharedRows();  // frmVehicle_User.cpp
     void saveFinancedata(); // frmVehicle_Finance.cpp
     void LoadFinanceData(); // frmVehicle_Finance.cpp
 

@@ -160,8 +160,7 @@ void frmVehicle::GetMainData() {
         Fill([&] { GetFirmDetails(); });
         clsSystemAssumptions& rates = ui::plan::Rates();
         // The fuel prices are the firm's, shared by every plan: a new plan shows them as stored.
-        Fill([&] { txtPriceOfPetrol->setText(Format(static_cast<float>(rates.Petrol() * 100.0f), "0.00")); });
-        Fill([&] { txtPriceOfDiesel->setText(Format(static_cast<float>(rates.Diesel() * 100.0f), "0.00")); });
+        Fill([&] { ShowFuelPrices(); });
         Fill([&] { txtVAT->setText(QStringLiteral("20")); });
         Fill([&] { txtCapitalAllowances->setText(Str(rates.CapitalAllowances())); });
         Fill([&] { txtExpensiveCarLimit->setText(Format(rates.ExpensiveCarLimit(), "##,0.00")); });

@@ -1,6 +1,10 @@
 // User tab and Employer and Employee tab.
 
+#include "core/ErrorLocation.h"
+#include "core/Globals.h"
 #include "core/StandardFunctions.h"
+#include "core/modMain.h"
+#include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
@@ -260,6 +264,24 @@ void frmVehicle::ConnectUserTabs() {
             window.choose(topic);
             ui::RunModal(window);
         });
+}
+
+void frmVehicle::ShowFuelPrices() {
+    const clsSystemAssumptions& rates = ui::plan::Rates();
+    txtPriceOfPetrol->setText(rt::Format(static_cast<float>(rates.Petrol() * 100.0f), "0.00"));
+    txtPriceOfDiesel->setText(rt::Format(static_cast<float>(rates.Diesel() * 100.0f), "0.00"));
+}
+
+void frmVehicle::ShowSharedRows() {
+    // The boxes take what the plan already holds: the plan is as saved (or unsaved) as before.
+    const bool saved = gPlanSaved;
+    try {
+        Fill([this] { GetFirmDetails(); });
+        Fill([this] { ShowFuelPrices(); });
+        gPlanSaved = saved;
+    } catch (const rt::RuntimeError& e) {
+        modMain::ReportError(e, QString::fromLatin1(ErrorLocation::GetMainData));
+    }
 }
 
 void frmVehicle::GetFirmDetails() {

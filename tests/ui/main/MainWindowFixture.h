@@ -32,6 +32,7 @@ struct FakePlanEntryWindow : PlanWindowCommandsPort {
     bool Unload() override;
     void dtpRegDate_Change() override { log << QStringLiteral("dtpRegDate_Change"); }
     void OpenNumberedInstance() override { log << QStringLiteral("plan window instance"); }
+    void ShowSharedRows() override { log << QStringLiteral("ShowSharedRows"); }
     EventLog& log;
     bool loaded = true;
     bool visible = true;
