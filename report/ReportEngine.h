@@ -23,6 +23,9 @@
 #include <memory>
 
 class clsReport;
+namespace offers {
+struct SharedOffers;
+}
 
 class ReportEngine : public ReportRunPort {
 public:
@@ -71,7 +74,7 @@ protected:
     // Sheet builders, one source file each.
     virtual void CreateDataSheet();
     virtual void CreateSummarySheet();
-    virtual void CreateOptimisation(int16_t taxYear);
+    virtual void CreateOptimisation(const offers::SharedOffers& offers);
     virtual void CreateFrontSheet();
     virtual void CreatEmployeeReport(bool withComments);
     virtual void CreatEmployerReport(bool withComments);

@@ -1,13 +1,14 @@
-// The three alternative gross cash offers below the summary: B makes the employee's costs equal, C the
-// employer's, D shares the saving equally. Each block restates the cost table with the offer paid and hands
-// its annual offer to the plan and to the plan entry window's option buttons. Every statement runs on its
-// own: a failing one shows the builder's box and the next one still runs.
+// The three alternative gross cash offers below the summary: B leaves the employee's costs no higher with
+// the own car, C the employer's, D shares what is left of the saving equally. Each block restates the cost
+// table with the offer paid, as the figures come out when they are run again with it, and hands the offer
+// to the plan and to the plan entry window's option buttons. Every statement runs on its own: a failing
+// one shows the builder's box and the next one still runs.
 
+#include "report/CashOffers.h"
 #include "report/ReportEngine.h"
 #include "report/SummaryPorts.h"
 
 #include "calc/EngineErrors.h"
-#include "calc/clsReport.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
 #include "model/clsQuote.h"
@@ -22,9 +23,10 @@ namespace {
 
 using Option = OptionButtonsPort::Option;
 
-// What an offer is worked out from; each figure is asked for afresh at every use.
+// What every block is written from.
 struct Inputs {
-    std::function<double()> ER, EE, variance, employerDifference, employeeDifference;
+    const offers::SharedOffers& offers;
+    std::function<double()> days; // of the period, asked afresh at each use
 };
 
 // The statements of a block, in the order an offer takes them.
@@ -36,8 +38,8 @@ enum class Step {
     PoundSigns,
     Period,
     RateTexts,
+    Shared, // what tax and NI take of the combined saving, and what each side keeps
     SummaryTitles,
-    Gross,
     EmployeeRow,
     EmployerRow, // a whole row: label, company car, own car, saving
     RowHeads,    // label and company car of the employee row, then of the employer row
@@ -45,6 +47,7 @@ enum class Step {
     Savings, // the own car, or the saving, of both rows
     Total,
     GrossAnnual,
+    NewCash, // the cash alternative the offer makes
     HandBack,
     NetPeriod,
     NetLabels,
@@ -63,10 +66,9 @@ struct OfferBlock {
     QString employerRate, employeeRate; // the rate texts, in a block that has them
     QString netCost;
     QString netBenefit;
-    // Formulas of the cost table; the own-car ones are followed by an amount.
+    // Formulas of the cost table, each followed by what the offer changes.
     QString employeeCo, employerCo, employeeOwn, employerOwn;
-    double (*gross)(const Inputs&);
-    double (*employeeOwnAmount)(const Inputs&, double gross);
+    offers::Cash offers::SharedOffers::*cash;
     std::vector<Step> steps;
 };
 
@@ -74,13 +76,12 @@ wb::CellRange Range(int firstRow, int firstCol, int lastRow, int lastCol) {
     return wb::CellRange{{firstRow, firstCol}, {lastRow, lastCol}};
 }
 
-double OfferedWorth(const Inputs& in, double gross) {
-    return gross * in.EE();
-}
-
+// Filled in with what a pound of the extra cash costs the employer and is worth to the employee.
+const QString kEmployerCost =
+    QStringLiteral("Each £1 paid costs the employer £{cost} after tax relief, employer's NI included.");
+const QString kEmployeeWorth =
+    QStringLiteral("Each £1 received by the employee will be worth £{worth} after tax and NI.");
 const QString kHowMuch = QStringLiteral("How much could be paid?");
-const QString kWorthLess =
-    QStringLiteral("Each £1 received by the employee will be worth less than £1 after tax and NI.");
 
 const OfferBlock kOptionB{
     Option::B,
@@ -94,11 +95,8 @@ const OfferBlock kOptionB{
     QStringLiteral("Move to Own Car with No Additional Cost to the Employee (Employee parity)"),
     {QStringLiteral("This can be achieved by paying the employee just sufficient gross cash alternative to "
                     "ensure that the "),
-     QStringLiteral("employee's costs for running either car are identical."), kHowMuch,
-     QStringLiteral(
-         "Each £1 paid by the employer will cost less than £1 because of tax relief (but also 'ers "
-         "NI is payable)"),
-     kWorthLess,
+     QStringLiteral("employee's costs for running either car are identical."), kHowMuch, kEmployerCost,
+     kEmployeeWorth,
      QStringLiteral("The following table shows a revised summary that places the employee in a no worse "
                     "position when moving to"),
      QStringLiteral("an Own Car.")},
@@ -110,11 +108,9 @@ const OfferBlock kOptionB{
     QStringLiteral("=+E32"),
     QStringLiteral("=+F31-"),
     QStringLiteral("=+F32+"),
-    [](const Inputs& in) { return rt::CheckedDivide(in.variance(), in.EE()); },
-    // the employee's extra cost itself: the offer makes it good exactly
-    [](const Inputs& in, double) { return in.variance(); },
+    &offers::SharedOffers::employeeParity,
     {Step::Frame, Step::TableBox, Step::Title, Step::Texts, Step::PoundSigns, Step::Period,
-     Step::SummaryTitles, Step::EmployeeRow, Step::Gross, Step::EmployerRow, Step::Total, Step::GrossAnnual,
+     Step::SummaryTitles, Step::EmployeeRow, Step::EmployerRow, Step::Total, Step::GrossAnnual, Step::NewCash,
      Step::HandBack, Step::NetPeriod, Step::NetLabels, Step::NetAnnual}};
 
 const OfferBlock kOptionC{
@@ -129,10 +125,8 @@ const OfferBlock kOptionC{
     QStringLiteral("Move to Own Car with no additional cost to the Employer (Employer parity)"),
     {QStringLiteral("This can be achieved by paying the employee just sufficient gross cash alternative to "
                     "ensure that the"),
-     QStringLiteral("employer costs for running either car are identical."), kHowMuch,
-     QStringLiteral("Each £1 paid by the employer will cost less than £1 because of tax relief (but also "
-                    "employer's NI is payable)"),
-     kWorthLess,
+     QStringLiteral("employer costs for running either car are identical."), kHowMuch, kEmployerCost,
+     kEmployeeWorth,
      QStringLiteral("The following table shows a revised summary that places the employer in a no worse "
                     "position when moving to"),
      QStringLiteral("an Own Car.")},
@@ -140,14 +134,14 @@ const OfferBlock kOptionC{
     {}, // no rate texts
     QStringLiteral("The cost to the employer of this payment is"),
     QStringLiteral("The net benefit to the employee of this benefit is"),
-    QStringLiteral("=+E63"),
-    QStringLiteral("=+E64"),
+    // The company car's costs of this block's own run, which may differ from option B's.
+    QStringLiteral("=+E31"),
+    QStringLiteral("=+E32"),
     QStringLiteral("=+F31-"),
     QStringLiteral("=+F32+"),
-    [](const Inputs& in) { return rt::CheckedDivide(in.employerDifference(), in.ER()); },
-    OfferedWorth,
+    &offers::SharedOffers::employerParity,
     {Step::Frame, Step::TableBox, Step::Title, Step::Texts, Step::SummaryTitles, Step::PoundSigns,
-     Step::Period, Step::Gross, Step::EmployeeRow, Step::EmployerRow, Step::Total, Step::GrossAnnual,
+     Step::Period, Step::EmployeeRow, Step::EmployerRow, Step::Total, Step::GrossAnnual, Step::NewCash,
      Step::HandBack, Step::NetPeriod, Step::NetLabels, Step::NetAnnual}};
 
 const OfferBlock kOptionD{
@@ -166,27 +160,36 @@ const OfferBlock kOptionD{
      QStringLiteral("However this is not beneficial to the employee."),
      QStringLiteral("A 'Gross Cash Alternative' could be paid to the employee to encourage this option."),
      kHowMuch,
-     QStringLiteral("The following table shows a revised summary that shares the total achievable saving "
-                    "equally between the"),
-     QStringLiteral("employer and the employee")},
-    QStringLiteral(
-        "Each £1 paid by the employer will cost less than £1 because of tax relief (but also employers NI is "
-        "payable)"),
-    QStringLiteral(
-        "Each £1 received by the employee will be worth £%1 after tax and NI."), // what £1 is worth
+     QStringLiteral("The following table shows a revised summary that shares equally between the employer "
+                    "and the employee"),
+     QStringLiteral("what is left of the combined saving once tax and NI on the extra cash are paid.")},
+    kEmployerCost,
+    kEmployeeWorth,
     QStringLiteral("The net cost to the employer of this payment is"),
     QStringLiteral("The net benefit to the employee of this payment is"),
-    QStringLiteral("=E99"),
-    QStringLiteral("=E100"),
+    QStringLiteral("=E31"),
+    QStringLiteral("=E32"),
     QStringLiteral("=F31-"),
     QStringLiteral("=F32+"),
-    [](const Inputs& in) {
-        return rt::CheckedDivide(in.employerDifference() + in.employeeDifference(), in.ER() + in.EE());
-    },
-    OfferedWorth,
+    &offers::SharedOffers::equalShares,
     {Step::Frame, Step::TableBox, Step::Title, Step::Texts, Step::PoundSigns, Step::Period, Step::RateTexts,
-     Step::SummaryTitles, Step::RowHeads, Step::Gross, Step::OwnCars, Step::Savings, Step::Total,
-     Step::GrossAnnual, Step::HandBack, Step::NetLabels, Step::NetPeriod, Step::NetAnnual}};
+     Step::Shared, Step::SummaryTitles, Step::RowHeads, Step::OwnCars, Step::Savings, Step::Total,
+     Step::GrossAnnual, Step::NewCash, Step::HandBack, Step::NetLabels, Step::NetPeriod, Step::NetAnnual}};
+
+QString Money(double amount) {
+    return rt::Format(amount, QStringLiteral("##,0.00"));
+}
+
+// A formula followed by an amount, as the spreadsheet reads a typed one; 0 adds nothing.
+QString WithAmount(const QString& formula, double amount) {
+    return formula + rt::Str(amount);
+}
+QString Plus(const QString& formula, double amount) {
+    if (amount == 0)
+        return formula;
+    return amount > 0 ? formula + QStringLiteral("+") + rt::Str(amount)
+                      : formula + QStringLiteral("-") + rt::Str(-amount);
+}
 
 enum class Edge { Left, Top, Bottom, Right };
 
@@ -221,8 +224,9 @@ void Interior(wb::Worksheet& ws, const wb::CellRange& range, uint32_t colour) {
 // One block, its statements in the order the option takes them.
 class BlockWriter {
 public:
-    BlockWriter(const OfferBlock& block, std::function<wb::Worksheet&()> sheet, calc::ResumeSteps& step)
-        : b_(block), sheet_(std::move(sheet)), step_(step) {}
+    BlockWriter(const OfferBlock& block, const Inputs& in, std::function<wb::Worksheet&()> sheet,
+                calc::ResumeSteps& step)
+        : b_(block), in_(in), cash_(in.offers.*block.cash), sheet_(std::move(sheet)), step_(step) {}
 
     void Text(const QString& suffix, int col, const QString& text) {
         step_([&] { sheet_().Enter(Row(suffix), col, text); });
@@ -231,6 +235,19 @@ public:
         step_([&] {
             const double v = value();
             sheet_().SetNumber(Row(suffix), col, v);
+        });
+    }
+    // A text with what a pound of the extra cash costs the employer and is worth to the employee.
+    void RatedText(const QString& suffix, const QString& text) {
+        step_([&] {
+            QString filled = text;
+            if (filled.contains(QStringLiteral("{cost}")))
+                filled.replace(QStringLiteral("{cost}"),
+                               PerPound(EmployerCost(in_.offers.employerParity), in_.offers.employerParity));
+            if (filled.contains(QStringLiteral("{worth}")))
+                filled.replace(QStringLiteral("{worth}"),
+                               PerPound(EmployeeWorth(in_.offers.employerParity), in_.offers.employerParity));
+            sheet_().Enter(Row(suffix), 3, filled);
         });
     }
     void Frame() {
@@ -253,7 +270,7 @@ public:
     }
     void Texts() {
         for (int i = 0; i < b_.texts.size(); ++i)
-            Text(QStringLiteral("Text%1").arg(i + 1), 3, b_.texts[i]);
+            RatedText(QStringLiteral("Text%1").arg(i + 1), b_.texts[i]);
     }
     void PoundSigns() {
         for (int col : {5, 6, 7})
@@ -263,12 +280,27 @@ public:
         Text(QStringLiteral("Period"), 6, QStringLiteral("Entire Period"));
         Text(QStringLiteral("Period"), 7, QStringLiteral("Annual Rate"));
     }
-    void RateTexts(const Inputs& in) {
-        Text(QStringLiteral("EmployerRate"), 3, b_.employerRate);
-        step_([&] {
-            sheet_().Enter(Row(QStringLiteral("EmployeeRate")), 3,
-                           b_.employeeRate.arg(rt::Format(in.EE(), QStringLiteral("0.00"))));
-        });
+    void RateTexts() {
+        RatedText(QStringLiteral("EmployerRate"), b_.employerRate);
+        RatedText(QStringLiteral("EmployeeRate"), b_.employeeRate);
+    }
+    // The combined saving of the summary, what tax and NI on the extra cash take of it and what each side
+    // keeps.
+    void Shared() {
+        const offers::Totals& before = in_.offers.atInUse;
+        const offers::Totals& after = cash_.totals;
+        const double combined = before.EmployeeSaving() + before.EmployerSaving();
+        const double kept = after.EmployeeSaving() + after.EmployerSaving();
+        const double taken = combined - kept;
+        Text(QStringLiteral("Shared"), 3,
+             taken >= 0
+                 ? QStringLiteral("Tax and NI on the extra cash take £") + Money(taken) +
+                       QStringLiteral(" of the combined saving of £") + Money(combined) + QStringLiteral(";")
+                 : QStringLiteral("With the extra cash the combined saving of £") + Money(combined) +
+                       QStringLiteral(" becomes £") + Money(kept) + QStringLiteral(";"));
+        Text(QStringLiteral("Shared2"), 3,
+             QStringLiteral("the employer keeps £") + Money(after.EmployerSaving()) +
+                 QStringLiteral(" and the employee £") + Money(after.EmployeeSaving()) + QStringLiteral("."));
     }
     void SummaryTitles() {
         Text(QStringLiteral("SummaryTitle"), 3, QStringLiteral("Summary of Costs"));
@@ -283,10 +315,19 @@ public:
         Text(employee ? QStringLiteral("EmployeeValues") : QStringLiteral("EmployerValues"), 3,
              employee ? QStringLiteral("Employee Costs") : QStringLiteral("Employer Costs"));
     }
-    void CompanyCar(bool employee) { Text(Values(employee), 5, employee ? b_.employeeCo : b_.employerCo); }
-    void OwnCar(bool employee, const std::function<double()>& amount) {
+    // A company car taxed on the cash given up for it costs more as the cash grows.
+    void CompanyCar(bool employee) {
+        const offers::Totals& before = in_.offers.atInUse;
+        const offers::Totals& after = cash_.totals;
+        Text(Values(employee), 5,
+             employee ? Plus(b_.employeeCo, after.employeeCC - before.employeeCC)
+                      : Plus(b_.employerCo, after.employerCC - before.employerCC));
+    }
+    // The own car's costs less what the offer is worth to the employee, plus what it costs the employer.
+    void OwnCar(bool employee) {
         step_([&] {
-            const QString formula = (employee ? b_.employeeOwn : b_.employerOwn) + rt::Str(amount());
+            const QString formula = employee ? WithAmount(b_.employeeOwn, EmployeeWorth(cash_))
+                                             : WithAmount(b_.employerOwn, EmployerCost(cash_));
             sheet_().Enter(Row(Values(employee)), 6, formula);
         });
     }
@@ -303,26 +344,32 @@ public:
         Text(total, 7, QStringLiteral("=+E%1-F%1").arg(b_.totalRow));
         TotalLine();
     }
-    void GrossAnnual(double gross, const std::function<double()>& annual) {
+    // The extra cash, for the period and a year.
+    void GrossAnnual() {
         Text(QStringLiteral("SummaryTitle3"), 3,
-             QStringLiteral("The saving has been achieved by paying the employee a"));
+             QStringLiteral("The saving has been achieved by paying the employee an extra"));
         Text(QStringLiteral("SummaryTitle3"), 6, QStringLiteral("£"));
         Text(QStringLiteral("SummaryTitle3"), 7, QStringLiteral("£"));
         Text(QStringLiteral("GrossAnnualValue"), 3, QStringLiteral("Gross Cash Alternative of"));
-        Number(QStringLiteral("GrossAnnualValue"), 6, [&] { return gross; });
-        Number(QStringLiteral("GrossAnnualValue"), 7, annual);
+        Number(QStringLiteral("GrossAnnualValue"), 6, [&] { return cash_.increase / 365 * in_.days(); });
+        Number(QStringLiteral("GrossAnnualValue"), 7, [&] { return cash_.increase; });
     }
-    // The caption of the option's button and its value in the plan: the annual offer to the penny.
-    void HandBack(const std::function<double()>& annual) {
+    // The cash alternative the employee then gets: what choosing the option puts in the plan.
+    void NewCash() {
+        Text(QStringLiteral("NewCash"), 3, QStringLiteral("which makes the Gross Cash Alternative"));
+        Number(QStringLiteral("NewCash"), 6, [&] { return cash_.annual / 365 * in_.days(); });
+        Number(QStringLiteral("NewCash"), 7, [&] { return cash_.annual; });
+    }
+    // The caption of the option's button, the cash alternative it gives, and the plan's value of the
+    // offer, the extra cash the button adds to the original.
+    void HandBack() {
         step_([&] {
-            const double a = annual();
             if (OptionButtonsPort* window = OptionButtons())
                 window->setOptionCaption(b_.option, QStringLiteral("Option ") + b_.letter +
-                                                        QStringLiteral(" - £") +
-                                                        rt::Format(a, QStringLiteral("##,0.00")));
+                                                        QStringLiteral(" - £") + Money(cash_.annual));
         });
         step_([&] {
-            const double a = rt::ParseNumber(rt::Format(annual(), QStringLiteral("0.00")));
+            const double a = rt::ParseNumber(rt::Format(cash_.increase, QStringLiteral("0.00")));
             clsCusAssumptions& assumptions = gPlanner->Customer().Quote().Assumptions();
             switch (b_.option) {
             case Option::B:
@@ -342,24 +389,16 @@ public:
         Text(QStringLiteral("NetBenefitEmployee"), 3, b_.netBenefit);
     }
 
-    // The whole block, its steps in the offer's order. A gross that cannot be worked out stays 0 and the
-    // block is filled from 0.
-    void Write(const Inputs& in, const std::function<double(double)>& perYear) {
-        double gross = 0;
-        auto annual = [&] { return perYear(gross); };
-        // What the offer adds to each own-car cost: its worth to the employee, its cost to the employer.
-        auto ownCar = [&](bool employee) {
-            OwnCar(employee, [&] { return employee ? b_.employeeOwnAmount(in, gross) : gross * in.ER(); });
-        };
+    void Write() {
         auto row = [&](bool employee) {
             RowLabel(employee);
             CompanyCar(employee);
-            ownCar(employee);
+            OwnCar(employee);
             Saving(employee);
         };
         auto net = [&](int col, const std::function<double(double)>& asShown) {
-            Number(QStringLiteral("NetCostEmployer"), col, [&] { return asShown(gross * in.ER()); });
-            Number(QStringLiteral("NetBenefitEmployee"), col, [&] { return asShown(gross * in.EE()); });
+            Number(QStringLiteral("NetCostEmployer"), col, [&] { return asShown(EmployerCost(cash_)); });
+            Number(QStringLiteral("NetBenefitEmployee"), col, [&] { return asShown(EmployeeWorth(cash_)); });
         };
         for (Step s : b_.steps) {
             switch (s) {
@@ -382,13 +421,13 @@ public:
                 Period();
                 break;
             case Step::RateTexts:
-                RateTexts(in);
+                RateTexts();
+                break;
+            case Step::Shared:
+                Shared();
                 break;
             case Step::SummaryTitles:
                 SummaryTitles();
-                break;
-            case Step::Gross:
-                step_([&] { gross = b_.gross(in); });
                 break;
             case Step::EmployeeRow:
                 row(true);
@@ -403,8 +442,8 @@ public:
                 }
                 break;
             case Step::OwnCars:
-                ownCar(true);
-                ownCar(false);
+                OwnCar(true);
+                OwnCar(false);
                 break;
             case Step::Savings:
                 Saving(true);
@@ -414,10 +453,13 @@ public:
                 Total();
                 break;
             case Step::GrossAnnual:
-                GrossAnnual(gross, annual);
+                GrossAnnual();
+                break;
+            case Step::NewCash:
+                NewCash();
                 break;
             case Step::HandBack:
-                HandBack(annual);
+                HandBack();
                 break;
             case Step::NetPeriod:
                 net(6, [](double amount) { return amount; });
@@ -426,38 +468,46 @@ public:
                 NetLabels();
                 break;
             case Step::NetAnnual:
-                net(7, perYear);
+                net(7, [&](double amount) { return rt::CheckedDivide(amount, in_.days()) * 365; });
                 break;
             }
         }
     }
 
 private:
+    // What the offer adds to the employer's own-car costs, and takes off the employee's.
+    double EmployerCost(const offers::Cash& cash) const {
+        return cash.totals.employerCO - in_.offers.atInUse.employerCO;
+    }
+    double EmployeeWorth(const offers::Cash& cash) const {
+        return in_.offers.atInUse.employeeCO - cash.totals.employeeCO;
+    }
+    // An amount for each pound of the cash's extra over the period, to the penny.
+    QString PerPound(double amount, const offers::Cash& cash) const {
+        return rt::Format(rt::CheckedDivide(amount, cash.increase / 365 * in_.days()),
+                          QStringLiteral("0.00"));
+    }
     static QString Values(bool employee) {
         return employee ? QStringLiteral("EmployeeValues") : QStringLiteral("EmployerValues");
     }
     int Row(const QString& suffix) { return sheet_().Row(b_.prefix + suffix); }
 
     const OfferBlock& b_;
+    const Inputs& in_;
+    const offers::Cash& cash_;
     std::function<wb::Worksheet&()> sheet_;
     calc::ResumeSteps& step_;
 };
 
 } // namespace
 
-void ReportEngine::CreateOptimisation(int16_t taxYear) {
+void ReportEngine::CreateOptimisation(const offers::SharedOffers& offers) {
     calc::ResumeSteps step(QStringLiteral("CreateOptimisation"));
     SummaryFiguresPort& figures = SummaryFigures();
     auto sheet = [this]() -> wb::Worksheet& { return ExcelApp().ActiveSheet(); };
-    const Inputs inputs{[&] { return figures.EmployerRate(taxYear); }, [&] { return figures.EmployeeRate(); },
-                        [] { return Report().OptCEmployeeVariance(); },
-                        [] { return Report().OptEmployerDifference(); },
-                        [] { return Report().OptEmployeeDifference(); }};
-    auto perYear = [&](double amount) {
-        return rt::CheckedDivide(amount, figures.PeriodDaysOn365Basis()) * 365;
-    };
+    const Inputs inputs{offers, [&] { return figures.PeriodDaysOn365Basis(); }};
 
     step([&] { ExcelApp().Select(QStringLiteral("Summary")); });
     for (const OfferBlock* offer : {&kOptionB, &kOptionC, &kOptionD})
-        BlockWriter(*offer, sheet, step).Write(inputs, perYear);
+        BlockWriter(*offer, inputs, sheet, step).Write();
 }

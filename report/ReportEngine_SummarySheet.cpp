@@ -2,6 +2,7 @@
 // identity, the gross cash alternative the employer could pay, and the page footer. Every statement runs
 // on its own: a failing one shows the builder's box and the next one still runs.
 
+#include "report/CashOffers.h"
 #include "report/ReportEngine.h"
 #include "report/SummaryPorts.h"
 
@@ -17,8 +18,10 @@
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
+#include "runtime/ui/MessageBox.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -26,6 +29,13 @@ namespace {
 constexpr double kSpreadsheetVersion = 16.0;
 
 const QString kTie = QStringLiteral("0.00");
+
+const QString kSharedNote = QStringLiteral(
+    "Tax and NI on the extra cash the employee needs take part of this saving: the offers below show what "
+    "each side keeps.");
+const QString kNoSharedNote = QStringLiteral(
+    "No cash alternative leaves both the employer and the employee no worse off with an Own Car: tax and NI "
+    "on the extra cash would take more than this saving.");
 
 // A text put into a footer literally: "&" starts the footer's own codes.
 QString FooterLiteral(const QString& text) {
@@ -76,11 +86,10 @@ void ReportEngine::CreateSummarySheet() {
         });
     };
 
-    int16_t y = 0;
-    step([&] { y = rt::CInt(rt::ParseNumber(figures.CalcTaxYear().left(4))); });
     step([&] { figures.ClearEmployeeNI(); });
     double days = 0;
     step([&] { days = figures.PeriodDaysOn365Basis(); });
+    const uint64_t boxesBefore = rt::ui::BoxesShown();
     double eeCC = 0, eeCO = 0, erCC = 0, erCO = 0;
     step([&] { eeCC = figures.EmployeeTotalCC(); });
     step([&] { eeCO = figures.EmployeeTotalCO(); });
@@ -88,6 +97,30 @@ void ReportEngine::CreateSummarySheet() {
     step([&] { erCO = figures.EmployerTotalCO(); });
     const double combCC = eeCC + erCC;
     const double combCO = eeCO + erCO;
+
+    // Other cash alternatives are weighed by running the totals again with each; totals that failed
+    // aloud are no ground for an offer, nor for the cash the employer could pay.
+    double inUse = 0;
+    const bool weighable =
+        rt::ui::BoxesShown() == boxesBefore &&
+        calc::BoxAndLeave(QStringLiteral("CreateSummarySheet"), [&] { inUse = figures.CashAlternative(); });
+    // The plan holds its own cash again as soon as each run is read.
+    offers::CashSearch search(inUse, offers::Totals{eeCC, eeCO, erCC, erCO}, [&figures, inUse](double cash) {
+        figures.setCashAlternative(cash);
+        offers::Totals t;
+        try {
+            figures.ClearEmployeeNI();
+            t.employeeCC = figures.EmployeeTotalCC();
+            t.employeeCO = figures.EmployeeTotalCO();
+            t.employerCC = figures.EmployerTotalCC();
+            t.employerCO = figures.EmployerTotalCO();
+        } catch (...) {
+            figures.setCashAlternative(inUse);
+            throw;
+        }
+        figures.setCashAlternative(inUse);
+        return t;
+    });
 
     step([&] { ExcelApp().Select(QStringLiteral("Summary")); });
     number("SmEmployeeCC", 5, eeCC);
@@ -136,18 +169,31 @@ void ReportEngine::CreateSummarySheet() {
         number("SmCombinedBenefit", 6, combCC - combCO);
         typed("SmCombinedBenefit", 3, QStringLiteral("The combined saving is in favour of an Own Car"));
         perYear("SmCombinedBenefit", combCC - combCO, days);
-        // The own car wins overall but costs the employee more: propose offers that share the saving.
+        // The own car wins overall but costs the employee more: offer cash that leaves both no worse off,
+        // where there is any.
         if (eeCO > eeCC) {
             step([&] { Report().setOptCEmployeeVariance(eeCO - eeCC); });
-            step([&] {
-                clsCusAssumptions& assumptions = gPlanner->Customer().Quote().Assumptions();
-                assumptions.setEmpGrossOriginal(assumptions.EmpGrossAnnual());
-            });
-            step([&] {
-                bool visible = true;
-                ShowOptionsButtons(visible);
-            });
-            step([&] { CreateOptimisation(y); });
+            std::optional<offers::SharedOffers> shared;
+            bool weighed = false;
+            if (weighable)
+                step([&] {
+                    shared = search.Offers();
+                    weighed = true;
+                });
+            if (shared) {
+                step([&] {
+                    clsCusAssumptions& assumptions = gPlanner->Customer().Quote().Assumptions();
+                    assumptions.setEmpGrossOriginal(inUse);
+                });
+                step([&] {
+                    bool visible = true;
+                    ShowOptionsButtons(visible);
+                });
+                step([&] { CreateOptimisation(*shared); });
+                typed("SmOfferNote", 3, kSharedNote);
+            } else if (weighed) {
+                typed("SmOfferNote", 3, kNoSharedNote);
+            }
         }
     }
     if (combCO > combCC) {
@@ -181,24 +227,16 @@ void ReportEngine::CreateSummarySheet() {
     identity("SmCarModel", [&] { return customer->Quote().Vehicle().MakeModel(); });
     step([&] { sheet().Select(1, 1); });
 
-    float taxRate = 0;
-    step([&] { taxRate = customer ? customer->EmCorpTax() : (rt::Raise(rt::errObjectNotSet), 0.0f); });
-    double afterTaxFuel = 0, fuelPerYear = 0, employerPerYear = 0;
-    // The rate is held at single precision, and so is the share of fuel left after tax.
-    step([&] {
-        afterTaxFuel = static_cast<double>((100 - taxRate) / 100.0f) * figures.BusinessFuelCCFullyear();
-    });
-    step([&] { fuelPerYear = rt::CheckedDivide(365, figures.PeriodDaysOn365Basis()) * afterTaxFuel; });
-    step([&] { employerPerYear = rt::CheckedDivide(365, figures.PeriodDaysOn365Basis()) * erCC; });
-    step([&] {
-        const double annual = rt::CheckedDivide(employerPerYear - fuelPerYear, figures.EmployerRate(y));
-        sheet().SetNumber(sheet().Row(QStringLiteral("SmGrossCash")), 6,
-                          annual / 365 * figures.PeriodDaysOn365Basis());
-    });
-    step([&] {
-        sheet().SetNumber(sheet().Row(QStringLiteral("SmGrossCash")), 7,
-                          rt::CheckedDivide(employerPerYear - fuelPerYear, figures.EmployerRate(y)));
-    });
+    // The cash that leaves the employer's two sides equal, every cost of the own car the employer bears
+    // counted; nothing where even no cash leaves the employer worse off.
+    if (weighable)
+        step([&] {
+            const std::optional<offers::Cash> parity = search.EmployerParity();
+            const double annual = parity ? parity->annual : 0;
+            sheet().SetNumber(sheet().Row(QStringLiteral("SmGrossCash")), 6, annual / 365 * days);
+            sheet().SetNumber(sheet().Row(QStringLiteral("SmGrossCash")), 7, annual);
+        });
+    step([&] { search.Restore(); });
 
     QStringList names; // the firm, the employer, the reference and the employee
     step([&] {

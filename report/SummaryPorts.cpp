@@ -1,7 +1,7 @@
 #include "report/SummaryPorts.h"
 
 #include "calc/clsCalculations.h"
-#include "calc/clsReport.h"
+#include "model/clsCusAssumptions.h"
 #include "model/clsTVN.h"
 #include "model/clsVehicle.h"
 #include "runtime/error/RuntimeError.h"
@@ -10,7 +10,6 @@ namespace {
 
 class PlanFigures : public SummaryFiguresPort {
 public:
-    QString CalcTaxYear() override { return Engine().CalcTaxYear(); }
     void ClearEmployeeNI() override {
         Engine().setCOEmployeeNI(0);
         Engine().setCCEmployeeNI(0);
@@ -20,9 +19,8 @@ public:
     double EmployeeTotalCO() override { return Engine().EmployeeTotalCO(); }
     double EmployerTotalCC() override { return Engine().EmployerTotalCC(); }
     double EmployerTotalCO() override { return Engine().EmployerTotalCO(); }
-    double BusinessFuelCCFullyear() override { return Engine().BusinessFuelCCFullyear(); }
-    double EmployerRate(int16_t Year) override { return Engine().Report().EmployerRate(Year); }
-    double EmployeeRate() override { return Engine().Report().EmployeeRate(); }
+    double CashAlternative() override { return Engine().CusAssumptions().EmpGrossAnnual(); }
+    void setCashAlternative(double annual) override { Engine().CusAssumptions().setEmpGrossAnnual(annual); }
 
 private:
     static clsCalculations& Engine() {

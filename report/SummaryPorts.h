@@ -11,7 +11,6 @@
 class SummaryFiguresPort {
 public:
     virtual ~SummaryFiguresPort() = default;
-    virtual QString CalcTaxYear() = 0;
     // The engine's stored COEmployeeNI, then CCEmployeeNI, set to 0.
     virtual void ClearEmployeeNI() = 0;
     // The period's days as its year columns count them: 365 for each whole year, leap years too.
@@ -20,9 +19,9 @@ public:
     virtual double EmployeeTotalCO() = 0;
     virtual double EmployerTotalCC() = 0;
     virtual double EmployerTotalCO() = 0;
-    virtual double BusinessFuelCCFullyear() = 0;
-    virtual double EmployerRate(int16_t Year) = 0;
-    virtual double EmployeeRate() = 0;
+    // The plan's gross annual cash alternative, which the cash offers try other amounts of.
+    virtual double CashAlternative() = 0;
+    virtual void setCashAlternative(double annual) = 0;
 };
 
 // The plan's engine and report object (gPlanner) unless a port is installed.

@@ -81,7 +81,16 @@ MessageBoxService& CurrentMessageBoxService() {
     return Installed() ? *Installed() : LogService();
 }
 
+namespace {
+uint64_t boxesShown = 0;
+} // namespace
+
+uint64_t BoxesShown() {
+    return boxesShown;
+}
+
 Answer MsgBox(const QString& prompt, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
+    ++boxesShown;
     MessageBoxRequest request;
     request.prompt = prompt;
     request.buttons = buttons;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -46,6 +47,9 @@ MessageBoxService& CurrentMessageBoxService();
 Answer MsgBox(const QString& prompt, Buttons buttons = Buttons::OKOnly, Icon icon = Icon::None,
               const QString& title = QString(), int defaultButton = 1);
 void Beep();
+// How many boxes MsgBox has shown in this run: two readings tell whether anything between them failed
+// aloud.
+uint64_t BoxesShown();
 
 // Test fake: records every box, answers from a script, then with DefaultReply (or, when that is unset,
 // the box's own default button). Installs itself while it lives.

@@ -2,6 +2,7 @@
 // template; read back through the in-memory workbook, and once as a reader gets the saved file.
 
 #include "model/clsFirm.h"
+#include "report/CashOffers.h"
 #include "report/SummaryPorts.h"
 #include "runtime/app/Clock.h"
 #include "tests/report/RunFixture.h"
@@ -15,31 +16,31 @@
 namespace reporttest {
 namespace {
 
+// Totals that move with the cash alternative: each £1 a year more is worth ee a year to the employee and
+// costs the employer er a year, over the period's days.
 struct ScriptedFigures : SummaryFiguresPort {
-    QString CalcTaxYear() override { return taxYear; }
-    void ClearEmployeeNI() override { ++cleared; }
+    void ClearEmployeeNI() override { clearedFirst = clearedFirst || totalsRead == 0; }
     double PeriodDaysOn365Basis() override { return days; }
-    double EmployeeTotalCC() override { return eeCC; }
-    double EmployeeTotalCO() override { return eeCO; }
+    double EmployeeTotalCC() override {
+        ++totalsRead;
+        return eeCC;
+    }
+    double EmployeeTotalCO() override { return eeCO - ee * Extra(); }
     double EmployerTotalCC() override { return erCC; }
-    double EmployerTotalCO() override { return erCO; }
-    double BusinessFuelCCFullyear() override { return fuel; }
-    double EmployerRate(int16_t Year) override {
-        ++erCalls;
-        years << Year;
-        return er;
+    double EmployerTotalCO() override { return erCO + er * Extra(); }
+    double CashAlternative() override { return cash; }
+    void setCashAlternative(double annual) override {
+        cash = annual;
+        tried << annual;
     }
-    double EmployeeRate() override {
-        ++eeCalls;
-        return ee;
-    }
-    QString taxYear = QStringLiteral("2009/10");
-    int cleared = 0;
+    double Extra() const { return (cash - base) * days / 365; }
+    bool clearedFirst = false;
+    int totalsRead = 0;
     double days = 730;
-    double eeCC = 100, eeCO = 120, erCC = 200, erCO = 150, fuel = 100;
+    double eeCC = 100, eeCO = 120, erCC = 200, erCO = 150;
     double er = 0.8, ee = 0.6;
-    int erCalls = 0, eeCalls = 0;
-    QList<int> years;
+    double base = 2500, cash = 2500; // the totals above are at the base cash
+    QList<double> tried;
 };
 
 struct RecordingOptions : OptionButtonsPort {
@@ -101,7 +102,7 @@ TEST_F(SummarySheet, WorkedFiguresFillTheTotalsSavingsIdentityAndGrossCash) {
     Report().setOptEmployerDifference(-1);
     summary.CreateSummarySheet();
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'|').toStdString();
-    EXPECT_EQ(figures.cleared, 1);
+    EXPECT_TRUE(figures.clearedFirst) << "the stored NI is cleared before the totals are read";
 
     // The four totals on the fixed cells the offers refer to.
     EXPECT_EQ(Sheet().Value(31, 5).number, 100);
@@ -138,11 +139,15 @@ TEST_F(SummarySheet, WorkedFiguresFillTheTotalsSavingsIdentityAndGrossCash) {
     EXPECT_EQ(Text("SmUser", 4), QStringLiteral("Orchard Advisers"));
     EXPECT_EQ(Text("SmCarModel", 4), QStringLiteral("Alder 1.6 Estate"));
 
-    // Fuel 100 less 20 % tax is 40 a year over two years; (100 - 40) / 0.8. The tax share is single
-    // precision.
-    EXPECT_NEAR(Number("SmGrossCash", 7), 75, 1e-5);
-    EXPECT_NEAR(Number("SmGrossCash", 6), 150, 1e-5);
-    EXPECT_EQ(figures.years.front(), 2009);
+    // The employer saves 50 with the own car, and each £1 a year more costs it 0.80 a year for two years:
+    // 50 / 1.6 = 31.25 a year more leaves its two sides equal, 2,531.25 a year, 5,062.50 over the period.
+    EXPECT_DOUBLE_EQ(Number("SmGrossCash", 7), 2531.25);
+    EXPECT_DOUBLE_EQ(Number("SmGrossCash", 6), 5062.5);
+    EXPECT_EQ(figures.cash, 2500) << "the plan keeps its own cash alternative";
+    EXPECT_EQ(figures.tried.back(), 2500) << "and the figures are last run with it";
+    EXPECT_EQ(Text("SmOfferNote", 3),
+              QStringLiteral("Tax and NI on the extra cash the employee needs take part of this saving: the "
+                             "offers below show what each side keeps."));
 
     const QString footer = Sheet().Page().footer;
     EXPECT_TRUE(footer.startsWith(QStringLiteral("&L&8Prepared by Orchard Advisers    03-Feb-2031\n")))
@@ -160,6 +165,7 @@ TEST_F(SummarySheet, ComparisonRowsTiesAndTheOfferDecision) {
         const char *employee, *employer, *combined;
         double employeeSaving, employerSaving, combinedSaving;
         bool offer;
+        const char* note = "";
     } cases[] = {
         {"employee tie", 100, 100, 200, 150, "The employee has no preference",
          "If the Employee has his own car, the Employer will save",
@@ -178,6 +184,13 @@ TEST_F(SummarySheet, ComparisonRowsTiesAndTheOfferDecision) {
         {"company car cheaper overall", 100, 120, 150, 200, "Having a Company Car will save the Employee",
          "If the Employee has a company car the Employer will save",
          "Combined costs will benefit from a Company car", 20, 50, 70, false},
+        // The employee needs 30 / 0.6 = 50 a year more; that costs the employer 40, more than its 35.
+        {"own car cheaper overall, but no cash leaves both no worse off", 100, 130, 200, 165,
+         "Having a Company Car will save the Employee",
+         "If the Employee has his own car, the Employer will save",
+         "The combined saving is in favour of an Own Car", 30, 35, 5, false,
+         "No cash alternative leaves both the employer and the employee no worse off with an Own Car: tax "
+         "and NI on the extra cash would take more than this saving."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,6 +222,8 @@ TEST_F(SummarySheet, ComparisonRowsTiesAndTheOfferDecision) {
         EXPECT_EQ(!options.captions.empty(), c.offer);
         EXPECT_EQ(Assumptions().EmpGrossOptionB(), 123) << "no offer leaves the earlier plan value";
         EXPECT_EQ(Text(QStringLiteral("SmOptBTitle"), 2), QString());
+        EXPECT_EQ(Text(QStringLiteral("SmOfferNote"), 3), QString::fromUtf8(c.note));
+        EXPECT_EQ(figures.cash, 2500);
     }
 }
 
@@ -231,21 +246,38 @@ TEST_F(SummarySheet, AnnualRatesDivideByTheYearsTheColumnsCount) {
 
 TEST_F(SummarySheet, EachFailingStatementGivesOneBoxAndTheRestIsWritten) {
     figures.days = 0;
-    figures.er = 0;
-    Sheet().SetNumber(41, 6, 9);
+    Sheet().SetNumber(36, 7, 9);
     summary.ExcelApp().Worksheets(QStringLiteral("Summary")).DefineName(QStringLiteral("SmCarModel"), 1, 1);
     summary.CreateSummarySheet();
-    // Three per-year savings and the two gross-cash sub-steps that divide by days, then the two divisions by
-    // the rate factor (of nothing by nothing, so an overflow); the offers' own boxes come from their builder.
+    // The three per-year savings divide by the days; the offers' own boxes come from their builder.
     QStringList own;
     for (const auto& call : boxes.Calls)
         if (call.prompt.startsWith(QStringLiteral("Error occurred at property CreateSummarySheet- ")))
             own << call.title;
-    EXPECT_EQ(own, (QStringList{"11", "11", "11", "11", "11", "6", "6"}))
-        << Prompts().join(u'|').toStdString();
-    EXPECT_EQ(Sheet().Value(41, 6).number, 9) << "a failed cell keeps the template's content";
+    EXPECT_EQ(own, (QStringList{"11", "11", "11"})) << Prompts().join(u'|').toStdString();
+    EXPECT_EQ(Sheet().Value(36, 7).number, 9) << "a failed cell keeps the template's content";
     EXPECT_EQ(Number("SmEmployeeBenefit", 6), 20) << "the whole-period saving is still written";
     EXPECT_EQ(Text("SmEmployee", 4), QStringLiteral("=Ann Lee"));
+}
+
+// Totals that failed aloud are no ground for offers or for the cash the employer could pay: none is
+// worked out, and the figures are not run again to repeat the failure.
+TEST_F(SummarySheet, FailedTotalsMakeNoOfferAndNoGrossCash) {
+    struct FailingFigures : ScriptedFigures {
+        double EmployerTotalCO() override {
+            rt::ui::MsgBox(QStringLiteral("Error occurred at property EmployerTotalCO- Overflow"));
+            return ScriptedFigures::EmployerTotalCO();
+        }
+    } failing;
+    SetSummaryFiguresPort(&failing);
+    Assumptions().setEmpGrossOptionB(123);
+    summary.CreateSummarySheet();
+    EXPECT_EQ(Prompts(), QStringList{QStringLiteral("Error occurred at property EmployerTotalCO- Overflow")});
+    EXPECT_TRUE(failing.tried.isEmpty());
+    EXPECT_TRUE(options.captions.empty());
+    EXPECT_EQ(Assumptions().EmpGrossOptionB(), 123);
+    EXPECT_TRUE(At("SmGrossCash", 7).IsEmpty());
+    EXPECT_EQ(Text("SmOfferNote", 3), QString());
 }
 
 TEST_F(SummarySheet, ShowingTheButtonsWhileTheWindowIsVisibleTurnsTheFlagOn) {
@@ -261,37 +293,47 @@ TEST_F(SummarySheet, ShowingTheButtonsWhileTheWindowIsVisibleTurnsTheFlagOn) {
     EXPECT_EQ(options.captions[OptionButtonsPort::Original], QStringLiteral("Option A - £1,234.50"));
 }
 
+// The blocks written from offers as the figures came out when run again with each offer's cash.
 class CashOffers : public SummarySheet {
 protected:
-    void Offer(double variance, double employerDifference, double er, double ee, int32_t days) {
-        Report().setOptCEmployeeVariance(variance);
-        Report().setOptEmployeeDifference(variance);
-        Report().setOptEmployerDifference(employerDifference);
-        figures.er = er;
-        figures.ee = ee;
+    // Employee 600 worse off and employer 1,800 better off with the own car at 2,500 a year; each £1 a
+    // year more is worth 0.60 a year to the employee and costs the employer 0.90 a year, over two years:
+    // B pays 500 a year more (worth 600), C 1,000 (costing 1,800), D 800 (each side keeping 360).
+    static offers::SharedOffers Worked() {
+        const offers::Totals inUse{100, 700, 3000, 1200};
+        auto paid = [&](double increase) {
+            const double years = 2;
+            offers::Totals t = inUse;
+            t.employeeCO -= 0.6 * increase * years;
+            t.employerCO += 0.9 * increase * years;
+            return offers::Cash{increase, 2500 + increase, t};
+        };
+        return offers::SharedOffers{2500, inUse, paid(500), paid(1000), paid(800)};
+    }
+    void Offer(const offers::SharedOffers& offers, double days) {
         figures.days = days;
-        summary.CreateOptimisation(2011);
+        summary.CreateOptimisation(offers);
     }
 };
 
 TEST_F(CashOffers, ParityAndSharedOffersWithTheirFormulasAmountsCaptionsAndPlanValues) {
-    Offer(600, 1800, 0.9, 0.6, 730);
+    Offer(Worked(), 730);
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'|').toStdString();
-    EXPECT_EQ(figures.erCalls, 11);
-    EXPECT_EQ(figures.eeCalls, 11); // one more for the worth of £1 in option D's text
-    EXPECT_EQ(figures.years, QList<int>(11, 2011));
 
-    // Option rows: prefix, gross, annual, employee and employer own-car formulas, caption, plan value.
+    // Option rows: prefix, extra cash for the period and a year, employee and employer own-car formulas,
+    // the cash alternative the option makes, caption, plan value.
     struct Expected {
         const char* prefix;
         double gross, annual;
-        const char *employeeOwn, *employerOwn, *caption;
+        const char *employeeOwn, *employerOwn;
+        double newCash;
+        const char* caption;
         double planValue;
         int employeeRow;
     } rows[] = {
-        {"SmOptB", 1000, 500, "=+F31-600", "=+F32+900", "Option B - £500.00", 500, 63},
-        {"SmOptC", 2000, 1000, "=+F31-1200", "=+F32+1800", "Option C - £1,000.00", 1000, 99},
-        {"SmOpt", 1600, 800, "=F31-960", "=F32+1440", "Option D - £800.00", 800, 131},
+        {"SmOptB", 1000, 500, "=+F31-600", "=+F32+900", 3000, "Option B - £3,000.00", 500, 63},
+        {"SmOptC", 2000, 1000, "=+F31-1200", "=+F32+1800", 3500, "Option C - £3,500.00", 1000, 99},
+        {"SmOpt", 1600, 800, "=F31-960", "=F32+1440", 3300, "Option D - £3,300.00", 800, 131},
     };
     const double planValues[] = {Assumptions().EmpGrossOptionB(), Assumptions().EmpGrossOptionC(),
                                  Assumptions().EmpGrossOptionD()};
@@ -304,13 +346,22 @@ TEST_F(CashOffers, ParityAndSharedOffersWithTheirFormulasAmountsCaptionsAndPlanV
         EXPECT_EQ(FormulaAt(p + "EmployerValues", 6), QLatin1String(e.employerOwn));
         EXPECT_DOUBLE_EQ(Number(p + "GrossAnnualValue", 6), e.gross);
         EXPECT_DOUBLE_EQ(Number(p + "GrossAnnualValue", 7), e.annual);
+        EXPECT_DOUBLE_EQ(Number(p + "NewCash", 7), e.newCash);
+        EXPECT_DOUBLE_EQ(Number(p + "NewCash", 6), e.newCash * 2);
         EXPECT_DOUBLE_EQ(Number(p + "NetCostEmployer", 6), e.gross * 0.9);
         EXPECT_DOUBLE_EQ(Number(p + "NetCostEmployer", 7), e.annual * 0.9);
         EXPECT_DOUBLE_EQ(Number(p + "NetBenefitEmployee", 6), e.gross * 0.6);
         EXPECT_DOUBLE_EQ(Number(p + "NetBenefitEmployee", 7), e.annual * 0.6);
         EXPECT_EQ(options.captions[i + 1], QString::fromUtf8(e.caption));
         EXPECT_DOUBLE_EQ(planValues[i], e.planValue);
-        // The revised savings, computed from the summary's cells (employee 100/120, employer 200/150 here).
+        EXPECT_EQ(Text(p + "SummaryTitle3", 3),
+                  QStringLiteral("The saving has been achieved by paying the employee an extra"));
+        EXPECT_EQ(Text(p + "NewCash", 3), QStringLiteral("which makes the Gross Cash Alternative"));
+        // The company car costs what the summary says: no cash given up for it is taxed here.
+        EXPECT_EQ(FormulaAt(p + "EmployeeValues", 5),
+                  i == 2 ? QStringLiteral("=E31") : QStringLiteral("=+E31"));
+        EXPECT_EQ(FormulaAt(p + "EmployerValues", 5),
+                  i == 2 ? QStringLiteral("=E32") : QStringLiteral("=+E32"));
         EXPECT_EQ(Text(p + "Total", 3), QStringLiteral("Total"));
         EXPECT_EQ(Sheet().Style(Sheet().Row(p + "Total"), 5).top.line, wb::BorderLine::Thin);
     }
@@ -323,19 +374,26 @@ TEST_F(CashOffers, ParityAndSharedOffersWithTheirFormulasAmountsCaptionsAndPlanV
     EXPECT_DOUBLE_EQ(Sheet().Value(131, 7).number, 360);
     EXPECT_DOUBLE_EQ(Sheet().Value(132, 7).number, 360);
 
-    // The blocks' texts and frames.
+    // The blocks' texts and frames. A pound of the extra costs the employer 1,800 / 2,000 and is worth
+    // 1,200 / 2,000 to the employee; of the combined saving of 1,200 each side keeps 360.
     EXPECT_EQ(Text("SmOptCNetBenefitEmployee", 3),
               QStringLiteral("The net benefit to the employee of this benefit is"));
     EXPECT_EQ(Text("SmOptBNetCostEmployer", 3),
               QStringLiteral("The net  cost to the employer of this payment is"));
-    EXPECT_EQ(Text("SmOptEmployeeRate", 3),
-              QStringLiteral("Each £1 received by the employee will be worth £0.60 after tax and NI."));
-    EXPECT_EQ(Text("SmOptBText4", 3),
-              QStringLiteral("Each £1 paid by the employer will cost less than £1 because "
-                             "of tax relief (but also 'ers NI is payable)"));
+    for (const char* name : {"SmOptEmployerRate", "SmOptBText4", "SmOptCText4"})
+        EXPECT_EQ(
+            Text(QLatin1String(name), 3),
+            QStringLiteral("Each £1 paid costs the employer £0.90 after tax relief, employer's NI included."))
+            << name;
+    for (const char* name : {"SmOptEmployeeRate", "SmOptBText5", "SmOptCText5"})
+        EXPECT_EQ(Text(QLatin1String(name), 3),
+                  QStringLiteral("Each £1 received by the employee will be worth £0.60 after tax and NI."))
+            << name;
     EXPECT_EQ(
-        Text("SmOptCText5", 3),
-        QStringLiteral("Each £1 received by the employee will be worth less than £1 after tax and NI."));
+        Text("SmOptShared", 3),
+        QStringLiteral("Tax and NI on the extra cash take £480.00 of the combined saving of £1,200.00;"));
+    EXPECT_EQ(Text("SmOptShared2", 3),
+              QStringLiteral("the employer keeps £360.00 and the employee £360.00."));
     EXPECT_EQ(Sheet().Style(47, 2).top.line, wb::BorderLine::Thin);
     EXPECT_EQ(Sheet().Style(141, 8).right.line, wb::BorderLine::Thin);
     EXPECT_EQ(Sheet().Style(95, 3).left.line, wb::BorderLine::Medium);
@@ -343,31 +401,47 @@ TEST_F(CashOffers, ParityAndSharedOffersWithTheirFormulasAmountsCaptionsAndPlanV
 }
 
 TEST_F(CashOffers, AmountsAppendUnroundedAndCaptionsAndPlanValuesTakeTwoDecimals) {
-    // B: a third of 1000 a year; C: 1234.5 a year; a year-long period.
-    Offer(1000.0 / 3, 1234.5, 1, 1, 365);
+    // B is worth a third of 1,000 to the employee; C makes 1,234.50 a year; a year-long period.
+    offers::SharedOffers o = Worked();
+    o.employeeParity.totals.employeeCO = o.atInUse.employeeCO - 1000.0 / 3;
+    o.employeeParity.increase = 333.33;
+    o.employeeParity.annual = 2833.33;
+    o.employerParity.annual = 1234.5;
+    Offer(o, 365);
     EXPECT_EQ(FormulaAt("SmOptBEmployeeValues", 6), QStringLiteral("=+F31-333.333333333333"));
-    EXPECT_EQ(options.captions[OptionButtonsPort::B], QStringLiteral("Option B - £333.33"));
+    EXPECT_EQ(options.captions[OptionButtonsPort::B], QStringLiteral("Option B - £2,833.33"));
     EXPECT_DOUBLE_EQ(Assumptions().EmpGrossOptionB(), 333.33);
     EXPECT_EQ(options.captions[OptionButtonsPort::C], QStringLiteral("Option C - £1,234.50"));
-    EXPECT_DOUBLE_EQ(Assumptions().EmpGrossOptionC(), 1234.5);
     EXPECT_EQ(Number("SmOptBGrossAnnualValue", 6), Number("SmOptBGrossAnnualValue", 7));
 }
 
-TEST_F(CashOffers, AYearTheEmployerRateDoesNotCoverFillsOptionCFromZero) {
-    Assumptions().setEmpGrossOptionC(55);
-    Offer(600, 1800, 0, 0.6, 730);
+// Where the company car is taxed on the cash given up for it, the offer's cash changes its costs too.
+TEST_F(CashOffers, ACompanyCarCostThatMovesWithTheCashIsAddedToItsFormula) {
+    offers::SharedOffers o = Worked();
+    o.employerParity.totals.employeeCC += 75.5;
+    o.employerParity.totals.employerCC += 10.25;
+    Offer(o, 730);
+    EXPECT_EQ(FormulaAt("SmOptCEmployeeValues", 5), QStringLiteral("=+E31+75.5"));
+    EXPECT_EQ(FormulaAt("SmOptCEmployerValues", 5), QStringLiteral("=+E32+10.25"));
+    EXPECT_EQ(FormulaAt("SmOptBEmployeeValues", 5), QStringLiteral("=+E31"));
+}
+
+// A period of no days: each annual figure fails on its own box and the rest of the block is written.
+TEST_F(CashOffers, APeriodOfNoDaysFailsEachAnnualFigureAlone) {
+    Offer(Worked(), 0);
     QStringList titles;
-    for (const auto& call : boxes.Calls)
+    for (const auto& call : boxes.Calls) {
+        EXPECT_TRUE(call.prompt.startsWith(QStringLiteral("Error occurred at property CreateOptimisation- ")))
+            << call.prompt.toStdString();
         titles << call.title;
-    EXPECT_EQ(titles, QStringList{QStringLiteral("11")}) << Prompts().join(u'|').toStdString();
-    EXPECT_TRUE(
-        Prompts().front().startsWith(QStringLiteral("Error occurred at property CreateOptimisation- ")));
-    EXPECT_EQ(options.captions[OptionButtonsPort::C], QStringLiteral("Option C - £0.00"));
-    EXPECT_EQ(Assumptions().EmpGrossOptionC(), 0);
-    EXPECT_EQ(FormulaAt("SmOptCEmployeeValues", 6), QStringLiteral("=+F31-0"));
-    EXPECT_DOUBLE_EQ(Number("SmOptGrossAnnualValue", 6), 2400 / 0.6)
-        << "option D divides by the employee's rate alone";
-    EXPECT_EQ(Number("SmOptBNetCostEmployer", 6), 0);
+    }
+    // Per block: the two per-pound texts of B and C (D's two rate texts), then the net cost and net
+    // benefit a year.
+    EXPECT_EQ(titles, QStringList(12, QStringLiteral("11"))) << Prompts().join(u'|').toStdString();
+    EXPECT_EQ(FormulaAt("SmOptCEmployeeValues", 6), QStringLiteral("=+F31-1200"));
+    EXPECT_EQ(options.captions[OptionButtonsPort::C], QStringLiteral("Option C - £3,500.00"));
+    EXPECT_EQ(Assumptions().EmpGrossOptionC(), 1000);
+    EXPECT_EQ(Number("SmOptGrossAnnualValue", 6), 0);
 }
 
 TEST_F(SummarySheet, LibreOfficeRecalculatesTheSummaryAndOffersToTheValuesWritten) {

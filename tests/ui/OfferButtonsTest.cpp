@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -25,19 +26,19 @@
 
 namespace {
 
-// Whole-period totals where the own car is cheaper overall but dearer for the employee by 600, and the
-// employer saves 1800 with it; rate factors 0.9 (employer) and 0.6 (employee) over 730 days.
+// Whole-period totals at 2,500 a year where the own car is cheaper overall but dearer for the employee by
+// 600, and the employer saves 1,800 with it; each £1 a year more is worth 0.60 a year to the employee and
+// costs the employer 0.90 a year, over 730 days. B pays 500 a year more, C 1,000 and D 800.
 struct OfferFigures : SummaryFiguresPort {
-    QString CalcTaxYear() override { return QStringLiteral("2011/12"); }
     void ClearEmployeeNI() override {}
     double PeriodDaysOn365Basis() override { return 730; }
     double EmployeeTotalCC() override { return 100; }
-    double EmployeeTotalCO() override { return 700; }
+    double EmployeeTotalCO() override { return 700 - 0.6 * 2 * (cash - 2500); }
     double EmployerTotalCC() override { return 3000; }
-    double EmployerTotalCO() override { return 1200; }
-    double BusinessFuelCCFullyear() override { return 0; }
-    double EmployerRate(int16_t) override { return 0.9; }
-    double EmployeeRate() override { return 0.6; }
+    double EmployerTotalCO() override { return 1200 + 0.9 * 2 * (cash - 2500); }
+    double CashAlternative() override { return cash; }
+    void setCashAlternative(double annual) override { cash = annual; }
+    double cash = 2500;
 };
 
 class SummaryRun : public ReportEngine {
@@ -108,8 +109,9 @@ TEST_F(OfferButtonsTest, ReportRunShowsTheOffersWithTheirCaptions) {
     RunSummary();
 
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'|').toStdString();
-    const char* captions[] = {"Option A - £2,500.00", "Option B - £500.00", "Option C - £1,000.00",
-                              "Option D - £800.00"};
+    // Each caption names the cash alternative its option makes.
+    const char* captions[] = {"Option A - £2,500.00", "Option B - £3,000.00", "Option C - £3,500.00",
+                              "Option D - £3,300.00"};
     for (int option = 0; option < 4; ++option) {
         SCOPED_TRACE(option);
         EXPECT_TRUE(OnWindow(Button(option)));
@@ -122,6 +124,16 @@ TEST_F(OfferButtonsTest, ReportRunShowsTheOffersWithTheirCaptions) {
     EXPECT_EQ(terms.EmpGrossOptionD(), 800);
 
     test_support::Screenshot(*w, QStringLiteral("plan-offers"));
+
+    // Choosing an option gives the cash alternative its caption names, in the box and in the plan.
+    const double cash[] = {2500, 3000, 3500, 3300};
+    for (int option : {1, 2, 3, 0}) {
+        SCOPED_TRACE(option);
+        Button(option)->click();
+        EXPECT_TRUE(Button(option)->text().endsWith(w->txtGrossAnnualCash->text()))
+            << w->txtGrossAnnualCash->text().toStdString();
+        EXPECT_EQ(terms.EmpGrossAnnual(), cash[option]);
+    }
 }
 
 // The buttons follow the window: a visible window always shows them; a hidden one takes the flag as given.
