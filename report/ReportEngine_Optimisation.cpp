@@ -237,16 +237,15 @@ public:
             sheet_().SetNumber(Row(suffix), col, v);
         });
     }
-    // A text with what a pound of the extra cash costs the employer and is worth to the employee.
+    // A text with what a pound of this block's own extra cash costs the employer and is worth to the
+    // employee, as the figures run with it came out.
     void RatedText(const QString& suffix, const QString& text) {
         step_([&] {
             QString filled = text;
             if (filled.contains(QStringLiteral("{cost}")))
-                filled.replace(QStringLiteral("{cost}"),
-                               PerPound(EmployerCost(in_.offers.employerParity), in_.offers.employerParity));
+                filled.replace(QStringLiteral("{cost}"), PerPound(EmployerCost(cash_)));
             if (filled.contains(QStringLiteral("{worth}")))
-                filled.replace(QStringLiteral("{worth}"),
-                               PerPound(EmployeeWorth(in_.offers.employerParity), in_.offers.employerParity));
+                filled.replace(QStringLiteral("{worth}"), PerPound(EmployeeWorth(cash_)));
             sheet_().Enter(Row(suffix), 3, filled);
         });
     }
@@ -482,9 +481,9 @@ private:
     double EmployeeWorth(const offers::Cash& cash) const {
         return in_.offers.atInUse.employeeCO - cash.totals.employeeCO;
     }
-    // An amount for each pound of the cash's extra over the period, to the penny.
-    QString PerPound(double amount, const offers::Cash& cash) const {
-        return rt::Format(rt::CheckedDivide(amount, cash.increase / 365 * in_.days()),
+    // An amount for each pound of the block's extra cash over the period, to the penny.
+    QString PerPound(double amount) const {
+        return rt::Format(rt::CheckedDivide(amount, cash_.increase / 365 * in_.days()),
                           QStringLiteral("0.00"));
     }
     static QString Values(bool employee) {

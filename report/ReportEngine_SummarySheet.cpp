@@ -37,6 +37,10 @@ const QString kNoSharedNote = QStringLiteral(
     "No cash alternative leaves both the employer and the employee no worse off with an Own Car: tax and NI "
     "on the extra cash would take more than this saving.");
 
+const QString kSearchFailed = QStringLiteral(
+    "The figures failed with another cash alternative: no other cash alternative is offered or shown as what "
+    "the employer could pay.");
+
 // A text put into a footer literally: "&" starts the footer's own codes.
 QString FooterLiteral(const QString& text) {
     QString out = text;
@@ -105,22 +109,32 @@ void ReportEngine::CreateSummarySheet() {
         rt::ui::BoxesShown() == boxesBefore &&
         calc::BoxAndLeave(QStringLiteral("CreateSummarySheet"), [&] { inUse = figures.CashAlternative(); });
     // The plan holds its own cash again as soon as each run is read.
-    offers::CashSearch search(inUse, offers::Totals{eeCC, eeCO, erCC, erCO}, [&figures, inUse](double cash) {
-        figures.setCashAlternative(cash);
-        offers::Totals t;
-        try {
-            figures.ClearEmployeeNI();
-            t.employeeCC = figures.EmployeeTotalCC();
-            t.employeeCO = figures.EmployeeTotalCO();
-            t.employerCC = figures.EmployerTotalCC();
-            t.employerCO = figures.EmployerTotalCO();
-        } catch (...) {
-            figures.setCashAlternative(inUse);
-            throw;
-        }
-        figures.setCashAlternative(inUse);
-        return t;
-    });
+    bool searchFailed = false;
+    offers::CashSearch search(inUse, offers::Totals{eeCC, eeCO, erCC, erCO},
+                              [&figures, &searchFailed, inUse](double cash) {
+                                  const uint64_t boxes = rt::ui::BoxesShown();
+                                  figures.setCashAlternative(cash);
+                                  offers::Totals t;
+                                  try {
+                                      figures.ClearEmployeeNI();
+                                      t.employeeCC = figures.EmployeeTotalCC();
+                                      t.employeeCO = figures.EmployeeTotalCO();
+                                      t.employerCC = figures.EmployerTotalCC();
+                                      t.employerCO = figures.EmployerTotalCO();
+                                  } catch (...) {
+                                      figures.setCashAlternative(inUse);
+                                      searchFailed = true;
+                                      throw;
+                                  }
+                                  figures.setCashAlternative(inUse);
+                                  // A run that failed, aloud or by a box of its own, ends the search: no
+                                  // other trial may fail again.
+                                  if (rt::ui::BoxesShown() != boxes) {
+                                      searchFailed = true;
+                                      rt::Raise(rt::errApplicationDefined, kSearchFailed);
+                                  }
+                                  return t;
+                              });
 
     step([&] { ExcelApp().Select(QStringLiteral("Summary")); });
     number("SmEmployeeCC", 5, eeCC);
@@ -229,7 +243,7 @@ void ReportEngine::CreateSummarySheet() {
 
     // The cash that leaves the employer's two sides equal, every cost of the own car the employer bears
     // counted; nothing where even no cash leaves the employer worse off.
-    if (weighable)
+    if (weighable && !searchFailed)
         step([&] {
             const std::optional<offers::Cash> parity = search.EmployerParity();
             const double annual = parity ? parity->annual : 0;

@@ -280,6 +280,49 @@ TEST_F(SummarySheet, FailedTotalsMakeNoOfferAndNoGrossCash) {
     EXPECT_EQ(Text("SmOfferNote", 3), QString());
 }
 
+// Totals that fail only with another cash alternative, by a box of their own or by an error: the first
+// such run ends the search, so the user sees that failure once and the summary's box saying what it
+// costs, and neither an offer nor a gross cash is written.
+TEST_F(SummarySheet, TotalsFailingWithAnotherCashEndTheSearchAtTheFirstFailure) {
+    struct FailingElsewhere : ScriptedFigures {
+        double EmployerTotalCO() override {
+            if (cash != base) {
+                if (raise)
+                    rt::Raise(rt::errOverflow);
+                rt::ui::MsgBox(QStringLiteral("Error occurred at property EmployerTotalCO- Overflow"));
+            }
+            return ScriptedFigures::EmployerTotalCO();
+        }
+        bool raise = false;
+    };
+    for (const bool raise : {false, true}) {
+        SCOPED_TRACE(raise ? "an error" : "a box of its own");
+        ASSERT_TRUE(summary.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        FailingElsewhere failing;
+        failing.raise = raise;
+        SetSummaryFiguresPort(&failing);
+        options = RecordingOptions{};
+        boxes.Calls.clear();
+        Assumptions().setEmpGrossOptionB(123);
+        summary.CreateSummarySheet();
+        SetSummaryFiguresPort(&figures);
+
+        const QString ended =
+            QStringLiteral("Error occurred at property CreateSummarySheet- The figures failed with another "
+                           "cash alternative: "
+                           "no other cash alternative is offered or shown as what the employer could pay.");
+        const QString own = raise ? QStringLiteral("Error occurred at property CreateSummarySheet- Overflow")
+                                  : QStringLiteral("Error occurred at property EmployerTotalCO- Overflow");
+        EXPECT_EQ(Prompts(), raise ? QStringList{own} : (QStringList{own, ended}));
+        EXPECT_TRUE(options.captions.empty());
+        EXPECT_EQ(Assumptions().EmpGrossOptionB(), 123);
+        EXPECT_TRUE(At("SmGrossCash", 7).IsEmpty());
+        EXPECT_EQ(Text("SmOfferNote", 3), QString());
+        EXPECT_EQ(failing.cash, 2500) << "the plan keeps its own cash alternative";
+        EXPECT_EQ(failing.tried.back(), 2500) << "and the figures are last run with it";
+    }
+}
+
 TEST_F(SummarySheet, ShowingTheButtonsWhileTheWindowIsVisibleTurnsTheFlagOn) {
     options.windowVisible = true;
     Assumptions().setEmpGrossOriginal(1234.5);
@@ -424,6 +467,23 @@ TEST_F(CashOffers, ACompanyCarCostThatMovesWithTheCashIsAddedToItsFormula) {
     EXPECT_EQ(FormulaAt("SmOptCEmployeeValues", 5), QStringLiteral("=+E31+75.5"));
     EXPECT_EQ(FormulaAt("SmOptCEmployerValues", 5), QStringLiteral("=+E32+10.25"));
     EXPECT_EQ(FormulaAt("SmOptBEmployeeValues", 5), QStringLiteral("=+E31"));
+}
+
+// Each block states what a pound of its own extra cash costs and is worth, as its own run came out: here
+// option B's 1,000 over the period is worth 500 to the employee (0.50 a pound) where C's and D's are worth
+// 0.60 a pound.
+TEST_F(CashOffers, EachBlockRatesAPoundOfItsOwnCash) {
+    offers::SharedOffers o = Worked();
+    o.employeeParity.totals.employeeCO = o.atInUse.employeeCO - 500;
+    Offer(o, 730);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'|').toStdString();
+    EXPECT_EQ(Text("SmOptBText5", 3),
+              QStringLiteral("Each £1 received by the employee will be worth £0.50 after tax and NI."));
+    for (const char* name : {"SmOptCText5", "SmOptEmployeeRate"})
+        EXPECT_EQ(Text(QLatin1String(name), 3),
+                  QStringLiteral("Each £1 received by the employee will be worth £0.60 after tax and NI."))
+            << name;
+    EXPECT_EQ(FormulaAt("SmOptBEmployeeValues", 6), QStringLiteral("=+F31-500"));
 }
 
 // A period of no days: each annual figure fails on its own box and the rest of the block is written.
