@@ -257,11 +257,15 @@ bool clsTVN::DecideFirmWrite(SharedWrite& decision) {
     decision = {};
     clsFirm& f = Firm();
     const QStringList mine = f.ChangedHere();
-    if (mine.isEmpty())
-        return true;
     const StoredRow now = StoredRow::Read(*PlanDatabase, clsFirm::RowSql(), {1});
     // No row to keep: the write fails and says so.
     const QStringList theirs = f.Stored().read && now.exists ? f.Stored().ChangedColumns(now) : QStringList();
+    if (mine.isEmpty()) {
+        // Nothing of this copy's to write: it holds what another copy saved, as the plan reopened would.
+        if (!theirs.isEmpty())
+            f.Take(now);
+        return true;
+    }
     if (!theirs.isEmpty() && MsgBox(SharedRowQuestion(kFirmRows, theirs, mine), Buttons::YesNo,
                                     Icon::Exclamation, QStringLiteral("Save"), 2) != Answer::Yes) {
         f.Take(now);
@@ -277,14 +281,18 @@ bool clsTVN::DecideRatesWrite(SharedWrite& decision, const clsSystemAssumptions:
     decision = {};
     clsSystemAssumptions& a = Assumptions();
     const QStringList mine = a.ChangedFrom(rates, columns);
-    if (mine.isEmpty())
-        return true;
     const StoredRow now = StoredRow::Read(*PlanDatabase, clsSystemAssumptions::RowSql(), {1});
     QStringList theirs;
     if (a.Stored().read && now.exists)
         for (const QString& column : a.Stored().ChangedColumns(now))
             if (columns.contains(column, Qt::CaseInsensitive))
                 theirs << column;
+    if (mine.isEmpty()) {
+        // As for the firm's details: another copy's rates are the ones the plan reopened would use.
+        if (!theirs.isEmpty())
+            a.Take(now, columns);
+        return true;
+    }
     if (!theirs.isEmpty() && MsgBox(SharedRowQuestion(kRatesRows, theirs, mine), Buttons::YesNo,
                                     Icon::Exclamation, QStringLiteral("Save"), 2) != Answer::Yes) {
         a.Take(now, columns);

@@ -1,6 +1,7 @@
 // Plan keeping, continued: the edits that count, names and the save dialog, Replicate, Cancel at a new
 // plan or another database, report runs and commands that finish the date being typed.
 
+#include "model/clsFirm.h"
 #include "tests/ui/PlanKeepingFixture.h"
 
 namespace uitest {
@@ -442,32 +443,63 @@ TEST_F(PlanKeepingTest, ANewPlanKeepsTheFirmsFuelPrices) {
     EXPECT_NEAR(rates[QStringLiteral("assDieselPrice")].toDouble(), 1.302, 1e-6);
 }
 
-// Another copy changed the firm's name and a fuel price after this window showed them; the user changed
-// them too, saves and keeps the other copy's: the User tab then shows what the plan holds, the other
-// copy's, and the plan stands saved.
-TEST_F(PlanKeepingTest, KeepingTheOtherCopysSharedRowsShowsThemOnTheUserTab) {
-    const int planId =
-        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
-    OpenPlan(planId);
-    frmVehicle& w = PlanWindow();
-    Type(w.txtBusinessName, QStringLiteral("Mine Ltd"));
-    Type(w.txtPriceOfPetrol, QStringLiteral("140"));
-    Db()->Execute(QStringLiteral("UPDATE tblFirm SET fmBusinessName = 'Theirs Ltd' WHERE fmID = 1"));
-    Db()->Execute(QStringLiteral("UPDATE tblAssumptions SET assPetrolPrice = 1.5 WHERE assID = 1"));
-    boxes.Calls.clear();
-    boxes.Script(Answer::No); // the firm's details: keep the other copy's
-    boxes.Script(Answer::No); // the user assumptions: keep the other copy's
-    ExpectSaveDialog();
-    Menu("mnuSave");
-    ASSERT_EQ(Prompts().size(), 2) << Prompts().join(u'|').toStdString();
-    EXPECT_TRUE(Prompts()[0].startsWith(QStringLiteral("Another copy of Torvane saved the firm's details")));
-    EXPECT_TRUE(
-        Prompts()[1].startsWith(QStringLiteral("Another copy of Torvane saved the user assumptions")));
-    EXPECT_EQ(w.txtBusinessName->text(), QStringLiteral("Theirs Ltd"));
-    EXPECT_EQ(w.txtPriceOfPetrol->text(), QStringLiteral("150.00"));
-    EXPECT_TRUE(gPlanSaved);
-    const QVariantMap firm = modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblFirm WHERE fmID = 1"));
-    EXPECT_EQ(firm[QStringLiteral("fmBusinessName")].toString(), QStringLiteral("Theirs Ltd"));
+// Another copy changed the firm's name and a fuel price after this window showed them. Where the user
+// changed them too and keeps the other copy's, or changed neither and is not asked, the User tab then
+// shows what the plan holds, the other copy's (as the plan reopened would), and the plan stands saved.
+TEST_F(PlanKeepingTest, AfterASaveTheUserTabShowsTheOtherCopysSharedRowsThePlanHolds) {
+    struct Row {
+        const char* what;
+        bool changedHere;
+        const char* ref;
+        const char* theirName; // what the other copy saves
+        const char* theirPetrol;
+        const char* shownPetrol;
+    };
+    const Row rows[] = {
+        {"changed here too, the other copy's kept", true, "AC-1", "Theirs Ltd", "1.5", "150.00"},
+        {"not changed here", false, "AC-2", "Others LLP", "1.6", "160.00"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString theirs = QString::fromLatin1(r.theirName);
+        const int planId =
+            StorePlan(QStringLiteral("Acme Ltd"), QString::fromLatin1(r.ref), QStringLiteral("Jo Bloggs"));
+        OpenPlan(planId);
+        frmVehicle& w = PlanWindow();
+        ASSERT_NE(w.txtBusinessName->text(), theirs);
+        if (r.changedHere) {
+            Type(w.txtBusinessName, QStringLiteral("Mine Ltd"));
+            Type(w.txtPriceOfPetrol, QStringLiteral("140"));
+        } else {
+            Type(w.txtEmployeesName, QStringLiteral("Jo Edited"));
+        }
+        Db()->Execute(QStringLiteral("UPDATE tblFirm SET fmBusinessName = ? WHERE fmID = 1"), {theirs});
+        Db()->Execute(QStringLiteral("UPDATE tblAssumptions SET assPetrolPrice = ? WHERE assID = 1"),
+                      {QString::fromLatin1(r.theirPetrol).toDouble()});
+        boxes.Calls.clear();
+        if (r.changedHere) {
+            boxes.Script(Answer::No); // the firm's details: keep the other copy's
+            boxes.Script(Answer::No); // the user assumptions: keep the other copy's
+        }
+        ExpectSaveDialog();
+        Menu("mnuSave");
+        if (r.changedHere) {
+            ASSERT_EQ(Prompts().size(), 2) << Prompts().join(u'|').toStdString();
+            EXPECT_TRUE(
+                Prompts()[0].startsWith(QStringLiteral("Another copy of Torvane saved the firm's details")));
+            EXPECT_TRUE(Prompts()[1].startsWith(
+                QStringLiteral("Another copy of Torvane saved the user assumptions")));
+        } else {
+            EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join(u'|').toStdString();
+        }
+        EXPECT_EQ(w.txtBusinessName->text(), theirs);
+        EXPECT_EQ(w.txtPriceOfPetrol->text(), QString::fromLatin1(r.shownPetrol));
+        EXPECT_EQ(gPlanner->Firm().BusinessName(), theirs) << "what the report prints";
+        EXPECT_TRUE(gPlanSaved);
+        const QVariantMap firm =
+            modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblFirm WHERE fmID = 1"));
+        EXPECT_EQ(firm[QStringLiteral("fmBusinessName")].toString(), theirs);
+        Menu("mnuClose");
+    }
 }
 
 // A toolbar button or a menu command takes no focus: a date typed but not yet finished reaches the plan
