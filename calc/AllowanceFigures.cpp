@@ -136,8 +136,8 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
     calc::BoxAndLeave(QStringLiteral("FindWDA"), [&] {
         clsVehicle& car = e.Vehicle();
         clsReport& report = e.Report();
-        // Written with the full double expansion of the single-precision rate (19.9 shows 19.8999996185303).
-        const QString corpRate = rt::Str(static_cast<double>(e.Customer().EmCorpTax()));
+        // The rate as typed (19.9, not the single's double expansion 19.8999996185303).
+        const QString corpRate = rt::Str(e.Customer().EmCorpTax());
         int32_t limit = calc::kAllowanceCap;
 
         const double openingValue = car.ExistingCar() ? e.OpeningBookValue(false) : 0;
@@ -187,9 +187,10 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         const bool disposal = lastYear && calc::PooledCar(bought, expenditure);
         const double sale = disposal ? e.ResidualValue(n) : 0;
         const double left = base - sale;
-        const QString fromPool =
-            disposal ? Amount(base) + QStringLiteral(" - ") + Amount(sale) + QStringLiteral(" = ")
-                     : QString();
+        // What the year's allowance is given on: the pool, less the sale value in the year of a sale.
+        const QString onPool = disposal ? QStringLiteral("(") + Amount(base) + QStringLiteral(" - ") +
+                                              Amount(sale) + QStringLiteral(")")
+                                        : Amount(left);
 
         e.setNegOperator(QStringLiteral("-"));
         if (disposal && left < 0) {
@@ -203,21 +204,27 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
                 e.setWDA(n, limit);
             e.setWDAResidual(n, left - e.WDA(n));
             if (e.WDATax(n) > 0) {
-                QString allowance = rt::Format(e.WDA(n), QStringLiteral("##,#0.00"));
+                const QString tax =
+                    QStringLiteral(" x ") + corpRate + QStringLiteral("% = ") + Amount(e.WDATax(n));
                 if (uncut != e.WDA(n))
-                    allowance += QStringLiteral(" (") + Amount(uncut) + QStringLiteral(")");
-                report.setCommCCEmployerWDA(fromPool + (disposal ? Amount(left) : rt::Str(left)) +
-                                            QStringLiteral(" x ") + rt::Str(rate) + QStringLiteral("% = ") +
-                                            allowance + QStringLiteral(" x ") + corpRate +
-                                            QStringLiteral("% = ") + Amount(e.WDATax(n)));
+                    report.setCommCCEmployerWDA(
+                        Amount(e.WDA(n)) + tax + QStringLiteral("; the allowance is held to ") +
+                        Amount(e.WDA(n)) + QStringLiteral(" (") + rt::Str(rate) + QStringLiteral("% of ") +
+                        Amount(left) + QStringLiteral(" is ") + Amount(uncut) + QStringLiteral(")"));
+                else
+                    report.setCommCCEmployerWDA(onPool + QStringLiteral(" x ") + rt::Str(rate) +
+                                                QStringLiteral("%") + tax +
+                                                QStringLiteral("; an allowance of ") + Amount(e.WDA(n)));
             }
         }
         if (disposal) {
             if (shortfall < 0)
                 e.setWDA(n, shortfall);
             if (left < 0 && e.WDATax(n) > 0) {
-                report.setCommCCEmployerWDA(fromPool + Amount(-left) + QStringLiteral(" x ") + corpRate +
-                                            QStringLiteral("% = ") + Amount(e.WDATax(n)));
+                report.setCommCCEmployerWDA(QStringLiteral("(") + Amount(sale) + QStringLiteral(" - ") +
+                                            Amount(base) + QStringLiteral(") x ") + corpRate +
+                                            QStringLiteral("% = ") + Amount(e.WDATax(n)) +
+                                            QStringLiteral("; a balancing charge of ") + Amount(-left));
             }
             if (e.WDATax(n) > 0) {
                 report.setCommCCEmployerWDA(report.CommCCEmployerWDA() + QStringLiteral("; ") +
@@ -238,9 +245,14 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         if (shortfall < 0)
             e.setWDA(n, shortfall);
         if (e.WDATax(n) > 0) {
-            report.setCommCCEmployerWDA(Amount(base) + QStringLiteral(" - ") + Amount(e.ResidualValue(n)) +
-                                        QStringLiteral(" = ") + Amount(e.WDA(n)) + QStringLiteral(" x ") +
-                                        corpRate + QStringLiteral("% = ") + Amount(e.WDATax(n)));
+            const bool charge = e.NegOperator() == QLatin1String("+");
+            const QString gap = charge ? Amount(e.ResidualValue(n)) + QStringLiteral(" - ") + Amount(base)
+                                       : Amount(base) + QStringLiteral(" - ") + Amount(e.ResidualValue(n));
+            report.setCommCCEmployerWDA(QStringLiteral("(") + gap + QStringLiteral(") x ") + corpRate +
+                                        QStringLiteral("% = ") + Amount(e.WDATax(n)) +
+                                        (charge ? QStringLiteral("; a balancing charge of ")
+                                                : QStringLiteral("; a balancing allowance of ")) +
+                                        Amount(e.WDA(n)));
         }
     });
 }

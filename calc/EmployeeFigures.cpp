@@ -150,8 +150,8 @@ double EmployeeFigures::TCEmpContCapitalCosts() {
         // Not limited to the deductible amount: the whole contribution is spread.
         step([&] { result = rt::CheckedDivide(d * contribution, T); });
         step([&] {
-            text = rt::Str(contribution) + " x (" + calc::DaysText(d) + "/" + calc::DaysText(T) +
-                   ") = " + Money(result);
+            text = rt::Str(contribution) + " x (" + calc::YearDaysOn365Text(E().Vehicle()) + "/" +
+                   calc::PeriodDaysOn365Text(E().Vehicle()) + ") = " + Money(result);
         });
     }
     step([&] { E().Report().setCommCCEmployeeCapCosts(text); });
@@ -302,22 +302,19 @@ double EmployeeFigures::COEmployeePAYE() {
         engine.setCOEmployeeNI(N);
 
         clsReport& report = engine.Report();
-        const QString plainNI = "(" + rt::Format(q, QStringLiteral("##,#00.00")) + " + " +
-                                rt::Format(g, QStringLiteral("##,#00.00")) + ") x " + Percent(n) +
-                                "% = " + Money(N);
+        // The private fuel and the cash, each as money.
+        const QString pay = "(" + Money(q) + " + " + Money(g) + ")";
+        const QString plainNI = pay + " x " + Percent(n) + "% = " + Money(N);
         report.setCommCOEmployeeNI(plainNI);
-        report.setCommCOEmployeePAYE("(" + rt::Format(q, QStringLiteral("##,#00.00")) + " + " +
-                                     rt::Format(g, QStringLiteral("#0.00")) + ")" + " x " + rt::Str(t) +
-                                     "% = " + Money(P));
+        report.setCommCOEmployeePAYE(pay + " x " + rt::Str(t) + "% = " + Money(P));
 
         double excess = 0; // paid above the National Insurance qualifying amount
         if (!plan.StatutoryRateApplied()) {
             const double b = engine.BusinessCostEmployeeCO();
             if (b > 0) {
                 excess = OwnCarNIExcess(b);
+                // Paid exactly the statutory allowance, the plain workings stand.
                 x = rt::CSng(ToPence(F1 + F2 - b));
-                report.setCommCOEmployeePAYE(QString());
-                report.setCommCOEmployeeNI(QString());
             }
         }
 
@@ -330,13 +327,11 @@ double EmployeeFigures::COEmployeePAYE() {
             // tax only; National Insurance is never reduced by a shortfall.
             const float R = rt::CSng(taxRate * x);
             result = P - R;
-            report.setCommCOEmployeeNI(plainNI);
             // The tax on the pay and private fuel less the relief on the shortfall: the figure the sheet
             // shows, with its sign.
-            report.setCommCOEmployeePAYE(
-                "Reimburse PAYE on low Business mileage rate >>  (" + rt::Format(q, QStringLiteral("#0.00")) +
-                " + " + rt::Format(g, QStringLiteral("#0.00")) + ") x " + rt::Str(t) + "% - " +
-                rt::Format(x, QStringLiteral("#0.00")) + " x " + rt::Str(t) + "% = " + Money(result));
+            report.setCommCOEmployeePAYE("Reimburse PAYE on low Business mileage rate: " + pay + " x " +
+                                         rt::Str(t) + "% - " + Money(x) + " x " + rt::Str(t) +
+                                         "% = " + Money(result));
         }
         if (x < 0) {
             // The employer pays more than the allowance: the excess is taxed, and what is paid above the
@@ -345,16 +340,11 @@ double EmployeeFigures::COEmployeePAYE() {
             result = P + taxRate * x;
             if (excess > 0) {
                 engine.setCOEmployeeNI(rt::CheckedResult(N + n * excess));
-                report.setCommCOEmployeeNI("((" + Money(q) + " + " + rt::Str(g) + ")" + " x " + Percent(n) +
-                                           "%)" + " + " + Money(excess) + " x " + Percent(n) +
-                                           "% = " + Money(engine.COEmployeeNI()));
-            } else {
-                report.setCommCOEmployeeNI(plainNI);
+                report.setCommCOEmployeeNI("(" + pay + " x " + Percent(n) + "%) + " + Money(excess) + " x " +
+                                           Percent(n) + "% = " + Money(engine.COEmployeeNI()));
             }
-            report.setCommCOEmployeePAYE(
-                "Tax on high Business mileage rate >> ((" + rt::Format(q, QStringLiteral("#0.00")) + " + " +
-                rt::Format(g, QStringLiteral("#0.00")) + ")" + " x " + rt::Str(t) + "%)" + " + " +
-                rt::Format(x, QStringLiteral("#0.00")) + " x " + rt::Str(t) + "% = " + Money(result));
+            report.setCommCOEmployeePAYE("Tax on high Business mileage rate: (" + pay + " x " + rt::Str(t) +
+                                         "%) + " + Money(x) + " x " + rt::Str(t) + "% = " + Money(result));
         }
     });
     return result;
@@ -375,7 +365,9 @@ double EmployeeFigures::CCEmployerNI() {
             E().Report().setCommCCEmployerNI(ni.working + " = " + Money(ni.amount));
         } else {
             result = 0;
-            E().Report().setCommCCEmployerNI(ni.working + " = 0");
+            // Nothing to work out is shown as the amount itself.
+            E().Report().setCommCCEmployerNI(ni.working.isEmpty() ? QStringLiteral("0.00")
+                                                                  : ni.working + " = 0.00");
         }
     });
     return result;
@@ -401,8 +393,8 @@ double EmployeeFigures::COEmployerNI() {
         if (!plan.StatutoryRateApplied() && engine.BusinessCostEmployerCO() > 0)
             D = rt::CSng(OwnCarNIExcess(engine.BusinessCostEmployeeCO()));
 
-        const QString cash = rt::Format(q, QStringLiteral("#0.00")) + " + " +
-                             rt::Format(g, QStringLiteral("#0.00")) + " x " + Percent(e) + "%";
+        // The private fuel and the cash are added before the rate applies.
+        const QString cash = "(" + Money(q) + " + " + Money(g) + ") x " + Percent(e) + "%";
         if (D <= 0) {
             engine.Report().setCommCOEmployerNI(cash + " = " + Money(N));
         } else {

@@ -31,8 +31,33 @@ void YearStore::Set(int16_t year, double value) {
     values_[Slot(year)] = value;
 }
 
-QString DaysText(double days) {
-    return days == std::floor(days) ? rt::Str(days) : rt::Format(days, QStringLiteral("#0.00"));
+namespace {
+
+// Days of leap years counted at 365/366: whole when they are whole leap years.
+QString LeapDaysText(int64_t days) {
+    if (days % 366 == 0)
+        return rt::Str(static_cast<long long>(days / 366 * 365));
+    return rt::Str(static_cast<long long>(days)) + QStringLiteral(" x 365/366");
+}
+
+} // namespace
+
+QString YearDaysOn365Text(const clsVehicle& car) {
+    const int32_t days = car.DaysOfYearAvailable();
+    if (car.DaysInTaxYear() != 366)
+        return rt::Str(days);
+    const QString text = LeapDaysText(days);
+    return text.contains(u' ') ? u'(' + text + u')' : text;
+}
+
+QString PeriodDaysOn365Text(const clsVehicle& car) {
+    const clsVehicle::PeriodDaysByLength days = car.PeriodDaysByYearLength();
+    if (days.inLeapYears % 366 == 0)
+        return rt::Str(static_cast<long long>(days.inYearsOf365 + days.inLeapYears / 366 * 365));
+    const QString leap = LeapDaysText(days.inLeapYears);
+    return days.inYearsOf365 == 0 ? u'(' + leap + u')'
+                                  : u'(' + rt::Str(static_cast<long long>(days.inYearsOf365)) +
+                                        QStringLiteral(" + ") + leap + u')';
 }
 
 } // namespace calc

@@ -37,8 +37,10 @@ private:
     std::vector<double> values_;
 };
 
-// Days as a working shows them: whole days plainly, a leap year's days scaled to 365 to the hundredth.
-QString DaysText(double days);
+// Days as a working shows them, counted as the period counts them: a leap tax year's days scaled to 365,
+// written as whole days times 365/366 ("(188 x 365/366)", bracketed) unless they come to whole days.
+QString YearDaysOn365Text(const clsVehicle& car);   // the selected tax year's
+QString PeriodDaysOn365Text(const clsVehicle& car); // the period's, "(316 + 188 x 365/366)"
 
 } // namespace calc
 

@@ -185,18 +185,22 @@ double FinanceFigures::CHExcessCharge() {
 
     double finance = C * f;
     double service = C * g;
-    QString financeText;
-    QString serviceText;
+    // Each part of the charge as the employer bears it, net of the VAT it reclaims when registered.
+    QString financeText = Pounds(finance);
+    QString serviceText = Pounds(service);
     if (e.Customer().VatRegistered()) {
         const double v = calc::SelectedYearVatRate(e.Vehicle()).Share();
         if (plan.CHPersonalUse()) {
-            financeText = Pounds(finance) + QStringLiteral(" - ") + Pounds(finance * v / 2);
+            financeText = QStringLiteral("(") + Pounds(finance) + QStringLiteral(" - ") +
+                          Pounds(finance * v / 2) + QStringLiteral(")");
             finance = finance - (finance * v) / 2;
         } else {
-            financeText = Pounds(finance) + QStringLiteral(" - ") + Pounds(finance * v);
+            financeText = QStringLiteral("(") + Pounds(finance) + QStringLiteral(" - ") +
+                          Pounds(finance * v) + QStringLiteral(")");
             finance = finance - finance * v;
         }
-        serviceText = Pounds(service) + QStringLiteral(" - ") + Pounds(service * v);
+        serviceText = QStringLiteral("(") + Pounds(service) + QStringLiteral(" - ") + Pounds(service * v) +
+                      QStringLiteral(")");
         service = service - service * v;
     }
 
@@ -204,9 +208,10 @@ double FinanceFigures::CHExcessCharge() {
     e.setCHFinancePortion(rt::CheckedDivide(finance, T) * d);
     e.setCHServicePortion(rt::CheckedDivide(service, T) * d);
     const double figure = rt::CheckedDivide(finance + service, T) * d;
-    e.Report().setCommCCEmployerCHExcess(QStringLiteral("(") + financeText + QStringLiteral("  +  ") +
-                                         serviceText + QStringLiteral(") / ") + calc::DaysText(T) +
-                                         QStringLiteral(") x ") + calc::DaysText(d) + QStringLiteral(" = ") +
+    e.Report().setCommCCEmployerCHExcess(QStringLiteral("(") + financeText + QStringLiteral(" + ") +
+                                         serviceText + QStringLiteral(") / ") +
+                                         calc::PeriodDaysOn365Text(e.Vehicle()) + QStringLiteral(" x ") +
+                                         calc::YearDaysOn365Text(e.Vehicle()) + QStringLiteral(" = ") +
                                          rt::Format(figure, QStringLiteral("##,#0.00")));
     return figure;
 }
@@ -222,8 +227,10 @@ double FinanceFigures::PersonalContractHire() {
     }
     const double months = Months(e.Vehicle());
     const double figure = rt::CheckedResult(months * plan.PCPMonthlyCharge());
-    e.Report().setCommCOEmployeePCH(rt::Str(plan.PCPMonthlyCharge()) + QStringLiteral(" x ") +
-                                    rt::Format(months, QStringLiteral("#0.00")) + QStringLiteral(" = ") +
+    // The months are twelve to the year, of the year's days.
+    e.Report().setCommCOEmployeePCH(rt::Str(plan.PCPMonthlyCharge()) + QStringLiteral(" x 12 x (") +
+                                    rt::Str(e.Vehicle().DaysOfYearAvailable()) + u'/' +
+                                    rt::Str(e.Vehicle().DaysInTaxYear()) + QStringLiteral(") = ") +
                                     rt::Format(figure, QStringLiteral("#,##0.00")));
     return figure;
 }
@@ -249,23 +256,24 @@ double FinanceFigures::PCPExcessCharge() {
     const bool firstBandOnly = X < F1;
     double charge = 0;
     QString working;
+    // Miles over the period's allowance, to the hundredth of a mile; each band's rate a mile in pounds.
+    const auto miles = [](double m) { return rt::Format(m, QStringLiteral("#,0.00")); };
     if (firstBandOnly) {
         charge = first * X;
         working =
-            QStringLiteral("((") + rt::Str(X) + QStringLiteral(" x ") + rt::Str(first) + QStringLiteral(")");
+            QStringLiteral("(") + miles(X) + QStringLiteral(" x ") + rt::Str(first) + QStringLiteral(")");
     } else {
         const double second = plan.PCPExcessSecondPence();
         charge = first * F1 + second * (X - F1);
-        working = QStringLiteral("((") + rt::Str(X - F1) + QStringLiteral(" x ") + rt::Str(second) +
+        working = QStringLiteral("(") + miles(X - F1) + QStringLiteral(" x ") + rt::Str(second) +
                   QStringLiteral(" + ") + rt::Str(F1) + QStringLiteral(" x ") + rt::Str(first) +
                   QStringLiteral(")");
     }
     const double d = e.Vehicle().DaysOn365Basis();
     const double figure = rt::CheckedResult(rt::CheckedDivide(charge, T) * d);
-    working += QStringLiteral(" / ") + calc::DaysText(T) + QStringLiteral(") x ") + calc::DaysText(d);
-    // A charge wholly in the first band is shown without its result.
-    if (!firstBandOnly)
-        working += QStringLiteral(" = ") + rt::Format(figure, QStringLiteral("#,##0.00"));
+    working += QStringLiteral(" / ") + calc::PeriodDaysOn365Text(e.Vehicle()) + QStringLiteral(" x ") +
+               calc::YearDaysOn365Text(e.Vehicle()) + QStringLiteral(" = ") +
+               rt::Format(figure, QStringLiteral("#,##0.00"));
     e.Report().setCommCOEmployeePCHExcess(working);
     return figure;
 }

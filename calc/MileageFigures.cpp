@@ -20,11 +20,16 @@ constexpr double kLitresPerGallon = 4.5461;
 const QString kActualCost = QStringLiteral("True");
 const QString kMileageRate = QStringLiteral("0");
 
-// "(5.000710 x (10000/40) x (365/365) = 1,250.18": price a gallon, miles over consumption, days of the
-// year's days.
-QString FuelCostWorking(double perGallon, int32_t miles, float mpg, const QString& days, double cost) {
-    return "(" + rt::Format(perGallon, "#0.000000") + " x (" + rt::Str(miles) + "/" + rt::Str(mpg) + ")" +
-           " x (" + days + ") = " + rt::Format(cost, "##,#0.00");
+// "(1.1 x 4.5461) x (10000/40) x (365/365) = 1,250.18": the price a litre in litres a gallon, miles over
+// consumption, days of the year's days.
+QString FuelCostWorking(float perLitre, int32_t miles, float mpg, const QString& days, double cost) {
+    return "(" + rt::Str(perLitre) + " x " + rt::Str(kLitresPerGallon) + ") x (" + rt::Str(miles) + "/" +
+           rt::Str(mpg) + ") x (" + days + ") = " + rt::Format(cost, "##,#0.00");
+}
+
+// "0.2 / 1.2": the part of an amount including VAT that is VAT.
+QString VatShareText(const calc::VatRate& vat) {
+    return rt::Str(vat.rate) + " / " + rt::Str(vat.onePlusRate);
 }
 
 // "183/366": days available of the selected year's days.
@@ -35,6 +40,34 @@ QString DaysOfYear(const clsVehicle& car) {
 // The selected year's days available as a share of it.
 double YearFraction(const clsVehicle& car) {
     return car.DaysOfYearAvailable() / static_cast<double>(car.DaysInTaxYear());
+}
+
+// "(13.50p x 12000) x (365/365) = 1,620.00": a mileage rate in pence on the year's share of the miles.
+QString RateWorking(float rate, int32_t miles, const QString& days, double amount) {
+    // Rates times 100 are pence, worked in single precision.
+    return "(" + rt::Format(rate * 100, "#0.00p") + " x " + rt::Str(miles) + ") x (" + days +
+           ") = " + rt::Format(amount, "##,#0.00");
+}
+
+// "AMAP rates: 10,000 x 45.00p + (12000 x (365/365) - 10,000) x 25.00p = 5,000.00": the year's share of the
+// miles up to the band at the first statutory rate, the rest at the second. The rates are the ones the
+// car's MileageAllowanceFinder left for the selected year.
+QString StatutoryRatesWorking(const clsVehicle& car, int32_t miles, const QString& days, double amount) {
+    const double share = YearFraction(car);
+    const double barrier = car.FuelMileageBarrier();
+    const QString yearMiles = rt::Str(miles) + " x (" + days + ")";
+    const QString first = rt::Format(car.Lower1FuelAllowance() * 100, "#0.00p");
+    QString working;
+    if (barrier != 4000 && barrier != 10000)
+        working = rt::Format(amount, "##,#0.00");
+    else if (share * miles > barrier)
+        working = rt::Format(barrier, "#,0") + " x " + first + " + (" + yearMiles + " - " +
+                  rt::Format(barrier, "#,0") + ") x " +
+                  rt::Format(car.Upper2FuelAllowance() * 100, "#0.00p") + " = " +
+                  rt::Format(amount, "##,#0.00");
+    else
+        working = yearMiles + " x " + first + " = " + rt::Format(amount, "##,#0.00");
+    return "AMAP rates: " + working;
 }
 
 } // namespace
@@ -127,27 +160,16 @@ void MileageFigures::FindMileageCost() {
                                           plan.BusinessMiles() * yearFraction);
 
         report.setCommCCEmployeeBusActualCosts(e.RERCCActualBusinessMileageCost() > 0
-                                                   ? FuelCostWorking(perGallon, plan.BusinessMiles(),
+                                                   ? FuelCostWorking(pricePerLitre, plan.BusinessMiles(),
                                                                      car.MPG(), days,
                                                                      e.RERCCActualBusinessMileageCost())
                                                    : QString());
 
-        if (e.RERCCBusinessMileageRateReim() > 0) {
-            // Rates times 100 are pence, worked in single precision.
-            report.setCommCCEmployeeBusMileCosts(
-                "(" + rt::Format(plan.ERCCBusinessMileageRate() * 100, "#0.00p") + " x " +
-                rt::Str(plan.BusinessMiles()) + ") x (" + days +
-                ") = " + rt::Format(e.RERCCBusinessMileageRateReim(), "##,#0.00"));
-            report.setCommCOEmployeeBusMileCosts(
-                "(" + rt::Format(plan.EROCBusinessMileageRate() * 100, "#0.00p") + " x " +
-                rt::Str(plan.BusinessMiles()) + ") x (" + days + ")= " +
-                rt::Format(static_cast<double>(plan.EROCBusinessMileageRate()) * plan.BusinessMiles() *
-                               yearFraction,
-                           "##,#0.00"));
-        } else {
-            report.setCommCCEmployeeBusMileCosts(QString());
-            report.setCommCOEmployeeBusMileCosts(QString());
-        }
+        report.setCommCCEmployeeBusMileCosts(e.RERCCBusinessMileageRateReim() > 0
+                                                 ? RateWorking(plan.ERCCBusinessMileageRate(),
+                                                               plan.BusinessMiles(), days,
+                                                               e.RERCCBusinessMileageRateReim())
+                                                 : QString());
 
         e.setREROCActualBusinessMileageCost(e.RERCCActualBusinessMileageCost());
         if (plan.EROCBusinessActualCost() == kActualCost) {
@@ -155,22 +177,23 @@ void MileageFigures::FindMileageCost() {
         }
         e.setREROCBusinessStatMileageRateReim(static_cast<double>(plan.BusinessMiles()) *
                                               plan.EROCBusinessMileageRate() * yearFraction);
+        // The own car's allowance has a working of its own, whatever the company car is paid.
+        report.setCommCOEmployeeBusMileCosts(e.REROCBusinessStatMileageRateReim() > 0
+                                                 ? RateWorking(plan.EROCBusinessMileageRate(),
+                                                               plan.BusinessMiles(), days,
+                                                               e.REROCBusinessStatMileageRateReim())
+                                                 : QString());
         if (plan.StatutoryRateApplied()) {
             const double second = e.SecondFuel();
             const double first = e.FirstFuel();
             e.setREROCBusinessStatMileageRateReim(second + first);
-            // Each amount in the working is read afresh.
-            const QString firstText = rt::Format(e.FirstFuel(), "#0.00");
-            const QString secondText = rt::Str(e.SecondFuel());
-            const double firstAgain = e.FirstFuel();
-            const double total = firstAgain + e.SecondFuel();
-            report.setCommCOEmployeeBusMileCosts("AMAP rates -- " + firstText + " + " + secondText + " = " +
-                                                 rt::Format(total, "#0.00"));
+            report.setCommCOEmployeeBusMileCosts(
+                StatutoryRatesWorking(car, plan.BusinessMiles(), days, first + second));
         }
 
         e.setPrivateMileageCost(rt::CheckedDivide(plan.PrivateMiles(), car.MPG()) * perGallon * yearFraction);
         report.setCommCCEmployeePrivateActual(
-            FuelCostWorking(perGallon, plan.PrivateMiles(), car.MPG(), days, e.PrivateMileageCost()));
+            FuelCostWorking(pricePerLitre, plan.PrivateMiles(), car.MPG(), days, e.PrivateMileageCost()));
     });
 }
 
@@ -211,7 +234,7 @@ double MileageFigures::BusinessCostEmployer(CarOption option) {
             const calc::VatRate vat = calc::SelectedYearVatRate(e.Vehicle());
             const double rate = vat.rate;
             const double r1 = vat.onePlusRate;
-            const QString rateText = rt::Str(rate) + " / " + rt::Str(r1);
+            const QString rateText = VatShareText(vat);
 
             const QString& paidBy =
                 companyCar ? plan.ERCCBusinessActualCost() : plan.EROCBusinessActualCost();
@@ -224,8 +247,8 @@ double MileageFigures::BusinessCostEmployer(CarOption option) {
                 text = rt::Format(value, "#0.00");
                 if (e.Customer().VatRegistered()) {
                     value = value - rate / r1 * reimbursed;
-                    text += companyCar ? " - (" + rt::Format(reimbursed, "#0.00") + " x " + rateText + ") "
-                                       : " VAT - " + rt::Format(rate / r1 * reimbursed, "#0.00");
+                    text += " - (" + rt::Format(reimbursed, "#0.00") + " x " + rateText +
+                            ") = " + rt::Format(value, "##,#0.00");
                 }
             } else if (paidBy == kMileageRate) {
                 value = companyCar ? e.RERCCBusinessMileageRateReim() : e.REROCBusinessStatMileageRateReim();
@@ -234,16 +257,16 @@ double MileageFigures::BusinessCostEmployer(CarOption option) {
                     value = value - ((static_cast<double>(miles) * reclaimRate) * (rate / r1)) *
                                         (days / static_cast<double>(yearDays));
                     const QString pence = rt::Format(reclaimRate * 100, "#0.00");
-                    text += companyCar ? " - (" + rt::Str(miles) + " x " + pence + " x " + rateText +
-                                             ") = " + rt::Format(value, "#0.00")
-                                       : " - (" + rt::Str(miles) + " x " + pence + "p) x (" + rateText +
-                                             ") " + "x (" + rt::Str(days) + " / " + rt::Str(yearDays) +
-                                             ") = " + rt::Format(value, "##,#0.00");
+                    text += " - (" + rt::Str(miles) + " x " + pence + "p) x (" + rateText + ") " + "x (" +
+                            rt::Str(days) + " / " + rt::Str(yearDays) +
+                            ") = " + rt::Format(value, "##,#0.00");
                 }
             }
             result = value;
             if (companyCar) {
-                e.Report().setCommCCEmployerBusFuel(text + "   (See Employee report for further breakdown)");
+                // Nothing paid for business fuel leaves nothing to work out.
+                e.Report().setCommCCEmployerBusFuel(
+                    text.isEmpty() ? text : text + "; the fuel itself is worked out on the Employee sheet");
             } else {
                 e.Report().setCommCOEmployerBusFuel(text);
             }

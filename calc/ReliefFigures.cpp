@@ -44,16 +44,23 @@ public:
     void Line(const QString& label, double amount) { text_ += label + Pounds(amount) + QLatin1Char('\n'); }
     void Line(const QString& line) { text_ += line + QLatin1Char('\n'); }
 
+    // The total, then the rate applied to it as arithmetic that runs on to the result's line.
     QString Closed(double total, float corpTax, double relief) const {
         return text_ + QStringLiteral("___________________\n") + QStringLiteral("Total   ") + Pounds(total) +
                QLatin1Char('\n') + QStringLiteral("Apply Employers Tax at ") + rt::Str(corpTax) +
-               QStringLiteral("%  ") + Pounds(total) + QLatin1Char('\n') + QStringLiteral("= ") +
-               rt::Format(relief, QStringLiteral("##,#0.00"));
+               QStringLiteral("%: ") + Pounds(total) + QStringLiteral(" x ") + rt::Str(corpTax) +
+               QStringLiteral("%\n= ") + rt::Format(relief, QStringLiteral("##,#0.00"));
     }
 
 private:
     QString text_;
 };
+
+// A share of a hire's cost that qualifies, as a percentage with the decimals it needs ("85%", "78.57%").
+QString RatioText(double ratio) {
+    const QString exact = rt::Format(ratio * 100, QStringLiteral("0.####"));
+    return (exact.endsWith(u'.') ? exact.chopped(1) : exact) + QStringLiteral("%");
+}
 
 double Relief(float corpTax, double total) {
     return rt::CheckedResult(static_cast<double>(corpTax) / 100 * total);
@@ -155,7 +162,7 @@ double ReliefFigures::BusinessTaxReliefCC() {
         const double hire = ratio * rental;
         total += hire;
         if (hire > 0)
-            working.Line(QStringLiteral("CH Finance ") + Pounds(ratio * 100) + QStringLiteral("% of ") +
+            working.Line(QStringLiteral("CH Finance: ") + RatioText(ratio) + QStringLiteral(" x ") +
                          Pounds(rental) + QStringLiteral(" = ") +
                          rt::Format(hire, QStringLiteral("##,#0.00")));
 
@@ -165,11 +172,23 @@ double ReliefFigures::BusinessTaxReliefCC() {
             working.Line(QStringLiteral("CH Service Charge   "), service);
 
         // Leaves this year's split of the charge in the two portions read next.
-        if (e.CHExcessCharge() > 0) {
-            const double qualifying =
-                e.CHServicePortion() + FourDecimals(ratio) * FourDecimals(e.CHFinancePortion());
+        // The excess charge's finance part is restricted as the rental is; its service part is not.
+        if (const double charge = e.CHExcessCharge(); charge > 0) {
+            const double restricted = FourDecimals(ratio);
+            const double finance = FourDecimals(e.CHFinancePortion());
+            const double qualifying = e.CHServicePortion() + restricted * finance;
             total += qualifying;
-            working.Line(QStringLiteral("Qualifying Excess Mileage charge   "), qualifying);
+            // Both parts to four decimals, so that the sum a reader makes comes to the penny shown.
+            const QString financeText = rt::Format(finance, QStringLiteral("0.0000"));
+            const QString serviceText = rt::Format(e.CHServicePortion(), QStringLiteral("0.0000"));
+            working.Line(
+                QStringLiteral("Qualifying Excess Mileage charge (service + restricted finance): ") +
+                serviceText + QStringLiteral(" + ") + RatioText(restricted) + QStringLiteral(" x ") +
+                financeText + QStringLiteral(" = ") + rt::Format(qualifying, QStringLiteral("##,#0.00")) +
+                QStringLiteral("; of the excess mileage charge of ") +
+                rt::Format(charge, QStringLiteral("##,#0.00")) + QStringLiteral(", the service part ") +
+                serviceText + QStringLiteral(" qualifies whole and the finance part ") + financeText +
+                QStringLiteral(" at ") + RatioText(restricted) + QStringLiteral(", as the rental does"));
         }
 
         const float corpTax = e.Customer().EmCorpTax();

@@ -15,6 +15,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kLitresPerGallon = 4.5461;
@@ -108,32 +110,42 @@ QString clsReport::CommCarBenefit() {
     const int32_t days = engine_.Vehicle().DaysOfYearAvailable();
     const int32_t yearDays = engine_.Vehicle().DaysInTaxYear();
     const float incomeTax = engine_.CusAssumptions().IncomeTax();
-    QString charged =
-        QStringLiteral("((") + rt::Str(c.percent) + QStringLiteral("% x ") + rt::Str(c.listPrice);
+    QString charged = rt::Str(c.percent) + QStringLiteral("% x ") + Money(c.listPrice);
     double beforePrivateUse = c.percent / 100 * c.listPrice;
     if (c.cashTaxed) {
-        charged = QStringLiteral("((") + rt::Str(c.cashGivenUp) + QStringLiteral(" given up");
+        charged = Money(c.cashGivenUp);
         beforePrivateUse = c.cashGivenUp - c.percent / 100 * c.capital;
         if (c.capital > 0)
-            charged +=
-                QStringLiteral(" - ") + rt::Str(c.percent) + QStringLiteral("% x ") + rt::Str(c.capital);
+            charged += QStringLiteral(" - ") + rt::Str(c.percent) + QStringLiteral("% x ") + Money(c.capital);
     }
     const QString share =
         QStringLiteral("(") + rt::Str(days) + QStringLiteral("/") + rt::Str(yearDays) + u')';
     if (c.capitalWhole) {
         // The contribution's deduction stands outside the year's share.
-        const QString floor = c.taxed == 0 ? QStringLiteral(" = nil, never below") : QString();
-        return QStringLiteral("(") + rt::Str(c.cashGivenUp) + QStringLiteral(" given up x ") + share +
-               QStringLiteral(" - ") + rt::Str(c.percent) + QStringLiteral("% x ") + rt::Str(c.capital) +
-               QStringLiteral(" - ") + rt::Str(c.privateUse) + QStringLiteral(" x ") + share + floor +
+        if (c.taxed == 0)
+            return QStringLiteral("0.00 x ") + rt::Str(incomeTax) + QStringLiteral("% = ") +
+                   rt::Format(benefit, QStringLiteral("#,0.00")) + QStringLiteral("; ") +
+                   Money(c.cashGivenUp) + QStringLiteral(" x ") + share + QStringLiteral(" less ") +
+                   rt::Str(c.percent) + QStringLiteral("% x ") + Money(c.capital) + QStringLiteral(" and ") +
+                   Money(c.privateUse) + QStringLiteral(" x ") + share +
+                   QStringLiteral(" is nil, never below") + OptionalRemunerationReason(c);
+        return QStringLiteral("(") + Money(c.cashGivenUp) + QStringLiteral(" x ") + share +
+               QStringLiteral(" - ") + rt::Str(c.percent) + QStringLiteral("% x ") + Money(c.capital) +
+               QStringLiteral(" - ") + Money(c.privateUse) + QStringLiteral(" x ") + share +
                QStringLiteral(") x ") + rt::Str(incomeTax) + QStringLiteral("% = ") +
                rt::Format(benefit, QStringLiteral("#,0.00")) + OptionalRemunerationReason(c);
     }
-    // Payments for private use take the charge to nil and no lower.
-    const QString floor = beforePrivateUse < c.privateUse ? QStringLiteral(" = nil, never below") : QString();
-    return charged + QStringLiteral(") - ") + rt::Str(c.privateUse) + floor + QStringLiteral(")  x (") +
-           rt::Str(days) + QStringLiteral("/") + rt::Str(yearDays) + QStringLiteral(")) x ") +
-           rt::Str(incomeTax) + QStringLiteral("% = ") + rt::Format(benefit, QStringLiteral("#,0.00")) +
+    // Payments for private use take the charge to nil and no lower: only the part of them that does so is
+    // taken off, and the note says so.
+    const bool nil = beforePrivateUse < c.privateUse;
+    const double takenOff = nil ? std::max(0.0, beforePrivateUse) : c.privateUse;
+    const QString floor = nil ? QStringLiteral("; of the ") + Money(c.privateUse) +
+                                    QStringLiteral(" paid for private use only ") + Money(takenOff) +
+                                    QStringLiteral(" is taken off: the charge is nil, never below")
+                              : QString();
+    return QStringLiteral("((") + charged + QStringLiteral(") - ") + Money(takenOff) +
+           QStringLiteral(") x ") + share + QStringLiteral(" x ") + rt::Str(incomeTax) +
+           QStringLiteral("% = ") + rt::Format(benefit, QStringLiteral("#,0.00")) + floor +
            OptionalRemunerationReason(c);
 }
 
@@ -144,6 +156,7 @@ QString clsReport::CommCCEmployerPrivFuel() {
 QString clsReport::CommCCEmployerPrivFuelVat() {
     const calc::VatRate vat = calc::SelectedYearVatRate(engine_.Vehicle());
     const QString cost = rt::Format(engine_.PrivateMileageCost(), QStringLiteral("#0.00"));
-    const double vatPart = vat.Share() * engine_.PrivateMileageCost();
-    return cost + QStringLiteral(" - VAT  ") + rt::Format(vatPart, QStringLiteral("#0.00"));
+    return QStringLiteral("Less VAT: ") + cost + QStringLiteral(" - ") + cost + QStringLiteral(" x ") +
+           rt::Str(vat.rate) + QStringLiteral(" / ") + rt::Str(vat.onePlusRate) + QStringLiteral(" = ") +
+           rt::Format(vat.NetOf(engine_.PrivateMileageCost()), QStringLiteral("#0.00"));
 }

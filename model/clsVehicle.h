@@ -161,6 +161,12 @@ public:
     // scaled to 365, so each whole year counts 365 and these days over 365 are the years counted. Amounts
     // spread over the period go by these, so that each year's share is its part of a year.
     double PeriodDaysOn365Basis() const;
+    // The period's days in tax years of 365 days and in leap tax years, the two parts of that count.
+    struct PeriodDaysByLength {
+        int64_t inYearsOf365 = 0;
+        int64_t inLeapYears = 0;
+    };
+    PeriodDaysByLength PeriodDaysByYearLength() const;
     void TaxYearDataIntoXML();
     void TaxYearApplied();
 

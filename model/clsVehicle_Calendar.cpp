@@ -169,12 +169,17 @@ void clsVehicle::SelectTaxYear(int16_t iYears) {
     }
 }
 
-double clsVehicle::PeriodDaysOn365Basis() const {
-    int64_t ofShortYears = 0;
-    int64_t ofLeapYears = 0;
+clsVehicle::PeriodDaysByLength clsVehicle::PeriodDaysByYearLength() const {
+    PeriodDaysByLength days;
     for (std::size_t n = 0; n < yearDays_.size() && n < yearLengths_.size(); ++n)
-        (yearLengths_[n] == 366 ? ofLeapYears : ofShortYears) += yearLengths_[n] > 0 ? yearDays_[n] : 0;
-    return static_cast<double>(ofShortYears) + static_cast<double>(ofLeapYears) * 365 / 366;
+        (yearLengths_[n] == 366 ? days.inLeapYears : days.inYearsOf365) +=
+            yearLengths_[n] > 0 ? yearDays_[n] : 0;
+    return days;
+}
+
+double clsVehicle::PeriodDaysOn365Basis() const {
+    const PeriodDaysByLength days = PeriodDaysByYearLength();
+    return static_cast<double>(days.inYearsOf365) + static_cast<double>(days.inLeapYears) * 365 / 366;
 }
 
 clsVehicle::DaysOfPeriod clsVehicle::DaysHeld(const QDate& StartDate, int16_t YearsData) {

@@ -60,8 +60,8 @@ void WriteYear(CostSheetFrame& f, const calc::VatRate& vat) {
     // Repaid at cost, the own car's business fuel always carries its workings, even an empty one.
     f.Comment(
         ownBusiness, OC, [] { return rep().CommCOEmployerBusFuel(); }, ownAtCost);
-    f.Comment(
-        companyBusiness, CC, [] { return rep().CommCCEmployerBusFuel(); }, true);
+    // The company car's only when the fuel is paid one way or the other: nothing else has a working.
+    f.Comment(companyBusiness, CC, [] { return rep().CommCCEmployerBusFuel(); });
 
     f.Deduction(S(u"CapitalCosts2"), CC, [] { return calc().TCEmpContCapitalCosts(); });
     f.Money(S(u"GrossAnnual2"), OC, [] { return calc().TCGrossAnnual(); });

@@ -51,10 +51,13 @@ protected:
 // year the pool of 11000 against a residual value of 0 gives a balancing allowance of 11000.
 TEST_F(AllowanceFiguresTest, PassOverThePeriod) {
     const YearAllowance years[] = {
-        {3000, 17000, "-", "20000 x 25% = 3,000.00 (5000.00) x 30% = 900.00"},
-        {3000, 14000, "-", "17000 x 25% = 3,000.00 (4250.00) x 30% = 900.00"},
-        {3000, 11000, "-", "14000 x 25% = 3,000.00 (3500.00) x 30% = 900.00"},
-        {11000, 8800, "-", "11000.00 - 0.00 = 11000.00 x 30% = 3300.00"},
+        {3000, 17000, "-",
+         "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (25% of 20000.00 is 5000.00)"},
+        {3000, 14000, "-",
+         "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (25% of 17000.00 is 4250.00)"},
+        {3000, 11000, "-",
+         "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (25% of 14000.00 is 3500.00)"},
+        {11000, 8800, "-", "(11000.00 - 0.00) x 30% = 3300.00; a balancing allowance of 11000.00"},
     };
     CompanyCar(20000, QDate(2005, 4, 1), QDate(2005, 4, 6), QDate(2009, 4, 5));
     Engine().ResidualDate();
@@ -140,9 +143,9 @@ TEST_F(AllowanceFiguresTest, RateByPurchaseDateCo2AndTaxYear) {
                                 std::to_string(c.year) + ", CO2 " + std::to_string(c.co2) + " (band " +
                                 std::to_string(c.co2Banded) + ")";
         EXPECT_DOUBLE_EQ(Engine().WDA(1), c.rate * 100) << row;
-        EXPECT_EQ(Report().CommCCEmployerWDA(), QString("10000 x %1% = %2 x 30% = %3")
+        EXPECT_EQ(Report().CommCCEmployerWDA(), QString("10000.00 x %1% x 30% = %3; an allowance of %2")
                                                     .arg(c.rate)
-                                                    .arg(rt::Format(c.rate * 100, "##,#0.00"))
+                                                    .arg(rt::Format(c.rate * 100, "#0.00"))
                                                     .arg(rt::Format(c.rate * 30, "#0.00")))
             << row;
     }
@@ -194,13 +197,13 @@ TEST_F(AllowanceFiguresTest, LimitForCarsBoughtBeforeApril2009) {
     };
     const Case cases[] = {
         {"bought 31 March 2009", 20000, QDate(2009, 3, 31), 150, 3000,
-         "20000 x 20% = 3,000.00 (4000.00) x 30% = 900.00"},
+         "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (20% of 20000.00 is 4000.00)"},
         {"bought 1 April 2009", 20000, QDate(2009, 4, 1), 150, 4000,
-         "20000 x 20% = 4,000.00 x 30% = 1200.00"},
+         "20000.00 x 20% x 30% = 1200.00; an allowance of 4000.00"},
         {"never given a purchase date", 20000, QDate(1899, 12, 30), 150, 3000,
-         "20000 x 20% = 3,000.00 (4000.00) x 30% = 900.00"},
+         "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (20% of 20000.00 is 4000.00)"},
         {"first-year allowance limited to the pool in whole pounds", 15000.50, QDate(2005, 1, 1), 100, 15000,
-         "15000.5 x 100% = 15,000.00 (15000.50) x 30% = 4500.00"},
+         "15000.00 x 30% = 4500.00; the allowance is held to 15000.00 (100% of 15000.50 is 15000.50)"},
     };
     for (const Case& c : cases) {
         CompanyCar(c.price, QDate(2005, 1, 1), QDate(2009, 4, 6), QDate(2011, 4, 5), c.co2, c.co2);
@@ -224,9 +227,9 @@ TEST_F(AllowanceFiguresTest, LastYearBalancesThePoolAgainstTheResidualValue) {
         YearAllowance last;
     };
     const Case cases[] = {
-        {5120, {880, 3840, "+", "5120.00 - 6000.00 = 880.00 x 30% = 264.00"}},
-        {9000, {3000, 6750, "-", "9000.00 - 6000.00 = 3000.00 x 30% = 900.00"}},
-        {6000, {0, 4500, "-", "6000 x 25% = 1,500.00 x 30% = 450.00"}},
+        {5120, {880, 3840, "+", "(6000.00 - 5120.00) x 30% = 264.00; a balancing charge of 880.00"}},
+        {9000, {3000, 6750, "-", "(9000.00 - 6000.00) x 30% = 900.00; a balancing allowance of 3000.00"}},
+        {6000, {0, 4500, "-", "6000.00 x 25% x 30% = 450.00; an allowance of 1500.00"}},
     };
     for (const Case& c : cases) {
         // Under the residual policy the last year's residual value is the expected one.
@@ -269,27 +272,27 @@ TEST_F(AllowanceFiguresTest, PooledCarSoldAtThePeriodsEndStaysInThePool) {
         // (29403.20 - 14343.75) x 6 % = 903.567, x 19 % = 171.68; 15059.45 - 903.567 = 14155.883.
         {"special rate pool, 149 g/km bought April 2018", 34000, QDate(2018, 4, 6), 149, 2018, 3, 19, 903.567,
          "-", 14155.883,
-         "29403.20 - 14343.75 = 15059.45 x 6% = 903.57 x 19% = 171.68; 14155.88 stays in the pool"},
+         "(29403.20 - 14343.75) x 6% x 19% = 171.68; an allowance of 903.57; 14155.88 stays in the pool"},
         // 34000 x 0.82 x 0.82 = 22861.60; (22861.60 - 14343.75) x 18 % = 1533.213, x 19 % = 291.31;
         // 8517.85 - 1533.213 = 6984.637.
         {"main pool, 100 g/km bought April 2018", 34000, QDate(2018, 4, 6), 100, 2018, 3, 19, 1533.213, "-",
          6984.637,
-         "22861.60 - 14343.75 = 8517.85 x 18% = 1,533.21 x 19% = 291.31; 6984.64 stays in the pool"},
+         "(22861.60 - 14343.75) x 18% x 19% = 291.31; an allowance of 1533.21; 6984.64 stays in the pool"},
         // 12000 less 3000, 2250, 1687.50 = 5062.50; sale 12000 x 0.75^4 = 3796.875; 2008/09 at 20 %:
         // (5062.50 - 3796.875) x 20 % = 253.125, x 30 % = 75.94; 1265.625 - 253.125 = 1012.50.
         {"bought 2005 for 12000", 12000, QDate(2005, 4, 6), 150, 2005, 4, 30, 253.125, "-", 1012.50,
-         "5062.50 - 3796.88 = 1265.63 x 20% = 253.13 x 30% = 75.94; 1012.50 stays in the pool"},
+         "(5062.50 - 3796.88) x 20% x 30% = 75.94; an allowance of 253.13; 1012.50 stays in the pool"},
         // One year: (10000 - 7500) x 20 % = 500, x 30 % = 150; 2500 - 500 = 2000.
         {"one year, bought June 2010", 10000, QDate(2010, 6, 1), 150, 2010, 1, 30, 500, "-", 2000,
-         "10000.00 - 7500.00 = 2500.00 x 20% = 500.00 x 30% = 150.00; 2000.00 stays in the pool"},
+         "(10000.00 - 7500.00) x 20% x 30% = 150.00; an allowance of 500.00; 2000.00 stays in the pool"},
         // 100 % first-year allowance in 2015/16 leaves nothing; the sale of 20000 x 0.75^2 = 11250 is a
         // balancing charge of 11250, x 30 % = 3375.
         {"first-year allowance, then a charge", 20000, QDate(2015, 4, 6), 70, 2015, 2, 30, 11250, "+", 0,
-         "0.00 - 11250.00 = 11250.00 x 30% = 3375.00; 0.00 stays in the pool"},
+         "(11250.00 - 0.00) x 30% = 3375.00; a balancing charge of 11250.00; 0.00 stays in the pool"},
         // A pool of its own: 12000.01 less 3000, 2250.0025, 1687.501875 = 5062.505625, less the sale
         // 12000.01 x 0.75^4 = 3796.878164: a balancing allowance of 1265.627461, x 30 % = 379.69.
         {"bought 2005 for 12000.01", 12000.01, QDate(2005, 4, 6), 150, 2005, 4, 30, 1265.627461, "-",
-         4050.004500, "5062.51 - 3796.88 = 1265.63 x 30% = 379.69"},
+         4050.004500, "(5062.51 - 3796.88) x 30% = 379.69; a balancing allowance of 1265.63"},
     };
     for (const Case& c : cases) {
         CompanyCar(c.price, c.bought, QDate(c.firstYear, 4, 6), QDate(c.firstYear + c.years, 4, 5), c.co2,
@@ -317,10 +320,12 @@ TEST_F(AllowanceFiguresTest, ACarThatKeepsItsValueIsSoldForIt) {
     Customer().setEmDepreciation(0);
     Engine().ResidualDate();
     AllowanceOfYear(1);
-    ExpectYear(1, {2000, 8000, "-", "10000 x 20% = 2,000.00 x 30% = 600.00"}, "first year");
+    ExpectYear(1, {2000, 8000, "-", "10000.00 x 20% x 30% = 600.00; an allowance of 2000.00"}, "first year");
     AllowanceOfYear(2);
     EXPECT_EQ(Engine().ResidualValue(2), 10000);
-    ExpectYear(2, {2000, 0, "+", "8000.00 - 10000.00 = 2000.00 x 30% = 600.00; 0.00 stays in the pool"},
+    ExpectYear(2,
+               {2000, 0, "+",
+                "(10000.00 - 8000.00) x 30% = 600.00; a balancing charge of 2000.00; 0.00 stays in the pool"},
                "the sale");
     EXPECT_EQ(label.Captions, QStringList{"£10,000.00"});
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
@@ -345,10 +350,10 @@ TEST_F(AllowanceFiguresTest, ContributionIsAReceiptOnceAndLeavesTheSaleValueAlon
         double lastAllowance;
     };
     const Case cases[] = {
-        {0, "21000 x 25% = 3,000.00 (5250.00) x 30% = 900.00", "12000.00 - 6644.53 = 5355.47 x 30% = 1606.64",
-         5355.46875},
-        {3000, "18000 x 25% = 3,000.00 (4500.00) x 30% = 900.00",
-         "9000.00 - 6644.53 = 2355.47 x 30% = 706.64", 2355.46875},
+        {0, "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (25% of 21000.00 is 5250.00)",
+         "(12000.00 - 6644.53) x 30% = 1606.64; a balancing allowance of 5355.47", 5355.46875},
+        {3000, "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (25% of 18000.00 is 4500.00)",
+         "(9000.00 - 6644.53) x 30% = 706.64; a balancing allowance of 2355.47", 2355.46875},
     };
     const double depreciation[] = {5250, 3937.50, 2953.125, 2214.84375};
     const double residual[] = {15750, 11812.50, 8859.375, 6644.53125};
@@ -447,7 +452,7 @@ TEST_F(AllowanceFiguresTest, CorporationTaxRateInTheWorking) {
         const char* working;
     };
     const Case cases[] = {
-        {19.9f, "20000 x 20% = 4,000.00 x 19.8999996185303% = 796.00"},
+        {19.9f, "20000.00 x 20% x 19.9% = 796.00; an allowance of 4000.00"},
         {0, ""},
     };
     for (const Case& c : cases) {

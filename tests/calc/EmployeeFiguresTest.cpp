@@ -80,7 +80,8 @@ TEST_F(EmployeeFiguresTest, CapitalContributionIsSpreadOverThePeriodByDays) {
     const Row rows[] = {
         {from, to, 1, 3000, 1000, "3000 x (365/1095) = 1,000.00"},
         {from, to, 3, 3000, 1000, "3000 x (365/1095) = 1,000.00"},
-        {from, shortTo, 3, 3000, 3000 * (182 / 366.0) / (2 + 182 / 366.0), "3000 x (181.50/911.50) = 597.37"},
+        {from, shortTo, 3, 3000, 3000 * (182 / 366.0) / (2 + 182 / 366.0),
+         "3000 x ((182 x 365/366)/(730 + 182 x 365/366)) = 597.37"},
         {from, to, 1, 6000, 2000, "6000 x (365/1095) = 2,000.00"},
         {from, to, 1, 1234.5, 1234.5 / 3, "1234.5 x (365/1095) = 411.50"},
         {from, to, 1, 0, 0, ""},
@@ -306,34 +307,35 @@ TEST_F(EmployeeFiguresTest, CashOptionPAYEAndNationalInsurance) {
     const Row rows[] = {
         // Reimbursed 5000 against an allowance of 4000.
         {2005, false, 10000, 0.50f, 10000, 2420,
-         "Tax on high Business mileage rate >> ((0.00 + 10000.00) x 22%) + 1000.00 x 22% = 2,420.00", 1210,
-         "((0.00 + 10000) x 11%) + 1,000.00 x 11% = 1,210.00"},
+         "Tax on high Business mileage rate: ((0.00 + 10,000.00) x 22%) + 1,000.00 x 22% = 2,420.00", 1210,
+         "((0.00 + 10,000.00) x 11%) + 1,000.00 x 11% = 1,210.00"},
         // Statutory rates applied, or nothing reimbursed: the plain figures.
-        {2005, true, 10000, 0.50f, 10000, 2200, "(00.00 + 10000.00) x 22% = 2,200.00", 1100,
-         "(00.00 + 10,000.00) x 11% = 1,100.00"},
-        {2005, false, 10000, 0, 10000, 2200, "(00.00 + 10000.00) x 22% = 2,200.00", 1100,
-         "(00.00 + 10,000.00) x 11% = 1,100.00"},
-        // Reimbursed exactly the allowance: plain figures, no texts.
-        {2005, false, 10000, 0.40f, 10000, 2200, "", 1100, ""},
+        {2005, true, 10000, 0.50f, 10000, 2200, "(0.00 + 10,000.00) x 22% = 2,200.00", 1100,
+         "(0.00 + 10,000.00) x 11% = 1,100.00"},
+        {2005, false, 10000, 0, 10000, 2200, "(0.00 + 10,000.00) x 22% = 2,200.00", 1100,
+         "(0.00 + 10,000.00) x 11% = 1,100.00"},
+        // Reimbursed exactly the allowance: the plain figures and their workings.
+        {2005, false, 10000, 0.40f, 10000, 2200, "(0.00 + 10,000.00) x 22% = 2,200.00", 1100,
+         "(0.00 + 10,000.00) x 11% = 1,100.00"},
         // Reimbursed 3000 against 4000: relief on the difference, 10000 x 22% - 1000 x 22% = 1980, the
         // figure and sign the sheet shows.
         {2005, false, 10000, 0.30f, 10000, 1980,
-         "Reimburse PAYE on low Business mileage rate >>  (0.00 + 10000.00) x 22% - 1000.00 x 22% = 1,980.00",
-         1100, "(00.00 + 10,000.00) x 11% = 1,100.00"},
+         "Reimburse PAYE on low Business mileage rate: (0.00 + 10,000.00) x 22% - 1,000.00 x 22% = 1,980.00",
+         1100, "(0.00 + 10,000.00) x 11% = 1,100.00"},
         // Relief above the tax on the cash: 500 x 22% - 1000 x 22% = -110, a negative figure.
         {2005, false, 10000, 0.30f, 500, -110,
-         "Reimburse PAYE on low Business mileage rate >>  (0.00 + 500.00) x 22% - 1000.00 x 22% = -110.00",
-         55, "(00.00 + 500.00) x 11% = 55.00"},
+         "Reimburse PAYE on low Business mileage rate: (0.00 + 500.00) x 22% - 1,000.00 x 22% = -110.00", 55,
+         "(0.00 + 500.00) x 11% = 55.00"},
         // 4560 for 12000 miles: above the allowance of 4500, so taxed, but below the qualifying 40p a
         // mile (4800), and a shortfall never lowers NI (NIM05833).
         {2005, false, 12000, 0.38f, 10000, 2200 + 0.22 * 60,
-         "Tax on high Business mileage rate >> ((0.00 + 10000.00) x 22%) + 60.00 x 22% = 2,213.20", 1100,
-         "(00.00 + 10,000.00) x 11% = 1,100.00"},
+         "Tax on high Business mileage rate: ((0.00 + 10,000.00) x 22%) + 60.00 x 22% = 2,213.20", 1100,
+         "(0.00 + 10,000.00) x 11% = 1,100.00"},
         // 2001/02: 4000 paid is taxed above the year's allowance of 3300 (4000 x 45p + 6000 x 25p), but
         // bears no NI, being below the qualifying 10000 x 45p = 4500.
         {2001, false, 10000, 0.40f, 10000, 2200 + 0.22 * 700,
-         "Tax on high Business mileage rate >> ((0.00 + 10000.00) x 22%) + 700.00 x 22% = 2,354.00", 1000,
-         "(00.00 + 10,000.00) x 10% = 1,000.00"},
+         "Tax on high Business mileage rate: ((0.00 + 10,000.00) x 22%) + 700.00 x 22% = 2,354.00", 1000,
+         "(0.00 + 10,000.00) x 10% = 1,000.00"},
     };
     for (const Row& row : rows) {
         SelectDays(row.year, 365);
@@ -371,7 +373,7 @@ TEST_F(EmployeeFiguresTest, EmployerPaidPrivateFuelOfTheOwnCar) {
     EXPECT_NEAR(Engine().COEmployeeNI(), 1168.76, kPenny);
     EXPECT_NEAR(Engine().FSummaryCOPAYE(), 137.52, kPenny);
     EXPECT_NEAR(Engine().FSummaryCONI(), 68.76, kPenny);
-    EXPECT_EQ(Report().CommCOEmployeePAYE().toStdString(), "(625.09 + 10000.00) x 22% = 2,337.52");
+    EXPECT_EQ(Report().CommCOEmployeePAYE().toStdString(), "(625.09 + 10,000.00) x 22% = 2,337.52");
 
     Assumptions().setEROCPrivateActualCost(false);
     EXPECT_NEAR(Engine().COEmployeePAYE(), 2200, 1e-9);
@@ -392,12 +394,12 @@ TEST_F(EmployeeFiguresTest, CompanyCarEmployerNI) {
     };
     const Row rows[] = {
         {2005, 10000, 0.40f, 0, 332.80, "(((40.00p - 14.00p) x 10000) x 12.8%) x (365/365)  = 332.80"},
-        {2005, 0, 0.40f, 1000, 0, " = 0"},
+        {2005, 0, 0.40f, 1000, 0, "0.00"},
         {2011, 10000, 0, 1000, 138, "(1,000.00 x 13.8%) = 138.00"},
         {2005, 10000, 0.40f, 1000, 460.80,
          "(((40.00p - 14.00p) x 10000) x 12.8%) x (365/365)  + (1,000.00 x 12.8%) = 460.80"},
         // Paying below the free rate: nothing to relieve, so nothing shown (ITEPA 2003 s.236(2)).
-        {2005, 10000, 0.10f, 0, 0, " = 0"},
+        {2005, 10000, 0.10f, 0, 0, "0.00"},
         {2005, 10000, 0.10f, 1000, 128, "(1,000.00 x 12.8%) = 128.00"},
     };
     for (const Row& row : rows) {
@@ -424,15 +426,15 @@ TEST_F(EmployeeFiguresTest, CashOptionEmployerNI) {
         const char* text;
     };
     const Row rows[] = {
-        {2005, 365, false, 0.45f, 1344, "(0.00 + 10000.00 x 12.8%) + 500.00 x 12.8% = 1,344.00"},
-        {2005, 365, true, 0.45f, 1280, "0.00 + 10000.00 x 12.8% = 1,280.00"},
+        {2005, 365, false, 0.45f, 1344, "((0.00 + 10,000.00) x 12.8%) + 500.00 x 12.8% = 1,344.00"},
+        {2005, 365, true, 0.45f, 1280, "(0.00 + 10,000.00) x 12.8% = 1,280.00"},
         // Nothing paid for business miles, or no more than 40p a mile: no addition.
-        {2005, 365, false, 0, 1280, "0.00 + 10000.00 x 12.8% = 1,280.00"},
-        {2005, 365, false, 0.40f, 1280, "0.00 + 10000.00 x 12.8% = 1,280.00"},
-        {2005, 365, false, 0.30f, 1280, "0.00 + 10000.00 x 12.8% = 1,280.00"},
+        {2005, 365, false, 0, 1280, "(0.00 + 10,000.00) x 12.8% = 1,280.00"},
+        {2005, 365, false, 0.40f, 1280, "(0.00 + 10,000.00) x 12.8% = 1,280.00"},
+        {2005, 365, false, 0.30f, 1280, "(0.00 + 10,000.00) x 12.8% = 1,280.00"},
         // 2001/02, 182 days: the part year's 4986.30 miles at 45p (2243.84) is the qualifying amount itself
         // (45p for every mile, NIM05719), so no addition: 4986.30 x 11.9% = 593.37.
-        {2001, 182, false, 0.45f, 0.119 * (10000 * 182 / 365.0), "0.00 + 4986.30 x 11.9% = 593.37"},
+        {2001, 182, false, 0.45f, 0.119 * (10000 * 182 / 365.0), "(0.00 + 4,986.30) x 11.9% = 593.37"},
     };
     Assumptions().setBusinessMiles(10000);
     Assumptions().setEmpGrossAnnual(10000);
@@ -475,29 +477,30 @@ TEST_F(EmployeeFiguresTest, NationalInsuranceOnOwnCarMileage) {
         // 14000 x 45p = 6300 is exactly the qualifying amount: NI on the cash alone; tax on 6300 above
         // the allowance of 4500 + 1000: 1000 + 800 x 20 %.
         {"2011/12, 14000 miles at 45p", QDate(2011, 4, 6), 2011, 20, 14000, 0.45f, 1160, 600, 690,
-         "(00.00 + 5,000.00) x 12% = 600.00"},
+         "(0.00 + 5,000.00) x 12% = 600.00"},
         // 8000 x 45p = 3600: the statutory allowance and the qualifying amount, so nothing either way.
-        {"2011/12, 8000 miles at 45p", QDate(2011, 4, 6), 2011, 20, 8000, 0.45f, 1000, 600, 690, ""},
+        {"2011/12, 8000 miles at 45p", QDate(2011, 4, 6), 2011, 20, 8000, 0.45f, 1000, 600, 690,
+         "(0.00 + 5,000.00) x 12% = 600.00"},
         // From 6/10/2009, 182 days: 6980.82 miles, paid 3141.37 against 2792.33 at 40p: excess 349.04,
         // taxed (the allowance is the same 2792.33) and bearing NI: 274.25 + 38.39; 319.12 + 44.68.
         {"2009/10 from 6 October, 14000 a year at 45p", QDate(2009, 10, 6), 2009, 20, 14000, 0.45f,
-         498.63 + 69.81, 312.64, 363.80, "((0.00 + 2493.15068493151) x 11%) + 349.04 x 11% = 312.64"},
+         498.63 + 69.81, 312.64, 363.80, "((0.00 + 2,493.15) x 11%) + 349.04 x 11% = 312.64"},
         // 14000 x 38p = 5320: below 40p a mile, so no NI relief; above the allowance of 5000, so 64 tax.
         {"2008/09, 14000 miles at 38p", QDate(2008, 4, 6), 2008, 20, 14000, 0.38f, 1064, 550, 640,
-         "(00.00 + 5,000.00) x 11% = 550.00"},
+         "(0.00 + 5,000.00) x 11% = 550.00"},
         // 10000 x 30p = 3000 against 4000: relief of 220 from tax only.
         {"2005/06, 10000 miles at 30p", QDate(2005, 4, 6), 2005, 22, 10000, 0.30f, 880, 550, 640,
-         "(00.00 + 5,000.00) x 11% = 550.00"},
+         "(0.00 + 5,000.00) x 11% = 550.00"},
         // Last 40p year: 10000 x 45p = 4500, 500 above both amounts; higher rate pays 1 % NI.
         {"2010/11, 10000 miles at 45p, 40 % tax", QDate(2010, 4, 6), 2010, 40, 10000, 0.45f, 2200, 55, 704,
-         "((0.00 + 5000) x 1%) + 500.00 x 1% = 55.00"},
+         "((0.00 + 5,000.00) x 1%) + 500.00 x 1% = 55.00"},
         // 10000 x 45p = 4500: taxed above the allowance of 4000 x 45p + 6000 x 25p = 3300, 5000 x 22 % +
         // 1200 x 22 % = 1364; no NI on it, being the qualifying 10000 x 45p: 500 and 595 on the cash.
         {"2001/02, 10000 miles at 45p", QDate(2001, 4, 6), 2001, 22, 10000, 0.45f, 1364, 500, 595,
-         "(00.00 + 5,000.00) x 10% = 500.00"},
+         "(0.00 + 5,000.00) x 10% = 500.00"},
         // 12000 x 50p = 6000 against the allowance of 5000 and the qualifying 5400.
         {"2011/12, 12000 miles at 50p, 40 % tax", QDate(2011, 4, 6), 2011, 40, 12000, 0.50f, 2400, 112,
-         772.80, "((0.00 + 5000) x 2%) + 600.00 x 2% = 112.00"},
+         772.80, "((0.00 + 5,000.00) x 2%) + 600.00 x 2% = 112.00"},
     };
     Assumptions().setStatutoryRateApplied(false);
     Assumptions().setEmpGrossAnnual(5000);
@@ -517,9 +520,9 @@ TEST_F(EmployeeFiguresTest, NationalInsuranceOnOwnCarMileage) {
 }
 
 // Paying exactly 45p a mile for 8000 miles is the statutory allowance and the qualifying amount whatever
-// day the car arrives: neither relief nor charge, so both figures are the cash's alone (employee 12 %,
-// tax 20 %; HMRC NIM05833, ITEPA 2003 s.230). The allowance and the payment are worked out in a different
-// order, so this catches a branch taken on a difference below a penny.
+// day the car arrives: neither relief nor charge, so both figures and the working are the cash's alone
+// (employee 12 %, tax 20 %; HMRC NIM05833, ITEPA 2003 s.230). The allowance and the payment are worked out in
+// a different order, so this catches a branch taken on a difference below a penny.
 TEST_F(EmployeeFiguresTest, PayingExactlyTheApprovedRateIsNeitherReliefNorCharge) {
     Assumptions().setStatutoryRateApplied(false);
     Assumptions().setEmpGrossAnnual(5000);
@@ -533,7 +536,7 @@ TEST_F(EmployeeFiguresTest, PayingExactlyTheApprovedRateIsNeitherReliefNorCharge
         const double paye = Engine().COEmployeePAYE();
         const bool right = std::fabs(paye - cash * 0.20) < 1e-9 &&
                            std::fabs(Engine().COEmployeeNI() - cash * 0.12) < 1e-9 &&
-                           Report().CommCOEmployeePAYE().isEmpty();
+                           Report().CommCOEmployeePAYE().startsWith(QStringLiteral("(0.00 + "));
         if (!right && ++wrong <= 3)
             ADD_FAILURE() << "from " << Q(from.toString(Qt::ISODate)) << ": PAYE " << paye << ", NI "
                           << Engine().COEmployeeNI() << ", working " << Q(Report().CommCOEmployeePAYE());

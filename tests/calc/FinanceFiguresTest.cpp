@@ -211,12 +211,14 @@ TEST_F(FinanceFiguresTest, ContractHireExcessMileage) {
         const char* working;
     };
     const Row rows[] = {
-        {false, false, 173.3333333333, 144.4438666667, 28.8894666667, "(  +  ) / 1095) x 365 = 173.33"},
-        {false, true, 173.3333333333, 144.4438666667, 28.8894666667, "(  +  ) / 1095) x 365 = 173.33"},
+        {false, false, 173.3333333333, 144.4438666667, 28.8894666667,
+         "(433.33 + 86.67) / 1095 x 365 = 173.33"},
+        {false, true, 173.3333333333, 144.4438666667, 28.8894666667,
+         "(433.33 + 86.67) / 1095 x 365 = 173.33"},
         {true, false, 147.5177304965, 122.9309503546, 24.5867801418,
-         "(433.33 - 64.54  +  86.67 - 12.91) / 1095) x 365 = 147.52"},
+         "((433.33 - 64.54) + (86.67 - 12.91)) / 1095 x 365 = 147.52"},
         {true, true, 158.2741886525, 133.6874085106, 24.5867801418,
-         "(433.33 - 32.27  +  86.67 - 12.91) / 1095) x 365 = 158.27"},
+         "((433.33 - 32.27) + (86.67 - 12.91)) / 1095 x 365 = 158.27"},
     };
     ThreeYearHire();
     for (const Row& row : rows) {
@@ -247,7 +249,7 @@ TEST_F(FinanceFiguresTest, ExcessMileageSplit) {
     EXPECT_EQ(Engine().CHExcessCharge(), 0);
     EXPECT_EQ(Engine().CHFinancePortion(), 0);
     EXPECT_EQ(Engine().CHServicePortion(), 0);
-    EXPECT_EQ(Report().CommCCEmployerCHExcess(), "(0.00 - 0.00  +  0.00 - 0.00) / 1095) x 365 = 0.00");
+    EXPECT_EQ(Report().CommCCEmployerCHExcess(), "((0.00 - 0.00) + (0.00 - 0.00)) / 1095 x 365 = 0.00");
 }
 
 // No excess, or no contract mileage, clears the figure, its working and both portions.
@@ -313,7 +315,7 @@ TEST_F(FinanceFiguresTest, PersonalContractPurchaseCharge) {
     ThreeYearHire();
     Customer().setVatRegistered(true);
     EXPECT_NEAR(Engine().PersonalContractHire(), 2999.9996712329, 1e-9);
-    EXPECT_EQ(Report().CommCOEmployeePCH(), "250 x 12.00 = 3,000.00");
+    EXPECT_EQ(Report().CommCOEmployeePCH(), "250 x 12 x (365/365) = 3,000.00");
 
     Assumptions().setPCPSelected(false);
     EXPECT_EQ(Engine().PersonalContractHire(), 0);
@@ -330,8 +332,8 @@ TEST_F(FinanceFiguresTest, PersonalContractPurchaseExcessMileage) {
         const char* working;
     };
     const Row rows[] = {
-        {true, 8000, 173.3333333333, "((1000 x 0.12 + 5000 x 0.08) / 1095) x 365 = 173.33"},
-        {true, 7000, 80, "((3000 x 0.08) / 1095) x 365"},
+        {true, 8000, 173.3333333333, "(1,000.00 x 0.12 + 5000 x 0.08) / 1095 x 365 = 173.33"},
+        {true, 7000, 80, "(3,000.00 x 0.08) / 1095 x 365 = 80.00"},
         {true, 6000, 0, ""},
         {true, 5000, 0, ""},
         {false, 8000, 0, ""},

@@ -9,7 +9,7 @@ namespace {
 
 using enginetest::EngineFixture;
 
-constexpr const char* kSeeEmployee = "   (See Employee report for further breakdown)";
+constexpr const char* kSeeEmployee = "; the fuel itself is worked out on the Employee sheet";
 
 class MileageFiguresTest : public EngineFixture {
 protected:
@@ -135,10 +135,10 @@ TEST_F(MileageFiguresTest, WorkedExampleOfTheFuelCost) {
     EXPECT_NEAR(s.privateCost, 625.0887635484338, 1e-9);
     EXPECT_DOUBLE_EQ(s.rerccRateReim, 4000.000059604645);
     EXPECT_DOUBLE_EQ(s.rerocStatReim, 4000.000059604645);
-    EXPECT_EQ(Report().CommCCEmployeeBusActualCosts(), "(5.000710 x (10000/40) x (366/366) = 1,250.18");
-    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(5.000710 x (5000/40) x (366/366) = 625.09");
+    EXPECT_EQ(Report().CommCCEmployeeBusActualCosts(), "(1.1 x 4.5461) x (10000/40) x (366/366) = 1,250.18");
+    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(1.1 x 4.5461) x (5000/40) x (366/366) = 625.09");
     EXPECT_EQ(Report().CommCCEmployeeBusMileCosts(), "(40.00p x 10000) x (366/366) = 4,000.00");
-    EXPECT_EQ(Report().CommCOEmployeeBusMileCosts(), "(40.00p x 10000) x (366/366)= 4,000.00");
+    EXPECT_EQ(Report().CommCOEmployeeBusMileCosts(), "(40.00p x 10000) x (366/366) = 4,000.00");
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 
@@ -150,7 +150,7 @@ TEST_F(MileageFiguresTest, DaysAreCappedAtAYear) {
     Car().setNumberDaysAvailable(367);
     Engine().FindMileageCost();
     EXPECT_EQ(Engine().PrivateMileageCost(), wholeYear);
-    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(5.000710 x (5000/40) x (366/366) = 625.09");
+    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(1.1 x 4.5461) x (5000/40) x (366/366) = 625.09");
 }
 
 // The business-mileage texts by the rates paid and the statutory choice.
@@ -165,13 +165,16 @@ TEST_F(MileageFiguresTest, BusinessMileageTexts) {
     };
     const Row rows[] = {
         {2003, 0.45f, 0.25f, false, 10000, "(45.00p x 10000) x (366/366) = 4,500.00",
-         "(25.00p x 10000) x (366/366)= 2,500.00"},
-        {2003, 0, 0.40f, false, 10000, "", ""},
-        {2002, 0, 0.40f, true, 12000, "", "AMAP rates -- 4000.00 + 500 = 4500.00"},
+         "(25.00p x 10000) x (366/366) = 2,500.00"},
+        // The own car's allowance is worked out whatever the company car is paid.
+        {2003, 0, 0.40f, false, 10000, "", "(40.00p x 10000) x (366/366) = 4,000.00"},
+        // 2002/03: 40p for the first 10,000 miles, 25p above (ITEPA 2003 s.230 as first enacted).
+        {2002, 0, 0.40f, true, 12000, "",
+         "AMAP rates: 10,000 x 40.00p + (12000 x (365/365) - 10,000) x 25.00p = 4,500.00"},
         {2002, 0.40f, 0.30f, true, 12000, "(40.00p x 12000) x (365/365) = 4,800.00",
-         "AMAP rates -- 4000.00 + 500 = 4500.00"},
+         "AMAP rates: 10,000 x 40.00p + (12000 x (365/365) - 10,000) x 25.00p = 4,500.00"},
         {2002, 0.40f, 0.30f, true, 8000, "(40.00p x 8000) x (365/365) = 3,200.00",
-         "AMAP rates -- 3200.00 + 0 = 3200.00"},
+         "AMAP rates: 8000 x (365/365) x 40.00p = 3,200.00"},
     };
     for (const Row& row : rows) {
         WorkedExample(row.year);
@@ -203,7 +206,7 @@ TEST_F(MileageFiguresTest, OtherFuelHasNoPrice) {
     EXPECT_EQ(Engine().RERCCActualBusinessMileageCost(), 0);
     EXPECT_EQ(Engine().PrivateMileageCost(), 0);
     EXPECT_EQ(Report().CommCCEmployeeBusActualCosts(), "");
-    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(0.000000 x (5000/40) x (366/366) = 0.00");
+    EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(0 x 4.5461) x (5000/40) x (366/366) = 0.00");
 }
 
 // The reimbursed actual costs are written only when their option is "True".
@@ -257,13 +260,16 @@ TEST_F(MileageFiguresTest, EmployerBusinessCostOfTheCompanyCar) {
     };
     const Row rows[] = {
         {2003, false, "True", 0.40f, 1250.1775270968676, "1250.18"},
-        {2003, true, "True", 0.40f, 1063.9808741249938, "1250.18 - (1250.18 x 0.175 / 1.175) "},
+        {2003, true, "True", 0.40f, 1063.9808741249938, "1250.18 - (1250.18 x 0.175 / 1.175) = 1,063.98"},
         {2003, false, "0", 0.40f, 4000.000059604645, "4000.00"},
-        {2003, true, "0", 0.40f, 3836.170273258331, "4000.00 - (10000 x 11.00 x 0.175 / 1.175) = 3836.17"},
-        {2003, true, "0", 0.10f, 851.0638424690734, "1000.00 - (10000 x 10.00 x 0.175 / 1.175) = 851.06"},
-        {2009, true, "0", 0.40f, 3851.1457586386377, "4000.00 - (10000 x 11.00 x 0.1565 / 1.1565) = 3851.15"},
-        {2003, true, "None", 0.40f, 0, ""},
-        {2003, true, "False", 0.40f, 0, ""},
+        {2003, true, "0", 0.40f, 3836.170273258331,
+         "4000.00 - (10000 x 11.00p) x (0.175 / 1.175) x (366 / 366) = 3,836.17"},
+        {2003, true, "0", 0.10f, 851.0638424690734,
+         "1000.00 - (10000 x 10.00p) x (0.175 / 1.175) x (366 / 366) = 851.06"},
+        {2009, true, "0", 0.40f, 3851.1457586386377,
+         "4000.00 - (10000 x 11.00p) x (0.1565 / 1.1565) x (365 / 365) = 3,851.15"},
+        {2003, true, "None", 0.40f, 0, nullptr},
+        {2003, true, "False", 0.40f, 0, nullptr},
     };
     for (const Row& row : rows) {
         WorkedExample(row.year);
@@ -272,7 +278,9 @@ TEST_F(MileageFiguresTest, EmployerBusinessCostOfTheCompanyCar) {
         Assumptions().setERCCBusinessMileageRate(row.rate);
         EXPECT_NEAR(Engine().BusinessCostEmployerCC(), row.cost, 1e-9)
             << row.year << ", VAT registered " << row.vatRegistered << ", " << row.paidBy << ", " << row.rate;
-        EXPECT_EQ(Report().CommCCEmployerBusFuel(), QString(row.working) + kSeeEmployee);
+        // Nothing paid leaves nothing to work out.
+        EXPECT_EQ(Report().CommCCEmployerBusFuel(),
+                  row.working ? QString(row.working) + kSeeEmployee : QString());
     }
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
@@ -288,7 +296,7 @@ TEST_F(MileageFiguresTest, EmployerBusinessCostOfTheCashOption) {
         const char* working;
     };
     const Row rows[] = {
-        {true, "True", false, 1063.9808741249938, "1250.18 VAT - 186.20"},
+        {true, "True", false, 1063.9808741249938, "1250.18 - (1250.18 x 0.175 / 1.175) = 1,063.98"},
         {false, "True", false, 1250.1775270968676, "1250.18"},
         {true, "0", false, 3836.170273258331,
          "4000.00 - (10000 x 11.00p) x (0.175 / 1.175) x (366 / 366) = 3,836.17"},

@@ -237,7 +237,7 @@ TEST_F(PublishedFiguresTest, OptionalRemunerationTaxesTheGreaterOfCashGivenUpAnd
     Car().setCO2EmissionActual(130);
     Car().setCO2Emission(130);
     EXPECT_EQ(Report().CommCarBenefit(),
-              "((6000 given up) - 0)  x (365/365)) x 40% = 2,400.00; the cash given up is taxed under an "
+              "((6,000.00) - 0.00) x (365/365) x 40% = 2,400.00; the cash given up is taxed under an "
               "optional remuneration arrangement, taken as made on 06/04/2021, for a car over 75 g/km: it is "
               "more than the cash equivalent of 4,650.00");
 
@@ -248,10 +248,11 @@ TEST_F(PublishedFiguresTest, OptionalRemunerationTaxesTheGreaterOfCashGivenUpAnd
     Car().setCO2Emission(150);
     Engine().setListPriceTotal(10000);
     Assumptions().setEmpContCapitalcosts(5000);
-    EXPECT_EQ(Report().CommCarBenefit(),
-              "(6000 given up x (182/365) - 31% x 5000 - 0 x (182/365)) x 40% = 576.71; the cash given up is "
-              "taxed under an optional remuneration arrangement, taken as made on 06/10/2018, for a car over "
-              "75 g/km: it is more than the cash equivalent of 4,650.00");
+    EXPECT_EQ(
+        Report().CommCarBenefit(),
+        "(6,000.00 x (182/365) - 31% x 5,000.00 - 0.00 x (182/365)) x 40% = 576.71; the cash given up is "
+        "taxed under an optional remuneration arrangement, taken as made on 06/10/2018, for a car over "
+        "75 g/km: it is more than the cash equivalent of 4,650.00");
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 

@@ -157,7 +157,7 @@ TEST_F(ReliefFiguresTest, CompanyCarWorkings) {
                                                                 "Finance   480.00\n"
                                                                 "___________________\n"
                                                                 "Total   1600.00\n"
-                                                                "Apply Employers Tax at 30%  1600.00\n"
+                                                                "Apply Employers Tax at 30%: 1600.00 x 30%\n"
                                                                 "= 480.00");
 
     // A contribution of 250 a year comes off the total; exceeding a car benefit of nothing, it leaves the
@@ -166,21 +166,22 @@ TEST_F(ReliefFiguresTest, CompanyCarWorkings) {
     Customer().setEmCorpTax(19.9f);
     const double total = 1600 - 250;
     EXPECT_NEAR(Engine().BusinessTaxReliefCC(), static_cast<double>(19.9f) / 100 * total, 1e-9);
-    EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(), "Employer NI   0.00\n"
-                                                                "Class 1A NIC   0.00\n"
-                                                                "VAT Scale charge   0.00\n"
-                                                                "Contrib. to Annual Running costs  -250.00\n"
-                                                                "Car allowance Unused   300.00\n"
-                                                                "Business Fuel   0.00\n"
-                                                                "Insurance   400.00\n"
-                                                                "Road Tax   120.00\n"
-                                                                "Servicing & Repairs   200.00\n"
-                                                                "Breakdown Insurance   100.00\n"
-                                                                "Finance   480.00\n"
-                                                                "___________________\n"
-                                                                "Total   1350.00\n"
-                                                                "Apply Employers Tax at 19.9%  1350.00\n"
-                                                                "= 268.65");
+    EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(),
+              "Employer NI   0.00\n"
+              "Class 1A NIC   0.00\n"
+              "VAT Scale charge   0.00\n"
+              "Contrib. to Annual Running costs  -250.00\n"
+              "Car allowance Unused   300.00\n"
+              "Business Fuel   0.00\n"
+              "Insurance   400.00\n"
+              "Road Tax   120.00\n"
+              "Servicing & Repairs   200.00\n"
+              "Breakdown Insurance   100.00\n"
+              "Finance   480.00\n"
+              "___________________\n"
+              "Total   1350.00\n"
+              "Apply Employers Tax at 19.9%: 1350.00 x 19.9%\n"
+              "= 268.65");
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
 }
 
@@ -198,7 +199,7 @@ TEST_F(ReliefFiguresTest, NoCostsAndNoTaxRate) {
                                                                 "Business Fuel   0.00\n"
                                                                 "___________________\n"
                                                                 "Total   0.00\n"
-                                                                "Apply Employers Tax at 0%  0.00\n"
+                                                                "Apply Employers Tax at 0%: 0.00 x 0%\n"
                                                                 "= 0.00");
 }
 
@@ -211,19 +212,24 @@ TEST_F(ReliefFiguresTest, CompanyCarUnderContractHire) {
     Customer().setEmCorpTax(19.9f);
     const double total = 85.11 + 400 + 3331.914528475703 + 612.7658902943822 + 158.27418014184397;
     EXPECT_NEAR(Engine().BusinessTaxReliefCC(), static_cast<double>(19.9f) / 100 * total, 1e-6);
-    EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(), "Employer NI   0.00\n"
-                                                                "Class 1A NIC   0.00\n"
-                                                                "VAT Scale charge   0.00\n"
-                                                                "Business Fuel   0.00\n"
-                                                                "Insurance   400.00\n"
-                                                                "Breakdown Insurance   85.11\n"
-                                                                "CH Finance 100.00% of 3331.91 = 3,331.91\n"
-                                                                "CH Service Charge   612.77\n"
-                                                                "Qualifying Excess Mileage charge   158.27\n"
-                                                                "___________________\n"
-                                                                "Total   4588.06\n"
-                                                                "Apply Employers Tax at 19.9%  4588.06\n"
-                                                                "= 913.02");
+    EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(),
+              "Employer NI   0.00\n"
+              "Class 1A NIC   0.00\n"
+              "VAT Scale charge   0.00\n"
+              "Business Fuel   0.00\n"
+              "Insurance   400.00\n"
+              "Breakdown Insurance   85.11\n"
+              "CH Finance: 100% x 3331.91 = 3,331.91\n"
+              "CH Service Charge   612.77\n"
+              "Qualifying Excess Mileage charge (service + "
+              "restricted finance): 24.5868 + 100% x 133.6874 = "
+              "158.27; of the excess mileage charge of 158.27, the "
+              "service part 24.5868 qualifies whole and the finance "
+              "part 133.6874 at 100%, as the rental does\n"
+              "___________________\n"
+              "Total   4588.06\n"
+              "Apply Employers Tax at 19.9%: 4588.06 x 19.9%\n"
+              "= 913.02");
     // The relief ran the excess charge for this year: its portions are this year's.
     EXPECT_NEAR(Engine().CHFinancePortion(), 133.6874085106, 1e-9);
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
@@ -243,8 +249,12 @@ TEST_F(ReliefFiguresTest, RestrictedRental) {
     Engine().setListPriceTotal(20000);
     Engine().BusinessTaxReliefCC();
     const QStringList lines = Report().CommCCEmployerTaxRelief().split('\n');
-    EXPECT_TRUE(lines.contains("CH Finance 80.00% of 3600.00 = 2,880.00")) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.contains("Qualifying Excess Mileage charge   144.44"))
+    EXPECT_TRUE(lines.contains("CH Finance: 80% x 3600.00 = 2,880.00")) << lines.join('\n').toStdString();
+    // The working shows the restriction reaching the finance part of the charge and not its service part.
+    EXPECT_TRUE(
+        lines.contains("Qualifying Excess Mileage charge (service + restricted finance): 28.8895 + 80% x "
+                       "144.4439 = 144.44; of the excess mileage charge of 173.33, the service part "
+                       "28.8895 qualifies whole and the finance part 144.4439 at 80%, as the rental does"))
         << lines.join('\n').toStdString();
     EXPECT_NEAR(Engine().CHFinancePortion(), 144.4439, 0.00005);
     EXPECT_NEAR(Engine().CHServicePortion(), 28.8895, 0.00005);
@@ -287,7 +297,7 @@ TEST_F(ReliefFiguresTest, CashOptionWorkings) {
                               "Business Fuel   0.00\n";
     const std::string withoutScale = "___________________\n"
                                      "Total   5640.00\n"
-                                     "Apply Employers Tax at 30%  5640.00\n"
+                                     "Apply Employers Tax at 30%: 5640.00 x 30%\n"
                                      "= 1,692.00";
     struct Row {
         bool registered;
@@ -307,7 +317,7 @@ TEST_F(ReliefFiguresTest, CashOptionWorkings) {
          "Private Fuel   0.00\n"
          "___________________\n"
          "Total   5786.70\n"
-         "Apply Employers Tax at 30%  5786.70\n"
+         "Apply Employers Tax at 30%: 5786.70 x 30%\n"
          "= 1,736.01"},
     };
     for (const Row& row : rows) {

@@ -121,10 +121,10 @@ TEST_F(ReportObjectTest, PrivateFuelWorkingsShowTheCostAndItsVat) {
     ASSERT_EQ(SelectTaxYear(2005), 2005);
     ASSERT_EQ(Car().GetVatRate(), rt::Currency::FromDouble(0.175));
     Engine().setPrivateMileageCost(235);
-    EXPECT_EQ(Report().CommCCEmployerPrivFuelVat(), "235.00 - VAT  35.00");
+    EXPECT_EQ(Report().CommCCEmployerPrivFuelVat(), "Less VAT: 235.00 - 235.00 x 0.175 / 1.175 = 200.00");
     EXPECT_EQ(Report().CommCCEmployerPrivFuel(), "235");
     Engine().setPrivateMileageCost(1234.567);
-    EXPECT_EQ(Report().CommCCEmployerPrivFuelVat(), "1234.57 - VAT  183.87");
+    EXPECT_EQ(Report().CommCCEmployerPrivFuelVat(), "Less VAT: 1234.57 - 1234.57 x 0.175 / 1.175 = 1050.70");
     EXPECT_EQ(Report().CommCCEmployerPrivFuel(), "1234.567");
 }
 
@@ -138,18 +138,21 @@ TEST_F(ReportObjectTest, CarBenefitWorkingsShowEachInputAsPlainNumberText) {
     Engine().setListPriceTotal(20000);
     Assumptions().setEmpContributionToCar(0);
     Assumptions().setIncomeTax(40);
-    EXPECT_EQ(Report().CommCarBenefit(), "((15% x 20000) - 0)  x (365/365)) x 40% = 1,200.00");
+    EXPECT_EQ(Report().CommCarBenefit(), "((15% x 20,000.00) - 0.00) x (365/365) x 40% = 1,200.00");
 
     Engine().setListPriceTotal(18995.5);
     Assumptions().setEmpContributionToCar(250.25);
     Assumptions().setIncomeTax(22);
-    EXPECT_EQ(Report().CommCarBenefit(), "((15% x 18995.5) - 250.25)  x (365/365)) x 22% = 571.80");
+    EXPECT_EQ(Report().CommCarBenefit(), "((15% x 18,995.50) - 250.25) x (365/365) x 22% = 571.80");
 
-    // 15 % of 20000 is 3000: paying 3500 for private use leaves nil (ITEPA 2003 s.144(2)).
+    // 15 % of 20000 is 3000: paying 3500 for private use leaves nil (ITEPA 2003 s.144(2)), so only 3000 of
+    // it is taken off and the arithmetic still holds.
     Engine().setListPriceTotal(20000);
     Assumptions().setEmpContributionToCar(3500);
     EXPECT_EQ(Report().CommCarBenefit(),
-              "((15% x 20000) - 3500 = nil, never below)  x (365/365)) x 22% = 0.00");
+              "((15% x 20,000.00) - 3,000.00) x (365/365) x 22% = 0.00; of the 3,500.00 "
+              "paid for private use only 3,000.00 is taken off: the charge is nil, never "
+              "below");
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 

@@ -197,7 +197,8 @@ TEST_F(EmployerSheet, AVatRegisteredEmployerShowsPrivateFuelNetOfVatAndTheWholeC
             const wb::Comment* fuel = CommentAt(QStringLiteral("PrivateFuelReim2"), CC, year);
             EXPECT_EQ(fuel != nullptr, row.registered && row.companyCarFuel) << label;
             if (fuel) {
-                EXPECT_EQ(fuel->text, QStringLiteral("1200.00 - VAT  200.00")) << label;
+                EXPECT_EQ(fuel->text, QStringLiteral("Less VAT: 1200.00 - 1200.00 x 0.2 / 1.2 = 1000.00"))
+                    << label;
             }
         }
         EXPECT_TRUE(SheetBoxes().isEmpty()) << label << SheetBoxes().join(u'\n').toStdString();
@@ -227,13 +228,10 @@ TEST_F(EmployerSheet, BusinessFuelGoesToTheRowOfHowItIsPaid) {
                 }
                 EXPECT_EQ(CommentAt(other, b, year), nullptr) << row.flag;
             }
-        // The company car's business fuel always has its workings; the own car's only when there are any.
+        // Business fuel paid either way has its workings; fuel paid neither way has nothing to work out.
         for (int16_t year = 1; year <= 3; ++year) {
-            const wb::Comment* cc = CommentAt(paid, CC, year);
-            ASSERT_NE(cc, nullptr) << row.flag;
-            EXPECT_EQ(QLatin1String(row.flag) == QLatin1String("False"),
-                      cc->text == QStringLiteral("   (See Employee report for further breakdown)"))
-                << row.flag << ": " << cc->text.toStdString();
+            EXPECT_EQ(CommentAt(paid, CC, year) != nullptr, QLatin1String(row.flag) != QLatin1String("False"))
+                << row.flag;
             EXPECT_EQ(CommentAt(paid, OC, year) != nullptr, QLatin1String(row.flag) != QLatin1String("False"))
                 << row.flag;
         }
@@ -257,10 +255,10 @@ TEST_F(EmployerSheet, AHiredCarIsNotDepreciatedButItsAllowancesAreWritten) {
         const char* allowanceWorking;
     };
     const Year owned[] = {
-        {"5,000.00", "-720.00", "20000 x 18% = 3,600.00 x 20% = 720.00"},
-        {"5,000.00", "-590.40", "16400 x 18% = 2,952.00 x 20% = 590.40"},
+        {"5,000.00", "-720.00", "20000.00 x 18% x 20% = 720.00; an allowance of 3600.00"},
+        {"5,000.00", "-590.40", "16400.00 x 18% x 20% = 590.40; an allowance of 2952.00"},
         {"5,000.00", "-304.13",
-         "13448.00 - 5000.00 = 8448.00 x 18% = 1,520.64 x 20% = 304.13; 6927.36 stays in the pool"},
+         "(13448.00 - 5000.00) x 18% x 20% = 304.13; an allowance of 1520.64; 6927.36 stays in the pool"},
     };
     Assumptions().setCHMonthlyCharge(300);
     Assumptions().setCHServiceCharge(50);
@@ -349,7 +347,8 @@ TEST_F(EmployerSheet, AnAllowanceIsDeductedAndABalancingChargeAdded) {
     const wb::Comment* charge = CommentAt(QStringLiteral("WDA"), CC, 3);
     ASSERT_NE(charge, nullptr);
     EXPECT_EQ(charge->text,
-              QStringLiteral("0.00 - 5000.00 = 5000.00 x 20% = 1000.00; 0.00 stays in the pool"));
+              QStringLiteral(
+                  "(5000.00 - 0.00) x 20% = 1000.00; a balancing charge of 5000.00; 0.00 stays in the pool"));
     EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
 }
 
@@ -481,10 +480,13 @@ TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
              {QStringLiteral("Employer NI   193.20"),
               QStringLiteral("Class 1A NIC   ") + QString::fromLatin1(y.class1A),
               QStringLiteral("VAT Scale charge   0.00"), QStringLiteral("Business Fuel   833.34"),
-              QStringLiteral("CH Finance 100.00% of 3300.00 = 3,300.00"),
+              QStringLiteral("CH Finance: 100% x 3300.00 = 3,300.00"),
               QStringLiteral("CH Service Charge   600.00"),
-              // 466.435 lies on the half cent
-              QStringLiteral("Qualifying Excess Mileage charge   466.4"),
+              // The service part 215.282 / 3 and the finance part 1184.023 / 3 to four decimals; 466.435
+              // lies on the half cent.
+              QStringLiteral(
+                  "Qualifying Excess Mileage charge (service + restricted finance): 71.7607 + 100% x "
+                  "394.6743 = 466.4"),
               QStringLiteral("Total   ") + QString::fromLatin1(y.total)})
             EXPECT_TRUE(text.contains(line)) << year << ": " << line.toStdString() << " in\n"
                                              << text.toStdString();

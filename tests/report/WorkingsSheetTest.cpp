@@ -284,7 +284,7 @@ TEST_F(WorkingsSheet, OwnCarReliefBlocksLeaveTwoBlankRowsAndTheMileageThreeBelow
     EXPECT_TRUE(At(a + 38, 6).startsWith(QStringLiteral(" = ")));
     EXPECT_EQ(At(a + 42, 2), QStringLiteral("Business Mileage Costs - (Reimbursed by Employer)"));
     // The first year's mileage is worked out over that year's days.
-    EXPECT_EQ(At(a + 43, 5), QStringLiteral("1136.53 VAT - 169.27"));
+    EXPECT_EQ(At(a + 43, 5), QStringLiteral("1136.53 - (1136.53 x 0.175 / 1.175) = 967.26"));
     EXPECT_EQ(Ws().LastRow(), a + 45);
 }
 

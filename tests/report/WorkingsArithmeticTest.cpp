@@ -1,0 +1,409 @@
+// Every working of a written report, as its reader checks it: each line of the "Workings" sheet and each
+// workings comment of the cost sheets is true arithmetic as written, ending in its figure, and that
+// figure is the one its cost sheet shows for the year. The plans vary what the workings have to show:
+// pools of allowances, contract hire with excess miles and restricted relief, contract purchase, part
+// years of a leap tax year, and the statutory mileage rates.
+
+#include "tests/calc/SamplePlan.h"
+#include "tests/report/RunFixture.h"
+#include "tests/report/WorkingArithmetic.h"
+#include "tests/report/XlsxProbe.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace reporttest {
+namespace {
+
+// ---- the written report -----------------------------------------------------------------------------
+
+struct PlanCase {
+    const char* name;
+    std::function<void()> enter;
+};
+
+class WorkingsArithmetic : public RunFixture, public ::testing::WithParamInterface<PlanCase> {
+protected:
+    // The workbook the real report run wrote and handed to the spreadsheet application, read back.
+    QJsonObject Written() {
+        ReportEngine reports;
+        reports.EmployeeReport(false);
+        if (spreadsheet.shown.isEmpty())
+            return {};
+        return testxl::Probe(spreadsheet.shown.back());
+    }
+};
+
+struct Place {
+    const char* sheet;
+    QStringList names; // the first named row holding a figure that year
+    bool ownCar;
+};
+
+// The cost-sheet row a section of each block of the Workings sheet works out.
+const std::map<QString, Place>& SectionPlaces(int block) {
+    static const std::map<QString, Place> employeeCompanyCar{
+        {QStringLiteral("Car Benefit - tax payable"), {"Employee", {"Carbenefit"}, false}},
+        {QStringLiteral("Fuel Benefit - tax payable"), {"Employee", {"FuelBenefit"}, false}},
+        {QStringLiteral("PAYE - Payable on Excess Fuel and Cash"), {"Employee", {"EmployeePAYE"}, false}},
+        {QStringLiteral("NI - Payable on Excess Fuel and Cash"), {"Employee", {"EmployeeNI"}, false}},
+        {QStringLiteral("Contribution to Capital Costs"), {"Employee", {"CapitalCosts"}, false}},
+        {QStringLiteral("Business Mileage Actual costs"), {"Employee", {"BusinessActualCost"}, false}},
+        {QStringLiteral("Business Mileage rate"), {"Employee", {"BusinessMileageRate"}, false}},
+        {QStringLiteral("Private Mileage Actual costs"), {"Employee", {"PrivateFuelCost"}, false}},
+    };
+    static const std::map<QString, Place> employeeOwnCar{
+        {QStringLiteral("PAYE - Payable on Excess Fuel and Cash"), {"Employee", {"EmployeePAYE"}, true}},
+        {QStringLiteral("NI - Payable on Excess Fuel and Cash"), {"Employee", {"EmployeeNI"}, true}},
+        {QStringLiteral("Business Mileage Actual costs"), {"Employee", {"BusinessActualCost"}, true}},
+        {QStringLiteral("Business Mileage rate"), {"Employee", {"BusinessMileageRate"}, true}},
+        {QStringLiteral("Private Mileage Actual costs"), {"Employee", {"PrivateFuelCost"}, true}},
+        {QStringLiteral("Depreciation"), {"Employee", {"Depreciation"}, true}},
+        {QStringLiteral("Finance Costs"), {"Employee", {"EeeFinance"}, true}},
+        {QStringLiteral("Personal Contract Purchase charges"), {"Employee", {"PCPCharges"}, true}},
+        {QStringLiteral("Personal Contract Purchase - Excess Mileage charge"),
+         {"Employee", {"PCPExcessCharges"}, true}},
+    };
+    static const std::map<QString, Place> employerCompanyCar{
+        {QStringLiteral("Employers NI"), {"Employer", {"EmployerNI"}, false}},
+        {QStringLiteral("Class 1A NI"), {"Employer", {"Class1A"}, false}},
+        {QStringLiteral("Business Tax - Allowable expenditure"), {"Employer", {"BusinessTax"}, false}},
+        {QStringLiteral("Business Tax - WDA / Balancing Charge"), {"Employer", {"WDA"}, false}},
+        {QStringLiteral("Contribution to Capital Costs"), {"Employer", {"CapitalCosts2"}, false}},
+        {QStringLiteral("Fuel - Business Mileage"),
+         {"Employer", {"BusinessActualReim2", "BusinessMileageRate2"}, false}},
+        {QStringLiteral("Depreciation"), {"Employer", {"Depreciation2"}, false}},
+        {QStringLiteral("Finance Costs"), {"Employer", {"EmpFinance"}, false}},
+        {QStringLiteral("Contract hire - Finance"), {"Employer", {"ContractHireFinance"}, false}},
+        {QStringLiteral("Contract hire - Service"), {"Employer", {"ContractHireService"}, false}},
+        {QStringLiteral("Contract hire - Excess Mileage"), {"Employer", {"ContractHireExcess"}, false}},
+    };
+    static const std::map<QString, Place> employerOwnCar{
+        {QStringLiteral("Employers NI"), {"Employer", {"EmployerNI"}, true}},
+        {QStringLiteral("Business Tax - Allowable expenditure"), {"Employer", {"BusinessTax"}, true}},
+        {QStringLiteral("Business Mileage Costs"),
+         {"Employer", {"BusinessActualReim2", "BusinessMileageRate2"}, true}},
+    };
+    static const std::map<QString, Place>* blocks[] = {&employeeCompanyCar, &employeeOwnCar,
+                                                       &employerCompanyCar, &employerOwnCar};
+    return *blocks[block];
+}
+
+// The place of a section title: titles that say who pays are found by their start.
+const Place* PlaceOf(int block, const QString& title) {
+    for (const auto& [start, place] : SectionPlaces(block))
+        if (title.startsWith(start))
+            return &place;
+    return nullptr;
+}
+
+QString Column(int col) {
+    QString letters;
+    for (int c = col; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters;
+}
+
+int NamedRow(const QJsonObject& sheet, const QString& name) {
+    static const QRegularExpression cell(QStringLiteral("\\$[A-Z]+\\$(\\d+)"));
+    const QRegularExpressionMatch m = cell.match(sheet[u"names"].toObject()[name].toString());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QJsonObject Cell(const QJsonObject& sheet, int row, int col) {
+    return sheet[u"cells"].toObject()[Column(col) + QString::number(row)].toObject();
+}
+
+QString Text(const QJsonObject& sheet, int row, int col) {
+    return Cell(sheet, row, col)[u"value"].toObject()[u"text"].toString();
+}
+
+// A cost-sheet cell's figure as shown, without its sign (a deduction is shown negative).
+std::optional<double> Shown(const QJsonObject& sheet, int row, int col) {
+    const QJsonObject value = Cell(sheet, row, col)[u"value"].toObject();
+    if (value.contains(u"num"))
+        return std::fabs(value[u"num"].toDouble());
+    return std::nullopt;
+}
+
+// A relief block's lines, from the label row down to the line that starts "= ": each amount line
+// "label   amount" or "label: working", a rule, "Total   amount", then the tax applied to the total and
+// its result. The amounts add up to the total, and the total at the rate is the figure.
+std::optional<double> CheckReliefBlock(const QStringList& lines, QString& fault) {
+    double sum = 0;
+    qsizetype i = 0;
+    static const QRegularExpression amountAtEnd(QStringLiteral("^(.*\\S)\\s+(-?[0-9][0-9,]*\\.\\d\\d)$"));
+    const auto amountOf = [&](const QString& line) -> std::optional<double> {
+        if (line.contains(QStringLiteral(": "))) {
+            const CheckedWorking w = CheckWorking(line);
+            if (!w.figure)
+                fault = QStringLiteral("\"%1\": %2").arg(line, w.fault);
+            return w.figure;
+        }
+        const QRegularExpressionMatch m = amountAtEnd.match(line);
+        if (!m.hasMatch()) {
+            fault = QStringLiteral("\"%1\" ends in no amount").arg(line);
+            return std::nullopt;
+        }
+        const Evaluated e = EvaluateArithmetic(m.captured(2));
+        if (!e.value)
+            fault = QStringLiteral("\"%1\": %2").arg(line, e.fault);
+        return e.value;
+    };
+    for (; i < lines.size() && !lines[i].startsWith(QStringLiteral("___")); ++i) {
+        const auto amount = amountOf(lines[i]);
+        if (!amount)
+            return std::nullopt;
+        sum += *amount;
+    }
+    // Each amount shown to the penny may be up to half a penny from what was added.
+    const double rounding = 0.005 * static_cast<double>(i + 1);
+    if (i + 4 != lines.size()) {
+        fault = QStringLiteral("the block does not close with a total, the tax and its result");
+        return std::nullopt;
+    }
+    const auto total = amountOf(lines[i + 1]);
+    if (!total)
+        return std::nullopt;
+    if (std::fabs(sum - *total) > rounding + 1e-9) {
+        fault = QStringLiteral("the amounts add up to %1, not the total %2")
+                    .arg(sum, 0, 'f', 2)
+                    .arg(*total, 0, 'f', 2);
+        return std::nullopt;
+    }
+    // "Apply Employers Tax at 28%: 1,234.56 x 28%" and "= 345.68" read as one working.
+    QString applied = lines[i + 2];
+    const CheckedWorking w = CheckWorking(applied + u' ' + lines.value(i + 3));
+    if (!w.figure) {
+        fault = QStringLiteral("\"%1 %2\": %3").arg(applied, lines.value(i + 3), w.fault);
+        return std::nullopt;
+    }
+    // The rate is applied to the total as shown.
+    if (!applied.section(QStringLiteral(": "), 1).startsWith(lines[i + 1].section(u' ', -1) + u' ')) {
+        fault = QStringLiteral("\"%1\" does not apply the rate to the total").arg(applied);
+        return std::nullopt;
+    }
+    return w.figure;
+}
+
+TEST_P(WorkingsArithmetic, EveryWorkingIsTrueArithmeticEndingInItsSheetsFigure) {
+    GetParam().enter();
+    const QJsonObject book = Written();
+    ASSERT_FALSE(book.isEmpty()) << Prompts().join(u'\n').toStdString();
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join(u'\n').toStdString();
+    const QJsonObject workings = testxl::Sheet(book, QStringLiteral("Workings"));
+    const int anchors[] = {NamedRow(workings, QStringLiteral("WkEeeCarbenefit")),
+                           NamedRow(workings, QStringLiteral("WkEeeOCPAYE")),
+                           NamedRow(workings, QStringLiteral("WkErCCNI")),
+                           NamedRow(workings, QStringLiteral("WkErOwnCar"))};
+    for (int a : anchors)
+        ASSERT_GT(a, 0);
+    int last = 0;
+    const QJsonObject cells = workings[u"cells"].toObject();
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        last =
+            std::max(last, QString(it.key()).remove(QRegularExpression(QStringLiteral("^[A-Z]+"))).toInt());
+
+    // The years of the plan, in their order: a year row's label says which column is its.
+    QStringList years;
+    const QJsonObject employee = testxl::Sheet(book, QStringLiteral("Employee"));
+    for (int n = 0; n < 21; ++n) {
+        const QString label = Text(employee, NamedRow(employee, QStringLiteral("Taxyear")), 4 + n);
+        if (label.isEmpty())
+            break;
+        years << label;
+    }
+    ASSERT_FALSE(years.isEmpty());
+
+    static const QRegularExpression yearLabel(QStringLiteral("^\\d{4}/\\d{2}$"));
+    const auto figureOnSheet = [&](const Place& place, const QString& year) -> std::optional<double> {
+        const QJsonObject sheet = testxl::Sheet(book, QString::fromLatin1(place.sheet));
+        const int col = (place.ownCar ? 17 : 4) + static_cast<int>(years.indexOf(year));
+        // Of rows that take turns (a fuel repaid at cost or by a mileage allowance), the one in use holds
+        // the figure and the other 0.
+        std::optional<double> figure;
+        for (const QString& name : place.names) {
+            const int row = NamedRow(sheet, name);
+            const std::optional<double> shown = row > 0 ? Shown(sheet, row, col) : std::nullopt;
+            if (shown && (!figure || *figure == 0))
+                figure = shown;
+        }
+        return figure;
+    };
+
+    int checked = 0;
+    for (int block = 0; block < 4; ++block) {
+        const int from = anchors[block];
+        const int to = block < 3 ? anchors[block + 1] - 1 : last;
+        QString title;
+        for (int r = from; r <= to; ++r) {
+            const QString label = Text(workings, r, 2);
+            if (!label.isEmpty() && !yearLabel.match(label).hasMatch()) {
+                title = label;
+                continue;
+            }
+            if (label.isEmpty())
+                continue;
+            const QString where = QStringLiteral("%1 row %2, %3 %4").arg(title).arg(r).arg(label, QString());
+            const Place* place = PlaceOf(block, title);
+            std::optional<double> figure;
+            QString fault;
+            const QJsonObject text = Cell(workings, r, 5)[u"value"].toObject();
+            if (title.startsWith(QLatin1String("Business Tax - Allowable"))) {
+                QStringList lines;
+                for (int l = r; l <= to; ++l) {
+                    const QString line = Text(workings, l, 6).mid(1);
+                    if (Text(workings, l, 6).isEmpty())
+                        break;
+                    lines << line;
+                    if (line.startsWith(QStringLiteral("= ")))
+                        break;
+                }
+                figure = CheckReliefBlock(lines, fault);
+            } else if (text.contains(u"num")) {
+                figure = text[u"num"].toDouble();
+            } else {
+                const CheckedWorking w = CheckWorking(text[u"text"].toString());
+                figure = w.figure;
+                fault = QStringLiteral("\"%1\": %2").arg(text[u"text"].toString(), w.fault);
+            }
+            ++checked;
+            if (!figure) {
+                ADD_FAILURE() << where.toStdString() << ": " << fault.toStdString();
+                continue;
+            }
+            if (!place) {
+                ADD_FAILURE() << where.toStdString() << ": no cost-sheet row known for this section";
+                continue;
+            }
+            const std::optional<double> shown = figureOnSheet(*place, label);
+            if (!shown) {
+                if (std::fabs(*figure) > 0.005)
+                    ADD_FAILURE() << where.toStdString() << ": the sheet shows no figure for " << *figure;
+                continue;
+            }
+            EXPECT_NEAR(std::fabs(*figure), *shown, 0.005) << where.toStdString();
+        }
+    }
+    EXPECT_GT(checked, 0);
+
+    // The workings comments of the cost sheets, each on the cell of its figure.
+    for (const char* name : {"Employee", "Employer"}) {
+        const QJsonObject sheet = testxl::Sheet(book, QString::fromLatin1(name));
+        const QJsonObject comments = sheet[u"comments"].toObject();
+        for (auto it = comments.begin(); it != comments.end(); ++it) {
+            const QString ref = it.key();
+            const QString text = it.value()[u"text"].toString();
+            const QJsonObject value = sheet[u"cells"].toObject()[ref].toObject()[u"value"].toObject();
+            if (text.trimmed().isEmpty() || !value.contains(u"num"))
+                continue;
+            std::optional<double> figure;
+            QString fault;
+            if (text.contains(u'\n')) {
+                figure = CheckReliefBlock(text.split(u'\n'), fault);
+            } else {
+                const CheckedWorking w = CheckWorking(text);
+                figure = w.figure;
+                fault = QStringLiteral("\"%1\": %2").arg(text, w.fault);
+            }
+            if (!figure) {
+                ADD_FAILURE() << name << '!' << ref.toStdString() << ": " << fault.toStdString();
+                continue;
+            }
+            EXPECT_NEAR(std::fabs(*figure), std::fabs(value[u"num"].toDouble()), 0.005)
+                << name << '!' << ref.toStdString() << ": " << text.toStdString();
+        }
+    }
+}
+
+clsVehicle& TheCar() {
+    return gPlanner->Customer().Quote().Vehicle();
+}
+clsCusAssumptions& Terms() {
+    return gPlanner->Customer().Quote().Assumptions();
+}
+
+// A car registered, bought and made available on the same day, emitting 180 g/km.
+void NewCarOf180gFrom(const QDate& day) {
+    TheCar().setCarAvailableFrom(day);
+    TheCar().setDatePurchased(day);
+    TheCar().setRegDate(day);
+    TheCar().setCO2EmissionActual(180);
+    TheCar().setCO2Emission(180);
+}
+
+// The sample plan (a car bought in 2008 for over 12,000: a pool of its own under the 3,000 cap, sold at the
+// end), the employee contributing to its cost and running and taking part of the allowance as pay.
+void PurchaseWithPools() {
+    enginetest::EnterPlan(QDate(2012, 4, 5));
+    Terms().setEmpContCapitalcosts(2000);
+    Terms().setEmpContributionToCar(300);
+    Terms().setEmpContAsSalary(1000);
+}
+
+// A car bought in 2013 at 180 g/km (the special rate pool) over a period that starts and ends part way
+// through tax years, the leap year 2015/16 among them; the company car's business miles paid at 13.5p and
+// the own car's at the statutory rates, by an employer not registered for VAT.
+void PartYearsAndStatutoryRates() {
+    enginetest::EnterPlan(QDate(2016, 8, 31));
+    gPlanner->Customer().setVatRegistered(false);
+    NewCarOf180gFrom(QDate(2013, 10, 1));
+    Terms().setBusinessMiles(12000);
+    Terms().setERCCBusinessActualCost(QStringLiteral("0"));
+    Terms().setERCCBusinessMileageRate(0.135f);
+    Terms().setStatutoryRateApplied(true);
+    Terms().setEmpContAsSalary(1500);
+}
+
+// Contract hire at 350 a month and 40 of service, 12,000 miles a year allowed of 15,000 driven: 2,000 miles
+// at 8p, the rest at 10p; a car of 180 g/km, so from 2009/10 only 85 % of the rental qualifies for relief.
+void ContractHireWithExcessMiles() {
+    enginetest::EnterPlan(QDate(2015, 4, 5));
+    NewCarOf180gFrom(QDate(2012, 4, 6));
+    Terms().setCHSelected(true);
+    Terms().setCHMonthlyCharge(350);
+    Terms().setCHServiceCharge(40);
+    Terms().setCHAnnualMileage(12000);
+    Terms().setCHExcessFirstMiles(2000);
+    Terms().setCHExcessFirstPence(0.08);
+    Terms().setCHExcessSecondPence(0.10);
+}
+
+// The own car on a personal contract purchase of 300 a month, 10,000 miles a year allowed of 15,000
+// driven: 1,000 at 6p, the rest at 8p; the own car's business miles paid at 55p, above the statutory rate.
+void ContractPurchaseWithExcessMiles() {
+    enginetest::EnterPlan(QDate(2013, 2, 15));
+    TheCar().setCarAvailableFrom(QDate(2011, 10, 1));
+    Terms().setPCPSelected(true);
+    Terms().setPCPMonthlyCharge(300);
+    Terms().setPCPAnnualMileage(10000);
+    Terms().setPCPExcessFirstMiles(1000);
+    Terms().setPCPExcessFirstPence(0.06);
+    Terms().setPCPExcessSecondPence(0.08);
+    Terms().setEROCBusinessMileageRate(0.55f);
+}
+
+// The own car's business miles paid at 25p, below the statutory rate: the employee gets relief on the
+// shortfall.
+void OwnCarRateBelowTheStatutoryRate() {
+    enginetest::EnterPlan(QDate(2014, 4, 5));
+    TheCar().setCarAvailableFrom(QDate(2011, 4, 6));
+    Terms().setEROCBusinessMileageRate(0.25f);
+    Terms().setEROCPrivateActualCost(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, WorkingsArithmetic,
+    ::testing::Values(PlanCase{"PurchaseWithPools", PurchaseWithPools},
+                      PlanCase{"PartYearsAndStatutoryRates", PartYearsAndStatutoryRates},
+                      PlanCase{"ContractHireWithExcessMiles", ContractHireWithExcessMiles},
+                      PlanCase{"ContractPurchaseWithExcessMiles", ContractPurchaseWithExcessMiles},
+                      PlanCase{"OwnCarRateBelowTheStatutoryRate", OwnCarRateBelowTheStatutoryRate}),
+    [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace reporttest
