@@ -4,6 +4,7 @@
 #include "calc/clsReport.h"
 #include "core/Globals.h"
 #include "core/StandardFunctions.h"
+#include "core/TaxYearRates.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
 #include "model/clsVehicle.h"
@@ -13,45 +14,11 @@
 
 #include <cmath>
 #include <optional>
-#include <span>
 
 namespace {
 
 bool CapApplies(const QDate& bought) {
-    return bought < QDate(2009, 4, 1);
-}
-
-// Cars bought before April 2009 for more than this had a pool of their own (CAA 2001 s.74 as then in force).
-constexpr double kExpensiveCar = 12000;
-
-// A car's expenditure is placed when it is bought: cars bought from April 2009 go to the main pool up to
-// the CO2 threshold of the purchase date and to the special rate pool above it; cars bought before keep
-// the rules of that time (the main rate with the annual limit) whatever their CO2. The 100 % first-year
-// allowance also goes by the purchase date's threshold.
-const QDate kPoolsByCo2From(2009, 4, 1);
-
-struct Co2Threshold {
-    QDate from; // purchases on or after this date
-    int32_t maxCo2;
-};
-
-// Main pool up to these emissions; none for purchases before kPoolsByCo2From.
-const Co2Threshold kMainPool[] = {
-    {QDate(2021, 4, 1), 50}, {QDate(2018, 4, 1), 110}, {QDate(2013, 4, 1), 130}, {kPoolsByCo2From, 160}};
-
-// 100 % first-year allowance up to these emissions; from April 2021 only for cars with no emissions,
-// which a plan cannot tell from a car without a figure.
-const Co2Threshold kFirstYear[] = {{QDate(2021, 4, 1), 0},   {QDate(2018, 4, 1), 50},
-                                   {QDate(2015, 4, 1), 75},  {QDate(2013, 4, 1), 95},
-                                   {QDate(2008, 4, 1), 110}, {QDate(2002, 4, 17), 120}};
-
-// The threshold in force on `bought`, or nullopt before the first.
-std::optional<int32_t> ThresholdOn(const QDate& bought, std::span<const Co2Threshold> table) {
-    for (const Co2Threshold& t : table) {
-        if (bought >= t.from)
-            return t.maxCo2;
-    }
-    return std::nullopt;
+    return bought < core::rates::ExpensiveCarRulesEnd();
 }
 
 // The emissions as entered; a plan that only carries the benefit figure uses that.
@@ -65,19 +32,17 @@ bool SpecialRatePool(const QDate& bought, int32_t co2) {
     return limit && co2 > *limit;
 }
 
-// Writing-down rate of the tax year starting in `year`, in percent.
 int32_t TableRate(int32_t year, bool specialRate) {
-    if (specialRate)
-        return year >= 2019 ? 6 : (year >= 2012 ? 8 : 10);
-    return year >= 2012 ? 18 : (year >= 2008 ? 20 : 25);
+    return core::rates::WritingDownRate(year, specialRate);
 }
 
 // Whether the 100 % first-year allowance applies: a car first registered from 17 April 2002, bought while
 // the allowance ran, within the CO2 limit of the purchase date. A car without a CO2 figure never
 // qualifies.
 bool FirstYearAllowance(const QDate& bought, int32_t co2, const QDate& registered) {
-    const auto limit = ThresholdOn(bought, kFirstYear);
-    return limit && registered >= QDate(2002, 4, 17) && co2 >= 1 && co2 <= *limit;
+    const auto limit = core::rates::FirstYearAllowanceMaxCo2(bought);
+    return limit && registered >= core::rates::FirstYearAllowanceRegisteredFrom() && co2 >= 1 &&
+           co2 <= *limit;
 }
 
 int32_t TaxYearOf(const QDate& date) {
@@ -99,11 +64,18 @@ bool calc::AllowanceCapApplies(const clsVehicle& car) {
 }
 
 bool calc::PooledCar(const QDate& bought, double expenditure) {
-    return !CapApplies(bought) || expenditure <= kExpensiveCar;
+    return !CapApplies(bought) || expenditure <= core::rates::kExpensiveCarLimit;
+}
+
+int32_t calc::AllowanceRatePercent(const clsVehicle& car, int32_t year) {
+    const QDate& bought = car.DatePurchased();
+    const int32_t co2 = Co2Of(car);
+    return FirstYearAllowance(bought, co2, car.RegDate()) ? 100
+                                                          : TableRate(year, SpecialRatePool(bought, co2));
 }
 
 std::optional<int32_t> calc::MainRateMaxCo2(const QDate& from) {
-    return ThresholdOn(from, kMainPool);
+    return core::rates::MainPoolMaxCo2(from);
 }
 
 double calc::TaxWrittenDownAtStart(double total, const QDate& bought, const QDate& from,
@@ -166,13 +138,9 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         if (car.NumberDaysAvailable() < 1)
             return;
 
-        const QDate& bought = car.DatePurchased();
-        const int32_t co2 = Co2Of(car);
-        int32_t rate = TableRate(car.FromTaxYear(), SpecialRatePool(bought, co2));
-        if (FirstYearAllowance(bought, co2, car.RegDate())) {
-            rate = 100;
+        const int32_t rate = calc::AllowanceRatePercent(car, car.FromTaxYear());
+        if (rate == 100)
             limit = rt::CLng(pool);
-        }
         report.setCommCCEmployerWDA(QString());
 
         const int16_t n = rt::CheckedInt16(car.TaxYearSelector() + 1);
@@ -184,7 +152,7 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         // A pooled car sold at the period's end: its sale value comes off the pool and the year's allowance
         // is given on what is left, which stays in the pool; a charge only when the sale value is more than
         // the pool (CAA 2001 ss.55, 56, 61).
-        const bool disposal = lastYear && calc::PooledCar(bought, expenditure);
+        const bool disposal = lastYear && calc::PooledCar(car.DatePurchased(), expenditure);
         const double sale = disposal ? e.ResidualValue(n) : 0;
         const double left = base - sale;
         // What the year's allowance is given on: the pool, less the sale value in the year of a sale.

@@ -4,6 +4,8 @@
 // allowance for low-emission cars, and the period's last year: the sale value off the main or special rate
 // pool, or the balancing allowance or charge of a car in a pool of its own.
 
+#include "core/TaxYearRates.h"
+
 #include <QDate>
 
 #include <cstdint>
@@ -15,7 +17,7 @@ class clsVehicle;
 namespace calc {
 
 // Cars bought before 1 April 2009 (or never given a purchase date) get at most this much a year.
-constexpr int32_t kAllowanceCap = 3000;
+constexpr int32_t kAllowanceCap = core::rates::kExpensiveCarAllowanceLimit;
 bool AllowanceCapApplies(const clsVehicle& car);
 
 // Whether a car's expenditure went into the main or special rate pool, which carries on after the car is
@@ -28,6 +30,10 @@ bool PooledCar(const QDate& bought, double expenditure);
 // annual limit that the period's own allowances follow for that purchase date and the car's CO2 figure
 // and registration; to pence.
 double TaxWrittenDownAtStart(double total, const QDate& bought, const QDate& from, const clsVehicle& car);
+
+// The allowance rate in percent the figures give the car in the tax year starting in `year`: 100 for the
+// first-year allowance, else the writing-down rate of its pool.
+int32_t AllowanceRatePercent(const clsVehicle& car, int32_t year);
 
 // The highest CO2 figure of a main-rate car bought, or hired, from `from`: 160 g/km from April 2009, 130
 // from April 2013, 110 from April 2018, 50 from April 2021; none before April 2009.

@@ -179,24 +179,33 @@ calc::CarCharge EmployeeFigures::AnnualCarCharge() {
     calc::CarCharge c;
     c.percent = E().PercentageCharge();
     c.listPrice = E().ListPriceTotal();
+    const int32_t year = car.FromTaxYear();
+    // To 2010/11 the price after capital contributions is capped (ITEPA 2003 s.121(1) step 4, EIM24440).
+    const int32_t cap = core::rates::HasRates(year) ? core::rates::RatesOf(year).listPriceCap : 0;
+    if (cap > 0 && c.listPrice > cap) {
+        c.uncappedPrice = c.listPrice;
+        c.listPrice = cap;
+    }
     c.privateUse = plan.EmpContributionToCar();
     // Payments for private use reduce the cash equivalent to nil, never below (ITEPA 2003 s.144(2)).
     c.cashEquivalent = std::max(0.0, rt::CheckedResult(c.percent / 100 * c.listPrice - c.privateUse));
     c.taxed = c.cashEquivalent;
 
-    const int32_t year = car.FromTaxYear();
     c.cashGivenUp = std::max(0.0, plan.EmpGrossAnnual() - plan.EmpContAsSalary());
-    if (year < 2017 || c.cashGivenUp <= 0)
+    using Rules = core::rates::OptionalRemunerationRules;
+    const Rules rules =
+        core::rates::HasRates(year) ? core::rates::RatesOf(year).optionalRemuneration : Rules::None;
+    if (rules == Rules::None || c.cashGivenUp <= 0)
         return c;
     // The plan holds no date of the arrangement: it is taken as made when the period starts, or when the
     // employer got a pre-existing car.
     c.madeOn = car.ExistingCar() ? car.NetBookValueDate() : car.CarAvailableFrom();
-    const bool rated = car.RegDate() >= QDate(1998, 1, 1) && !car.NoApprovedCo2();
-    if (rated && car.CO2EmissionActual() <= 75) {
+    const bool rated = car.RegDate() >= core::rates::Co2RulesStart() && !car.NoApprovedCo2();
+    if (rated && car.CO2EmissionActual() <= core::rates::kOptionalRemunerationMaxCo2Outside) {
         c.rule = OptionalRemuneration::LowEmission;
         return c;
     }
-    if (year < 2021 && c.madeOn < QDate(2017, 4, 6)) {
+    if (rules == Rules::ArrangementsFrom && c.madeOn < core::rates::OptionalRemunerationFrom()) {
         c.rule = OptionalRemuneration::Protected;
         return c;
     }

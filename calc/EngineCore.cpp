@@ -131,19 +131,26 @@ double EngineCore::EmployeeNIRate() {
 
 void EngineCore::CalculateNI() {
     try {
-        // Before the table's first year, or past the period: the last year's rates stand.
-        const std::optional<core::rates::NationalInsuranceRates> rates =
-            core::rates::NationalInsurance(Vehicle().FromTaxYear());
-        if (!rates)
+        // Past the period (year 0) the last year's rates stand; a year without a record raises.
+        const int32_t year = Vehicle().FromTaxYear();
+        if (year <= 0)
             return;
-        setEmployerNIRate(rates->employer);
+        core::rates::RatesOf(year);
+        const core::rates::NationalInsuranceRates rates = *core::rates::NationalInsurance(year);
+        setEmployerNIRate(rates.employer);
+        class1ARate_ = rates.class1A;
         if (CusAssumptions().IncomeTax() < 40)
-            setEmployeeNIRate(rates->employeeMain);
+            setEmployeeNIRate(rates.employeeMain);
         if (CusAssumptions().IncomeTax() >= 40)
-            setEmployeeNIRate(rates->employeeAboveUpper);
+            setEmployeeNIRate(rates.employeeAboveUpper);
     } catch (const rt::RuntimeError& e) {
         modMain::ReportError(e, QString::fromLatin1(ErrorLocation::CalculateNI));
     }
+}
+
+double EngineCore::Class1ARate() {
+    CalculateNI();
+    return class1ARate_;
 }
 
 double EngineCore::PercentageCharge() {

@@ -82,6 +82,8 @@ public:
     void setEmployerNIRate(double value) { employerNIRate_ = value; }
     double EmployeeNIRate();
     void setEmployeeNIRate(double value) { employeeNIRate_ = value; }
+    // Class 1A on the car and fuel benefits, of the selected year; runs CalculateNI first.
+    double Class1ARate();
     void CalculateNI();
 
     // Car-benefit percentage of the selected year; the Get runs DeterminePercentageCharge first.
@@ -209,6 +211,7 @@ private:
     int32_t totalNumberofDays_ = 0;
     double employerNIRate_ = 0;
     double employeeNIRate_ = 0;
+    double class1ARate_ = 0;
     double percentageCharge_ = 0;
     double vatScaleCharge_ = 0;
     double carBenefitCharge_ = 0;

@@ -5,6 +5,7 @@
 
 #include "core/BenefitTable.h"
 #include "core/PlanDatabase.h"
+#include "core/TaxYearRates.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsVehicle.h"
 #include "runtime/db/Database.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-const QDate kCo2RulesStart(1998, 1, 1); // cars registered earlier have no CO2 rating for benefit
 constexpr int32_t kHighestBand = 265;
-constexpr double kNoRulePercent = 37;
-constexpr int32_t kZeroRateStart = 2010; // the first tax year whose table has a row at 0 g/km
 
 // 2001/02: by business miles, a quarter less for a car four years old or more at the end of the year.
 double MileagePercent(int32_t businessMiles, bool fourYearsOld) {
@@ -32,19 +30,6 @@ double MileagePercent(int32_t businessMiles, bool fourYearsOld) {
     return fourYearsOld ? percent * 0.75 : percent;
 }
 
-// Engine-size band of a car without a usable CO2 figure; empty for a negative size.
-std::optional<double> EngineSizePercent(int16_t cc, double small, double medium) {
-    if (cc < 0)
-        return std::nullopt;
-    if (cc == 0)
-        return kNoRulePercent;
-    if (cc <= 1400)
-        return small;
-    if (cc <= 2000)
-        return medium;
-    return kNoRulePercent;
-}
-
 } // namespace
 
 void EngineCore::DeterminePercentageCharge() {
@@ -56,6 +41,9 @@ void EngineCore::DeterminePercentageCharge() {
         const int32_t businessMiles = CusAssumptions().BusinessMiles();
         const int16_t cc = car.CubicCapacity();
 
+        if (year < 2001)
+            return;
+        const core::rates::TaxYearRecord& rates = core::rates::RatesOf(year);
         {
             auto db = core::OpenPlanDatabase();
             const std::optional<int32_t> highest = core::HighestBand(*db, year);
@@ -63,31 +51,31 @@ void EngineCore::DeterminePercentageCharge() {
                 co2 = *highest;
         }
 
-        if (car.RegDate() < kCo2RulesStart)
+        const bool registeredBefore1998 = car.RegDate() < core::rates::Co2RulesStart();
+        if (registeredBefore1998)
             co2 = 0;
 
-        if (year == 2001) {
+        if (rates.byBusinessMiles) {
             setPercentageCharge(
                 MileagePercent(businessMiles, clsVehicle::FourYearsOldAtEndOfTaxYear(car.RegDate(), year)));
             return;
         }
-        if (year < 2001)
-            return;
 
         if (co2 == 0) {
+            // Without a CO2 figure the engine size decides (ITEPA 2003 ss.140-142); a car without one takes
+            // the top band of its kind. A negative size, or another fuel with a size, leaves the percentage.
+            const bool diesel = fuel == QLatin1String("Diesel");
+            const bool petrolOrDiesel = diesel || fuel == QLatin1String("Petrol");
             std::optional<double> percent;
-            if (car.RegDate() < kCo2RulesStart) {
-                percent = EngineSizePercent(cc, 18, 29);
-            } else if (car.NoApprovedCo2() && car.NoCC()) {
-                percent = kNoRulePercent;
+            if (registeredBefore1998) {
+                if (cc >= 0)
+                    percent = core::rates::EngineSizePercent(year, true, false, cc);
+            } else if (car.NoApprovedCo2() && (car.NoCC() || cc == 0)) {
+                percent = core::rates::EngineSizePercent(year, false, diesel, 0);
             } else if (car.NoApprovedCo2()) {
-                if (cc == 0)
-                    percent = kNoRulePercent;
-                else if (fuel == QLatin1String("Petrol"))
-                    percent = EngineSizePercent(cc, 18, 29);
-                else if (fuel == QLatin1String("Diesel"))
-                    percent = EngineSizePercent(cc, 21, 32);
-            } else if (year >= kZeroRateStart) {
+                if (petrolOrDiesel && cc > 0)
+                    percent = core::rates::EngineSizePercent(year, false, diesel, cc);
+            } else if (rates.zeroBandRow) {
                 percent = GetCarBenefitScaleCharge(0);
             }
             if (percent)
@@ -96,7 +84,7 @@ void EngineCore::DeterminePercentageCharge() {
         }
 
         if (co2 < 1 || co2 > kHighestBand) {
-            setPercentageCharge(kNoRulePercent);
+            setPercentageCharge(rates.benefitTopRate);
             return;
         }
 

@@ -27,28 +27,9 @@ FuelKind FuelKindOf(const QString& fuel) {
     return FuelKind::Other;
 }
 
-// Column of the engine-size tables: petrol up to 1400 cc, 1401 to 2000, above 2000; diesel up to 2000,
-// above 2000. Zero and negative sizes fall in the smallest band.
-int EngineSizeColumn(FuelKind kind, int16_t cc) {
-    if (kind == FuelKind::Petrol) {
-        return cc <= 1400 ? 0 : (cc <= 2000 ? 1 : 2);
-    }
-    return cc <= 2000 ? 3 : 4;
-}
-
-// The multiplier of the benefit percentage from 2003/04. Past the end of a period the car answers year 0,
-// which takes 2017/18's.
-int32_t FuelChargeMultiplier(int32_t year) {
-    return core::rates::FuelBenefitMultiplier(year).value_or(*core::rates::FuelBenefitMultiplier(2017));
-}
-
-double AnnualVatFuelScale(int32_t year, FuelKind kind, int16_t cc, int32_t co2) {
-    if (year >= 2001 && year <= 2006) {
-        return core::rates::EngineSizeVatFuelScale(year, EngineSizeColumn(kind, cc));
-    }
-    return rt::RoundHalfEven(core::rates::Co2FuelScaleCharge(year, co2) * core::rates::VatFraction(year) *
-                             100) /
-           100;
+// The tax year whose rules a position is charged by: past the end of the period (year 0) the last held.
+int32_t RulesYear(int32_t year) {
+    return year > 0 ? year : core::rates::kLastYear;
 }
 
 } // namespace
@@ -69,20 +50,19 @@ int32_t FuelFigures::FuelBenefitCharge(bool blnValue) {
                 // The VAT amount of the previous call stands.
                 result = 4200;
             } else {
-                const int32_t year = car.FromTaxYear();
-                if (year == 2001 || year == 2002) {
-                    result = core::rates::FlatFuelBenefitCharge(year, EngineSizeColumn(kind, cc));
+                const int32_t year = RulesYear(car.FromTaxYear());
+                const bool diesel = kind == FuelKind::Diesel;
+                const int32_t multiplier = core::rates::RatesOf(year).fuelMultiplier;
+                if (multiplier == 0) {
+                    result = core::rates::FlatFuelBenefitCharge(year, diesel, cc);
                 } else {
-                    result = rt::CLng(E().PercentageCharge() / 100 * FuelChargeMultiplier(year));
+                    result = rt::CLng(E().PercentageCharge() / 100 * multiplier);
                 }
-                E().setVATScaleCharge(AnnualVatFuelScale(year, kind, cc, car.CO2Emission()));
+                E().setVATScaleCharge(core::rates::VatFuelScaleVat(year, diesel, cc, car.CO2Emission()));
             }
         } else {
+            // No private fuel, no scale charge (VATA 1994 s.56), with or without a CO2 figure.
             E().setVATScaleCharge(0);
-        }
-        // From 2009/10 a car without a CO2 figure is charged by engine size, whoever pays for the fuel.
-        if (car.FromTaxYear() >= 2009 && car.CO2Emission() == 0) {
-            E().setVATScaleCharge(core::rates::NoCo2VatFuelScale(cc));
         }
     });
     return result;
@@ -138,7 +118,8 @@ double FuelFigures::VATScaleChargeCO() {
             const double amount =
                 kind == FuelKind::Other
                     ? 0.0
-                    : core::rates::EngineSizeVatFuelScale(2001, EngineSizeColumn(kind, car.CubicCapacity()));
+                    : core::rates::VatFuelScaleVat(core::rates::kFirstYear, kind == FuelKind::Diesel,
+                                                   car.CubicCapacity(), 0);
             result = car.DaysOfYearAvailable() / static_cast<double>(car.DaysInTaxYear()) * amount;
         }
     });
@@ -155,12 +136,12 @@ double FuelFigures::Class1ANIC() {
         const int32_t fuelCharge = E().FuelBenefitCharge(plan.ERCCPrivateActualCost());
         const double value = d / y *
                              ((E().FuelBenefitCharge(plan.ERCCPrivateActualCost()) + E().CarBenefitCharge()) *
-                              E().EmployerNIRate());
+                              E().Class1ARate());
         result = value;
         E().Report().setCommCCEmployerClass1A("(" + rt::Format(fuelCharge, "##,#0.00") + " + " +
                                               rt::Format(E().CarBenefitCharge(), "##,#0.00") + ") x " +
-                                              rt::Str(E().EmployerNIRate() * 100) + "% x (" + rt::Str(d) +
-                                              "/" + rt::Str(y) + ")" + " = " + rt::Format(value, "##,#0.00"));
+                                              rt::Str(E().Class1ARate() * 100) + "% x (" + rt::Str(d) + "/" +
+                                              rt::Str(y) + ")" + " = " + rt::Format(value, "##,#0.00"));
     });
     return result;
 }

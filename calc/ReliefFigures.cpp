@@ -3,6 +3,7 @@
 #include "calc/AllowanceFigures.h"
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
+#include "core/TaxYearRates.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
 #include "model/clsVehicle.h"
@@ -14,15 +15,10 @@
 
 namespace {
 
-// Hire of a car first registered and first made available from this date qualifies in full when its
-// emissions are low enough.
-const QDate kLowEmissionCarsFrom(2002, 4, 17);
-constexpr int32_t kLowEmissionMaxCo2 = 120;
-// From 2009/10 the rental of a car above the main-rate CO2 limit of the hire's start is restricted; a
-// hire begun earlier is held to the first limit.
-constexpr int32_t kFirstFullReliefMaxCo2 = 160;
-constexpr double kRestrictedHireRatio = 0.85;
-constexpr double kHireRelievedPrice = 12000;
+using core::rates::kFirstHireRestrictionMaxCo2;
+using core::rates::kHireRelievedPrice;
+using core::rates::kLowEmissionHireMaxCo2;
+using core::rates::kRestrictedHireShare;
 
 QString Pounds(double value) {
     return rt::Format(value, QStringLiteral("#0.00"));
@@ -72,15 +68,15 @@ namespace calc {
 
 double HireRatio(int32_t year, double listPrice, const QDate& regDate, const QDate& availableFrom,
                  int32_t co2) {
-    if (year >= 2009) {
-        const int32_t limit = calc::MainRateMaxCo2(availableFrom).value_or(kFirstFullReliefMaxCo2);
-        return co2 >= 1 && co2 <= limit ? 1 : kRestrictedHireRatio;
+    if (year >= core::rates::kHireRestrictionByCo2From) {
+        const int32_t limit = calc::MainRateMaxCo2(availableFrom).value_or(kFirstHireRestrictionMaxCo2);
+        return co2 >= 1 && co2 <= limit ? 1 : kRestrictedHireShare;
     }
     if (listPrice <= kHireRelievedPrice)
         return 1;
-    const bool lowEmissionCar = regDate.isValid() && availableFrom.isValid() &&
-                                regDate >= kLowEmissionCarsFrom && availableFrom >= kLowEmissionCarsFrom &&
-                                co2 >= 1 && co2 <= kLowEmissionMaxCo2;
+    const bool lowEmissionCar =
+        regDate.isValid() && availableFrom.isValid() && regDate >= core::rates::LowEmissionHireFrom() &&
+        availableFrom >= core::rates::LowEmissionHireFrom() && co2 >= 1 && co2 <= kLowEmissionHireMaxCo2;
     if (lowEmissionCar)
         return 1;
     return (kHireRelievedPrice + (listPrice - kHireRelievedPrice) / 2) / listPrice;

@@ -97,10 +97,9 @@ double clsReport::EmployeeRate() {
     int32_t endYear = 2010;
     if (end.isValid())
         endYear = end < QDate(end.year(), 4, 6) ? end.year() - 1 : end.year();
-    const std::optional<core::rates::NationalInsuranceRates> rates = core::rates::NationalInsurance(endYear);
-    double niPart = 0;
-    if (rates)
-        niPart = plan.IncomeTax() >= 40 ? rates->employeeAboveUpper : rates->employeeMain;
+    const core::rates::NationalInsuranceRates rates =
+        *core::rates::NationalInsurance(core::rates::RatesOf(endYear).year); // a year without a record raises
+    const double niPart = plan.IncomeTax() >= 40 ? rates.employeeAboveUpper : rates.employeeMain;
     return FourDecimals(1 - (static_cast<double>(plan.IncomeTax()) / 100 + niPart));
 }
 
@@ -111,6 +110,10 @@ QString clsReport::CommCarBenefit() {
     const int32_t yearDays = engine_.Vehicle().DaysInTaxYear();
     const float incomeTax = engine_.CusAssumptions().IncomeTax();
     QString charged = rt::Str(c.percent) + QStringLiteral("% x ") + Money(c.listPrice);
+    // A capped price is said after the arithmetic, which uses the cap.
+    const QString capped = c.uncappedPrice > 0 ? QStringLiteral("; the price of ") + Money(c.uncappedPrice) +
+                                                     QStringLiteral(" is capped at ") + Money(c.listPrice)
+                                               : QString();
     double beforePrivateUse = c.percent / 100 * c.listPrice;
     if (c.cashTaxed) {
         charged = Money(c.cashGivenUp);
@@ -145,7 +148,7 @@ QString clsReport::CommCarBenefit() {
                               : QString();
     return QStringLiteral("((") + charged + QStringLiteral(") - ") + Money(takenOff) +
            QStringLiteral(") x ") + share + QStringLiteral(" x ") + rt::Str(incomeTax) +
-           QStringLiteral("% = ") + rt::Format(benefit, QStringLiteral("#,0.00")) + floor +
+           QStringLiteral("% = ") + rt::Format(benefit, QStringLiteral("#,0.00")) + capped + floor +
            OptionalRemunerationReason(c);
 }
 

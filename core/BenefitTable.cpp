@@ -1,5 +1,6 @@
 #include "core/BenefitTable.h"
 
+#include "core/TaxYearRates.h"
 #include "runtime/db/Database.h"
 
 #include <QVariant>
@@ -13,8 +14,6 @@ namespace {
 using rt::db::RecordsetType;
 
 constexpr int32_t kHighestBand = 265;
-constexpr int32_t kNoRulePercent = 37;
-constexpr int32_t kZeroRateStart = 2010; // the first tax year whose table has a row at 0 g/km
 
 // The single value of a one-row aggregate query, empty when it is Null.
 std::optional<int32_t> ScalarLong(rt::db::Database& db, const QString& sql, const QVariantList& params) {
@@ -32,12 +31,14 @@ std::optional<int32_t> HighestBand(rt::db::Database& db, int32_t year) {
 }
 
 int32_t BandedCo2(int32_t year, int32_t co2, int32_t actual) {
-    // 2008/09 to 2011/12: the 10 % band is for an entered figure of 120 g/km or less, not rounded
-    // down; 121 to 124 g/km are on the normal scale. From 2010/11, when 0 g/km got a rate of its own,
-    // the entered figure is banded before the table is read, so that no figure above 0 reads it.
-    if (year >= 2008 && year <= 2011 && co2 >= 120 && co2 < 125 && actual > 120)
+    using core::rates::LowBands;
+    const core::rates::TaxYearRecord& rates = core::rates::RatesOf(year);
+    // The 10 % band is for an entered figure of 120 g/km or less, not rounded down; 121 to 124 g/km are on
+    // the normal scale. Where the low bands have rows of their own, the entered figure is banded before the
+    // table is read, so that no figure above 0 reads the row at 0.
+    if (rates.exactTenPercent && co2 >= 120 && co2 < 125 && actual > 120)
         co2 = 125;
-    if (year >= kZeroRateStart && year <= 2019) {
+    if (rates.lowBands == LowBands::FiftySeventyFive9499) {
         if (actual <= 50)
             co2 = 50;
         else if (actual <= 75)
@@ -46,7 +47,7 @@ int32_t BandedCo2(int32_t year, int32_t co2, int32_t actual) {
             co2 = 94;
         else if (actual <= 99)
             co2 = 99;
-    } else if (year >= 2020) {
+    } else if (rates.lowBands == LowBands::OneToFiftyThenByFives) {
         // The row at 1 g/km holds 1-50 g/km.
         if (actual <= 50)
             co2 = 1;
@@ -59,13 +60,11 @@ int32_t BandedCo2(int32_t year, int32_t co2, int32_t actual) {
 int32_t BenefitTablePercentage(rt::db::Database& db, int32_t year, bool petrol, int32_t co2) {
     const QString rateColumn = petrol ? QStringLiteral("TaxPetrol") : QStringLiteral("TaxDiesel");
 
-    // Years past the table use its last year, one point more for each year beyond it.
-    const std::optional<int32_t> lastTableYear =
-        ScalarLong(db, QStringLiteral("SELECT MAX(YearStart) FROM tblPostBenefit"), {});
-    const int32_t tableYear = lastTableYear && year > *lastTableYear ? *lastTableYear : year;
+    // A year without a record is refused, never guessed from the years before it.
+    const int32_t topRate = core::rates::RatesOf(year).benefitTopRate;
 
     auto lowest = db.OpenRecordset(QStringLiteral("SELECT MIN(Co2) FROM tblPostBenefit WHERE YearStart = ?"),
-                                   RecordsetType::Snapshot, {tableYear});
+                                   RecordsetType::Snapshot, {year});
     const int16_t lowestBand = lowest->FieldAt(0).AsInteger(); // a year without rows raises 94
     lowest.reset();
 
@@ -73,23 +72,21 @@ int32_t BenefitTablePercentage(rt::db::Database& db, int32_t year, bool petrol, 
     if (co2 >= 1 && co2 < lowestBand) {
         auto rs = db.OpenRecordset(QStringLiteral("SELECT MIN(") + rateColumn +
                                        QStringLiteral(") FROM tblPostBenefit WHERE YearStart = ?"),
-                                   RecordsetType::Snapshot, {tableYear});
+                                   RecordsetType::Snapshot, {year});
         result = rs->FieldAt(0).AsLong();
     } else if (co2 < lowestBand || co2 > kHighestBand) {
-        result = static_cast<int32_t>(kNoRulePercent);
+        result = topRate;
     } else {
-        const std::optional<int32_t> highest = HighestBand(db, tableYear);
+        const std::optional<int32_t> highest = HighestBand(db, year);
         if (highest && co2 > *highest)
             co2 = *highest;
         auto rs = db.OpenRecordset(QStringLiteral("SELECT YearStart, CO2, TaxPetrol, TaxDiesel FROM "
                                                   "tblPostBenefit WHERE YearStart = ? AND Co2 <= ? "
                                                   "ORDER BY Co2 DESC"),
-                                   RecordsetType::Snapshot, {tableYear, co2});
+                                   RecordsetType::Snapshot, {year, co2});
         if (!rs->AtEOF())
             result = rs->Fields(rateColumn).AsLong();
     }
-    if (tableYear < year)
-        result += year - tableYear;
     return result;
 }
 

@@ -19,10 +19,10 @@ std::optional<int32_t> HighestBand(rt::db::Database& db, int32_t year);
 // plan entry window does), banded by the tax year's rules on the entered figure.
 int32_t BandedCo2(int32_t year, int32_t co2, int32_t actual);
 
-// The whole-number percentage of the tax year for a banded CO2 figure and fuel. A year past the table
-// takes its last year, one point more for each year beyond it; a figure above the highest band reads the
-// highest; one from 1 below the lowest band takes the lowest rate; any other figure outside 1 to 265, 37.
-// A year without rows raises 94.
+// The whole-number percentage of the tax year for a banded CO2 figure and fuel. A figure above the highest
+// band reads the highest; one from 1 below the lowest band takes the lowest rate; any other figure outside
+// 1 to 265, the year's top rate. A year without a record raises 5 with a message naming it; a year
+// without rows raises 94.
 int32_t BenefitTablePercentage(rt::db::Database& db, int32_t year, bool petrol, int32_t co2);
 
 } // namespace core

@@ -1,195 +1,526 @@
 #include "core/TaxYearRates.h"
 
+#include "runtime/error/RuntimeError.h"
 #include "runtime/num/Rounding.h"
 
-#include <QDate>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <utility>
+#include <span>
 
 namespace core::rates {
 
 namespace {
 
-// Rates in tenths of a percent, so that each divides out to the same double as its decimal.
-struct NationalInsuranceRow {
-    int32_t fromYear;
-    int employer, employeeMain, employeeAboveUpper;
+// clang-format off
+// One row per tax year. Fields in the order of TaxYearRecord: year, source; NI employer, Class 1A, employee
+// main, employee above the upper limit (tenths of a percent); by business miles, top rate, diesel
+// supplement, registered before 1998, no approved figure (petrol); zero row, exact 10 % band, low bands,
+// price cap, optional remuneration; flat fuel charges, fuel multiplier; VAT by engine size; VAT fuel scale
+// by CO2 row; main and special pool rates; mileage rates.
+constexpr TaxYearRecord kYears[] = {
+    {2001,
+     "NI: SSCBA 1992 ss.8-10 (11.9 %, 10 %). Benefit by business miles: ICTA 1988 Sch 6 as it "
+     "stood; price cap s.168A. Fuel: ICTA 1988 s.158 flat charges. VAT fuel scale: VAT Notice "
+     "700/64 from 6 April 2001. Allowances: CAA 2001 s.56 (25 %). Mileage: ICTA 1988 s.197AD "
+     "(FA 2001 Sch 12).",
+     119, 119, 100, 0,
+     true, 35, 0, {0, 0, 0}, {0, 0, 0},
+     false, false, LowBands::None, 80000, OptionalRemunerationRules::None,
+     {1930, 2460, 3620, 2460, 3620}, 0,
+     {144.46, 183.19, 270.31, 134.04, 170.53},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     25, 0, {{{0.40f, 0.25f, 4000}, {0.45f, 0.25f, 4000}, {0.63f, 0.36f, 4000}}}},
+    {2002,
+     "NI: SSCBA 1992 ss.8-10 (11.8 %, 10 %). Benefit: ICTA 1988 Sch 6 (FA 2000 Sch 11), "
+     "EIM24650, EIM24950; cap EIM24440. Fuel: ICTA 1988 s.158 flat charges. VAT fuel scale: "
+     "VAT Notice 700/64. Allowances: CAA 2001 s.56. Mileage: ICTA 1988 s.197AD (FA 2001 "
+     "Sch 12).",
+     118, 118, 100, 0,
+     false, 35, 3, {15, 22, 32}, {15, 25, 35},
+     false, false, LowBands::None, 80000, OptionalRemunerationRules::None,
+     {2240, 2850, 4200, 2850, 4200}, 0,
+     {144.46, 183.19, 270.31, 134.04, 170.53},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+    {2003,
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
+     "VAT fuel scale: VAT Notice 700/64. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
+     128, 128, 110, 10,
+     false, 35, 3, {15, 22, 32}, {15, 25, 35},
+     false, false, LowBands::None, 80000, OptionalRemunerationRules::None,
+     {0, 0, 0, 0, 0}, 14400,
+     {144.46, 183.19, 270.31, 134.04, 170.53},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+    {2004,
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
+     "VAT fuel scale: VAT Notice 700/64. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
+     128, 128, 110, 10,
+     false, 35, 3, {15, 22, 32}, {15, 25, 35},
+     false, false, LowBands::None, 80000, OptionalRemunerationRules::None,
+     {0, 0, 0, 0, 0}, 14400,
+     {138.51, 175.00, 257.65, 128.82, 163.08},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+    {2005,
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
+     "VAT fuel scale: VAT Notice 700/64. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
+     128, 128, 110, 10,
+     false, 35, 3, {15, 22, 32}, {15, 25, 35},
+     false, false, LowBands::None, 80000, OptionalRemunerationRules::None,
+     {0, 0, 0, 0, 0}, 14400,
+     {146.70, 185.43, 272.55, 140.74, 178.72},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+    {2006,
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
+     "VAT fuel scale: VAT Notice 700/64. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
+     128, 128, 110, 10,
+     false, 35, 3, {15, 22, 32}, {15, 25, 35},
+     false, false, LowBands::None, 80000, OptionalRemunerationRules::None,
+     {0, 0, 0, 0, 0}, 14400,
+     {163.09, 206.28, 303.09, 154.89, 197.34},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+    {2007,
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
+     "VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2007. Allowances: CAA 2001 s.56. "
+     "Mileage: ITEPA 2003 s.230.",
+     128, 128, 110, 10,
+     false, 35, 3, {15, 22, 32}, {15, 25, 35},
+     false, false, LowBands::None, 80000, OptionalRemunerationRules::None,
+     {0, 0, 0, 0, 0}, 14400,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {730, 730, 730, 730, 730, 780, 830, 880, 925, 975, 1025, 1075, 1120, 1170, 1220, 1270, 1315, 1365, 1415, 1465, 1510, 1560, 1610, 1660, 1705},
+     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+    {2008,
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
+     "VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2008. Allowances: CAA 2001 s.56, "
+     "s.104D. Mileage: ITEPA 2003 s.230.",
+     128, 128, 110, 10,
+     false, 35, 3, {15, 22, 32}, {15, 25, 35},
+     false, true, LowBands::None, 80000, OptionalRemunerationRules::None,
+     {0, 0, 0, 0, 0}, 16900,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {555, 830, 830, 830, 885, 940, 995, 1050, 1105, 1160, 1215, 1270, 1325, 1380, 1435, 1490, 1545, 1605, 1660, 1715, 1770, 1825, 1880, 1935, 1935},
+     20, 10, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+    {2009,
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
+     "VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2009. Allowances: CAA 2001 s.56, "
+     "s.104D. Mileage: ITEPA 2003 s.230.",
+     128, 128, 110, 10,
+     false, 35, 3, {15, 22, 32}, {15, 25, 35},
+     false, true, LowBands::None, 80000, OptionalRemunerationRules::None,
+     {0, 0, 0, 0, 0}, 16900,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {505, 755, 755, 755, 805, 855, 905, 960, 1010, 1060, 1110, 1160, 1210, 1260, 1310, 1360, 1410, 1465, 1515, 1565, 1615, 1665, 1715, 1765, 1765},
+     20, 10, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+    {2010,
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
+     "VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2010. Allowances: CAA 2001 s.56, "
+     "s.104D. Mileage: ITEPA 2003 s.230.",
+     128, 128, 110, 10,
+     false, 35, 3, {15, 22, 32}, {15, 25, 35},
+     true, true, LowBands::FiftySeventyFive9499, 80000, OptionalRemunerationRules::None,
+     {0, 0, 0, 0, 0}, 18000,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {570, 850, 850, 910, 965, 1020, 1080, 1135, 1190, 1250, 1305, 1360, 1420, 1475, 1530, 1590, 1645, 1705, 1760, 1815, 1875, 1930, 1985, 1985, 1985},
+     20, 10, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+    {2011,
+     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 35 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
+     "1994 s.57, HMRC table from 1 May 2011. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA "
+     "2003 s.230, FA 2011 s.48.",
+     138, 138, 120, 20,
+     false, 35, 3, {15, 22, 32}, {15, 25, 35},
+     true, true, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None,
+     {0, 0, 0, 0, 0}, 18800,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {630, 945, 1010, 1070, 1135, 1200, 1260, 1325, 1385, 1450, 1515, 1575, 1640, 1705, 1765, 1830, 1890, 1955, 2020, 2080, 2145, 2205, 2205, 2205, 2205},
+     20, 10, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+    {2012,
+     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 35 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
+     "1994 s.57, HMRC table from 1 May 2012. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA "
+     "2003 s.230, FA 2011 s.48.",
+     138, 138, 120, 20,
+     false, 35, 3, {15, 22, 32}, {15, 25, 35},
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None,
+     {0, 0, 0, 0, 0}, 20200,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {665, 1000, 1065, 1135, 1200, 1270, 1335, 1400, 1470, 1535, 1600, 1670, 1735, 1800, 1870, 1935, 2000, 2070, 2135, 2200, 2270, 2335, 2335, 2335, 2335},
+     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+    {2013,
+     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 35 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
+     "1994 s.57, HMRC table from 1 May 2013. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA "
+     "2003 s.230, FA 2011 s.48.",
+     138, 138, 120, 20,
+     false, 35, 3, {15, 22, 32}, {15, 25, 35},
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None,
+     {0, 0, 0, 0, 0}, 21100,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {675, 1010, 1080, 1145, 1215, 1280, 1350, 1415, 1485, 1550, 1620, 1685, 1755, 1820, 1890, 1955, 2025, 2090, 2160, 2225, 2295, 2360, 2360, 2360, 2360},
+     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+    {2014,
+     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 35 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
+     "1994 s.57, HMRC table from 1 May 2014. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA "
+     "2003 s.230, FA 2011 s.48.",
+     138, 138, 120, 20,
+     false, 35, 3, {15, 22, 32}, {15, 25, 35},
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None,
+     {0, 0, 0, 0, 0}, 21700,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {627, 939, 1004, 1064, 1129, 1190, 1255, 1315, 1381, 1441, 1506, 1567, 1632, 1692, 1757, 1818, 1883, 1943, 2008, 2069, 2134, 2194, 2194, 2194, 2194},
+     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+    {2015,
+     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 37 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
+     "1994 s.57, HMRC table from 1 May 2015. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA "
+     "2003 s.230, FA 2011 s.48.",
+     138, 138, 120, 20,
+     false, 37, 3, {15, 22, 32}, {15, 25, 37},
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None,
+     {0, 0, 0, 0, 0}, 22100,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {536, 802, 857, 909, 965, 1016, 1072, 1123, 1179, 1231, 1286, 1338, 1393, 1445, 1501, 1552, 1608, 1660, 1715, 1767, 1822, 1874, 1874, 1874, 1874},
+     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+    {2016,
+     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 37 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
+     "1994 s.57, HMRC table from 1 May 2016. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA "
+     "2003 s.230, FA 2011 s.48.",
+     138, 138, 120, 20,
+     false, 37, 3, {16, 27, 37}, {16, 27, 37},
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None,
+     {0, 0, 0, 0, 0}, 22200,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {467, 699, 747, 792, 841, 886, 934, 979, 1028, 1073, 1121, 1166, 1214, 1259, 1308, 1353, 1401, 1446, 1495, 1540, 1588, 1633, 1633, 1633, 1633},
+     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+    {2017,
+     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 37 %), EIM24950, EIM24975; optional remuneration s.69A, EIM44030. Fuel: ITEPA 2003 "
+     "s.150, EIM25580. VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2017. Allowances: "
+     "CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230, FA 2011 s.48.",
+     138, 138, 120, 20,
+     false, 37, 3, {18, 29, 37}, {18, 29, 37},
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::ArrangementsFrom,
+     {0, 0, 0, 0, 0}, 22600,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {563, 842, 901, 955, 1013, 1068, 1126, 1180, 1239, 1293, 1351, 1405, 1464, 1518, 1577, 1631, 1689, 1743, 1802, 1856, 1914, 1969, 1969, 1969, 1969},
+     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+    {2018,
+     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 37 %), EIM24950, EIM24975; optional remuneration s.69A, EIM44030. Fuel: ITEPA 2003 "
+     "s.150, EIM25580. VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2018. Allowances: "
+     "CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230, FA 2011 s.48.",
+     138, 138, 120, 20,
+     false, 37, 4, {20, 31, 37}, {20, 31, 37},
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::ArrangementsFrom,
+     {0, 0, 0, 0, 0}, 23400,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {562, 842, 900, 954, 1013, 1067, 1125, 1179, 1238, 1292, 1350, 1404, 1463, 1517, 1575, 1630, 1688, 1742, 1801, 1855, 1913, 1967, 1967, 1967, 1967},
+     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+    {2019,
+     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 37 %), EIM24950, EIM24975; optional remuneration s.69A, EIM44030. Fuel: ITEPA 2003 "
+     "s.150, EIM25580. VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2019. Allowances: "
+     "CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230, FA 2011 s.48.",
+     138, 138, 120, 20,
+     false, 37, 4, {23, 34, 37}, {23, 34, 37},
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::ArrangementsFrom,
+     {0, 0, 0, 0, 0}, 24100,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {592, 886, 947, 1004, 1066, 1123, 1184, 1241, 1303, 1360, 1421, 1478, 1540, 1597, 1658, 1715, 1777, 1834, 1895, 1952, 2014, 2071, 2071, 2071, 2071},
+     18, 6, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+    {2020,
+     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 37 %), EIM24950, EIM24975; optional remuneration s.69A, EIM44030. Fuel: ITEPA 2003 "
+     "s.150, EIM25580. VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2020. Allowances: "
+     "CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230, FA 2011 s.48.",
+     138, 138, 120, 20,
+     false, 37, 4, {24, 35, 37}, {24, 35, 37},
+     true, false, LowBands::OneToFiftyThenByFives, 0, OptionalRemunerationRules::ArrangementsFrom,
+     {0, 0, 0, 0, 0}, 24500,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {581, 870, 930, 986, 1047, 1103, 1163, 1219, 1279, 1335, 1396, 1452, 1512, 1568, 1628, 1684, 1745, 1801, 1861, 1917, 1977, 2033, 2033, 2033, 2033},
+     18, 6, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+    {2021,
+     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
+     "(top 37 %), EIM24950, EIM24975; optional remuneration s.69A, EIM44030. Fuel: ITEPA 2003 "
+     "s.150, EIM25580. VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2021. Allowances: "
+     "CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230, FA 2011 s.48.",
+     138, 138, 120, 20,
+     false, 37, 4, {24, 35, 37}, {24, 35, 37},
+     true, false, LowBands::OneToFiftyThenByFives, 0, OptionalRemunerationRules::AllArrangements,
+     {0, 0, 0, 0, 0}, 24600,
+     {0.00, 0.00, 0.00, 0.00, 0.00},
+     {585, 875, 936, 992, 1053, 1109, 1170, 1226, 1287, 1343, 1404, 1460, 1521, 1577, 1638, 1694, 1755, 1811, 1872, 1928, 1989, 2045, 2045, 2045, 2045},
+     18, 6, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
 };
+// clang-format on
 
-// Social Security Contributions and Benefits Act 1992 ss.8, 9 and 10 as amended year by year; HMRC's
-// National Insurance rates and allowances of each year. Class 1A is charged at the secondary Class 1 rate
-// (s.10(5)).
-constexpr NationalInsuranceRow kNationalInsurance[] = {
-    {2000, 122, 100, 0},  // 2000/01
-    {2001, 119, 100, 0},  // 2001/02
-    {2002, 118, 100, 0},  // 2002/03
-    {2003, 128, 110, 10}, // 2003/04 to 2010/11: the 1 % above the upper limit, NIC Act 2002 ss.1-3
-    {2011, 138, 120, 20}, // 2011/12 on: National Insurance Contributions Act 2011 ss.1, 2
-};
+static_assert(std::size(kYears) == kLastYear - kFirstYear + 1);
+constexpr bool YearsInOrder() {
+    for (std::size_t i = 0; i < std::size(kYears); ++i)
+        if (kYears[i].year != kFirstYear + static_cast<int32_t>(i))
+            return false;
+    return true;
+}
+static_assert(YearsInOrder());
 
-// Flat fuel benefit charges by engine size (ICTA 1988 Sch 6A as it stood), 2001/02 and 2002/03.
-constexpr int32_t kFlatFuelCharge[2][5] = {
-    {1930, 2460, 3620, 2460, 3620}, // 2001/02
-    {2240, 2850, 4200, 2850, 4200}, // 2002/03
-};
-
-// ITEPA 2003 s.150 and its amendments; HMRC's car fuel benefit charge multipliers (EIM25580).
-constexpr std::pair<int32_t, int32_t> kFuelBenefitMultiplier[] = {
-    {2003, 14400}, // 2003/04 to 2007/08
-    {2008, 16900}, // 2008/09 and 2009/10
-    {2010, 18000}, {2011, 18800}, {2012, 20200}, {2013, 21100}, {2014, 21700}, {2015, 22100},
-    {2016, 22200}, {2017, 22600}, {2018, 23400}, {2019, 24100}, {2020, 24500}, {2021, 24600}, // 2021/22
-};
-
-// HMRC's VAT fuel scale charges by engine size (VAT Notice 700/64), the VAT itself, 2001/02 to 2006/07.
-constexpr double kEngineSizeVat[6][5] = {
-    {144.46, 183.19, 270.31, 134.04, 170.53}, // 2001/02
-    {144.46, 183.19, 270.31, 134.04, 170.53}, // 2002/03
-    {144.46, 183.19, 270.31, 134.04, 170.53}, // 2003/04
-    {138.51, 175.00, 257.65, 128.82, 163.08}, // 2004/05
-    {146.70, 185.43, 272.55, 140.74, 178.72}, // 2005/06
-    {163.09, 206.28, 303.09, 154.89, 197.34}, // 2006/07
-};
-
-// HMRC's VAT fuel scale charges by CO2 band from 1 May 2007 (VAT Notice 700/64 of each year), the
-// 12-month charge with VAT: columns 2007/08 to 2016/17, then 2017/18, which serves every later year.
-constexpr int kCo2FirstKey = 120;
-constexpr int kCo2LastKey = 240;
-constexpr int kCo2Rows = (kCo2LastKey - kCo2FirstKey) / 5 + 1;
-constexpr int kCo2Years = 11;
-constexpr int kCo2ScaleCharge[kCo2Rows][kCo2Years] = {
-    {730, 555, 505, 570, 630, 665, 675, 627, 536, 467, 563},            // 120 or less
-    {730, 830, 755, 850, 945, 1000, 1010, 939, 802, 699, 842},          // 125
-    {730, 830, 755, 850, 1010, 1065, 1080, 1004, 857, 747, 901},        // 130
-    {730, 830, 755, 910, 1070, 1135, 1145, 1064, 909, 792, 955},        // 135
-    {730, 885, 805, 965, 1135, 1200, 1215, 1129, 965, 841, 1013},       // 140
-    {780, 940, 855, 1020, 1200, 1270, 1280, 1190, 1016, 886, 1068},     // 145
-    {830, 995, 905, 1080, 1260, 1335, 1350, 1255, 1072, 934, 1126},     // 150
-    {880, 1050, 960, 1135, 1325, 1400, 1415, 1315, 1123, 979, 1180},    // 155
-    {925, 1105, 1010, 1190, 1385, 1470, 1485, 1381, 1179, 1028, 1239},  // 160
-    {975, 1160, 1060, 1250, 1450, 1535, 1550, 1441, 1231, 1073, 1293},  // 165
-    {1025, 1215, 1110, 1305, 1515, 1600, 1620, 1506, 1286, 1121, 1351}, // 170
-    {1075, 1270, 1160, 1360, 1575, 1670, 1685, 1567, 1338, 1166, 1405}, // 175
-    {1120, 1325, 1210, 1420, 1640, 1735, 1755, 1632, 1393, 1214, 1464}, // 180
-    {1170, 1380, 1260, 1475, 1705, 1800, 1820, 1692, 1445, 1259, 1518}, // 185
-    {1220, 1435, 1310, 1530, 1765, 1870, 1890, 1757, 1501, 1308, 1577}, // 190
-    {1270, 1490, 1360, 1590, 1830, 1935, 1955, 1818, 1552, 1353, 1631}, // 195
-    {1315, 1545, 1410, 1645, 1890, 2000, 2025, 1883, 1608, 1401, 1689}, // 200
-    {1365, 1605, 1465, 1705, 1955, 2070, 2090, 1943, 1660, 1446, 1743}, // 205
-    {1415, 1660, 1515, 1760, 2020, 2135, 2160, 2008, 1715, 1495, 1802}, // 210
-    {1465, 1715, 1565, 1815, 2080, 2200, 2225, 2069, 1767, 1540, 1856}, // 215
-    {1510, 1770, 1615, 1875, 2145, 2270, 2295, 2134, 1822, 1588, 1914}, // 220
-    {1560, 1825, 1665, 1930, 2205, 2335, 2360, 2194, 1874, 1633, 1969}, // 225
-    {1610, 1880, 1715, 1985, 2205, 2335, 2360, 2194, 1874, 1633, 1969}, // 230
-    {1660, 1935, 1765, 1985, 2205, 2335, 2360, 2194, 1874, 1633, 1969}, // 235
-    {1705, 1935, 1765, 1985, 2205, 2335, 2360, 2194, 1874, 1633, 1969}, // 240 or more
-};
-
-// The standard rate and its changes: 17.5 %; 15 % from 1 December 2008 (Value Added Tax (Change of Rate)
-// Order 2008); 17.5 % again from 1 January 2010; 20 % from 4 January 2011 (Finance (No. 2) Act 2010 s.3).
+// The standard rate and its changes: 17.5 % from 1 April 1991 (FA 1991 s.13); 15 % from 1 December 2008
+// (Value Added Tax (Change of Rate) Order 2008); 17.5 % again from 1 January 2010; 20 % from 4 January
+// 2011 (Finance (No. 2) Act 2010 s.3).
 struct VatPeriod {
     QDate from;
-    double fraction; // r / (1 + r)
+    int rateTenths; // tenths of a percent
 };
 const VatPeriod kVatPeriods[] = {
-    {QDate(1991, 4, 1), 7.0 / 47.0},
-    {QDate(2008, 12, 1), 3.0 / 23.0},
-    {QDate(2010, 1, 1), 7.0 / 47.0},
-    {QDate(2011, 1, 4), 1.0 / 6.0},
+    {QDate(1991, 4, 1), 175},
+    {QDate(2008, 12, 1), 150},
+    {QDate(2010, 1, 1), 175},
+    {QDate(2011, 1, 4), 200},
 };
 
-// Approved mileage allowance payments (ITEPA 2003 s.230): 2001/02 by engine size for the first 4,000
-// business miles (Finance Act 2001 Sch 12); from 2002/03 40p for the first 10,000 miles, 45p from 2011/12
-// (Finance Act 2011 s.48); 25p above. Rows of one year are tried in order; ccTo 0 is any engine.
-struct MileageRow {
-    int32_t fromYear;
-    int16_t ccFrom, ccTo;
-    MileageRates rates;
+double RateOf(const VatPeriod& p) {
+    return p.rateTenths / 1000.0;
+}
+
+double FractionOf(const VatPeriod& p) {
+    return p.rateTenths / (1000.0 + p.rateTenths);
+}
+
+// Days from `first` to `last` inclusive at each period, weighed by `value`.
+template <typename Value> double Weighted(const QDate& first, const QDate& last, Value value) {
+    double weighted = 0;
+    for (std::size_t i = 0; i < std::size(kVatPeriods); ++i) {
+        const QDate from = std::max(first, kVatPeriods[i].from);
+        const QDate to =
+            i + 1 < std::size(kVatPeriods) ? std::min(last, kVatPeriods[i + 1].from.addDays(-1)) : last;
+        if (from <= to)
+            weighted += static_cast<double>(from.daysTo(to) + 1) * value(kVatPeriods[i]);
+    }
+    return weighted;
+}
+
+QDate YearStart(int32_t year) {
+    return QDate(year, 4, 6);
+}
+
+QDate YearEnd(int32_t year) {
+    return QDate(year + 1, 4, 5);
+}
+
+// Capital allowances by purchase date.
+struct Co2Threshold {
+    QDate from; // purchases on or after this date
+    int32_t maxCo2;
 };
-constexpr MileageRow kStatutoryMileage[] = {
-    {2001, 1501, 2000, {0.45f, 0.25f, 4000}}, {2001, 2001, 10000, {0.63f, 0.36f, 4000}},
-    {2001, 0, 0, {0.40f, 0.25f, 4000}}, // up to 1500 cc, and no usable size
-    {2002, 0, 0, {0.40f, 0.25f, 10000}},      {2011, 0, 0, {0.45f, 0.25f, 10000}},
-};
+const QDate kPoolsByCo2From(2009, 4, 1);
+
+// Main pool up to these emissions (CAA 2001 s.104AA: FA 2009 Sch 11; FA 2013 s.68; FA 2018 s.29; FA 2020
+// s.30).
+const Co2Threshold kMainPool[] = {
+    {QDate(2021, 4, 1), 50}, {QDate(2018, 4, 1), 110}, {QDate(2013, 4, 1), 130}, {kPoolsByCo2From, 160}};
+
+// 100 % first-year allowance up to these emissions (CAA 2001 s.45D: from 17 April 2002; FA 2008 s.77; FA
+// 2013 s.69; FA 2015 s.45; FA 2018 s.29); from April 2021 only for cars with no emissions, which a plan
+// cannot tell from a car without a figure.
+const Co2Threshold kFirstYearAllowance[] = {{QDate(2021, 4, 1), 0},   {QDate(2018, 4, 1), 50},
+                                            {QDate(2015, 4, 1), 75},  {QDate(2013, 4, 1), 95},
+                                            {QDate(2008, 4, 1), 110}, {QDate(2002, 4, 17), 120}};
+
+std::optional<int32_t> ThresholdOn(const QDate& bought, std::span<const Co2Threshold> table) {
+    for (const Co2Threshold& t : table)
+        if (bought >= t.from)
+            return t.maxCo2;
+    return std::nullopt;
+}
+
+// Column of the engine-size tables: petrol up to 1,400 cc, 1,401-2,000 cc, above; diesel up to 2,000 cc,
+// above. Zero and negative sizes fall in the smallest band.
+std::size_t EngineSizeColumn(bool diesel, int16_t cc) {
+    if (!diesel)
+        return cc <= 1400 ? 0 : (cc <= 2000 ? 1 : 2);
+    return cc <= 2000 ? 3 : 4;
+}
 
 } // namespace
 
+bool HasRates(int32_t year) {
+    return year >= kFirstYear && year <= kLastYear;
+}
+
+QString YearLabel(int32_t year) {
+    return QStringLiteral("%1/%2").arg(year).arg((year + 1) % 100, 2, 10, QLatin1Char('0'));
+}
+
+int32_t TaxYearOf(const QDate& date) {
+    return date < QDate(date.year(), 4, 6) ? date.year() - 1 : date.year();
+}
+
+QString NoRatesMessage(int32_t year) {
+    const QString held = YearLabel(kFirstYear) + QStringLiteral(" to ") + YearLabel(kLastYear);
+    if (year > kLastYear)
+        return YearLabel(year) + QStringLiteral(" is past ") + YearLabel(kLastYear) +
+               QStringLiteral(", the last tax year whose rates Torvane holds (") + held +
+               QStringLiteral(").");
+    return QStringLiteral("Torvane holds the rates of the tax years ") + held +
+           QStringLiteral(" only, not of ") +
+           (year > 0 ? YearLabel(year) : QStringLiteral("a year outside the period")) + QStringLiteral(".");
+}
+
+const TaxYearRecord& RatesOf(int32_t year) {
+    if (!HasRates(year))
+        rt::Raise(rt::errInvalidProcedureCall, NoRatesMessage(year));
+    return kYears[year - kFirstYear];
+}
+
 std::optional<NationalInsuranceRates> NationalInsurance(int32_t year) {
-    const NationalInsuranceRow* row = nullptr;
-    for (const NationalInsuranceRow& r : kNationalInsurance)
-        if (r.fromYear <= year)
-            row = &r;
-    if (!row)
+    if (!HasRates(year))
         return std::nullopt;
-    return NationalInsuranceRates{row->fromYear, row->employer / 1000.0, row->employeeMain / 1000.0,
-                                  row->employeeAboveUpper / 1000.0, (1000 + row->employer) / 1000.0};
+    const TaxYearRecord& r = RatesOf(year);
+    return NationalInsuranceRates{year,
+                                  r.niEmployer / 1000.0,
+                                  r.class1A / 1000.0,
+                                  r.niEmployeeMain / 1000.0,
+                                  r.niEmployeeAboveUpper / 1000.0,
+                                  (1000 + r.niEmployer) / 1000.0};
 }
 
-int32_t FlatFuelBenefitCharge(int32_t year, int column) {
-    return kFlatFuelCharge[year - 2001][column];
+const QDate& Co2RulesStart() {
+    static const QDate start(1998, 1, 1);
+    return start;
 }
 
-std::optional<int32_t> FuelBenefitMultiplier(int32_t year) {
-    std::optional<int32_t> multiplier;
-    for (const auto& [from, sum] : kFuelBenefitMultiplier)
-        if (from <= year)
-            multiplier = sum;
-    return multiplier;
+int16_t EngineSizePercent(int32_t year, bool registeredBefore1998, bool diesel, int16_t cc) {
+    const TaxYearRecord& r = RatesOf(year);
+    const EngineSizePercents& p = registeredBefore1998 ? r.registeredBefore1998 : r.noApprovedFigurePetrol;
+    const int16_t petrol = cc == 0      ? p.above2000
+                           : cc <= 1400 ? p.upTo1400
+                           : cc <= 2000 ? p.upTo2000
+                                        : p.above2000;
+    if (registeredBefore1998 || !diesel)
+        return petrol;
+    return std::min<int16_t>(petrol + r.dieselSupplement, r.benefitTopRate);
 }
 
-double EngineSizeVatFuelScale(int32_t year, int column) {
-    return kEngineSizeVat[year - 2001][column];
+int32_t FlatFuelBenefitCharge(int32_t year, bool diesel, int16_t cc) {
+    return RatesOf(year).flatFuelCharge[EngineSizeColumn(diesel, cc)];
 }
 
-int32_t Co2FuelScaleCharge(int32_t year, int32_t co2) {
-    const int16_t key = rt::CInt(std::floor(co2 / 5.0) * 5);
-    const int row = (std::clamp<int>(key, kCo2FirstKey, kCo2LastKey) - kCo2FirstKey) / 5;
-    const int column = (year >= kFirstCo2ScaleYear && year < kFirstCo2ScaleYear + kCo2Years - 1)
-                           ? year - kFirstCo2ScaleYear
-                           : kCo2Years - 1;
-    return kCo2ScaleCharge[row][column];
+double VatFuelScaleVat(int32_t year, bool diesel, int16_t cc, int32_t co2) {
+    const TaxYearRecord& r = RatesOf(year);
+    if (r.co2FuelScale[0] == 0)
+        return r.engineSizeVat[EngineSizeColumn(diesel, cc)];
+    return rt::RoundHalfEven(Co2FuelScaleCharge(year, co2, cc) * VatFraction(year) * 100) / 100;
+}
+
+int32_t Co2FuelScaleCharge(int32_t year, int32_t co2, int16_t cc) {
+    constexpr int kFirstKey = 120;
+    constexpr int kLastKey = kFirstKey + 5 * (kCo2ScaleRows - 1);
+    if (co2 == 0)
+        co2 = cc >= 1 && cc <= 1400 ? 140 : (cc >= 1 && cc <= 2000 ? 175 : kLastKey);
+    const int key = rt::CInt(std::floor(co2 / 5.0) * 5);
+    const int row = (std::clamp(key, kFirstKey, kLastKey) - kFirstKey) / 5;
+    return RatesOf(year).co2FuelScale[static_cast<std::size_t>(row)];
 }
 
 double VatFraction(int32_t year) {
+    RatesOf(year);
     // 2010/11 keeps the fraction of its rate averaged by days (18.13 %) rather than the fractions weighted.
     if (year == 2010)
         return 64.0 / 417.0;
-    if (year <= 0) // past the period: the rate now
-        return kVatPeriods[std::size(kVatPeriods) - 1].fraction;
-    const QDate start(year, 4, 6);
-    const QDate end(year + 1, 4, 6);
-    double weighted = 0;
-    int periods = 0;
-    double only = 0;
-    for (std::size_t i = 0; i < std::size(kVatPeriods); ++i) {
-        const QDate from = std::max(start, kVatPeriods[i].from);
-        const QDate to = i + 1 < std::size(kVatPeriods) ? std::min(end, kVatPeriods[i + 1].from) : end;
-        if (from < to) {
-            weighted += static_cast<double>(from.daysTo(to)) * kVatPeriods[i].fraction;
-            only = kVatPeriods[i].fraction;
-            ++periods;
-        }
-    }
-    return periods == 1 ? only : weighted / static_cast<double>(start.daysTo(end));
+    if (OneVatRateThrough(year))
+        return Weighted(YearStart(year), YearStart(year), FractionOf);
+    const double days = static_cast<double>(YearStart(year).daysTo(YearEnd(year)) + 1);
+    return Weighted(YearStart(year), YearEnd(year), FractionOf) / days;
 }
 
-double NoCo2VatFuelScale(int16_t cc) {
-    return cc <= 1400 ? 168.83 : (cc <= 2000 ? 234.17 : 328.17);
+double VatRateOver(const QDate& first, const QDate& last) {
+    const int16_t days = rt::CheckedInt16(first.daysTo(last) + 1);
+    return rt::CheckedDivide(Weighted(first, last, RateOf), days);
+}
+
+bool OneVatRateThrough(int32_t year) {
+    for (const VatPeriod& p : kVatPeriods)
+        if (p.from > YearStart(year) && p.from <= YearEnd(year))
+            return false;
+    return true;
+}
+
+QString VatRatesText(int32_t year) {
+    QStringList rates;
+    for (std::size_t i = 0; i < std::size(kVatPeriods); ++i) {
+        const bool endsBefore = i + 1 < std::size(kVatPeriods) && kVatPeriods[i + 1].from <= YearStart(year);
+        if (!endsBefore && kVatPeriods[i].from <= YearEnd(year))
+            rates << QString::number(RateOf(kVatPeriods[i]) * 100);
+    }
+    return rates.join(QStringLiteral(" then ")) + QStringLiteral(" (") + YearLabel(year) +
+           QStringLiteral(")");
 }
 
 MileageRates StatutoryMileageRates(int32_t year, int16_t cc) {
-    const int32_t first = kStatutoryMileage[0].fromYear;
-    int32_t rowYear = std::prev(std::end(kStatutoryMileage))->fromYear;
-    for (const MileageRow& r : kStatutoryMileage)
-        if (year >= first && r.fromYear <= year)
-            rowYear = r.fromYear;
-    for (const MileageRow& r : kStatutoryMileage)
-        if (r.fromYear == rowYear && (r.ccTo == 0 || (cc >= r.ccFrom && cc <= r.ccTo)))
-            return r.rates;
-    return std::prev(std::end(kStatutoryMileage))->rates;
+    const TaxYearRecord& r = RatesOf(year);
+    if (cc >= 1501 && cc <= 2000)
+        return r.mileage[1];
+    if (cc >= 2001 && cc <= 10000)
+        return r.mileage[2];
+    return r.mileage[0];
+}
+
+int16_t WritingDownRate(int32_t year, bool specialRatePool) {
+    // A car bought before 2001/02 was written down at 25 % a year from 1986 (CAA 1990 s.24), as in 2001/02.
+    const TaxYearRecord& r = RatesOf(std::max(year, kFirstYear));
+    return specialRatePool ? r.specialPoolRate : r.mainPoolRate;
+}
+
+QString WritingDownRatesText(int32_t year) {
+    const TaxYearRecord& r = RatesOf(year);
+    QString text = QString::number(r.mainPoolRate);
+    if (r.specialPoolRate > 0)
+        text += QStringLiteral(", special rate pool ") + QString::number(r.specialPoolRate);
+    return text + QStringLiteral(" (") + YearLabel(year) + QStringLiteral(")");
+}
+
+const QDate& ExpensiveCarRulesEnd() {
+    return kPoolsByCo2From;
+}
+
+std::optional<int32_t> MainPoolMaxCo2(const QDate& bought) {
+    return ThresholdOn(bought, kMainPool);
+}
+
+std::optional<int32_t> FirstYearAllowanceMaxCo2(const QDate& bought) {
+    return ThresholdOn(bought, kFirstYearAllowance);
+}
+
+const QDate& FirstYearAllowanceRegisteredFrom() {
+    static const QDate from(2002, 4, 17);
+    return from;
+}
+
+const QDate& LowEmissionHireFrom() {
+    static const QDate from(2002, 4, 17);
+    return from;
+}
+
+const QDate& OptionalRemunerationFrom() {
+    static const QDate from(2017, 4, 6);
+    return from;
 }
 
 } // namespace core::rates

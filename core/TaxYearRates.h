@@ -1,45 +1,44 @@
 #pragma once
 
-// The rates that change by tax year, one table for each kind, read by the figures, the report and the
-// reference windows. A tax year is named by the calendar year it starts in (2011 = 2011/12). The car
-// benefit percentages are not here: they are the plan database's tblPostBenefit.
+// Every rule of the law that changes with the tax year, in one record per tax year from 2001/02 to
+// 2021/22, read by the figures, the report and the reference windows. A tax year is named by the calendar
+// year it starts in (2011 = 2011/12). Rules that change on a date rather than with the tax year (the VAT
+// rate, the capital allowance pools by purchase date, the optional remuneration start) are dated tables
+// beside it. The car benefit percentages by CO2 band are the plan database's tblPostBenefit; the record
+// gives each year's top rate and which rows its table has.
 
+#include <QDate>
+#include <QString>
+
+#include <array>
 #include <cstdint>
 #include <optional>
 
 namespace core::rates {
 
-// Class 1 National Insurance as the plans use it.
-struct NationalInsuranceRates {
-    int32_t fromYear;
-    double employer;           // secondary Class 1, and Class 1A, which is charged at the same rate
-    double employeeMain;       // primary Class 1 between the thresholds
-    double employeeAboveUpper; // primary Class 1 above the upper earnings limit
-    double employerFactor;     // 1 + employer, rounded as the decimal is
+constexpr int32_t kFirstYear = 2001;
+constexpr int32_t kLastYear = 2021;
+
+// Percentages of a car without a CO2 figure by engine size: up to 1,400 cc, 1,401 to 2,000 cc, over 2,000 cc.
+struct EngineSizePercents {
+    int16_t upTo1400, upTo2000, above2000;
 };
-// The row of the tax year; a year past the last row takes the last; none before the first.
-std::optional<NationalInsuranceRates> NationalInsurance(int32_t year);
 
-// Engine-size columns of the 2001/02 to 2006/07 tables: petrol up to 1400 cc, 1401 to 2000 cc, above 2000 cc,
-// diesel up to 2000 cc, above 2000 cc.
-// The flat fuel benefit charge of 2001/02 and 2002/03 by engine-size column.
-int32_t FlatFuelBenefitCharge(int32_t year, int column);
-// The fuel benefit multiplier from 2003/04 (the benefit percentage of this sum); a year past the last
-// row takes the last; none before 2003/04.
-std::optional<int32_t> FuelBenefitMultiplier(int32_t year);
+// How the entered CO2 figure is banded before tblPostBenefit is read.
+enum class LowBands : int8_t {
+    None,                  // the table's bands as they are
+    FiftySeventyFive9499,  // a figure up to 99 g/km reads the row at 50, 75, 94 or 99
+    OneToFiftyThenByFives, // 1-50 g/km read the row at 1; 51-54 the row at 51; then bands of 5
+};
 
-// VAT fuel scale charges.
-// The VAT itself by engine-size column, 2001/02 to 2006/07.
-double EngineSizeVatFuelScale(int32_t year, int column);
-constexpr int kFirstCo2ScaleYear = 2007;
-// The annual scale charge, VAT included, by CO2 band from 2007/08: the figure's band of 5 g/km (rounded
-// down), "120 or less" to "240 or more"; a year past the table, or none (0), takes its last column.
-int32_t Co2FuelScaleCharge(int32_t year, int32_t co2);
-// The VAT in a VAT-inclusive amount, r / (1 + r), of the tax year; a year in which the rate changed is
-// weighted by the days at each rate.
-double VatFraction(int32_t year);
-// From 2009/10, the VAT of a car without a CO2 figure by engine size.
-double NoCo2VatFuelScale(int16_t cc);
+// Who is inside the optional remuneration rules in the tax year (ITEPA 2003 s.69A).
+enum class OptionalRemunerationRules : int8_t {
+    None,             // before 2017/18
+    ArrangementsFrom, // arrangements made from kOptionalRemunerationFrom; earlier ones are protected
+    AllArrangements,  // from 2021/22 every arrangement
+};
+
+constexpr int kCo2ScaleRows = 25; // 120 g/km or less, 125, ..., 240 g/km or more
 
 // Statutory (approved) mileage allowance payments.
 struct MileageRates {
@@ -47,7 +46,132 @@ struct MileageRates {
     float aboveBarrier;
     double barrier; // business miles a year
 };
-// The rates of the tax year and engine size; a year outside the table (0 included) takes the present ones.
+
+struct TaxYearRecord {
+    int32_t year;
+    const char* source;
+
+    // National Insurance in tenths of a percent: secondary Class 1, Class 1A, primary Class 1 between the
+    // thresholds and above the upper earnings limit.
+    int16_t niEmployer, class1A, niEmployeeMain, niEmployeeAboveUpper;
+
+    // Car benefit.
+    bool byBusinessMiles;   // 2001/02: the percentage goes by business miles, not by CO2
+    int16_t benefitTopRate; // the highest appropriate percentage
+    int16_t dieselSupplement;
+    EngineSizePercents registeredBefore1998;   // whatever the fuel, no diesel supplement
+    EngineSizePercents noApprovedFigurePetrol; // registered from 1998; diesel adds the supplement
+    bool zeroBandRow;                          // the table has a row of its own at 0 g/km
+    bool exactTenPercent; // the lowest band takes the entered figure, not rounded down to 5 g/km
+    LowBands lowBands;
+    int32_t listPriceCap; // the price after capital contributions is capped at this; 0 for no cap
+    OptionalRemunerationRules optionalRemuneration;
+
+    // Fuel benefit: the flat charges by engine-size column (petrol up to 1,400 cc, 1,401-2,000 cc, over
+    // 2,000 cc, diesel up to 2,000 cc, over 2,000 cc), or from 2003/04 the multiplier of the percentage.
+    std::array<int32_t, 5> flatFuelCharge;
+    int32_t fuelMultiplier;
+
+    // VAT fuel scale: to 2006/07 the VAT itself by engine-size column; from 2007/08 the 12-month charge
+    // with VAT by CO2 row (for a car without a CO2 figure the row its engine size stands for).
+    std::array<double, 5> engineSizeVat;
+    std::array<int16_t, kCo2ScaleRows> co2FuelScale;
+
+    // Capital allowances: writing-down rates in percent of the main pool and the special rate pool (0 when
+    // there was none).
+    int16_t mainPoolRate, specialPoolRate;
+
+    // Approved mileage allowance payments: 2001/02 by engine size (up to 1,500 cc, 1,501-2,000 cc, over
+    // 2,000 cc), one rate for every car from 2002/03.
+    std::array<MileageRates, 3> mileage;
+};
+
+// Whether the program holds the rules of the tax year.
+bool HasRates(int32_t year);
+// The record of the tax year; a year without one raises 5 with NoRatesMessage.
+const TaxYearRecord& RatesOf(int32_t year);
+// "2022/23 is past 2021/22, the last tax year whose rates Torvane holds." and the like.
+QString NoRatesMessage(int32_t year);
+// "2021/22".
+QString YearLabel(int32_t year);
+// The tax year a date falls in (6 April to 5 April).
+int32_t TaxYearOf(const QDate& date);
+
+// Class 1 National Insurance as the plans use it; empty for a year without a record.
+struct NationalInsuranceRates {
+    int32_t year;
+    double employer;           // secondary Class 1
+    double class1A;            // Class 1A on benefits in kind
+    double employeeMain;       // primary Class 1 between the thresholds
+    double employeeAboveUpper; // primary Class 1 above the upper earnings limit
+    double employerFactor;     // 1 + employer, rounded as the decimal is
+};
+std::optional<NationalInsuranceRates> NationalInsurance(int32_t year);
+
+// The appropriate percentage of a car without a CO2 figure: by engine size; cc 0 is a car without one,
+// which takes the top band of its kind.
+int16_t EngineSizePercent(int32_t year, bool registeredBefore1998, bool diesel, int16_t cc);
+// Cars first registered before this date have no CO2 figure for car benefit (ITEPA 2003 s.142).
+const QDate& Co2RulesStart();
+
+// Fuel benefit of a petrol or diesel car: the flat charge of 2001/02 and 2002/03 by engine size; 0 from
+// 2003/04, when the charge is the multiplier's share.
+int32_t FlatFuelBenefitCharge(int32_t year, bool diesel, int16_t cc);
+// The VAT in the year's annual VAT fuel scale charge of a petrol or diesel car, to the penny: by engine
+// size to 2006/07, then by CO2 figure as Co2FuelScaleCharge.
+double VatFuelScaleVat(int32_t year, bool diesel, int16_t cc, int32_t co2);
+// The annual VAT fuel scale charge with VAT, by CO2 figure (its band of 5 g/km rounded down; 0 is no
+// figure, read at the row of the engine size: up to 1,400 cc 140 g/km, to 2,000 cc 175 g/km, above the
+// top row), from 2007/08.
+int32_t Co2FuelScaleCharge(int32_t year, int32_t co2, int16_t cc);
+// The VAT in a VAT-inclusive amount, r / (1 + r), of the tax year; a year in which the rate changed is
+// weighted by the days at each rate, except 2010/11, which takes its rate averaged by days.
+double VatFraction(int32_t year);
+// The standard VAT rate over the days from `first` to `last` inclusive, weighted by the days at each rate
+// (first > last raises 6).
+double VatRateOver(const QDate& first, const QDate& last);
+// Whether one standard rate ran through the whole tax year.
+bool OneVatRateThrough(int32_t year);
+
+// The standard VAT rates in force in the tax year, in percent and in order, naming the year: "20 (2021/22)",
+// "17.5 then 15 (2008/09)".
+QString VatRatesText(int32_t year);
+
+// The statutory mileage rates of the tax year and engine size.
 MileageRates StatutoryMileageRates(int32_t year, int16_t cc);
+
+// Capital allowances. Writing-down rate in percent of the tax year starting in `year`; a year before
+// 2001/02 has that year's rates, unchanged since 1986.
+int16_t WritingDownRate(int32_t year, bool specialRatePool);
+// The writing-down rates in percent, naming the year: "18, special rate pool 6 (2021/22)".
+QString WritingDownRatesText(int32_t year);
+// Cars bought before this date keep the rules of that time: a pool of their own above the expensive-car
+// limit, with an annual allowance limit (CAA 2001 s.74 as it stood; the rules ended 1 April 2009).
+const QDate& ExpensiveCarRulesEnd();
+constexpr double kExpensiveCarLimit = 12000;
+constexpr int32_t kExpensiveCarAllowanceLimit = 3000;
+// The main pool's CO2 limit on a purchase date; empty before cars went to pools by CO2.
+std::optional<int32_t> MainPoolMaxCo2(const QDate& bought);
+// The 100 % first-year allowance's CO2 limit on a purchase date; empty before it began.
+std::optional<int32_t> FirstYearAllowanceMaxCo2(const QDate& bought);
+// Cars first registered before this date never had the 100 % first-year allowance.
+const QDate& FirstYearAllowanceRegisteredFrom();
+
+// Hired cars (CTA 2009 ss.56-58; ITTOIA 2005 ss.48-50). To 2008/09 a rental is relieved in full up to a car
+// price of kHireRelievedPrice and in proportion above it, or in full for a car first registered and
+// first hired from LowEmissionHireFrom() up to kLowEmissionHireMaxCo2; from 2009/10 kRestrictedHireShare
+// of a rental is relieved above the main pool's CO2 limit of the hire's start (kFirstHireRestrictionMaxCo2
+// for a hire begun earlier).
+constexpr int32_t kHireRestrictionByCo2From = 2009;
+constexpr double kHireRelievedPrice = 12000;
+constexpr int32_t kLowEmissionHireMaxCo2 = 120;
+constexpr int32_t kFirstHireRestrictionMaxCo2 = 160;
+constexpr double kRestrictedHireShare = 0.85;
+const QDate& LowEmissionHireFrom();
+
+// Optional remuneration: arrangements made from this date are inside the rules; a car up to this CO2 is
+// outside them.
+const QDate& OptionalRemunerationFrom();
+constexpr int32_t kOptionalRemunerationMaxCo2Outside = 75;
 
 } // namespace core::rates

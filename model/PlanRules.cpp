@@ -70,12 +70,6 @@ double LaterAccessoriesVat(double vatRate, double accessoriesAfterPP, bool vatRe
         rt::Format(-(vatRate / (vatRate + 1)) * accessoriesAfterPP, QStringLiteral("#,0.00")));
 }
 
-bool AdjustedListPriceTooHigh(double adjustedList, const QDate& purchased) {
-    static const QDate limitEnds(2011, 4, 6);
-    constexpr double limit = 80000.01;
-    return purchased < limitEnds && rt::ParseNumber(rt::Format(adjustedList, QStringLiteral("##,0"))) > limit;
-}
-
 QDate PurchaseDate(const QDate& purchased, const QDate& registered, const QDate& registeredBefore) {
     if (purchased < registered || purchased == registeredBefore)
         return registered;

@@ -76,7 +76,4 @@ AdjustedPrices AdjustPrices(const CarPrices& prices, double contribution);
 // as a negative amount in whole pence; nothing when the firm is not registered.
 double LaterAccessoriesVat(double vatRate, double accessoriesAfterPP, bool vatRegistered);
 
-// Cars bought before 6 April 2011 are limited to an adjusted list price of 80,000, tested on whole pounds.
-bool AdjustedListPriceTooHigh(double adjustedList, const QDate& purchased);
-
 } // namespace PlanRules

@@ -1,6 +1,7 @@
 #include "model/clsTVN.h"
 
 #include "core/ErrorLocation.h"
+#include "core/TaxYearRates.h"
 #include "core/modMain.h"
 #include "model/PlanEngine.h"
 #include "model/PlanRules.h"
@@ -32,6 +33,17 @@ void clsTVN::DataValidations(int16_t Index) {
         if (v.CarAvailableTo().year() - v.CarAvailableFrom().year() > 8) {
             MsgBox(PlanRules::PeriodTooLongMessage(), Buttons::OKOnly, Icon::Information,
                    QStringLiteral("Period Review"));
+            return;
+        }
+        // The figures need the rates of every tax year of the period: a year without them is refused.
+        const QDate end = v.CarAvailableTo();
+        const int32_t endYear = core::rates::TaxYearOf(end);
+        if (end.isValid() && endYear > core::rates::kLastYear) {
+            MsgBox(core::rates::NoRatesMessage(endYear) +
+                       QStringLiteral(" Please end the period of review by ") +
+                       QDate(core::rates::kLastYear + 1, 4, 5).toString(QStringLiteral("dd/MM/yyyy")) +
+                       QStringLiteral("."),
+                   Buttons::OKOnly, Icon::Information, QStringLiteral("Period Review"));
             return;
         }
         const PlanWindowPort* window = PlanWindow();

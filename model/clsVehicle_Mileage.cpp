@@ -10,30 +10,10 @@
 
 #include <algorithm>
 
-namespace {
-
-// The temporary 15% rate ran from 1 December 2008 to 31 December 2009; a tax year that overlaps it
-// is charged by days at 17.5% and 15%.
-const QDate kReducedRateFrom(2008, 12, 1);
-const QDate kReducedRateTo(2009, 12, 31);
-constexpr double kStandardRate = 0.175;
-constexpr double kReducedRate = 0.15;
-
-rt::Currency BaseVatRate(int32_t year) {
-    if (year <= 2008)
-        return rt::Currency::FromRaw(1750);
-    if (year == 2009)
-        return rt::Currency::FromRaw(1500);
-    if (year == 2010)
-        return rt::Currency::FromRaw(1813); // fixed for 2010/11, whatever the car's dates
-    return rt::Currency::FromRaw(2000);
-}
-
-} // namespace
-
 void clsVehicle::MileageAllowanceFinder() {
     try {
-        const int32_t year = FromTaxYear();
+        // A position past the end of the period (year 0) has no tax year of its own; it shows the last.
+        const int32_t year = FromTaxYear() > 0 ? FromTaxYear() : core::rates::kLastYear;
         const core::rates::MileageRates rates = core::rates::StatutoryMileageRates(year, CubicCapacity());
         setLower1FuelAllowance(rates.upToBarrier);
         setUpper2FuelAllowance(rates.aboveBarrier);
@@ -47,19 +27,17 @@ void clsVehicle::MileageAllowanceFinder() {
 
 rt::Currency clsVehicle::GetVatRate() {
     const int32_t year = FromTaxYear();
-    // Only a tax year from 2008/09 on can reach into the reduced-rate period.
-    if (year >= 2008) {
-        const QDate end = std::min(QDate(year + 1, 4, 5), CarAvailableTo());
-        if (end >= kReducedRateFrom) {
-            const QDate start = std::max(QDate(year, 4, 6), CarAvailableFrom());
-            if (start <= kReducedRateTo) {
-                const int16_t days = rt::CheckedInt16(start.daysTo(end) + 1);
-                const int16_t reducedDays = rt::CheckedInt16(
-                    std::max(start, kReducedRateFrom).daysTo(std::min(end, kReducedRateTo)) + 1);
-                const double weighted = (days - reducedDays) * kStandardRate + reducedDays * kReducedRate;
-                return rt::Currency::FromDouble(rt::CheckedDivide(weighted, days));
-            }
-        }
+    // Outside the period there is no tax year: the first rate stands.
+    if (year < core::rates::kFirstYear) {
+        const QDate firstDay(core::rates::kFirstYear, 4, 6);
+        return rt::Currency::FromDouble(core::rates::VatRateOver(firstDay, firstDay));
     }
-    return BaseVatRate(year);
+    // 2010/11 takes its rate averaged over the whole year, whatever the car's dates.
+    QDate first(year, 4, 6);
+    QDate last(year + 1, 4, 5);
+    if (year != 2010 && !core::rates::OneVatRateThrough(year)) {
+        first = std::max(first, CarAvailableFrom());
+        last = std::min(last, CarAvailableTo());
+    }
+    return rt::Currency::FromDouble(core::rates::VatRateOver(first, last));
 }

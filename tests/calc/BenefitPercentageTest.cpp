@@ -4,7 +4,9 @@
 
 #include "tests/calc/EngineFixture.h"
 
+#include "core/BenefitTable.h"
 #include "runtime/db/Database.h"
+#include "runtime/error/RuntimeError.h"
 
 #include <QString>
 
@@ -100,10 +102,16 @@ TEST_F(BenefitPercentageTest, TaxYear2001GoesByBusinessMilesAndAge) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
+// A car without a CO2 figure goes by engine size, up to 1,400 / 1,401-2,000 / over 2,000 cc, with the
+// year's percentages (ITEPA 2003 ss.140-142; EIM24950, EIM24975). Registered before 1998 (s.142, any fuel,
+// no diesel supplement): 15/22/32 % to 2015/16, 16/27/37 % in 2016/17, 18/29/37 % in 2017/18, 20/31/37 %
+// in 2018/19, 23/34/37 % in 2019/20, 24/35/37 % from 2020/21. Registered from 1998 without an approved
+// figure (s.140): petrol 15/25/35 % to 2014/15, 15/25/37 % in 2015/16, then as s.142; diesel adds the
+// supplement (3 %, 4 % from 2018/19) up to the year's top rate (35 % to 2014/15, 37 % after). A car
+// without an engine size takes the top band of its kind.
 TEST_F(BenefitPercentageTest, CarsWithoutAUsableCo2FigureGoByEngineSize) {
-    SetBenefitBands(2005, {{100, 15, 18}, {150, 25, 28}});
-    SetBenefitBands(2010, {{100, 15, 18}, {150, 25, 28}});
-    SetBenefitBands(2015, {{50, 5, 8}, {150, 25, 28}});
+    for (const int year : {2005, 2008, 2010, 2014, 2015, 2016, 2017, 2018, 2019, 2020})
+        SetBenefitBands(year, {{100, 15, 18}, {150, 25, 28}});
     SetBenefitBands(2016, {{0, 7, 9}, {150, 25, 28}});
     auto car = [](QDate reg, const char* fuel, int16_t cc, bool noApproved, bool noCC, int co2 = 0) {
         CarSpec s;
@@ -119,26 +127,47 @@ TEST_F(BenefitPercentageTest, CarsWithoutAUsableCo2FigureGoByEngineSize) {
     const QDate recent(2005, 6, 1);
     const Row rows[] = {
         // Registered before 1998: the CO2 figure is ignored and any fuel goes by size.
-        {2005, car(old, "Petrol", 1400, false, false, 150), 18},
-        {2005, car(old, "Petrol", 1401, false, false, 150), 29},
-        {2005, car(old, "Diesel", 2000, false, false, 150), 29},
-        {2005, car(old, "Petrol", 2001, false, false, 150), 37},
-        {2005, car(old, "LPG", 0, false, false, 150), 37},
+        {2005, car(old, "Petrol", 1400, false, false, 150), 15},
+        {2005, car(old, "Petrol", 1401, false, false, 150), 22},
+        {2005, car(old, "Diesel", 2000, false, false, 150), 22},
+        {2005, car(old, "Petrol", 2001, false, false, 150), 32},
+        {2005, car(old, "LPG", 0, false, false, 150), 32},
         {2005, car(old, "Petrol", -1, false, false, 150), kPrevious},
+        {2008, car(QDate(1997, 6, 1), "Petrol", 1800, false, false), 22},
+        {2015, car(old, "Diesel", 2500, false, false), 32},
+        {2016, car(old, "Petrol", 1400, false, false), 16},
+        {2016, car(old, "Diesel", 1800, false, false), 27},
+        {2017, car(old, "Petrol", 1800, false, false), 29},
+        {2018, car(old, "Diesel", 1400, false, false), 20},
+        {2019, car(old, "Petrol", 1800, false, false), 34},
+        {2020, car(old, "Petrol", 1400, false, false), 24},
+        {2020, car(old, "Diesel", 2500, false, false), 37},
         // No approved CO2 figure.
-        {2005, car(recent, "Diesel", 1600, true, false), 32},
-        {2005, car(recent, "Diesel", 1400, true, false), 21},
-        {2005, car(recent, "Diesel", 2001, true, false), 37},
-        {2005, car(recent, "Petrol", 1600, true, false), 29},
-        {2005, car(recent, "Petrol", 1400, true, false), 18},
-        {2005, car(recent, "Diesel", 1600, true, true), 37},
+        {2005, car(recent, "Diesel", 1600, true, false), 28},
+        {2005, car(recent, "Diesel", 1400, true, false), 18},
+        {2005, car(recent, "Diesel", 2001, true, false), 35},
+        {2005, car(recent, "Petrol", 1600, true, false), 25},
+        {2005, car(recent, "Petrol", 1400, true, false), 15},
+        {2005, car(recent, "Petrol", 2001, true, false), 35},
+        {2005, car(recent, "Diesel", 1600, true, true), 35},
         {2005, car(recent, "LPG", 1600, true, false), kPrevious},
-        {2005, car(recent, "LPG", 0, true, false), 37},
+        {2005, car(recent, "LPG", 0, true, false), 35},
         {2005, car(recent, "Diesel", -5, true, false), kPrevious},
+        {2014, car(recent, "Petrol", 2500, true, false), 35},
+        {2015, car(recent, "Petrol", 2500, true, false), 37},
+        {2015, car(recent, "Diesel", 1800, true, false), 28},
+        {2015, car(recent, "Petrol", 0, true, false), 37},
+        {2016, car(recent, "Petrol", 1800, true, false), 27},
+        {2016, car(recent, "Diesel", 1800, true, false), 30},
+        {2017, car(recent, "Diesel", 1400, true, false), 21},
+        {2018, car(recent, "Diesel", 1400, true, false), 24},
+        {2018, car(recent, "Diesel", 1800, true, false), 35},
+        {2019, car(recent, "Diesel", 1800, true, false), 37},
+        {2020, car(recent, "Petrol", 1800, true, true), 37},
         // A CO2 figure of 0 with an approved figure: nothing before 2010/11, then the table's rate for 0
-        // (37 where the year has no band at 0).
-        {2009, car(recent, "Petrol", 1600, false, false), kPrevious},
-        {2010, car(recent, "Petrol", 1600, false, false), 37},
+        // (the year's top rate where the table has no band at 0: 35 % in 2010/11, 37 % in 2015/16).
+        {2008, car(recent, "Petrol", 1600, false, false), kPrevious},
+        {2010, car(recent, "Petrol", 1600, false, false), 35},
         {2015, car(recent, "Petrol", 1600, false, false), 37},
         {2016, car(recent, "Petrol", 1600, false, false), 7},
         {2016, car(recent, "Diesel", 1600, false, false), 9},
@@ -172,9 +201,10 @@ TEST_F(BenefitPercentageTest, Co2FigureIsMatchedAgainstTheYearsBands) {
         {2008, car("LPG", 140), 21},
         {2008, car("Petrol", 250), 35},
         {2008, car("Petrol", 400), 35},
-        {2008, car("Petrol", -5), 37},
+        // Outside 1 to 265 g/km: the year's top rate, 35 % to 2014/15 (EIM24650).
+        {2008, car("Petrol", -5), 35},
         // The year's highest band is above 265, so it caps nothing below it.
-        {2009, car("Petrol", 266), 37},
+        {2009, car("Petrol", 266), 35},
         {2009, car("Petrol", 265), 30},
     };
     for (const Row& row : rows)
@@ -233,21 +263,21 @@ TEST_F(BenefitPercentageTest, EnteredFigureIsBandedFrom2010) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
-TEST_F(BenefitPercentageTest, YearsPastTheTableAddAPointForEachYear) {
-    DeleteBenefitYearsFrom(2020);
-    SetBenefitBands(2019, {{50, 16, 20}, {130, 28, 32}});
-    CarSpec petrol;
-    petrol.co2 = 130;
-    EXPECT_EQ(PercentFor(2021, petrol), 30);
-    EXPECT_EQ(PercentFor(2020, petrol), 29);
-    EXPECT_EQ(PercentFor(2019, petrol), 28);
-    CarSpec noFigure;
-    noFigure.co2 = 0;
-    EXPECT_EQ(PercentFor(2021, noFigure), 39);
-    CarSpec tooHigh;
-    tooHigh.co2 = 300;
-    EXPECT_EQ(PercentFor(2021, tooHigh), 37); // settled before the table is read
-    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+// A year past the last one whose rates are held is refused with a message naming it, whatever the table
+// holds: never the last year's table with a point added for each year beyond it.
+TEST_F(BenefitPercentageTest, YearsPastTheRecordsAreRefused) {
+    SetBenefitBands(2022, {{50, 16, 20}, {130, 30, 34}});
+    const auto db = Db();
+    for (const int co2 : {0, 130, 300}) {
+        try {
+            core::BenefitTablePercentage(*db, 2022, true, co2);
+            ADD_FAILURE() << co2 << " g/km in 2022/23 was not refused";
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_EQ(e.Description(), "2022/23 is past 2021/22, the last tax year whose rates Torvane holds "
+                                       "(2001/02 to 2021/22).")
+                << co2 << " g/km";
+        }
+    }
 }
 
 TEST_F(BenefitPercentageTest, YearWithoutRowsBoxesAndLeavesThePercentage) {
@@ -265,7 +295,7 @@ TEST_F(BenefitPercentageTest, YearWithoutRowsBoxesAndLeavesThePercentage) {
     car.co2 = 0;
     car.noApprovedCo2 = true;
     car.fuel = QStringLiteral("Diesel");
-    EXPECT_EQ(PercentFor(2003, car), 32);
+    EXPECT_EQ(PercentFor(2003, car), 28); // 25 % + the 3 % diesel supplement (EIM24950)
     EXPECT_TRUE(boxes.Calls.empty());
 }
 

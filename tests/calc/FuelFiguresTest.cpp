@@ -36,7 +36,8 @@ protected:
 // 2007/08, weighted by days at 17.5 % and 15 % for 2008/09 and 2009/10 (below), 64/417 for 2010/11 and 1/6
 // after, rounded to pence. 2008/09 at 99 g/km: 555 x 0.1425494 = 79.11; at 135: 830 x 0.1425494 = 118.32;
 // at 240: 1,935 x 0.1425494 = 275.83. 2009/10 at 135: 755 x 0.1352502 = 102.11; at 265: 1,765 x
-// 0.1352502 = 238.72.
+// 0.1352502 = 238.72. Each year from 1 May its own table: 150 g/km 1,126 in 2017/18 (/ 6 = 187.67), 1,125
+// in 2018/19 (187.50), 1,170 in 2021/22 (195.00).
 TEST_F(FuelFiguresTest, ChargeAndVatAmountByYear) {
     struct Row {
         int year;
@@ -65,7 +66,7 @@ TEST_F(FuelFiguresTest, ChargeAndVatAmountByYear) {
         {2012, "Petrol", 1600, 160, 20, 4040, 245.00}, {2013, "Petrol", 1600, 160, 20, 4220, 247.50},
         {2014, "Petrol", 1600, 160, 20, 4340, 230.17}, {2015, "Petrol", 1600, 160, 20, 4420, 196.50},
         {2016, "Petrol", 1600, 265, 20, 4440, 272.17}, {2017, "Petrol", 1600, 150, 20, 4520, 187.67},
-        {2018, "Petrol", 1600, 150, 20, 4680, 187.67}, {2021, "Diesel", 1600, 150, 20, 4920, 187.67},
+        {2018, "Petrol", 1600, 150, 20, 4680, 187.50}, {2021, "Diesel", 1600, 150, 20, 4920, 195.00},
     };
     Assumptions().setBusinessMiles(10000);
     for (const Row& row : rows) {
@@ -80,8 +81,8 @@ TEST_F(FuelFiguresTest, ChargeAndVatAmountByYear) {
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 
-// When the employer pays no private fuel there is no charge and no VAT amount, except that from
-// 2009/10 a car without a CO2 figure is still given the engine-size amount.
+// When the employer pays no private fuel there is no charge and no VAT fuel scale charge, with or without
+// a CO2 figure: the charge is for fuel provided for private use (VATA 1994 s.56; VAT Notice 700/64).
 TEST_F(FuelFiguresTest, NoPrivateFuelPaid) {
     struct Row {
         int year;
@@ -90,8 +91,8 @@ TEST_F(FuelFiguresTest, NoPrivateFuelPaid) {
         double vat;
     };
     const Row rows[] = {
-        {2005, 1600, 150, 0},    {2008, 1600, 0, 0},      {2009, 1600, 150, 0},    {2009, 1400, 0, 168.83},
-        {2009, 1600, 0, 234.17}, {2012, 2000, 0, 234.17}, {2015, 2001, 0, 328.17},
+        {2005, 1600, 150, 0}, {2008, 1600, 0, 0}, {2009, 1600, 150, 0}, {2009, 1400, 0, 0},
+        {2009, 1600, 0, 0},   {2012, 2000, 0, 0}, {2015, 2001, 0, 0},   {2021, 1600, 0, 0},
     };
     for (const Row& row : rows) {
         CarInYear(row.year, "Petrol", row.cc, row.co2);
@@ -104,7 +105,7 @@ TEST_F(FuelFiguresTest, NoPrivateFuelPaid) {
 }
 
 // A fuel that is neither "Petrol" nor "Diesel" has the flat 4200 every year and keeps the VAT amount
-// of the call before, unless the car lacks a CO2 figure from 2009/10 on.
+// of the call before, with or without a CO2 figure.
 TEST_F(FuelFiguresTest, OtherFuels) {
     struct Row {
         int year;
@@ -113,9 +114,9 @@ TEST_F(FuelFiguresTest, OtherFuels) {
         double vat;
     };
     const Row rows[] = {
-        {2001, "LPG", 150, 55.55},     {2005, "LPG", 150, 55.55}, {2012, "LPG", 150, 55.55},
-        {2008, "LPG", 0, 55.55},       {2009, "LPG", 0, 234.17},  {2003, "petrol", 150, 55.55},
-        {2020, "Electric", 0, 234.17},
+        {2001, "LPG", 150, 55.55},    {2005, "LPG", 150, 55.55}, {2012, "LPG", 150, 55.55},
+        {2008, "LPG", 0, 55.55},      {2009, "LPG", 0, 55.55},   {2003, "petrol", 150, 55.55},
+        {2020, "Electric", 0, 55.55},
     };
     for (const Row& row : rows) {
         CarInYear(row.year, row.fuel, 1600, row.co2);
@@ -126,17 +127,23 @@ TEST_F(FuelFiguresTest, OtherFuels) {
     }
 }
 
-// A car without a CO2 figure takes the first band of 2007/08 and 2008/09; from 2009/10 the
-// engine-size amount replaces the table's.
+// A car without a CO2 figure is charged at the row its engine size stands for in the year's own table: up
+// to 1,400 cc 140 g/km, 1,401-2,000 cc 175 g/km, above the top row (HMRC's VAT road fuel scale charge
+// tables). 2007/08, 175 g/km: 1,075 x 7/47 = 160.11; 2008/09: 1,270 x 0.1425494 = 181.04; 2009/10: 1,160 x
+// 0.1352502 = 156.89; 2014/15: 1,567 / 6 = 261.17. HMRC's own VAT figures: from 1 May 2017 168.83, 234.17
+// and 328.17; from 1 May 2018 168.83, 234.00 and 327.83.
 TEST_F(FuelFiguresTest, NoCo2FigureWhilePaid) {
     const struct {
         int year;
+        int16_t cc;
         double vat;
-    } rows[] = {{2007, 108.72}, {2008, 79.11}, {2009, 234.17}, {2014, 234.17}};
+    } rows[] = {{2007, 1600, 160.11}, {2008, 1600, 181.04}, {2009, 1600, 156.89}, {2014, 1600, 261.17},
+                {2017, 1400, 168.83}, {2017, 1600, 234.17}, {2017, 2500, 328.17}, {2018, 1400, 168.83},
+                {2018, 2000, 234.00}, {2018, 2001, 327.83}};
     for (const auto& row : rows) {
-        CarInYear(row.year, "Petrol", 1600, 0);
+        CarInYear(row.year, "Petrol", row.cc, 0);
         Engine().FuelBenefitCharge(true);
-        EXPECT_DOUBLE_EQ(Engine().VATScaleChargeAnnual(), row.vat) << row.year;
+        EXPECT_DOUBLE_EQ(Engine().VATScaleChargeAnnual(), row.vat) << row.year << ", " << row.cc << " cc";
     }
 }
 
@@ -162,9 +169,10 @@ TEST_F(FuelFiguresTest, VatFuelScaleWeighsTheDaysAtEachVatRate) {
     }
 }
 
-// Past the end of the period (year 0) no rule of a year applies: the percentage of the year read before
-// stands, the sum is 22600 and the VAT amount comes from the last column; the 2009/10 rule for cars
-// without a CO2 figure does not reach it. A half pound of charge rounds to the even pound.
+// Past the end of the period (year 0) there is no tax year: the percentage of the year read before stands
+// and the last year held, 2021/22, gives the sum, 24,600, and the VAT amount (150 g/km 1,170 / 6 = 195.00;
+// without a CO2 figure, 1,600 cc, the 175 g/km row: 1,460 / 6 = 243.33). A half pound of charge rounds to
+// the even pound.
 TEST_F(FuelFiguresTest, PastThePeriodUsesTheLastColumnAndRoundsHalvesToEven) {
     struct Row {
         int32_t businessMiles; // sets the 2001/02 percentage of a car four years old
@@ -173,9 +181,9 @@ TEST_F(FuelFiguresTest, PastThePeriodUsesTheLastColumnAndRoundsHalvesToEven) {
         double vat;
     };
     const Row rows[] = {
-        {1000, 150, 5932, 187.67},  // 26.25% of 22600 = 5932.5
-        {10000, 150, 4238, 187.67}, // 18.75% = 4237.5
-        {20000, 0, 2542, 93.83},    // 11.25% = 2542.5
+        {1000, 150, 6458, 195.00},  // 26.25% of 24600 = 6457.5
+        {10000, 150, 4612, 195.00}, // 18.75% = 4612.5
+        {20000, 0, 2768, 243.33},   // 11.25% = 2767.5
     };
     for (const Row& row : rows) {
         CarInYear(2001, "Petrol", 1600, row.co2);

@@ -523,5 +523,109 @@ TEST_F(PublishedFiguresTest, EveryYearsBandsAreHmrcsAppropriatePercentages) {
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 
+// A car without a CO2 figure, whole year, fuel provided, 40 % taxpayer. ITEPA 2003 s.142 (registered
+// before 1998): 15/22/32 % to 2015/16, 24/35/37 % from 2020/21; s.140 (from 1998 without an approved
+// figure): petrol 15/25/35 % to 2014/15, a diesel 3 % more, 4 % from 2018/19, to the top rate (EIM24950,
+// EIM24975). Fuel benefit: the same percentage of the year's multiplier (EIM25580); Class 1A on both at
+// 12.8 % to 2010/11, 13.8 % after.
+TEST_F(PublishedFiguresTest, CarsWithoutACo2FigureGoByTheYearsEngineSizePercentages) {
+    struct Row {
+        const char* working;
+        int year;
+        QDate registered;
+        const char* fuel;
+        int16_t cc;
+        double percent, carCharge, carTax;
+        int32_t fuelCharge;
+        double fuelTax, class1A;
+    };
+    const Row rows[] = {
+        // 22 % x 20,000 = 4,400, x 40 % = 1,760; 22 % x 16,900 = 3,718, x 40 % = 1,487.20;
+        // (4,400 + 3,718) x 12.8 % = 1,039.10
+        {"1997 petrol 1,800 cc in 2008/09", 2008, QDate(1997, 6, 1), "Petrol", 1800, 22, 4400, 1760, 3718,
+         1487.20, 1039.10},
+        // 35 % x 20,000 = 7,000, x 40 % = 2,800; 35 % x 24,500 = 8,575, x 40 % = 3,430;
+        // (7,000 + 8,575) x 13.8 % = 2,149.35
+        {"1997 petrol 1,800 cc in 2020/21", 2020, QDate(1997, 6, 1), "Petrol", 1800, 35, 7000, 2800, 8575,
+         3430, 2149.35},
+        // 25 % + 3 % = 28 % x 20,000 = 5,600, x 40 % = 2,240; 28 % x 20,200 = 5,656, x 40 % = 2,262.40;
+        // (5,600 + 5,656) x 13.8 % = 1,553.33
+        {"2005 diesel 1,800 cc in 2012/13", 2012, QDate(2005, 6, 1), "Diesel", 1800, 28, 5600, 2240, 5656,
+         2262.40, 1553.33},
+        // 31 % + 4 % = 35 % x 20,000 = 7,000, x 40 % = 2,800; 35 % x 23,400 = 8,190, x 40 % = 3,276;
+        // (7,000 + 8,190) x 13.8 % = 2,096.22
+        {"2005 diesel 1,800 cc in 2018/19", 2018, QDate(2005, 6, 1), "Diesel", 1800, 35, 7000, 2800, 8190,
+         3276, 2096.22},
+    };
+    for (const Row& row : rows) {
+        SelectTaxYear(row.year);
+        Car().setRegDate(row.registered);
+        Car().setFuel(QString::fromLatin1(row.fuel));
+        Car().setCubicCapacity(row.cc);
+        Car().setCO2EmissionActual(0);
+        Car().setCO2Emission(0);
+        Car().setNoApprovedCo2(row.registered.year() >= 1998);
+        Engine().setListPriceTotal(20000);
+        Assumptions().setEmpContributionToCar(0);
+        Assumptions().setERCCPrivateActualCost(true);
+        Assumptions().setIncomeTax(40);
+        EXPECT_EQ(Engine().PercentageCharge(), row.percent) << row.working;
+        EXPECT_NEAR(Engine().CarBenefit(), row.carTax, 0.005) << row.working;
+        EXPECT_DOUBLE_EQ(Engine().CarBenefitCharge(), row.carCharge) << row.working;
+        EXPECT_EQ(Engine().FuelBenefitCharge(true), row.fuelCharge) << row.working;
+        EXPECT_NEAR(Engine().FuelBenefit(), row.fuelTax, 0.005) << row.working;
+        EXPECT_NEAR(Engine().Class1ANIC(), row.class1A, 0.005) << row.working;
+    }
+    Car().setNoApprovedCo2(false);
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
+// To 2010/11 the price after capital contributions is capped at 80,000 (ITEPA 2003 s.121(1) step 4,
+// EIM24440); FA 2009 Sch 28 removed the cap from 2011/12, whenever the car was bought. A petrol car of
+// 200 g/km: 28 % in 2009/10 (15 % at 135 g/km and a point each 5 g/km), 29 % in 2010/11 (15 % at
+// 130 g/km), 31 % in 2012/13 (11 % at 100 g/km), EIM24650. Class 1A 12.8 % then 13.8 %.
+TEST_F(PublishedFiguresTest, PriceIsCappedAt80000To2010) {
+    struct Row {
+        int year;
+        double price; // list price less the capital contribution
+        double percent, charge, tax, class1A;
+        const char* working;
+    };
+    const Row rows[] = {
+        // 28 % x 80,000 = 22,400, x 40 % = 8,960; x 12.8 % = 2,867.20
+        {2009, 90000, 28, 22400, 8960, 2867.20, "((28% x 80000 (the price of 90000 capped at 80000)) - 0)"},
+        // 2010/11, 29 % (15 % at 130 g/km): 95,000 less a 5,000 contribution = 90,000, capped; 29 % x 80,000
+        // =
+        // 23,200, x 40 % = 9,280; x 12.8 % = 2,969.60
+        {2010, 90000, 29, 23200, 9280, 2969.60, "capped at 80000"},
+        // At the cap itself nothing is cut: 28 % x 80,000
+        {2009, 80000, 28, 22400, 8960, 2867.20, "((28% x 80000) - 0)"},
+        // No cap: 31 % x 90,000 = 27,900, x 40 % = 11,160; x 13.8 % = 3,850.20
+        {2012, 90000, 31, 27900, 11160, 3850.20, "((31% x 90000) - 0)"},
+    };
+    for (const Row& row : rows) {
+        SelectTaxYear(row.year);
+        Car().setRegDate(QDate(2009, 1, 1));
+        Car().setFuel(QStringLiteral("Petrol"));
+        Car().setCubicCapacity(2500);
+        Car().setCO2EmissionActual(200);
+        Car().setCO2Emission(200);
+        Engine().setListPriceTotal(row.price);
+        Assumptions().setEmpContributionToCar(0);
+        Assumptions().setERCCPrivateActualCost(false);
+        Assumptions().setIncomeTax(40);
+        const std::string name = std::to_string(row.year) + ", " + std::to_string(row.price);
+        EXPECT_EQ(Engine().PercentageCharge(), row.percent) << name;
+        EXPECT_NEAR(Engine().CarBenefit(), row.tax, 0.005) << name;
+        EXPECT_DOUBLE_EQ(Engine().CarBenefitCharge(), row.charge) << name;
+        EXPECT_NEAR(Engine().Class1ANIC(), row.class1A, 0.005) << name;
+        const QString working = Report().CommCarBenefit();
+        EXPECT_TRUE(working.contains(QString::fromLatin1(row.working))) << name << "\n"
+                                                                        << working.toStdString();
+        EXPECT_EQ(working.contains(QStringLiteral("capped")), row.year <= 2010 && row.price > 80000) << name;
+    }
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
 } // namespace
 } // namespace enginetest

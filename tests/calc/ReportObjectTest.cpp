@@ -19,19 +19,8 @@ TEST_F(ReportObjectTest, EmployerRateIsTheYearsFactorAfterCorporationTaxRelief) 
         double rate;
     };
     const Row rows[] = {
-        {2000, 30, 0.7854},
-        {2001, 0, 1.119},
-        {2002, 0, 1.118},
-        {2003, 30, 0.7896},
-        {2010, 19, 0.9137},
-        {2011, 19, 0.9218},
-        {2019, 0, 1.138},
-        {2020, 0, 1.138},
-        {2021, 0, 1.138},
-        {2021, 19, 0.9218},
-        {2004, 33.3f, 0.7524},
-        // A year past the rates' table takes its last year, as the engine's NI does: 1.138 x 0.70.
-        {2022, 30, 0.7966},
+        {2001, 0, 1.119}, {2002, 0, 1.118}, {2003, 30, 0.7896}, {2010, 19, 0.9137}, {2011, 19, 0.9218},
+        {2019, 0, 1.138}, {2020, 0, 1.138}, {2021, 0, 1.138},   {2021, 19, 0.9218}, {2004, 33.3f, 0.7524},
     };
     for (const Row& row : rows) {
         Customer().setEmCorpTax(row.corpTax);
@@ -43,7 +32,8 @@ TEST_F(ReportObjectTest, EmployerRateIsTheYearsFactorAfterCorporationTaxRelief) 
 
 TEST_F(ReportObjectTest, EmployerRateOutsideItsYearsShowsTheInternalErrorAndGivesZero) {
     Customer().setEmCorpTax(30);
-    for (const int16_t year : {int16_t{1999}, int16_t{0}}) {
+    // Rates are held for 2001/02 to 2021/22 only: a year on either side is refused, never guessed.
+    for (const int16_t year : {int16_t{1999}, int16_t{2000}, int16_t{2022}, int16_t{0}}) {
         boxes.Calls.clear();
         EXPECT_EQ(Report().EmployerRate(year), 0) << "year " << year;
         ASSERT_EQ(boxes.Calls.size(), 1u) << "year " << year;

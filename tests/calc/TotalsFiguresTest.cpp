@@ -321,7 +321,7 @@ TEST_F(TotalsFiguresTest, OnlyTheExactTextTrueCountsAsActualCost) {
 // moment; the total leaves that term out and goes on. Here a list price near the largest number makes
 // each year's car benefit 1e308, so adding the second year's overflows.
 TEST_F(TotalsFiguresTest, EmployeeCompanyCarTotalNamesTheFailingStepAndCarriesOn) {
-    Years(2009, 3);
+    Years(2011, 3); // from 2011/12 no price cap stands between the price and the overflow
     Assumptions().setIncomeTax(1000);
     const double percentage = Engine().PercentageCharge();
     ASSERT_GT(percentage, 0);
@@ -343,7 +343,7 @@ TEST_F(TotalsFiguresTest, EmployeeCompanyCarTotalNamesTheFailingStepAndCarriesOn
 
 // The box shows the capital contribution worked out afresh for the year that failed.
 TEST_F(TotalsFiguresTest, EmployeeCompanyCarTotalBoxShowsTheYearsCapitalContribution) {
-    Years(2009, 2);
+    Years(2011, 2);
     Assumptions().setIncomeTax(1000);
     Assumptions().setEmpContCapitalcosts(1460);
     const double percentage = Engine().PercentageCharge();

@@ -952,3 +952,45 @@ TEST_F(PlanFixture, DataValidationsRefusesOrStartsTheReport) {
     }
     EXPECT_EQ(plan.Calculations().Report().ReportFilePath(), rt::AppPath());
 }
+
+// The figures need the law's rates of every tax year of the period, held for 2001/02 to 2021/22: a
+// period ending after 5 April 2022 is refused with a message naming the year, and no report starts.
+TEST_F(PlanFixture, DataValidationsRefusesAPeriodPastTheLastTaxYearHeld) {
+    const struct {
+        QDate from, to;
+        const char* prompt; // empty: the report runs
+    } rows[] = {
+        {QDate(2018, 4, 6), QDate(2022, 4, 5), ""},
+        {QDate(2018, 4, 6), QDate(2022, 4, 6),
+         "2022/23 is past 2021/22, the last tax year whose rates Torvane holds (2001/02 to 2021/22). Please "
+         "end "
+         "the period of review by 05/04/2022."},
+        {QDate(2021, 4, 6), QDate(2025, 4, 5),
+         "2024/25 is past 2021/22, the last tax year whose rates Torvane holds (2001/02 to 2021/22). Please "
+         "end "
+         "the period of review by 05/04/2022."},
+    };
+    clsTVN& plan = NewPlanner();
+    for (const auto& row : rows) {
+        FillPlan(plan);
+        clsVehicle& v = plan.Customer().Quote().Vehicle();
+        v.setExistingCar(false);
+        plan.Customer().Quote().Assumptions().setEmpContCapitalcosts(0);
+        v.setCarAvailableFrom(row.from);
+        v.setCarAvailableTo(row.to);
+        window = FakePlanWindow();
+        boxes.Calls.clear();
+        reports.calls.clear();
+        plan.DataValidations(rrEmployeeReport);
+        const std::string what = row.to.toString(Qt::ISODate).toStdString();
+        if (*row.prompt) {
+            ASSERT_EQ(boxes.Calls.size(), 1u) << what;
+            EXPECT_EQ(boxes.Calls[0].prompt, row.prompt) << what;
+            EXPECT_EQ(boxes.Calls[0].title, "Period Review") << what;
+            EXPECT_TRUE(reports.calls.empty()) << what;
+        } else {
+            EXPECT_TRUE(boxes.Calls.empty()) << what << ": " << Prompts().join("\n").toStdString();
+            EXPECT_EQ(reports.calls, std::vector<QString>{"EmployeeReport(False)"}) << what;
+        }
+    }
+}

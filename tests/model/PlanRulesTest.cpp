@@ -2,7 +2,7 @@
 // the rules as the program has always applied them: CO2 emissions below 100 g/km fall into the 50, 75
 // and 99 bands, 265 and above count as 265, and an entry over 1000 is taken as no figure; a capital
 // contribution counts up to 5,000; a period of review spans at most eight tax years (6 April to
-// 5 April); before 6 April 2011 the adjusted list price may not pass 80,000 in whole pounds.
+// 5 April).
 
 #include "model/PlanRules.h"
 
@@ -94,22 +94,6 @@ TEST(PlanRulesTest, VatReclaimedOnLaterAccessories) {
         EXPECT_DOUBLE_EQ(PlanRules::LaterAccessoriesVat(row.rate, row.accessoriesAfterPP, row.registered),
                          row.reclaimed)
             << row.rate << " on " << row.accessoriesAfterPP << (row.registered ? " registered" : "");
-}
-
-TEST(PlanRulesTest, ListPriceLimitBeforeApril2011) {
-    const struct {
-        double list;
-        QDate purchased;
-        bool tooHigh;
-    } rows[] = {
-        {80000, QDate(2010, 1, 1), false},   {80000.49, QDate(2011, 4, 5), false}, // 80,000 in whole pounds
-        {80000.5, QDate(2011, 4, 5), true},                                        // 80,001
-        {80000.5, QDate(2011, 4, 6), false}, // no limit from 6 April 2011
-        {150000, QDate(2015, 1, 1), false},  {90000, QDate(2000, 1, 1), true},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(PlanRules::AdjustedListPriceTooHigh(row.list, row.purchased), row.tooHigh)
-            << row.list << " bought " << row.purchased.toString(Qt::ISODate).toStdString();
 }
 
 } // namespace

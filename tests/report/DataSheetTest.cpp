@@ -101,8 +101,11 @@ TEST_F(DataSheet, ShowsEveryInputInItsRowAndForm) {
     const Row rows[] = {
         {"Petrol", 6, "123.45p"},
         {"Diesel", 6, "130.00p"},
-        {"Vatrate", 6, "17.50%"}, // "17.5%" taken as a percentage
-        {"Capitalrate", 6, "25.00%"},
+        // The rates the figures used, not the system row's 17.5 % and 25 %: VAT 18.13 % in 2010/11 (273 days
+        // at 17.5 % and 92 at 20 % from 4 January 2011: 6,617.5 / 365), then 20 %; writing-down allowance
+        // 20 % to 2011/12, 18 % from April 2012 (CAA 2001 s.56; FA 2011 s.10).
+        {"Vatrate", 6, "18.13, 20% (2010/11 to 2013/14)"},
+        {"Capitalrate", 6, "20, 18% (2010/11 to 2013/14)"},
         {"RhEmployersName", 6, "Acme Haulage Ltd"},
         {"RhRef", 6, "=1+1"},
         {"RhRegisteredVAT", 6, "Y"},
@@ -167,10 +170,10 @@ TEST_F(DataSheet, ShowsEveryInputInItsRowAndForm) {
     // Amounts are numbers a reader can add up; the plan's own texts stay texts.
     EXPECT_EQ(Value(QStringLiteral("RhListPrice"), 6), wb::CellValue::Num(20000));
     EXPECT_EQ(Value(QStringLiteral("RhCapitalContributions"), 8), wb::CellValue::Num(-1500));
-    EXPECT_EQ(Value(QStringLiteral("Vatrate"), 6), wb::CellValue::Num(0.175));
     EXPECT_EQ(Value(QStringLiteral("RhMPG"), 6), wb::CellValue::Num(45.2));
     EXPECT_EQ(Value(QStringLiteral("RhCC"), 6), wb::CellValue::Num(1998));
-    EXPECT_EQ(Value(QStringLiteral("Expensive"), 6), wb::CellValue::Num(80000));
+    // The expensive-car limit of CAA 2001 s.74 as it stood, not the system row's 80,000.
+    EXPECT_EQ(Value(QStringLiteral("Expensive"), 6), wb::CellValue::Num(12000));
     EXPECT_EQ(Value(QStringLiteral("RhRef"), 6), wb::CellValue::Str(QStringLiteral("=1+1")));
     EXPECT_EQ(Value(QStringLiteral("RhRegNo"), 6), wb::CellValue::Str(QStringLiteral("1234")));
     EXPECT_EQ(Shown(QStringLiteral("Petrol"), 8),
@@ -424,7 +427,8 @@ TEST_F(DataSheet, WrittenReportReadsBackAsNumbersAndTexts) {
     EXPECT_EQ(cellAt(QStringLiteral("RhListPrice"), "F").value(QStringLiteral("format")).toString(),
               QStringLiteral("#,##0.00"));
     EXPECT_EQ(value(QStringLiteral("RhInsurance"), "F").value(QStringLiteral("num")).toDouble(), 650);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("Vatrate"), "F").value(QStringLiteral("num")).toDouble(), 0.175);
+    EXPECT_EQ(value(QStringLiteral("Vatrate"), "F").value(QStringLiteral("text")).toString(),
+              QStringLiteral("18.13, 20% (2010/11 to 2013/14)"));
     EXPECT_EQ(value(QStringLiteral("RhRegDate"), "F").value(QStringLiteral("date")).toString(),
               QStringLiteral("2010-03-01T00:00:00"));
     EXPECT_EQ(value(QStringLiteral("RhCO2"), "F").value(QStringLiteral("text")).toString(),

@@ -121,41 +121,35 @@ TEST_F(PricesDialogTest, VatOnLaterAccessoriesIsReclaimedOnlyByARegisteredEmploy
     }
 }
 
-// The limit is on the list total in whole pounds, halves rounding up, for cars bought before 6 April 2011.
-TEST_F(PricesDialogTest, AdjustedListPriceOver80000IsRefusedForCarsBoughtBeforeApril2011) {
+// The dialog takes the price the user types, whatever the purchase date: a car bought in 2009 for 90,000
+// carries 90,000 into 2011/12 and later, when the car benefit has no price cap (FA 2009 Sch 28); the
+// figures cap it for the years to 2010/11.
+TEST_F(PricesDialogTest, TheListPriceIsTakenAsTypedWhateverThePurchaseDate) {
     struct Row {
         QDate purchased;
         const char* typed;
-        bool refused;
+        const char* total;
     };
     const Row rows[] = {
-        {QDate(2011, 4, 5), "80000.49", false},
-        {QDate(2011, 4, 5), "80000.5", true},
-        {QDate(2011, 4, 6), "80000.50", false},
-        {QDate(2011, 4, 6), "250000", false},
+        {QDate(2009, 6, 1), "90000", "90,000.00"},
+        {QDate(2011, 4, 5), "80000.5", "80,000.50"},
+        {QDate(2011, 4, 6), "250000", "250,000.00"},
     };
-    Car().setRegDate(QDate(2010, 1, 1));
+    Car().setRegDate(QDate(2009, 1, 1));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.purchased.toString(Qt::ISODate).toStdString() + " " + r.typed);
         Car().setDatePurchased(r.purchased);
         frmAccessories& d = Open();
         Type(d.txtVehicleListPriceActual, QString::fromLatin1(r.typed));
-        const QString shown = d.txtVehicleListPriceActual->text();
-        if (r.refused) {
-            EXPECT_EQ(Titled(), QStringList{"Adjusted MLP should be £80,000 or less | MLP Restriction"});
-            EXPECT_EQ(shown, QStringLiteral("0"));
-            EXPECT_EQ(d.txtTotalList->text(), QStringLiteral("0.00"));
-        } else {
-            EXPECT_EQ(Titled(), QStringList{});
-            EXPECT_EQ(shown, QString::fromLatin1(r.typed));
-        }
+        EXPECT_EQ(Titled(), QStringList{});
+        EXPECT_EQ(d.txtVehicleListPriceActual->text(), QString::fromLatin1(r.typed));
+        EXPECT_EQ(d.txtTotalList->text(), QString::fromLatin1(r.total));
         d.cmdCancel->click();
     }
 }
 
-// Refusing a purchase-column entry zeroes it although the limit is on the list total; a list total still
-// over the limit gives the message again and whole-pound totals.
-TEST_F(PricesDialogTest, EntryRefusedWhileTheListTotalStaysOverTheLimit) {
+// An entry in the purchase column of a car listed above 80,000 is kept, and both totals add up.
+TEST_F(PricesDialogTest, EntriesOfACarListedAbove80000AreKept) {
     Car().setRegDate(QDate(2010, 1, 1));
     Car().setDatePurchased(QDate(2010, 6, 1));
     Car().setListPrice(90000.4);
@@ -163,11 +157,10 @@ TEST_F(PricesDialogTest, EntryRefusedWhileTheListTotalStaysOverTheLimit) {
     frmAccessories& d = Open();
     EXPECT_EQ(d.txtVehicleListPriceActual->text(), QStringLiteral("90,000.40"));
     Type(d.txtAccBeforePP, QStringLiteral("5"));
-    EXPECT_EQ(Titled(),
-              QStringList(2, QStringLiteral("Adjusted MLP should be £80,000 or less | MLP Restriction")));
-    EXPECT_EQ(d.txtAccBeforePP->text(), QStringLiteral("0"));
-    EXPECT_EQ(d.txtTotalList->text(), QStringLiteral("90,000.00"));
-    EXPECT_EQ(d.txtTotalPurchase->text(), QStringLiteral("85,001.00"));
+    EXPECT_EQ(Titled(), QStringList{});
+    EXPECT_EQ(d.txtAccBeforePP->text(), QStringLiteral("5"));
+    EXPECT_EQ(d.txtTotalList->text(), QStringLiteral("90,000.40"));
+    EXPECT_EQ(d.txtTotalPurchase->text(), QStringLiteral("85,005.60"));
 }
 
 TEST_F(PricesDialogTest, LaterAccessoriesBelow100AreRefusedOnEnterAndOnLeaving) {

@@ -2,6 +2,7 @@
 
 #include "calc/clsCalculations.h"
 #include "core/ErrorLocation.h"
+#include "core/TaxYearRates.h"
 #include "core/modMain.h"
 #include "model/clsSystemAssumptions.h"
 #include "model/clsTVN.h"
@@ -118,6 +119,12 @@ frmSystemAssumptions::frmSystemAssumptions()
            "%");
     txtCorporationTax->setReadOnly(true);
     txtCorporationTax->setToolTip(QStringLiteral("This value can be changed from the main screen"));
+    // The figures take these from the law of each tax year: shown, never edited.
+    for (QLineEdit* law : {txtVAT, txtCapitalAllowances, txtExpensiveCarLimit}) {
+        law->setReadOnly(true);
+        law->setFixedWidth(ui::Px(2700));
+        law->setToolTip(QStringLiteral("The law's rate of each tax year, which the figures use"));
+    }
 
     auto* depreciation = new QGroupBox(frame);
     auto* dep = new QGridLayout(depreciation);
@@ -171,9 +178,12 @@ void frmSystemAssumptions::GetSystemData() {
     const clsSystemAssumptions& a = gPlanner->Assumptions();
     txtPriceOfPetrol->setText(rt::Format(a.Petrol(), kPricePattern));
     txtPriceOfDiesel->setText(rt::Format(a.Diesel(), kPricePattern));
-    txtVAT->setText(rt::Str(a.VatRate()));
-    txtCapitalAllowances->setText(rt::Str(a.CapitalAllowances()));
-    txtExpensiveCarLimit->setText(rt::Str(a.ExpensiveCarLimit()));
+    txtVAT->setText(core::rates::VatRatesText(core::rates::kLastYear));
+    txtCapitalAllowances->setText(core::rates::WritingDownRatesText(core::rates::kLastYear));
+    txtExpensiveCarLimit->setText(rt::Format(core::rates::kExpensiveCarLimit, QStringLiteral("#,0.00")) +
+                                  QStringLiteral(" (bought before ") +
+                                  core::rates::ExpensiveCarRulesEnd().toString(QStringLiteral("dd/MM/yyyy")) +
+                                  QStringLiteral(")"));
     txtDepreciation->setText(rt::Str(a.UADepreciation()));
     modMain::YesNoOptionPair(2, *optDepType[1], *optDepType[0], a.UAReducingBalance());
 }
@@ -188,8 +198,7 @@ void frmSystemAssumptions::txtPriceOfPetrol_Click() {
 
 bool frmSystemAssumptions::SaveSystemData() {
     // Every box is checked before anything is stored, so a refused box leaves object and row as they were.
-    QLineEdit* const boxes[] = {txtPriceOfPetrol,     txtPriceOfDiesel,     txtVAT,
-                                txtCapitalAllowances, txtExpensiveCarLimit, txtDepreciation};
+    QLineEdit* const boxes[] = {txtPriceOfPetrol, txtPriceOfDiesel, txtDepreciation};
     double values[std::size(boxes)] = {};
     for (size_t i = 0; i < std::size(boxes); ++i) {
         const std::optional<double> value = Number(*boxes[i]);
@@ -201,10 +210,13 @@ bool frmSystemAssumptions::SaveSystemData() {
     const bool straight = modMain::YesNoOptionPair(1, *optDepType[0], *optDepType[1], false);
     try {
         clsTVN& planner = Planner();
-        // Converted first: a value beyond single precision raises before anything is stored.
-        const float petrol = rt::CSng(values[0]), diesel = rt::CSng(values[1]), vat = rt::CSng(values[2]),
-                    allowances = rt::CSng(values[3]), depreciation = rt::CSng(values[5]);
-        const double limit = values[4];
+        const clsSystemAssumptions& a = planner.Assumptions();
+        // Converted first: a value beyond single precision raises before anything is stored. The rates
+        // the law sets keep what the row holds: no figure reads them.
+        const float petrol = rt::CSng(values[0]), diesel = rt::CSng(values[1]),
+                    depreciation = rt::CSng(values[2]);
+        const float vat = a.VatRate(), allowances = a.CapitalAllowances();
+        const double limit = a.ExpensiveCarLimit();
         // A failure, or a save the user called off, has been reported: the window stays.
         if (!planner.SaveSystemRates(
                 {petrol, diesel, vat, allowances, limit, depreciation, straight, reducing}))

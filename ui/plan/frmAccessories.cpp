@@ -359,7 +359,7 @@ void frmAccessories::AccessoryMinimumCheck(QLineEdit* box) {
     CalculateTotal(box);
 }
 
-void frmAccessories::CalculateTotal(QLineEdit* tbIn) {
+void frmAccessories::CalculateTotal(QLineEdit*) {
     clsVehicle& car = Car();
     const double contribution =
         PlanRules::CountedCapitalContribution(ui::plan::Terms().EmpContCapitalcosts());
@@ -379,16 +379,8 @@ void frmAccessories::CalculateTotal(QLineEdit* tbIn) {
                                     amount(txtAccAfterPP),
                                     amount(txtlessVat)};
     };
-    PlanRules::AdjustedPrices totals = PlanRules::AdjustPrices(prices(Num), contribution);
-
-    // The limit guards what the user types: a plan filled in is shown with its prices as they are.
-    if (!filling() && PlanRules::AdjustedListPriceTooHigh(totals.list, dtpPurchased->date())) {
-        MsgBox(QStringLiteral("Adjusted MLP should be £80,000 or less"), Buttons::OKOnly, Icon::Information,
-               QStringLiteral("MLP Restriction"));
-        if (tbIn)
-            tbIn->setText(QStringLiteral("0"));
-        totals = PlanRules::AdjustPrices(prices(WholePounds), contribution);
-    }
+    // The price is taken as it is: the years that cap it for car benefit cap it in the figures.
+    const PlanRules::AdjustedPrices totals = PlanRules::AdjustPrices(prices(Num), contribution);
     txtTotalList->setText(Money(totals.list));
     txtTotalPurchase->setText(Money(totals.purchase));
 }

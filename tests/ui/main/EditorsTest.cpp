@@ -514,7 +514,10 @@ TEST_F(EditorsTest, SystemAssumptionsOkRewritesRowOne) {
     test_support::Screenshot(w, "frmSystemAssumptions");
     EXPECT_EQ(w.txtPriceOfPetrol->text(), "1.200");
     EXPECT_EQ(w.txtPriceOfDiesel->text(), "1.349");
-    EXPECT_EQ(w.txtVAT->text(), "17.5");
+    // The law's rates the figures use, of the last tax year held, not the row's.
+    EXPECT_EQ(w.txtVAT->text(), "20 (2021/22)");
+    EXPECT_EQ(w.txtCapitalAllowances->text(), "18, special rate pool 6 (2021/22)");
+    EXPECT_EQ(w.txtExpensiveCarLimit->text(), "12,000.00 (bought before 01/04/2009)");
     EXPECT_TRUE(w.txtCorporationTax->text().isEmpty());
     EXPECT_TRUE(w.optDepType[0]->isChecked()); // a fresh plan object: straight line
 
@@ -533,18 +536,23 @@ TEST_F(EditorsTest, SystemAssumptionsOkRewritesRowOne) {
     EXPECT_TRUE(ErrorReports().isEmpty());
 }
 
-// Typed rates reach the object and the row on OK; Cancel after typing changes neither.
+// Typed rates reach the object and the row on OK; Cancel after typing changes neither. The law's rates
+// are shown read-only: typing into them changes nothing, and the row keeps what it held for them.
 TEST_F(EditorsTest, SystemAssumptionsTypedRatesOkAndCancel) {
     const QVariantMap before = RatesRow();
     for (bool ok : {false, true}) {
         frmSystemAssumptions& w = frmSystemAssumptions::Load();
         w.show();
-        for (QLineEdit* box : {w.txtVAT, w.txtExpensiveCarLimit, w.txtDepreciation}) {
-            box->selectAll();
-            QTest::keyClick(box, Qt::Key_Delete);
+        for (QLineEdit* box : {w.txtVAT, w.txtCapitalAllowances, w.txtExpensiveCarLimit}) {
+            EXPECT_TRUE(box->isReadOnly()) << box->objectName().toStdString();
+            const QString shown = box->text();
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, "15");
+            EXPECT_EQ(box->text(), shown) << box->objectName().toStdString();
         }
-        QTest::keyClicks(w.txtVAT, "15");
-        QTest::keyClicks(w.txtExpensiveCarLimit, "£22,000");
+        w.txtDepreciation->selectAll();
+        QTest::keyClick(w.txtDepreciation, Qt::Key_Delete);
         QTest::keyClicks(w.txtDepreciation, "30");
         QTest::mouseClick(w.optDepType[1], Qt::LeftButton);
         QTest::mouseClick(ok ? w.cmdOK : w.cmdCancel, Qt::LeftButton);
@@ -552,16 +560,16 @@ TEST_F(EditorsTest, SystemAssumptionsTypedRatesOkAndCancel) {
         EXPECT_EQ(frmSystemAssumptions::Loaded(), nullptr);
         if (!ok) {
             EXPECT_EQ(RatesRow(), before);
-            EXPECT_NE(gPlanner->Assumptions().VatRate(), 15.0f);
+            EXPECT_NE(gPlanner->Assumptions().UADepreciation(), 30.0f);
             continue;
         }
         const QVariantMap row = RatesRow();
-        EXPECT_FLOAT_EQ(row.value("assVAT").toFloat(), 15);
-        EXPECT_DOUBLE_EQ(row.value("assExpensiveCar").toDouble(), 22000);
+        EXPECT_EQ(row.value("assVAT"), before.value("assVAT"));
+        EXPECT_EQ(row.value("assCapitalAllowances"), before.value("assCapitalAllowances"));
+        EXPECT_EQ(row.value("assExpensiveCar"), before.value("assExpensiveCar"));
         EXPECT_FLOAT_EQ(row.value("assDepreciation").toFloat(), 30);
         EXPECT_EQ(row.value("assStraightLine").toInt(), 0);
         EXPECT_EQ(row.value("assReducingBalance").toInt(), 1);
-        EXPECT_EQ(gPlanner->Assumptions().VatRate(), 15.0f);
         EXPECT_TRUE(gPlanner->Assumptions().UAReducingBalance());
     }
     EXPECT_TRUE(ErrorReports().isEmpty());
@@ -573,12 +581,12 @@ TEST_F(EditorsTest, SystemAssumptionsRefuseTextThatIsNoNumber) {
     const QVariantMap before = RatesRow();
     frmSystemAssumptions& w = frmSystemAssumptions::Load();
     w.show();
-    QTest::keyClicks(w.txtVAT, "1"); // a good change before the bad one is not stored either
-    w.txtCapitalAllowances->setText(QString());
-    QTest::keyClicks(w.txtCapitalAllowances, "lots");
+    QTest::keyClicks(w.txtPriceOfDiesel, "1"); // a good change before the bad one is not stored either
+    w.txtDepreciation->setText(QString());
+    QTest::keyClicks(w.txtDepreciation, "lots");
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     EXPECT_EQ(Prompts(), QStringList({"Invalid entry"}));
-    EXPECT_EQ(w.txtCapitalAllowances->text(), "0");
+    EXPECT_EQ(w.txtDepreciation->text(), "0");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(RatesRow(), before);
 }
@@ -586,13 +594,13 @@ TEST_F(EditorsTest, SystemAssumptionsRefuseTextThatIsNoNumber) {
 // Without row 1 the save is reported; the object keeps its rates.
 TEST_F(EditorsTest, SystemAssumptionsMissingRowIsReported) {
     Db()->Execute("DELETE FROM tblAssumptions");
-    const float vat = gPlanner->Assumptions().VatRate();
+    const float depreciation = gPlanner->Assumptions().UADepreciation();
     frmSystemAssumptions& w = frmSystemAssumptions::Load();
     w.show();
-    w.txtVAT->setText("5");
+    w.txtDepreciation->setText("5");
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     EXPECT_EQ(ErrorReports().size(), 1);
-    EXPECT_EQ(gPlanner->Assumptions().VatRate(), vat);
+    EXPECT_EQ(gPlanner->Assumptions().UADepreciation(), depreciation);
     EXPECT_TRUE(w.isVisible());
 }
 

@@ -139,17 +139,13 @@ frmFuelScaleCharge::frmFuelScaleCharge()
     RefTable& t = *OLE1;
     t.Put(0, 0, QStringLiteral("Fuel Scale Charges"), S::Title, 1, 10);
     // The year's fuel benefit multiplier times the percentage of a car without an approved CO2 figure
-    // (petrol by engine size, then diesel).
-    struct Year {
-        int year;
-        int percents[5];
+    // (petrol by engine size, then diesel), as the figures take them.
+    const int years[] = {2014, 2015, 2016, 2017};
+    struct Engine {
+        bool diesel;
+        int16_t cc;
     };
-    const Year years[] = {
-        {2014, {15, 25, 35, 28, 35}},
-        {2015, {15, 25, 37, 28, 37}},
-        {2016, {16, 27, 37, 30, 37}},
-        {2017, {18, 29, 37, 32, 37}},
-    };
+    const Engine sizes[] = {{false, 1400}, {false, 2000}, {false, 2001}, {true, 2000}, {true, 2001}};
     const char* engines[] = {"1400cc or less", "1401cc to 2000cc", "over 2000cc", "2000cc or less",
                              "over 2000cc"};
     t.Put(5, 0, QStringLiteral("Petrol"), S::Bold);
@@ -159,10 +155,9 @@ frmFuelScaleCharge::frmFuelScaleCharge()
     t.Put(10, 0, QStringLiteral("Time apportioned?"), S::Bold, 1, 2);
     for (int y = 0; y < 4; ++y) {
         const int col = 2 + 2 * y;
-        const int year = years[y].year;
-        const int32_t multiplier = core::rates::FuelBenefitMultiplier(year).value_or(0);
-        t.Put(1, col, QStringLiteral("%1/%2").arg(year).arg((year + 1) % 100, 2, 10, QLatin1Char('0')),
-              S::Bold | S::Centre, 1, 2);
+        const int year = years[y];
+        const int32_t multiplier = core::rates::RatesOf(year).fuelMultiplier;
+        t.Put(1, col, core::rates::YearLabel(year), S::Bold | S::Centre, 1, 2);
         t.Put(2, col, QStringLiteral("If CO2 rating"), S::Bold | S::Wrap, 2);
         t.Put(2, col + 1, QStringLiteral("If no"), S::Bold | S::Right);
         t.Put(3, col + 1, QStringLiteral("approved"), S::Bold | S::Right);
@@ -170,7 +165,8 @@ frmFuelScaleCharge::frmFuelScaleCharge()
         for (int e = 0; e < 5; ++e) {
             t.Put(5 + e, col, rt::Format(multiplier, QStringLiteral("#,0")) + QStringLiteral(" x CO2 %"),
                   S::Wrap);
-            t.Put(5 + e, col + 1, Amount(multiplier * years[y].percents[e] / 100.0), S::Right);
+            const int16_t percent = core::rates::EngineSizePercent(year, false, sizes[e].diesel, sizes[e].cc);
+            t.Put(5 + e, col + 1, Amount(multiplier * percent / 100.0), S::Right);
         }
         t.Put(10, col, QStringLiteral("Y"), S::Centre);
         t.Put(10, col + 1, QStringLiteral("Y"), S::Centre);

@@ -1,0 +1,235 @@
+// The rates of each tax year against HMRC's published figures, typed from the sources named on each row:
+// National Insurance (HMRC's rates and allowances of the year; SSCBA 1992 ss.8-10 and 15, NIC Act 2002
+// ss.1-3, NIC Act 2011 ss.1-2; Class 1A at the secondary rate, s.10), the appropriate percentages of a car
+// without a CO2 figure (ITEPA 2003 ss.140-142; EIM24950, EIM24975), the top percentage and the diesel
+// supplement (EIM24650, EIM24700), the price cap (EIM24440), the fuel benefit (ICTA 1988 s.158 flat
+// charges; ITEPA 2003 s.150 and EIM25580 multipliers), the VAT fuel scale (HMRC's valuation tables, VATA
+// 1994 s.57), capital allowance rates (CAA 2001 ss.56, 104D), approved mileage rates (ITEPA 2003 s.230;
+// EIM31240) and the optional remuneration rules (ITEPA 2003 s.69A; EIM44030).
+
+#include "core/TaxYearRates.h"
+
+#include "runtime/error/RuntimeError.h"
+#include "tests/support/RaisedError.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using core::rates::OptionalRemunerationRules;
+
+struct Percents {
+    int small, medium, large; // up to 1,400 cc, 1,401-2,000 cc, over 2,000 cc
+};
+
+struct PublishedYear {
+    int year;
+    double niEmployer, class1A, niEmployee, niEmployeeAboveUpper; // percent
+    int topRate, dieselSupplement;
+    Percents before1998, noFigurePetrol, noFigureDiesel;
+    int priceCap;       // 0: none
+    int fuelCharge;     // 2001/02 and 2002/03: the flat charge of a 1,401-2,000 cc petrol car; else 0
+    int fuelMultiplier; // from 2003/04
+    int scale140, scale175, scaleTop; // 12-month VAT fuel scale charge with VAT; 0 where not checked
+    double vatStart;                  // standard VAT rate on 6 April
+    int mainRate, specialRate;
+    double mileageFirst, mileageAbove; // 1,600 cc
+    int mileageBarrier;
+    OptionalRemunerationRules optionalRemuneration;
+};
+
+constexpr auto kNone = OptionalRemunerationRules::None;
+constexpr auto kFrom2017 = OptionalRemunerationRules::ArrangementsFrom;
+constexpr auto kAll = OptionalRemunerationRules::AllArrangements;
+
+// clang-format off
+const PublishedYear kPublished[] = {
+    // 2001/02: NI 11.9 % / 10 %; benefit by business miles; flat fuel 2,460 (1,401-2,000 cc petrol); CA 25 %;
+    // mileage 1,501-2,000 cc 45p / 25p above 4,000 miles (FA 2001 Sch 12).
+    {2001, 11.9, 11.9, 10, 0, 35, 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 80000, 2460, 0, 0, 0, 0,
+     17.5, 25, 0, 0.45, 0.25, 4000, kNone},
+    // 2002/03: NI 11.8 %; s.142 15/22/32 %, s.140 15/25/35 %, diesel +3 %; flat fuel 2,850; 40p/25p, 10,000.
+    {2002, 11.8, 11.8, 10, 0, 35, 3, {15, 22, 32}, {15, 25, 35}, {18, 28, 35}, 80000, 2850, 0, 0, 0, 0,
+     17.5, 25, 0, 0.40, 0.25, 10000, kNone},
+    // 2003/04 to 2007/08: NI 12.8 % / 11 % / 1 % (NIC Act 2002); multiplier 14,400.
+    {2003, 12.8, 12.8, 11, 1, 35, 3, {15, 22, 32}, {15, 25, 35}, {18, 28, 35}, 80000, 0, 14400, 0, 0, 0,
+     17.5, 25, 0, 0.40, 0.25, 10000, kNone},
+    {2004, 12.8, 12.8, 11, 1, 35, 3, {15, 22, 32}, {15, 25, 35}, {18, 28, 35}, 80000, 0, 14400, 0, 0, 0,
+     17.5, 25, 0, 0.40, 0.25, 10000, kNone},
+    {2005, 12.8, 12.8, 11, 1, 35, 3, {15, 22, 32}, {15, 25, 35}, {18, 28, 35}, 80000, 0, 14400, 0, 0, 0,
+     17.5, 25, 0, 0.40, 0.25, 10000, kNone},
+    {2006, 12.8, 12.8, 11, 1, 35, 3, {15, 22, 32}, {15, 25, 35}, {18, 28, 35}, 80000, 0, 14400, 0, 0, 0,
+     17.5, 25, 0, 0.40, 0.25, 10000, kNone},
+    {2007, 12.8, 12.8, 11, 1, 35, 3, {15, 22, 32}, {15, 25, 35}, {18, 28, 35}, 80000, 0, 14400, 0, 0, 0,
+     17.5, 25, 0, 0.40, 0.25, 10000, kNone},
+    // 2008/09: multiplier 16,900; CA main 20 % and special rate 10 % from April 2008 (CAA 2001 ss.56, 104D as
+    // amended by FA 2008); VAT fuel scale
+    // from 1 May 2008 (Budget 2008 note BN76): 140 g/km 885, 175 g/km 1,270, 235 or more 1,935.
+    {2008, 12.8, 12.8, 11, 1, 35, 3, {15, 22, 32}, {15, 25, 35}, {18, 28, 35}, 80000, 0, 16900, 885, 1270, 1935,
+     17.5, 20, 10, 0.40, 0.25, 10000, kNone},
+    // 2009/10: 16,900; VAT 15 % on 6 April 2009 (Change of Rate Order 2008).
+    {2009, 12.8, 12.8, 11, 1, 35, 3, {15, 22, 32}, {15, 25, 35}, {18, 28, 35}, 80000, 0, 16900, 0, 0, 0,
+     15, 20, 10, 0.40, 0.25, 10000, kNone},
+    // 2010/11: 18,000; the last year of the price cap (FA 2009 Sch 28).
+    {2010, 12.8, 12.8, 11, 1, 35, 3, {15, 22, 32}, {15, 25, 35}, {18, 28, 35}, 80000, 0, 18000, 0, 0, 0,
+     17.5, 20, 10, 0.40, 0.25, 10000, kNone},
+    // 2011/12: NI 13.8 % / 12 % / 2 % (NIC Act 2011); 18,800; VAT 20 % from 4 January 2011; 45p (FA 2011
+    // s.48).
+    {2011, 13.8, 13.8, 12, 2, 35, 3, {15, 22, 32}, {15, 25, 35}, {18, 28, 35}, 0, 0, 18800, 0, 0, 0,
+     20, 20, 10, 0.45, 0.25, 10000, kNone},
+    // 2012/13: 20,200; CA 18 % and 8 % from April 2012 (FA 2011 s.10).
+    {2012, 13.8, 13.8, 12, 2, 35, 3, {15, 22, 32}, {15, 25, 35}, {18, 28, 35}, 0, 0, 20200, 0, 0, 0,
+     20, 18, 8, 0.45, 0.25, 10000, kNone},
+    {2013, 13.8, 13.8, 12, 2, 35, 3, {15, 22, 32}, {15, 25, 35}, {18, 28, 35}, 0, 0, 21100, 0, 0, 0,
+     20, 18, 8, 0.45, 0.25, 10000, kNone},
+    {2014, 13.8, 13.8, 12, 2, 35, 3, {15, 22, 32}, {15, 25, 35}, {18, 28, 35}, 0, 0, 21700, 0, 0, 0,
+     20, 18, 8, 0.45, 0.25, 10000, kNone},
+    // 2015/16: top rate 37 % (EIM24650); no figure 15/25/37 %, diesel 18/28/37 %; 22,100.
+    {2015, 13.8, 13.8, 12, 2, 37, 3, {15, 22, 32}, {15, 25, 37}, {18, 28, 37}, 0, 0, 22100, 0, 0, 0,
+     20, 18, 8, 0.45, 0.25, 10000, kNone},
+    // 2016/17: 16/27/37 % for both kinds (EIM24950, EIM24975), diesel 19/30/37 %; 22,200.
+    {2016, 13.8, 13.8, 12, 2, 37, 3, {16, 27, 37}, {16, 27, 37}, {19, 30, 37}, 0, 0, 22200, 0, 0, 0,
+     20, 18, 8, 0.45, 0.25, 10000, kNone},
+    // 2017/18: 18/29/37 %, diesel 21/32/37 %; 22,600; VAT fuel scale from 1 May 2017: 1,013, 1,405, 1,969;
+    // optional remuneration for arrangements from 6 April 2017 (F(No.2)A 2017 s.7, EIM44030).
+    {2017, 13.8, 13.8, 12, 2, 37, 3, {18, 29, 37}, {18, 29, 37}, {21, 32, 37}, 0, 0, 22600, 1013, 1405, 1969,
+     20, 18, 8, 0.45, 0.25, 10000, kFrom2017},
+    // 2018/19: diesel supplement 4 % (EIM24700): 24/35/37 %; 20/31/37 %; 23,400; 1,013, 1,404, 1,967.
+    {2018, 13.8, 13.8, 12, 2, 37, 4, {20, 31, 37}, {20, 31, 37}, {24, 35, 37}, 0, 0, 23400, 1013, 1404, 1967,
+     20, 18, 8, 0.45, 0.25, 10000, kFrom2017},
+    // 2019/20: 23/34/37 %, diesel 27/37/37 %; 24,100; 1,066, 1,478, 2,071; special rate 6 % from April 2019 (CAA 2001
+    // s.104D as amended by FA 2018).
+    {2019, 13.8, 13.8, 12, 2, 37, 4, {23, 34, 37}, {23, 34, 37}, {27, 37, 37}, 0, 0, 24100, 1066, 1478, 2071,
+     20, 18, 6, 0.45, 0.25, 10000, kFrom2017},
+    // 2020/21: 24/35/37 %, diesel 28/37/37 %; 24,500; 1,047, 1,452, 2,033.
+    {2020, 13.8, 13.8, 12, 2, 37, 4, {24, 35, 37}, {24, 35, 37}, {28, 37, 37}, 0, 0, 24500, 1047, 1452, 2033,
+     20, 18, 6, 0.45, 0.25, 10000, kFrom2017},
+    // 2021/22: 24,600; 1,053, 1,460, 2,045; every arrangement inside the rules from 6 April 2021.
+    {2021, 13.8, 13.8, 12, 2, 37, 4, {24, 35, 37}, {24, 35, 37}, {28, 37, 37}, 0, 0, 24600, 1053, 1460, 2045,
+     20, 18, 6, 0.45, 0.25, 10000, kAll},
+};
+// clang-format on
+
+TEST(TaxYearRatesTest, EveryYearAgreesWithThePublishedFigures) {
+    using namespace core::rates;
+    int32_t next = kFirstYear;
+    for (const PublishedYear& p : kPublished) {
+        ASSERT_EQ(p.year, next++) << "the table walks the years in order";
+        const std::string year = YearLabel(p.year).toStdString();
+        SCOPED_TRACE(year);
+        ASSERT_TRUE(HasRates(p.year));
+        const TaxYearRecord& r = RatesOf(p.year);
+        EXPECT_EQ(r.year, p.year);
+        EXPECT_NE(std::string(r.source), "");
+
+        const NationalInsuranceRates ni = *NationalInsurance(p.year);
+        EXPECT_DOUBLE_EQ(ni.employer * 100, p.niEmployer);
+        EXPECT_DOUBLE_EQ(ni.class1A * 100, p.class1A);
+        EXPECT_DOUBLE_EQ(ni.employeeMain * 100, p.niEmployee);
+        EXPECT_DOUBLE_EQ(ni.employeeAboveUpper * 100, p.niEmployeeAboveUpper);
+
+        EXPECT_EQ(r.byBusinessMiles, p.year == 2001);
+        EXPECT_EQ(r.benefitTopRate, p.topRate);
+        EXPECT_EQ(r.dieselSupplement, p.dieselSupplement);
+        if (p.year > 2001) {
+            const int16_t sizes[] = {1400, 2000, 2001};
+            const Percents* kinds[] = {&p.before1998, &p.noFigurePetrol, &p.noFigureDiesel};
+            for (int k = 0; k < 3; ++k) {
+                const bool before1998 = k == 0;
+                const bool diesel = k == 2;
+                const int expected[] = {kinds[k]->small, kinds[k]->medium, kinds[k]->large};
+                for (int s = 0; s < 3; ++s)
+                    EXPECT_EQ(EngineSizePercent(p.year, before1998, diesel, sizes[s]), expected[s])
+                        << "kind " << k << ", " << sizes[s] << " cc";
+                // Without an engine size: the top band of the car's kind.
+                EXPECT_EQ(EngineSizePercent(p.year, before1998, diesel, 0), kinds[k]->large) << "kind " << k;
+            }
+            // A diesel registered before 1998 pays no supplement.
+            EXPECT_EQ(EngineSizePercent(p.year, true, true, 1400), p.before1998.small);
+        }
+        EXPECT_EQ(r.listPriceCap, p.priceCap);
+
+        if (p.fuelCharge > 0) {
+            EXPECT_EQ(FlatFuelBenefitCharge(p.year, false, 1600), p.fuelCharge);
+            EXPECT_EQ(r.fuelMultiplier, 0);
+        } else {
+            EXPECT_EQ(r.fuelMultiplier, p.fuelMultiplier);
+        }
+
+        if (p.scale140 > 0) {
+            EXPECT_EQ(Co2FuelScaleCharge(p.year, 140, 1600), p.scale140);
+            EXPECT_EQ(Co2FuelScaleCharge(p.year, 179, 1600), p.scale175);
+            EXPECT_EQ(Co2FuelScaleCharge(p.year, 300, 1600), p.scaleTop);
+            // A car without a CO2 figure: the row its engine size stands for.
+            EXPECT_EQ(Co2FuelScaleCharge(p.year, 0, 1400), p.scale140);
+            EXPECT_EQ(Co2FuelScaleCharge(p.year, 0, 1401), p.scale175);
+            EXPECT_EQ(Co2FuelScaleCharge(p.year, 0, 2001), p.scaleTop);
+        }
+
+        const QDate april6(p.year, 4, 6);
+        EXPECT_DOUBLE_EQ(VatRateOver(april6, april6), p.vatStart / 100);
+
+        EXPECT_EQ(WritingDownRate(p.year, false), p.mainRate);
+        EXPECT_EQ(WritingDownRate(p.year, true), p.specialRate);
+
+        const MileageRates m = StatutoryMileageRates(p.year, 1600);
+        EXPECT_FLOAT_EQ(m.upToBarrier, static_cast<float>(p.mileageFirst));
+        EXPECT_FLOAT_EQ(m.aboveBarrier, static_cast<float>(p.mileageAbove));
+        EXPECT_EQ(m.barrier, p.mileageBarrier);
+
+        EXPECT_EQ(r.optionalRemuneration, p.optionalRemuneration);
+    }
+    EXPECT_EQ(next, kLastYear + 1) << "the table walks every year to 2021/22";
+}
+
+// 2001/02 by engine size (FA 2001 Sch 12): up to 1,500 cc 40p, 1,501-2,000 cc 45p, over 2,000 cc 63p for
+// the first 4,000 miles; 25p, 25p and 36p above.
+TEST(TaxYearRatesTest, MileageRatesOf2001ByEngineSize) {
+    const struct {
+        int16_t cc;
+        float first, above;
+    } rows[] = {{1500, 0.40f, 0.25f}, {1501, 0.45f, 0.25f}, {2000, 0.45f, 0.25f}, {2001, 0.63f, 0.36f}};
+    for (const auto& row : rows) {
+        const core::rates::MileageRates m = core::rates::StatutoryMileageRates(2001, row.cc);
+        EXPECT_FLOAT_EQ(m.upToBarrier, row.first) << row.cc;
+        EXPECT_FLOAT_EQ(m.aboveBarrier, row.above) << row.cc;
+        EXPECT_EQ(m.barrier, 4000) << row.cc;
+    }
+}
+
+// The rate over days that straddle a change: 2008/09 has 239 days at 17.5 % (6 April to 30 November 2008)
+// and 126 at 15 %: (239 x 17.5 + 126 x 15) / 365 = 16.6370 %; 2010/11 has 273 days at 17.5 % and 92 at
+// 20 % (from 4 January 2011): 18.1301 %; the first three months of 2010 were at 17.5 % again.
+TEST(TaxYearRatesTest, VatRateIsWeighedByTheDaysAtEachRate) {
+    EXPECT_NEAR(core::rates::VatRateOver(QDate(2008, 4, 6), QDate(2009, 4, 5)), 0.166370, 0.0000005);
+    EXPECT_NEAR(core::rates::VatRateOver(QDate(2010, 4, 6), QDate(2011, 4, 5)), 0.181301, 0.0000005);
+    EXPECT_DOUBLE_EQ(core::rates::VatRateOver(QDate(2010, 1, 1), QDate(2010, 4, 5)), 0.175);
+    EXPECT_FALSE(core::rates::OneVatRateThrough(2008));
+    EXPECT_FALSE(core::rates::OneVatRateThrough(2009));
+    EXPECT_FALSE(core::rates::OneVatRateThrough(2010));
+    EXPECT_TRUE(core::rates::OneVatRateThrough(2011));
+}
+
+// A year without a record is refused with a message that names it, never guessed from the last one.
+TEST(TaxYearRatesTest, YearsWithoutARecordAreRefused) {
+    EXPECT_FALSE(core::rates::HasRates(2022));
+    EXPECT_FALSE(core::rates::HasRates(2000));
+    EXPECT_FALSE(core::rates::NationalInsurance(2022).has_value());
+    EXPECT_EQ(core::rates::NoRatesMessage(2022),
+              "2022/23 is past 2021/22, the last tax year whose rates Torvane holds (2001/02 to 2021/22).");
+    try {
+        core::rates::RatesOf(2022);
+        ADD_FAILURE() << "2022/23 was not refused";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), rt::errInvalidProcedureCall);
+        EXPECT_EQ(e.Description(), core::rates::NoRatesMessage(2022));
+    }
+    EXPECT_EQ(test_support::RaisedError([] { core::rates::EngineSizePercent(2022, false, false, 1600); }),
+              rt::errInvalidProcedureCall);
+    EXPECT_EQ(test_support::RaisedError([] { core::rates::Co2FuelScaleCharge(2030, 150, 1600); }),
+              rt::errInvalidProcedureCall);
+}
+
+} // namespace
