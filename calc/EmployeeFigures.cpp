@@ -216,10 +216,10 @@ calc::CarCharge EmployeeFigures::AnnualCarCharge() {
     const double modified = c.percent / 100 * (c.listPrice + c.capital);
     if (c.cashGivenUp > modified) {
         c.cashTaxed = true;
-        // Until 2019/20 the contribution's deduction is made whole, however little of the year the car is
-        // available (ITEPA 2003 s.132A; EIM44071): as an annual figure it weighs the year over its days.
+        // In the years whose record says so the contribution's deduction is made whole, however little of
+        // the year the car is available: as an annual figure it weighs the year over its days.
         const int32_t d = DaysInYear();
-        c.capitalWhole = year < 2019 && d > 0 && d != YearLength();
+        c.capitalWhole = core::rates::RatesOf(year).capitalContributionWhole && d > 0 && d != YearLength();
         const double weight = c.capitalWhole ? YearLength() / static_cast<double>(d) : 1;
         c.taxed = std::max(
             0.0, rt::CheckedResult(c.cashGivenUp - c.percent / 100 * c.capital * weight - c.privateUse));

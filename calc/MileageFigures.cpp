@@ -3,6 +3,7 @@
 #include "calc/VatRate.h"
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
+#include "core/TaxYearRates.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
 #include "model/clsSystemAssumptions.h"
@@ -95,8 +96,7 @@ double MileageFigures::DispensationRate() {
     clsCusAssumptions& plan = E().CusAssumptions();
     const bool dispensation = plan.ERCCDispensation();
     const int32_t year = E().Vehicle().FromTaxYear();
-    // A dispensation only ever covered 2001/02.
-    if (dispensation && year == 2001) {
+    if (dispensation && core::rates::HasRates(year) && core::rates::RatesOf(year).mileageDispensation) {
         return plan.ERCCBusinessMileageRate();
     }
     return E().AdvisoryFuelRate();

@@ -18,8 +18,9 @@ namespace {
 // One row per tax year. Fields in the order of TaxYearRecord: year, source; NI employer, Class 1A, employee
 // main, employee above the upper limit (tenths of a percent); by business miles, top rate, diesel
 // supplement, registered before 1998, no approved figure (petrol); zero row, exact 10 % band, low bands,
-// price cap, optional remuneration; flat fuel charges, fuel multiplier; VAT by engine size; VAT fuel scale
-// by CO2 row; main and special pool rates; mileage rates.
+// price cap, optional remuneration and whether a capital contribution is deducted whole; flat fuel charges,
+// fuel multiplier; VAT by engine size; VAT fuel scale by CO2 row; main and special pool rates; mileage rates
+// and whether a dispensation covered mileage payments.
 constexpr TaxYearRecord kYears[] = {
     {2001,
      "NI: SSCBA 1992 ss.8-10 (11.9 %, 10 %). Benefit by business miles: ICTA 1988 Sch 6 as it "
@@ -28,11 +29,11 @@ constexpr TaxYearRecord kYears[] = {
      "(FA 2001 Sch 12).",
      119, 119, 100, 0,
      true, 35, 0, {0, 0, 0}, {0, 0, 0},
-     false, false, LowBands::None, 80000, OptionalRemunerationRules::None,
+     false, false, LowBands::None, 80000, OptionalRemunerationRules::None, false,
      {1930, 2460, 3620, 2460, 3620}, 0,
      {144.46, 183.19, 270.31, 134.04, 170.53},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     25, 0, {{{0.40f, 0.25f, 4000}, {0.45f, 0.25f, 4000}, {0.63f, 0.36f, 4000}}}},
+     25, 0, {{{0.40f, 0.25f, 4000}, {0.45f, 0.25f, 4000}, {0.63f, 0.36f, 4000}}}, true},
     {2002,
      "NI: SSCBA 1992 ss.8-10 (11.8 %, 10 %). Benefit: ICTA 1988 Sch 6 (FA 2000 Sch 11), "
      "EIM24650, EIM24950; cap EIM24440. Fuel: ICTA 1988 s.158 flat charges. VAT fuel scale: "
@@ -40,55 +41,55 @@ constexpr TaxYearRecord kYears[] = {
      "Sch 12).",
      118, 118, 100, 0,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
-     false, false, LowBands::None, 80000, OptionalRemunerationRules::None,
+     false, false, LowBands::None, 80000, OptionalRemunerationRules::None, false,
      {2240, 2850, 4200, 2850, 4200}, 0,
      {144.46, 183.19, 270.31, 134.04, 170.53},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2003,
      "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
      "VAT fuel scale: VAT Notice 700/64. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
-     false, false, LowBands::None, 80000, OptionalRemunerationRules::None,
+     false, false, LowBands::None, 80000, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 14400,
      {144.46, 183.19, 270.31, 134.04, 170.53},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2004,
      "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
      "VAT fuel scale: VAT Notice 700/64. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
-     false, false, LowBands::None, 80000, OptionalRemunerationRules::None,
+     false, false, LowBands::None, 80000, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 14400,
      {138.51, 175.00, 257.65, 128.82, 163.08},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2005,
      "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
      "VAT fuel scale: VAT Notice 700/64. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
-     false, false, LowBands::None, 80000, OptionalRemunerationRules::None,
+     false, false, LowBands::None, 80000, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 14400,
      {146.70, 185.43, 272.55, 140.74, 178.72},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2006,
      "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
      "VAT fuel scale: VAT Notice 700/64. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
-     false, false, LowBands::None, 80000, OptionalRemunerationRules::None,
+     false, false, LowBands::None, 80000, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 14400,
      {163.09, 206.28, 303.09, 154.89, 197.34},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2007,
      "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
@@ -96,11 +97,11 @@ constexpr TaxYearRecord kYears[] = {
      "Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
-     false, false, LowBands::None, 80000, OptionalRemunerationRules::None,
+     false, false, LowBands::None, 80000, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 14400,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {730, 730, 730, 730, 730, 780, 830, 880, 925, 975, 1025, 1075, 1120, 1170, 1220, 1270, 1315, 1365, 1415, 1465, 1510, 1560, 1610, 1660, 1705},
-     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+     25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2008,
      "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
@@ -108,11 +109,11 @@ constexpr TaxYearRecord kYears[] = {
      "s.104D. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
-     false, true, LowBands::None, 80000, OptionalRemunerationRules::None,
+     false, true, LowBands::None, 80000, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 16900,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {555, 830, 830, 830, 885, 940, 995, 1050, 1105, 1160, 1215, 1270, 1325, 1380, 1435, 1490, 1545, 1605, 1660, 1715, 1770, 1825, 1880, 1935, 1935},
-     20, 10, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+     20, 10, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2009,
      "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
@@ -120,11 +121,11 @@ constexpr TaxYearRecord kYears[] = {
      "s.104D. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
-     false, true, LowBands::None, 80000, OptionalRemunerationRules::None,
+     false, true, LowBands::None, 80000, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 16900,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {505, 755, 755, 755, 805, 855, 905, 960, 1010, 1060, 1110, 1160, 1210, 1260, 1310, 1360, 1410, 1465, 1515, 1565, 1615, 1665, 1715, 1765, 1765},
-     20, 10, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+     20, 10, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2010,
      "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
@@ -132,11 +133,11 @@ constexpr TaxYearRecord kYears[] = {
      "s.104D. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
-     true, true, LowBands::FiftySeventyFive9499, 80000, OptionalRemunerationRules::None,
+     true, true, LowBands::FiftySeventyFive9499, 80000, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 18000,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {570, 850, 850, 910, 965, 1020, 1080, 1135, 1190, 1250, 1305, 1360, 1420, 1475, 1530, 1590, 1645, 1705, 1760, 1815, 1875, 1930, 1985, 1985, 1985},
-     20, 10, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}},
+     20, 10, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2011,
      "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 35 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
@@ -144,11 +145,11 @@ constexpr TaxYearRecord kYears[] = {
      "2003 s.230, FA 2011 s.48.",
      138, 138, 120, 20,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
-     true, true, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None,
+     true, true, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 18800,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {630, 945, 1010, 1070, 1135, 1200, 1260, 1325, 1385, 1450, 1515, 1575, 1640, 1705, 1765, 1830, 1890, 1955, 2020, 2080, 2145, 2205, 2205, 2205, 2205},
-     20, 10, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+     20, 10, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}, false},
     {2012,
      "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 35 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
@@ -156,11 +157,11 @@ constexpr TaxYearRecord kYears[] = {
      "2003 s.230, FA 2011 s.48.",
      138, 138, 120, 20,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
-     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None,
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 20200,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {665, 1000, 1065, 1135, 1200, 1270, 1335, 1400, 1470, 1535, 1600, 1670, 1735, 1800, 1870, 1935, 2000, 2070, 2135, 2200, 2270, 2335, 2335, 2335, 2335},
-     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}, false},
     {2013,
      "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 35 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
@@ -168,11 +169,11 @@ constexpr TaxYearRecord kYears[] = {
      "2003 s.230, FA 2011 s.48.",
      138, 138, 120, 20,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
-     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None,
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 21100,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {675, 1010, 1080, 1145, 1215, 1280, 1350, 1415, 1485, 1550, 1620, 1685, 1755, 1820, 1890, 1955, 2025, 2090, 2160, 2225, 2295, 2360, 2360, 2360, 2360},
-     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}, false},
     {2014,
      "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 35 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
@@ -180,11 +181,11 @@ constexpr TaxYearRecord kYears[] = {
      "2003 s.230, FA 2011 s.48.",
      138, 138, 120, 20,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
-     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None,
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 21700,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {627, 939, 1004, 1064, 1129, 1190, 1255, 1315, 1381, 1441, 1506, 1567, 1632, 1692, 1757, 1818, 1883, 1943, 2008, 2069, 2134, 2194, 2194, 2194, 2194},
-     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}, false},
     {2015,
      "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 37 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
@@ -192,11 +193,11 @@ constexpr TaxYearRecord kYears[] = {
      "2003 s.230, FA 2011 s.48.",
      138, 138, 120, 20,
      false, 37, 3, {15, 22, 32}, {15, 25, 37},
-     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None,
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 22100,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {536, 802, 857, 909, 965, 1016, 1072, 1123, 1179, 1231, 1286, 1338, 1393, 1445, 1501, 1552, 1608, 1660, 1715, 1767, 1822, 1874, 1874, 1874, 1874},
-     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}, false},
     {2016,
      "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 37 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
@@ -204,35 +205,35 @@ constexpr TaxYearRecord kYears[] = {
      "2003 s.230, FA 2011 s.48.",
      138, 138, 120, 20,
      false, 37, 3, {16, 27, 37}, {16, 27, 37},
-     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None,
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 22200,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {467, 699, 747, 792, 841, 886, 934, 979, 1028, 1073, 1121, 1166, 1214, 1259, 1308, 1353, 1401, 1446, 1495, 1540, 1588, 1633, 1633, 1633, 1633},
-     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}, false},
     {2017,
      "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
-     "(top 37 %), EIM24950, EIM24975; optional remuneration s.69A, EIM44030. Fuel: ITEPA 2003 "
+     "(top 37 %), EIM24950, EIM24975; optional remuneration s.69A, EIM44030, capital contribution s.132A, EIM44071. Fuel: ITEPA 2003 "
      "s.150, EIM25580. VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2017. Allowances: "
      "CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230, FA 2011 s.48.",
      138, 138, 120, 20,
      false, 37, 3, {18, 29, 37}, {18, 29, 37},
-     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::ArrangementsFrom,
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::ArrangementsFrom, true,
      {0, 0, 0, 0, 0}, 22600,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {563, 842, 901, 955, 1013, 1068, 1126, 1180, 1239, 1293, 1351, 1405, 1464, 1518, 1577, 1631, 1689, 1743, 1802, 1856, 1914, 1969, 1969, 1969, 1969},
-     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}, false},
     {2018,
      "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
-     "(top 37 %), EIM24950, EIM24975; optional remuneration s.69A, EIM44030. Fuel: ITEPA 2003 "
+     "(top 37 %), EIM24950, EIM24975; optional remuneration s.69A, EIM44030, capital contribution s.132A, EIM44071. Fuel: ITEPA 2003 "
      "s.150, EIM25580. VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2018. Allowances: "
      "CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230, FA 2011 s.48.",
      138, 138, 120, 20,
      false, 37, 4, {20, 31, 37}, {20, 31, 37},
-     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::ArrangementsFrom,
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::ArrangementsFrom, true,
      {0, 0, 0, 0, 0}, 23400,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {562, 842, 900, 954, 1013, 1067, 1125, 1179, 1238, 1292, 1350, 1404, 1463, 1517, 1575, 1630, 1688, 1742, 1801, 1855, 1913, 1967, 1967, 1967, 1967},
-     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+     18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}, false},
     {2019,
      "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 37 %), EIM24950, EIM24975; optional remuneration s.69A, EIM44030. Fuel: ITEPA 2003 "
@@ -240,11 +241,11 @@ constexpr TaxYearRecord kYears[] = {
      "CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230, FA 2011 s.48.",
      138, 138, 120, 20,
      false, 37, 4, {23, 34, 37}, {23, 34, 37},
-     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::ArrangementsFrom,
+     true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::ArrangementsFrom, false,
      {0, 0, 0, 0, 0}, 24100,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {592, 886, 947, 1004, 1066, 1123, 1184, 1241, 1303, 1360, 1421, 1478, 1540, 1597, 1658, 1715, 1777, 1834, 1895, 1952, 2014, 2071, 2071, 2071, 2071},
-     18, 6, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+     18, 6, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}, false},
     {2020,
      "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 37 %), EIM24950, EIM24975; optional remuneration s.69A, EIM44030. Fuel: ITEPA 2003 "
@@ -252,11 +253,11 @@ constexpr TaxYearRecord kYears[] = {
      "CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230, FA 2011 s.48.",
      138, 138, 120, 20,
      false, 37, 4, {24, 35, 37}, {24, 35, 37},
-     true, false, LowBands::OneToFiftyThenByFives, 0, OptionalRemunerationRules::ArrangementsFrom,
+     true, false, LowBands::OneToFiftyThenByFives, 0, OptionalRemunerationRules::ArrangementsFrom, false,
      {0, 0, 0, 0, 0}, 24500,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {581, 870, 930, 986, 1047, 1103, 1163, 1219, 1279, 1335, 1396, 1452, 1512, 1568, 1628, 1684, 1745, 1801, 1861, 1917, 1977, 2033, 2033, 2033, 2033},
-     18, 6, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+     18, 6, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}, false},
     {2021,
      "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
      "(top 37 %), EIM24950, EIM24975; optional remuneration s.69A, EIM44030. Fuel: ITEPA 2003 "
@@ -264,11 +265,11 @@ constexpr TaxYearRecord kYears[] = {
      "CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230, FA 2011 s.48.",
      138, 138, 120, 20,
      false, 37, 4, {24, 35, 37}, {24, 35, 37},
-     true, false, LowBands::OneToFiftyThenByFives, 0, OptionalRemunerationRules::AllArrangements,
+     true, false, LowBands::OneToFiftyThenByFives, 0, OptionalRemunerationRules::AllArrangements, false,
      {0, 0, 0, 0, 0}, 24600,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {585, 875, 936, 992, 1053, 1109, 1170, 1226, 1287, 1343, 1404, 1460, 1521, 1577, 1638, 1694, 1755, 1811, 1872, 1928, 1989, 2045, 2045, 2045, 2045},
-     18, 6, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}},
+     18, 6, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}, false},
 };
 // clang-format on
 
@@ -492,12 +493,17 @@ QString WritingDownRatesText(int32_t year) {
     const TaxYearRecord& r = RatesOf(year);
     QString text = QString::number(r.mainPoolRate);
     if (r.specialPoolRate > 0)
-        text += QStringLiteral(", special rate pool ") + QString::number(r.specialPoolRate);
+        text += QStringLiteral(", special rate ") + QString::number(r.specialPoolRate);
     return text + QStringLiteral(" (") + YearLabel(year) + QStringLiteral(")");
 }
 
 const QDate& ExpensiveCarRulesEnd() {
     return kPoolsByCo2From;
+}
+
+QString ExpensiveCarRulesText() {
+    return QStringLiteral("Cars bought before ") +
+           ExpensiveCarRulesEnd().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 std::optional<int32_t> MainPoolMaxCo2(const QDate& bought) {

@@ -66,6 +66,9 @@ struct TaxYearRecord {
     LowBands lowBands;
     int32_t listPriceCap; // the price after capital contributions is capped at this; 0 for no cap
     OptionalRemunerationRules optionalRemuneration;
+    // Inside the rules, a capital contribution's deduction is made whole however little of the year the
+    // car is available (ITEPA 2003 s.132A; EIM44071): 2017/18 and 2018/19.
+    bool capitalContributionWhole;
 
     // Fuel benefit: the flat charges by engine-size column (petrol up to 1,400 cc, 1,401-2,000 cc, over
     // 2,000 cc, diesel up to 2,000 cc, over 2,000 cc), or from 2003/04 the multiplier of the percentage.
@@ -84,6 +87,8 @@ struct TaxYearRecord {
     // Approved mileage allowance payments: 2001/02 by engine size (up to 1,500 cc, 1,501-2,000 cc, over
     // 2,000 cc), one rate for every car from 2002/03.
     std::array<MileageRates, 3> mileage;
+    // A dispensation's mileage rate stands in for the advisory fuel rate (2001/02 only).
+    bool mileageDispensation;
 };
 
 // Whether the program holds the rules of the tax year.
@@ -143,11 +148,13 @@ MileageRates StatutoryMileageRates(int32_t year, int16_t cc);
 // Capital allowances. Writing-down rate in percent of the tax year starting in `year`; a year before
 // 2001/02 has that year's rates, unchanged since 1986.
 int16_t WritingDownRate(int32_t year, bool specialRatePool);
-// The writing-down rates in percent, naming the year: "18, special rate pool 6 (2021/22)".
+// The writing-down rates in percent, naming the year: "18, special rate 6 (2021/22)".
 QString WritingDownRatesText(int32_t year);
 // Cars bought before this date keep the rules of that time: a pool of their own above the expensive-car
 // limit, with an annual allowance limit (CAA 2001 s.74 as it stood; the rules ended 1 April 2009).
 const QDate& ExpensiveCarRulesEnd();
+// "Cars bought before 01/04/2009": which cars the expensive-car limit is for.
+QString ExpensiveCarRulesText();
 constexpr double kExpensiveCarLimit = 12000;
 constexpr int32_t kExpensiveCarAllowanceLimit = 3000;
 // The main pool's CO2 limit on a purchase date; empty before cars went to pools by CO2.

@@ -4,11 +4,10 @@
 
 #include "report/ReportEngine.h"
 
-#include "calc/AllowanceFigures.h"
+#include "calc/PeriodRates.h"
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
 #include "core/ErrorLocation.h"
-#include "core/Globals.h"
 #include "core/TaxYearRates.h"
 #include "core/modMain.h"
 #include "model/PlanRules.h"
@@ -20,16 +19,11 @@
 #include "model/clsVehicle.h"
 #include "report/SheetText.h"
 #include "runtime/app/Clock.h"
-#include "runtime/num/Currency.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
-
-#include <QStringList>
-
-#include <functional>
 
 namespace {
 
@@ -94,37 +88,6 @@ QString ReferenceLine() {
     return QStringLiteral("Ref: ") + gPlanner->Customer().CustomerRef();
 }
 
-// The rates the tax years of the period were worked at, in order, each run of equal rates once, then the
-// years: "17.5, 16.64, 15.65% (2007/08 to 2009/10)". The car's selected year is kept.
-QString RatesOfThePeriod(const std::function<QString(clsVehicle&, int32_t)>& rateOf) {
-    clsVehicle& car = gPlanner->Customer().Quote().Vehicle();
-    const int16_t selected = rt::CheckedInt16(car.TaxYearSelector() + 1); // the getter counts from 0
-    QStringList rates;
-    int32_t first = 0, last = 0;
-    try {
-        for (int16_t position = 1; position <= gMaxTaxYearID; ++position) {
-            car.setTaxYearSelector(position);
-            const int32_t year = car.FromTaxYear();
-            if (year <= 0)
-                continue;
-            const QString rate = rateOf(car, year);
-            if (rates.isEmpty() || rates.back() != rate)
-                rates << rate;
-            first = first > 0 ? first : year;
-            last = year;
-        }
-    } catch (...) {
-        car.setTaxYearSelector(selected);
-        throw;
-    }
-    car.setTaxYearSelector(selected);
-    if (rates.isEmpty())
-        return {};
-    return rates.join(QStringLiteral(", ")) + QStringLiteral("% (") + core::rates::YearLabel(first) +
-           (last > first ? QStringLiteral(" to ") + core::rates::YearLabel(last) : QString()) +
-           QStringLiteral(")");
-}
-
 } // namespace
 
 void ReportEngine::CreateDataSheet() {
@@ -154,14 +117,10 @@ void ReportEngine::CreateDataSheet() {
         s.Entry("Petrol", 8, Pounds(Report().PerGallonPetrol()) + QStringLiteral(" (Per gallon)"));
         s.Entry("Diesel", 8, Pounds(Report().PerGallonDiesel()) + QStringLiteral(" (Per gallon)"));
         // The rates the figures used: the law's of each tax year of the period.
-        s.Text("Vatrate", 6, RatesOfThePeriod([](clsVehicle& c, int32_t) {
-                   return QString::number(c.GetVatRate().ToDouble() * 100);
-               }));
+        s.Text("Vatrate", 6, calc::VatRatesOfThePeriod(car()).Text(QStringLiteral("%")));
         s.Text("Capitalrate", 6,
                plan().CHSelected() ? QStringLiteral("None: the car is on contract hire")
-                                   : RatesOfThePeriod([](clsVehicle& c, int32_t year) {
-                                         return QString::number(calc::AllowanceRatePercent(c, year));
-                                     }));
+                                   : calc::AllowanceRatesOfThePeriod(car()).Text(QStringLiteral("%")));
         s.Number("Expensive", 6, core::rates::kExpensiveCarLimit);
         s.Text("RhEmployersName", 6, customer().CustomerName());
         s.Text("RhRef", 6, customer().CustomerRef());

@@ -84,7 +84,9 @@ TEST_F(MainTabTest, RegistrationDateSetsTheAgeBandTheCo2TickAndTheVatBox) {
         if (r.co2TickSetAndLocked) {
             EXPECT_EQ(Car().CO2Emission(), 0);
         }
-        EXPECT_EQ(w->txtVAT->text(), QStringLiteral("20"));
+        // Refilled with the law's VAT rates of the car's tax years, 2001/02 to 2021/22: 17.5 %, then
+        // weighed by days 16.64 % in 2008/09, 15.65 % in 2009/10 and 18.13 % in 2010/11, then 20 %.
+        EXPECT_EQ(w->txtVAT->text(), QStringLiteral("17.5, 16.64, 15.65, 18.13, 20"));
         EXPECT_GT(prices.updates, updates);
         EXPECT_FALSE(gPlanSaved);
         EXPECT_EQ(w->txtRoadTax->text(), RoadTaxNow());

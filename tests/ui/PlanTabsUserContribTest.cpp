@@ -110,6 +110,55 @@ TEST_F(PlanTabsTest, UserDetailsStoreTheirTextAndThePostCodeInCapitals) {
     EXPECT_EQ(w->SSTab1->currentIndex(), pwtUser);
 }
 
+// The VAT, capital allowance and expensive-car boxes show the law's rates the figures use for the plan's
+// tax years, read-only, with the years named below; what the stored rates row holds is neither shown nor
+// changed. A car bought on 1 May 2008 for 6 April 2008 to 5 April 2011: VAT 2008/09 (239 days at 17.5 %,
+// 126 at 15 % from 1 December 2008) 16.64 %; 2009/10 (270 days at 15 %, 95 at 17.5 % from 1 January 2010)
+// 15.65 %; 2010/11 (273 days at 17.5 %, 92 at 20 % from 4 January 2011) 18.13 %. Writing-down allowance
+// 20 % a year from April 2008 (CAA 2001 s.56 as amended by FA 2008); bought before April 2009, the car is
+// under the expensive-car rules, whose limit is 12,000 (CAA 2001 s.74 as it stood). A car on contract hire
+// has no allowance.
+TEST_F(PlanTabsTest, UserTabShowsTheLawsRatesOfThePlansTaxYears) {
+    clsVehicle& car = gPlanner->Customer().Quote().Vehicle();
+    car.setCarAvailableFrom(QDate(2008, 4, 6));
+    car.setCarAvailableTo(QDate(2011, 4, 5));
+    car.setExistingCar(false);
+    car.setRegDate(QDate(2008, 5, 1));
+    car.setDatePurchased(QDate(2008, 5, 1));
+    Terms().setCHSelected(false);
+    clsSystemAssumptions& row = gPlanner->Assumptions();
+    row.setVatRate(12.5f);
+    row.setCapitalAllowances(40);
+    row.setExpensiveCarLimit(80000);
+    w->SSTab1->setCurrentIndex(pwtMain);
+    w->SSTab1->setCurrentIndex(pwtUser);
+
+    EXPECT_EQ(w->txtVAT->text(), QStringLiteral("16.64, 15.65, 18.13"));
+    EXPECT_EQ(w->txtVAT->toolTip(), QStringLiteral("16.64, 15.65, 18.13% (2008/09 to 2010/11)"));
+    EXPECT_EQ(w->txtCapitalAllowances->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->txtExpensiveCarLimit->text(), QStringLiteral("12,000.00"));
+    EXPECT_EQ(w->lblLawRates->text(),
+              QStringLiteral("The law's rates of 2008/09 to 2010/11, as the figures use them"));
+    for (QLineEdit* box : {w->txtVAT, w->txtCapitalAllowances, w->txtExpensiveCarLimit}) {
+        const QString shown = box->text();
+        EXPECT_TRUE(box->isReadOnly()) << box->objectName().toStdString();
+        box->setFocus();
+        QTest::keyClicks(box, "15");
+        EXPECT_EQ(box->text(), shown) << box->objectName().toStdString();
+    }
+    EXPECT_FLOAT_EQ(row.VatRate(), 12.5f);
+    EXPECT_FLOAT_EQ(row.CapitalAllowances(), 40);
+    EXPECT_DOUBLE_EQ(row.ExpensiveCarLimit(), 80000);
+    EXPECT_TRUE(gPlanSaved);
+
+    Terms().setCHSelected(true);
+    w->SSTab1->setCurrentIndex(pwtMain);
+    w->SSTab1->setCurrentIndex(pwtUser);
+    EXPECT_EQ(w->txtCapitalAllowances->text(), QStringLiteral("None"));
+    EXPECT_EQ(w->txtCapitalAllowances->toolTip(), QStringLiteral("None: the car is on contract hire"));
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
 TEST_F(PlanTabsTest, FuelPricesStorePoundsAndWarnOnLeavingOutsideTenToThreeHundredPence) {
     struct Row {
         const char* typed;

@@ -409,7 +409,10 @@ TEST_F(PlanWindowTest, NewPlanWithoutAssumptionsRowLoadsTheDefaults) {
     EXPECT_EQ(w.txtPriceOfDiesel->text(), QStringLiteral("130.20"));
     EXPECT_FLOAT_EQ(gPlanner->Assumptions().Petrol(), 1.255f);
     EXPECT_FLOAT_EQ(gPlanner->Assumptions().Diesel(), 1.302f);
-    EXPECT_EQ(w.txtVAT->text(), QStringLiteral("20"));
+    // The law's VAT rates of the fresh car's tax years, 2001/02 to 2021/22: 17.5 % to 2007/08; 2008/09
+    // weighed by days, 239 at 17.5 % and 126 at 15 %, 16.64 %; 2009/10, 270 at 15 % and 95 at 17.5 %,
+    // 15.65 %; 2010/11, 273 at 17.5 % and 92 at 20 %, 18.13 %; 20 % from 2011/12.
+    EXPECT_EQ(w.txtVAT->text(), QStringLiteral("17.5, 16.64, 15.65, 18.13, 20"));
     EXPECT_EQ(w.txtCostOfVehicle->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w.txtBusinessMiles->text(), QStringLiteral("0"));
     EXPECT_TRUE(w.optResidual[0]->isChecked());
@@ -517,8 +520,10 @@ TEST_F(PlanWindowTest, PlanSavedThroughTheModelShowsEveryStoredValue) {
         {"txtWebAddress", "example.org"},
         {"txtPriceOfPetrol", "125.00"},
         {"txtPriceOfDiesel", "137.50"},
+        // The law's rates of 2012/13 to 2014/15: VAT 20 %; no allowance for a car on contract hire; the
+        // expensive-car limit of CAA 2001 s.74 as it stood, 12,000.
         {"txtVAT", "20"},
-        {"txtCapitalAllowances", "18"},
+        {"txtCapitalAllowances", "None"},
         {"txtExpensiveCarLimit", "12,000.00"},
         // Employer and Employee
         {"cmbEmployersName", "Acme Ltd"},

@@ -180,10 +180,8 @@ void frmSystemAssumptions::GetSystemData() {
     txtPriceOfDiesel->setText(rt::Format(a.Diesel(), kPricePattern));
     txtVAT->setText(core::rates::VatRatesText(core::rates::kLastYear));
     txtCapitalAllowances->setText(core::rates::WritingDownRatesText(core::rates::kLastYear));
-    txtExpensiveCarLimit->setText(rt::Format(core::rates::kExpensiveCarLimit, QStringLiteral("#,0.00")) +
-                                  QStringLiteral(" (bought before ") +
-                                  core::rates::ExpensiveCarRulesEnd().toString(QStringLiteral("dd/MM/yyyy")) +
-                                  QStringLiteral(")"));
+    txtExpensiveCarLimit->setText(rt::Format(core::rates::kExpensiveCarLimit, QStringLiteral("#,0.00")));
+    txtExpensiveCarLimit->setToolTip(core::rates::ExpensiveCarRulesText());
     txtDepreciation->setText(rt::Str(a.UADepreciation()));
     modMain::YesNoOptionPair(2, *optDepType[1], *optDepType[0], a.UAReducingBalance());
 }

@@ -318,7 +318,7 @@ void frmAccessories::ConnectPriceBoxes() {
             return;
         frmVehicle::Rule([&] {
             mVatRate = Car().GetVatRate().ToDouble();
-            SetPlanWindowBox(&frmVehicle::txtVAT, QStringLiteral("20"));
+            frmVehicle::Instance().ShowLawRates();
             CalculateTotal(nullptr);
         });
     });
@@ -364,7 +364,7 @@ void frmAccessories::CalculateTotal(QLineEdit*) {
     const double contribution =
         PlanRules::CountedCapitalContribution(ui::plan::Terms().EmpContCapitalcosts());
     mVatRate = car.GetVatRate().ToDouble();
-    SetPlanWindowBox(&frmVehicle::txtVAT, QStringLiteral("20"));
+    frmVehicle::Instance().ShowLawRates();
 
     const bool registered = ui::plan::Customer().VatRegistered();
     const double vat = PlanRules::LaterAccessoriesVat(mVatRate, Num(txtAccAfterPP), registered);

@@ -229,6 +229,8 @@ void frmVehicle::Form_Activate() {
 
 void frmVehicle::SSTab1_Click() {
     Rule([] { RecomputeResidual(); });
+    if (SSTab1->currentIndex() == pwtUser)
+        Rule([this] { ShowLawRates(); });
 }
 
 void frmVehicle::SetPlanCommands(bool saveReplicate, bool close) {

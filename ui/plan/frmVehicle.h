@@ -90,7 +90,10 @@ public:
     void ShowFuelPrices(); // frmVehicle_User.cpp
     // The User tab's firm details and fuel prices as the plan holds them: a save may have kept another
     // copy's instead of this window's.
-    void ShowSharedRows();  // frmVehicle_User.cpp
+    void ShowSharedRows(); // frmVehicle_User.cpp
+    // The User tab's VAT, capital allowance and expensive-car boxes: the law's rates the figures use for
+    // the car's period, never edited.
+    void ShowLawRates();    // frmVehicle_User.cpp
     void saveFinancedata(); // frmVehicle_Finance.cpp
     void LoadFinanceData(); // frmVehicle_Finance.cpp
 
@@ -127,6 +130,7 @@ public:
     QGroupBox* Frame7 = nullptr; // User Assumptions
     QLineEdit *txtPriceOfPetrol = nullptr, *txtPriceOfDiesel = nullptr, *txtVAT = nullptr,
               *txtCapitalAllowances = nullptr, *txtExpensiveCarLimit = nullptr;
+    QLabel* lblLawRates = nullptr; // the tax years whose law gives the three boxes above
 
     // Employer and Employee tab
     QGroupBox* Frame16 = nullptr; // Employer's Details

@@ -158,12 +158,9 @@ void frmVehicle::GetMainData() {
 
         // User
         Fill([&] { GetFirmDetails(); });
-        clsSystemAssumptions& rates = ui::plan::Rates();
         // The fuel prices are the firm's, shared by every plan: a new plan shows them as stored.
         Fill([&] { ShowFuelPrices(); });
-        Fill([&] { txtVAT->setText(QStringLiteral("20")); });
-        Fill([&] { txtCapitalAllowances->setText(Str(rates.CapitalAllowances())); });
-        Fill([&] { txtExpensiveCarLimit->setText(Format(rates.ExpensiveCarLimit(), "##,0.00")); });
+        ShowLawRates();
 
         // Employer and Employee
         clsCustomer& customer = ui::plan::Customer();

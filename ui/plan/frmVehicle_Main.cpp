@@ -1,6 +1,7 @@
 // Main tab: car details, mileage, running costs and road tax.
 
 #include "core/StandardFunctions.h"
+#include "core/TaxYearRates.h"
 #include "model/PlanRules.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
@@ -36,7 +37,6 @@ namespace {
 
 const QDate kRegistrationFloor(1990, 1, 1);
 const QDate kAgeBandDate(2002, 4, 6);
-const QDate kFirstCo2Date(1998, 1, 1);
 
 const QString kNoCo2 = QStringLiteral("No Approved Co2");
 const QString kNoCC = QStringLiteral("No recognised CC");
@@ -249,7 +249,7 @@ void frmVehicle::dtpRegDate_Change() {
         car.setAgeDays(0);
     }
 
-    if (date < kFirstCo2Date) {
+    if (date < core::rates::Co2RulesStart()) {
         Car().setCO2Emission(0);
         if (!ChkCo2->isChecked())
             ChkCo2->setChecked(true);
@@ -260,7 +260,7 @@ void frmVehicle::dtpRegDate_Change() {
 
     const QDate registeredBefore = car.RegDate();
     car.setRegDate(date);
-    txtVAT->setText(QStringLiteral("20"));
+    ShowLawRates();
     auto* prices = ui::AccessoriesDialog();
     // The purchase date the plan is reopened with, at once: the figures must not change on reopening.
     const QDate purchased = PlanRules::PurchaseDate(car.DatePurchased(), date, registeredBefore);

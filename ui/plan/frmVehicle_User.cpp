@@ -1,8 +1,10 @@
 // User tab and Employer and Employee tab.
 
+#include "calc/PeriodRates.h"
 #include "core/ErrorLocation.h"
 #include "core/Globals.h"
 #include "core/StandardFunctions.h"
+#include "core/TaxYearRates.h"
 #include "core/modMain.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
@@ -18,6 +20,7 @@
 #include "ui/plan/frmVehicle.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -106,18 +109,6 @@ void frmVehicle::ConnectUserTabs() {
     };
     fuelPrice(txtPriceOfPetrol, &clsSystemAssumptions::setPetrol);
     fuelPrice(txtPriceOfDiesel, &clsSystemAssumptions::setDiesel);
-
-    // --- The rates the program fills.
-    BindNumberBox(txtVAT, WhenEmpty::StoreZero, [](double v) { ui::plan::Rates().setVatRate(rt::CSng(v)); });
-    FormatAmountOnLeave(txtVAT);
-    QObject::connect(
-        txtCapitalAllowances, &QLineEdit::textChanged, txtCapitalAllowances,
-        [](const QString& text) { Rule([&] { ui::plan::Rates().setCapitalAllowances(SingleOf(text)); }); });
-    QObject::connect(txtExpensiveCarLimit, &QLineEdit::textChanged, txtExpensiveCarLimit,
-                     [](const QString& text) {
-                         Rule([&] { ui::plan::Rates().setExpensiveCarLimit(rt::ParseNumber(text)); });
-                     });
-    FormatAmountOnLeave(txtExpensiveCarLimit);
 
     // --- Employer's details.
     for (QComboBox* combo : {cmbEmployersName, cmbCorpTax, cmbTax})
@@ -282,6 +273,25 @@ void frmVehicle::ShowSharedRows() {
     } catch (const rt::RuntimeError& e) {
         modMain::ReportError(e, QString::fromLatin1(ErrorLocation::GetMainData));
     }
+}
+
+void frmVehicle::ShowLawRates() {
+    clsVehicle& car = ui::plan::Car();
+    const calc::PeriodRates vat = calc::VatRatesOfThePeriod(car);
+    const calc::PeriodRates allowances = calc::AllowanceRatesOfThePeriod(car);
+    const bool contractHire = ui::plan::Terms().CHSelected();
+    Fill([&] {
+        txtVAT->setText(vat.rates);
+        txtVAT->setToolTip(vat.Text(QStringLiteral("%")));
+        txtCapitalAllowances->setText(contractHire ? QStringLiteral("None") : allowances.rates);
+        txtCapitalAllowances->setToolTip(contractHire ? QStringLiteral("None: the car is on contract hire")
+                                                      : allowances.Text(QStringLiteral("%")));
+        txtExpensiveCarLimit->setText(rt::Format(core::rates::kExpensiveCarLimit, QStringLiteral("##,0.00")));
+        txtExpensiveCarLimit->setToolTip(core::rates::ExpensiveCarRulesText());
+        lblLawRates->setText(vat.first > 0 ? QStringLiteral("The law's rates of ") + vat.Years() +
+                                                 QStringLiteral(", as the figures use them")
+                                           : QString());
+    });
 }
 
 void frmVehicle::GetFirmDetails() {

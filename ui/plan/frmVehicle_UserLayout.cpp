@@ -66,16 +66,21 @@ void frmVehicle::BuildUserTab(QWidget* page) {
     Row(g, 3,
         {Label(Frame7, QStringLiteral("Capital Allowances Rate")), txtCapitalAllowances,
          Label(Frame7, QStringLiteral("%"))});
-    Row(g, 4,
-        {Label(Frame7, QStringLiteral("Expensive Car Limit (Pre April 2009)")), txtExpensiveCarLimit,
-         Label(Frame7, QStringLiteral("£"))});
+    // The law's rates take the room their text needs: the longest label wraps instead.
+    QLabel* expensive = Label(Frame7, QStringLiteral("Expensive Car Limit (Pre April 2009)"));
+    expensive->setWordWrap(true);
+    Row(g, 4, {expensive, txtExpensiveCarLimit, Label(Frame7, QStringLiteral("£"))});
+    g->setColumnStretch(1, 1);
     QLabel* note =
         Label(Frame7, QStringLiteral("* VAT rate changes occurring 1 December 2008, 1 January 2010 and "
                                      "4 January 2011 will be calculated automatically"));
     note->setWordWrap(true);
     TextColour(note, Qt::blue);
     g->addWidget(note, 5, 0, 1, 3);
-    g->setRowStretch(6, 1);
+    lblLawRates = Label(Frame7, QString(), QStringLiteral("lblLawRates"));
+    lblLawRates->setWordWrap(true);
+    g->addWidget(lblLawRates, 6, 0, 1, 3);
+    g->setRowStretch(7, 1);
 }
 
 void frmVehicle::BuildEmployerTab(QWidget* page) {

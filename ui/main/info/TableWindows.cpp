@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -253,6 +254,38 @@ frmMileageRateFinder::frmMileageRateFinder()
     Finish();
 }
 
+namespace {
+
+// The diesel supplement of the years shown and the rate it stops at, from the years' records: "Diesel: 3%
+// more to 2017/18 and 4% from 2018/19, to 37% (a diesel certified to RDE2 pays none)."
+QString DieselNote(int first, int last) {
+    using core::rates::RatesOf;
+    using core::rates::YearLabel;
+    QStringList runs;
+    int from = first;
+    bool oneTopRate = true;
+    for (int year = first; year <= last; ++year) {
+        oneTopRate = oneTopRate && RatesOf(year).benefitTopRate == RatesOf(first).benefitTopRate;
+        const int16_t supplement = RatesOf(year).dieselSupplement;
+        if (year < last && RatesOf(year + 1).dieselSupplement == supplement)
+            continue;
+        QString run =
+            QString::number(supplement) + (runs.isEmpty() ? QStringLiteral("% more") : QStringLiteral("%"));
+        if (from > first)
+            run += QStringLiteral(" from ") + YearLabel(from);
+        if (year < last)
+            run += QStringLiteral(" to ") + YearLabel(year);
+        runs << run;
+        from = year + 1;
+    }
+    const QString top = oneTopRate ? QString::number(RatesOf(first).benefitTopRate) + u'%'
+                                   : QStringLiteral("the year's top rate");
+    return QStringLiteral("\u00A0Diesel: ") + runs.join(QStringLiteral(" and ")) + QStringLiteral(", to ") +
+           top + QStringLiteral(" (a diesel certified to RDE2 pays none).");
+}
+
+} // namespace
+
 frmCO2Guide::frmCO2Guide()
     : TableWindow("frmCO2Guide", QStringLiteral("CO2 Scale charge calculator"), 14970, 13440,
                   Placement::CentreScreen, 0, 15, true) {
@@ -283,13 +316,12 @@ frmCO2Guide::frmCO2Guide()
         t.Put(2 + i, 0, rows[i].label, S::Centre);
 
     constexpr int kFirstYear = 2015;
-    constexpr int kLastYear = 2021;
+    constexpr int kLastYear = core::rates::kLastYear;
     try {
         auto db = core::OpenPlanDatabase();
         for (int year = kFirstYear; year <= kLastYear; ++year) {
             const int col = 1 + 2 * (year - kFirstYear);
-            t.Put(0, col, QStringLiteral("%1/%2").arg(year).arg((year + 1) % 100, 2, 10, QLatin1Char('0')),
-                  S::Bold | S::Centre, 1, 2);
+            t.Put(0, col, core::rates::YearLabel(year), S::Bold | S::Centre, 1, 2);
             t.Put(1, col, QStringLiteral("Petrol"), S::Bold | S::Centre);
             t.Put(1, col + 1, QStringLiteral("Diesel"), S::Bold | S::Centre);
             for (int i = 0; i < int(rows.size()); ++i) {
@@ -306,11 +338,7 @@ frmCO2Guide::frmCO2Guide()
         rt::ui::MsgBox(QStringLiteral("The benefit percentages could not be read: ") + e.Description(),
                        rt::ui::Buttons::OKOnly, rt::ui::Icon::Critical, QString::number(e.Number()));
     }
-    t.Put(
-        t.rowCount() - 2, 0,
-        QStringLiteral("\u00A0Diesel: 3% more to 2017/18 and 4% from 2018/19, to 37% (a diesel certified to "
-                       "RDE2 pays none)."),
-        S::Plain, 1, 15);
+    t.Put(t.rowCount() - 2, 0, DieselNote(kFirstYear, kLastYear), S::Plain, 1, 15);
     t.Put(
         t.rowCount() - 1, 0,
         QStringLiteral("\u00A01 - 50 g/km from 2020/21: the rate of an electric range of 130 miles or more."),
