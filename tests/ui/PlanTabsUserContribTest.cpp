@@ -282,6 +282,9 @@ TEST_F(PlanTabsTest, IncomeTaxKeepsTheLastNumberAndWarnsOnLeavingWithText) {
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("Marginal Tax must be numeric"));
     EXPECT_EQ(boxes.Calls[0].icon, Icon::Exclamation);
+    // The box shows again the rate kept and used, and the plan is still as saved.
+    EXPECT_EQ(w->cmbTax->currentText(), QStringLiteral("40"));
+    EXPECT_TRUE(gPlanSaved);
 
     // A number beyond single precision is refused with the input error; the last rate stays.
     TakeBoxes();

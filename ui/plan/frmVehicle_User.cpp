@@ -224,8 +224,11 @@ void frmVehicle::ConnectUserTabs() {
     QObject::connect(incomeTax, &QComboBox::textActivated, incomeTax, incomeTaxRule);
     ui::OnLostFocus(incomeTax, [incomeTax] {
         Rule([incomeTax] {
-            if (!rt::IsNumeric(incomeTax->currentText()))
-                MsgBox(QStringLiteral("Marginal Tax must be numeric"), Buttons::OKOnly, Icon::Exclamation);
+            if (rt::IsNumeric(incomeTax->currentText()))
+                return;
+            MsgBox(QStringLiteral("Marginal Tax must be numeric"), Buttons::OKOnly, Icon::Exclamation);
+            // The box shows again the rate the plan keeps and uses.
+            incomeTax->setEditText(rt::Str(ui::plan::Terms().IncomeTax()));
         });
     });
 
