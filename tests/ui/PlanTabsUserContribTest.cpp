@@ -254,6 +254,14 @@ TEST_F(PlanTabsTest, CorporationTaxTypedKeyByKeyJoinsTheListAndBadTextIsRefused)
     EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("Error: Overflow | Error- 6")});
     EXPECT_FLOAT_EQ(gPlanner->Customer().EmCorpTax(), 5);
     EXPECT_TRUE(ErrorReports().isEmpty());
+
+    // Emptied and left, the box shows again the rate the plan keeps and uses.
+    gPlanSaved = true;
+    w->cmbCorpTax->setEditText(QString());
+    Leave(w->cmbCorpTax);
+    EXPECT_EQ(w->cmbCorpTax->currentText(), QStringLiteral("5"));
+    EXPECT_FLOAT_EQ(gPlanner->Customer().EmCorpTax(), 5);
+    EXPECT_TRUE(gPlanSaved);
 }
 
 TEST_F(PlanTabsTest, DepreciationRateIsFilteredCappedAt100AndRecomputesTheResidual) {

@@ -159,6 +159,13 @@ void frmVehicle::ConnectUserTabs() {
             StoreCorporationTax(rate);
         });
     });
+    // An emptied box stores nothing: once left, it shows again the rate the plan keeps and uses.
+    ui::OnLostFocus(corpTax, [corpTax] {
+        Rule([corpTax] {
+            if (corpTax->currentText().isEmpty())
+                corpTax->setEditText(rt::Str(ui::plan::Customer().EmCorpTax()));
+        });
+    });
     QObject::connect(corpTax, &QComboBox::textActivated, corpTax, [](const QString& text) {
         Rule([&] {
             if (text.isEmpty())
