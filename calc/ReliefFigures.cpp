@@ -168,7 +168,7 @@ double ReliefFigures::BusinessTaxReliefCC() {
             working.Line(QStringLiteral("CH Service Charge   "), service);
 
         // Leaves this year's split of the charge in the two portions read next.
-        // The excess charge's finance part is restricted as the rental is; its service part is not.
+        // The excess charge's finance element is restricted as the rental is; its service element is not.
         if (const double charge = e.CHExcessCharge(); charge > 0) {
             const double restricted = FourDecimals(ratio);
             const double finance = FourDecimals(e.CHFinancePortion());
@@ -182,8 +182,8 @@ double ReliefFigures::BusinessTaxReliefCC() {
                 serviceText + QStringLiteral(" + ") + RatioText(restricted) + QStringLiteral(" x ") +
                 financeText + QStringLiteral(" = ") + rt::Format(qualifying, QStringLiteral("##,#0.00")) +
                 QStringLiteral("; of the excess mileage charge of ") +
-                rt::Format(charge, QStringLiteral("##,#0.00")) + QStringLiteral(", the service part ") +
-                serviceText + QStringLiteral(" qualifies whole and the finance part ") + financeText +
+                rt::Format(charge, QStringLiteral("##,#0.00")) + QStringLiteral(", the service element ") +
+                serviceText + QStringLiteral(" qualifies whole and the finance element ") + financeText +
                 QStringLiteral(" at ") + RatioText(restricted) + QStringLiteral(", as the rental does"));
         }
 

@@ -205,7 +205,7 @@ TEST_F(ReliefFiguresTest, NoCostsAndNoTaxRate) {
 
 // Registered employer, hired car in private use: breakdown cover net of VAT, maintenance in the
 // service charge, road tax in the package; the rental in full (list price within 12000), the service
-// charge, and the excess charge's service part plus the ratio's share of its finance part.
+// charge, and the excess charge's service element plus the ratio's share of its finance element.
 TEST_F(ReliefFiguresTest, CompanyCarUnderContractHire) {
     HiredCarIn2005();
     Customer().setVatRegistered(true);
@@ -224,8 +224,8 @@ TEST_F(ReliefFiguresTest, CompanyCarUnderContractHire) {
               "Qualifying Excess Mileage charge (service + "
               "restricted finance): 24.5868 + 100% x 133.6874 = "
               "158.27; of the excess mileage charge of 158.27, the "
-              "service part 24.5868 qualifies whole and the finance "
-              "part 133.6874 at 100%, as the rental does\n"
+              "service element 24.5868 qualifies whole and the finance "
+              "element 133.6874 at 100%, as the rental does\n"
               "___________________\n"
               "Total   4588.06\n"
               "Apply Employers Tax at 19.9%: 4588.06 x 19.9%\n"
@@ -235,13 +235,13 @@ TEST_F(ReliefFiguresTest, CompanyCarUnderContractHire) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
 }
 
-// A dear car hired in 2008/09 has 80 % of its rental relieved, and the same share of the finance part of
+// A dear car hired in 2008/09 has 80 % of its rental relieved, and the same share of the finance element of
 // the excess charge (taken to four decimals).
 // A hire of 2008/09 for a 20,000 car: (12,000 + (20,000 - 12,000) / 2) / 20,000 = 80 % of the rental of
 // 12 x 300 = 3,600 is allowed. Over the three years (1,095 days) the car runs 36,000 miles against
 // 30,000 allowed: 5,000 x 8p + 1,000 x 12p = 520.00 of excess charge, split by the rental and the
 // service charge (300 and 60 of 360: 0.83333 and 0.16667) into 433.3316 and 86.6684, of which 2008/09
-// takes 365 / 1,095: finance 144.4439, service 28.8895. The service part counts whole, the finance
+// takes 365 / 1,095: finance 144.4439, service 28.8895. The service element counts whole, the finance
 // part at 80 %: 28.8895 + 0.8 x 144.4439 = 144.44.
 TEST_F(ReliefFiguresTest, RestrictedRental) {
     HiredCarIn2005();
@@ -250,11 +250,12 @@ TEST_F(ReliefFiguresTest, RestrictedRental) {
     Engine().BusinessTaxReliefCC();
     const QStringList lines = Report().CommCCEmployerTaxRelief().split('\n');
     EXPECT_TRUE(lines.contains("CH Finance: 80% x 3600.00 = 2,880.00")) << lines.join('\n').toStdString();
-    // The working shows the restriction reaching the finance part of the charge and not its service part.
+    // The working shows the restriction reaching the finance element of the charge and not its service
+    // element.
     EXPECT_TRUE(
         lines.contains("Qualifying Excess Mileage charge (service + restricted finance): 28.8895 + 80% x "
-                       "144.4439 = 144.44; of the excess mileage charge of 173.33, the service part "
-                       "28.8895 qualifies whole and the finance part 144.4439 at 80%, as the rental does"))
+                       "144.4439 = 144.44; of the excess mileage charge of 173.33, the service element "
+                       "28.8895 qualifies whole and the finance element 144.4439 at 80%, as the rental does"))
         << lines.join('\n').toStdString();
     EXPECT_NEAR(Engine().CHFinancePortion(), 144.4439, 0.00005);
     EXPECT_NEAR(Engine().CHServicePortion(), 28.8895, 0.00005);

@@ -482,8 +482,8 @@ TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
               QStringLiteral("VAT Scale charge   0.00"), QStringLiteral("Business Fuel   833.34"),
               QStringLiteral("CH Finance: 100% x 3300.00 = 3,300.00"),
               QStringLiteral("CH Service Charge   600.00"),
-              // The service part 215.282 / 3 and the finance part 1184.023 / 3 to four decimals; 466.435
-              // lies on the half cent.
+              // The service element 215.282 / 3 and the finance element 1184.023 / 3 to four decimals;
+              // 466.435 lies on the half cent.
               QStringLiteral(
                   "Qualifying Excess Mileage charge (service + restricted finance): 71.7607 + 100% x "
                   "394.6743 = 466.4"),
