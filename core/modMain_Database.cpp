@@ -9,6 +9,7 @@
 #include "core/modMain.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/db/Database.h"
+#include "runtime/file/PlainFile.h"
 #include "runtime/ui/MessageBox.h"
 
 #include <QDate>
@@ -121,11 +122,14 @@ void CheckDatabase() {
 
         marker = QStringLiteral("Line1");
         if (!PlanFileExists(gDatabasePath)) {
-            if (QFileInfo(gDatabasePath).isDir())
-                rt::ui::MsgBox(
-                    QStringLiteral("The plan database's location names a folder, not the file:\n") +
-                        gDatabasePath + QStringLiteral("\nChoose the file tvn.mdb."),
-                    rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, QStringLiteral("Data Location"));
+            // What the path leads to, looked at, never opened: open() would wait on a pipe.
+            const QString what = rt::file::NotPlainFile(QFileInfo(gDatabasePath).canonicalFilePath());
+            if (!what.isEmpty())
+                rt::ui::MsgBox(QStringLiteral("The plan database's location names ") + what +
+                                   QStringLiteral(", not the file:\n") + gDatabasePath +
+                                   QStringLiteral("\nChoose the file tvn.mdb."),
+                               rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
+                               QStringLiteral("Data Location"));
             else
                 rt::ui::MsgBox(
                     QStringLiteral("Please ask your network administrator to locate the tvn.mdb file"),

@@ -3,6 +3,7 @@
 #include "runtime/db/DbInternal.h"
 
 #include "runtime/error/RuntimeError.h"
+#include "runtime/file/PlainFile.h"
 
 #include <QFile>
 
@@ -46,7 +47,7 @@ void Connection::Mark() {
 #ifdef F_OFD_SETLK
     if (mark_ >= 0 || !handle_)
         return;
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = rt::file::OpenPlainFile(path_, O_RDONLY);
     if (fd < 0)
         return;
     struct stat st {};

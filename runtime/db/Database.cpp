@@ -3,6 +3,7 @@
 #include "runtime/db/DbInternal.h"
 
 #include "runtime/error/RuntimeError.h"
+#include "runtime/file/PlainFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -69,10 +71,14 @@ bool ChangesDataOnly(const QString& sql) {
 }
 
 bool HasPlainHeader(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = rt::file::OpenPlainFile(path, O_RDONLY);
+    if (fd < 0)
         return false;
-    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+    char header[16];
+    const bool plain = ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header) &&
+                       std::memcmp(header, "SQLite format 3\0", sizeof header) == 0;
+    ::close(fd);
+    return plain;
 }
 
 // A database file is whole pages of at least 512 bytes; a file of any other size is no database, whatever
@@ -250,7 +256,7 @@ bool Database::OpenElsewhere(const QString& path) {
         }
     }
     bool elsewhere = false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = rt::file::OpenPlainFile(path, O_RDONLY);
     if (fd >= 0) {
         struct flock probe {};
         probe.l_type = F_WRLCK;

@@ -48,7 +48,8 @@ public:
     // True while another program (another running copy, here or on a computer sharing the folder) has the
     // file open through this layer: each open handle marks its file with a shared lock on one byte for as
     // long as it lives, and this asks whether that byte could be locked exclusively, this program's own
-    // marks set aside.
+    // marks set aside. path names the regular file itself: a link there, a pipe or a device is never
+    // followed or waited on, and answers false.
     static bool OpenElsewhere(const QString& path);
     // How many key derivations (keyed opens that reached the file) this process has done.
     static int KeyDerivationCount();

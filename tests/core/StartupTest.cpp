@@ -253,6 +253,17 @@ TEST_F(Startup, DatabasePathNotEndingInTheFileNameOffersTheLocationDialog) {
         return QStringLiteral("The plan database's location names a folder, not the file:\n") + path +
                QStringLiteral("\nChoose the file tvn.mdb.");
     };
+    const auto kindBox = [](const QString& path, const char* kind) {
+        return QStringLiteral("The plan database's location names %1, not the file:\n")
+                   .arg(QLatin1String(kind)) +
+               path + QStringLiteral("\nChoose the file tvn.mdb.");
+    };
+    const QString pipe = plan.Folder() + QStringLiteral("/Databases/pipe.mdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0660), 0);
+    const QString linkToPipe = plan.Folder() + QStringLiteral("/Databases/to pipe.mdb");
+    ASSERT_TRUE(QFile::link(pipe, linkToPipe));
+    const QString linkToDevice = plan.Folder() + QStringLiteral("/Databases/to device.mdb");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), linkToDevice));
     struct Row {
         QString dbPath;
         QString box;
@@ -268,6 +279,10 @@ TEST_F(Startup, DatabasePathNotEndingInTheFileNameOffersTheLocationDialog) {
          QStringLiteral("The folder ") + plan.Folder() +
              QStringLiteral("/nowhere/ is missing or cannot be written to."),
          1},
+        // A pipe a colleague put there, or a device: named, never opened (open() would wait on the pipe).
+        {pipe, kindBox(pipe, "a pipe"), 0},
+        {linkToPipe, kindBox(linkToPipe, "a pipe"), 0},
+        {linkToDevice, kindBox(linkToDevice, "a device"), 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.dbPath.toStdString());

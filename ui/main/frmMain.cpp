@@ -583,7 +583,7 @@ void frmMain::BackupRestore(int16_t mode) {
             if (source.isEmpty())
                 return;
             // Asked before the plan is closed for nothing.
-            if (BackupComponent::RefuseRestoreWhileOpenElsewhere(gDatabasePath))
+            if (BackupComponent::RefuseRestoreOver(gDatabasePath))
                 return;
             if (rt::ui::MsgBox(QStringLiteral("Every plan in the plan database will be replaced by the "
                                               "plans of the backup\n") +

@@ -3,6 +3,7 @@
 #include "runtime/app/Clock.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
+#include "runtime/file/PlainFile.h"
 #include "runtime/file/ReplacingFile.h"
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
@@ -74,7 +75,7 @@ private:
     QTemporaryDir folder_;
 };
 
-// The plan database's file itself, where its path is a link to it.
+// The plan database's file itself, where its path is a link to it; for reading only.
 QString FileBehind(const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? path : canonical;
@@ -117,6 +118,38 @@ bool OpensSound(const QString& path, const QString& password) {
     return sound;
 }
 
+// The file a restore may replace: the regular file at DatabasePath, reached through a link only where no
+// one but this user or root could have put or changed the link. Empty, after a box naming the path and
+// saying why, when there is none.
+QString RestoreDestination(const QString& DatabasePath) {
+    const rt::file::LinkResolution to = rt::file::FollowTrustedLinks(DatabasePath);
+    QString why = to.refusal;
+    if (why.isEmpty()) {
+        const QString what = rt::file::NotPlainFile(to.path);
+        if (!what.isEmpty())
+            why = QStringLiteral("%1 is %2, not a regular file.").arg(to.path, what);
+    }
+    if (why.isEmpty())
+        return to.path;
+    rt::ui::MsgBox(QStringLiteral("Nothing was restored: the plan database\n") + DatabasePath +
+                       QStringLiteral("\nis not a file a restore may replace. ") + why +
+                       QStringLiteral("\nAsk whoever looks after the shared folder to put the plan database "
+                                      "back in place."),
+                   Buttons::OKOnly, Icon::Exclamation, TitleOf(BackupComponent::Restore));
+    return QString();
+}
+
+// True, after a box, when the file a restore would replace is open in another running copy.
+bool RefusedAsOpenElsewhere(const QString& destination) {
+    if (!rt::db::Database::OpenElsewhere(destination))
+        return false;
+    rt::ui::MsgBox(QStringLiteral("Nothing was restored: the plan database\n") + destination +
+                       QStringLiteral("\nis open in another copy of Torvane (on this computer, or on another "
+                                      "that shares its folder). Close the other copies, then restore again."),
+                   Buttons::OKOnly, Icon::Exclamation, TitleOf(BackupComponent::Restore));
+    return true;
+}
+
 // Where the last backup was written: a restore looks there first.
 const QString kSettingsApp = QStringLiteral("Torvane");
 const QString kBackupSection = QStringLiteral("Backup");
@@ -130,14 +163,9 @@ QString BackupComponent::ChooseBackupToRestore(const QString& DatabasePath) {
     return ChooseFile(Restore, lastThere ? last : QFileInfo(DatabasePath).absolutePath());
 }
 
-bool BackupComponent::RefuseRestoreWhileOpenElsewhere(const QString& DatabasePath) {
-    if (!rt::db::Database::OpenElsewhere(DatabasePath))
-        return false;
-    rt::ui::MsgBox(QStringLiteral("Nothing was restored: the plan database\n") + DatabasePath +
-                       QStringLiteral("\nis open in another copy of Torvane (on this computer, or on another "
-                                      "that shares its folder). Close the other copies, then restore again."),
-                   Buttons::OKOnly, Icon::Exclamation, TitleOf(Restore));
-    return true;
+bool BackupComponent::RefuseRestoreOver(const QString& DatabasePath) {
+    const QString destination = RestoreDestination(DatabasePath);
+    return destination.isEmpty() || RefusedAsOpenElsewhere(destination);
 }
 
 void BackupComponent::SetFileChooser(FileChooser chooser) {
@@ -225,7 +253,6 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
                        Buttons::OKOnly, Icon::Exclamation, title);
         return false;
     }
-    const QString destination = FileBehind(DatabasePath);
     try {
         const ScratchCopy copy(source, Password);
         // What replaces the database is this copy, so it is the copy that must be whole: the backup's
@@ -234,8 +261,9 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
             throw rt::RuntimeError(rt::errPathFileAccess,
                                    QStringLiteral("The backup changed while it was read. Restore it again."));
         // Checked as late as it can be: another copy may have opened the database since the main
-        // window's check, or since the backup was chosen.
-        if (RefuseRestoreWhileOpenElsewhere(DatabasePath))
+        // window's check, or since the backup was chosen; a colleague may have put a link in its place.
+        const QString destination = RestoreDestination(DatabasePath);
+        if (destination.isEmpty() || RefusedAsOpenElsewhere(destination))
             return false;
         rt::file::ReplacingFile file(destination);
         file.Fill(copy.Path());

@@ -226,6 +226,81 @@ TEST_F(BackupComponentTest, NamesPlantedBesideTheFileAreNeitherFollowedNorInTheW
     }
 }
 
+// What a colleague may put at the database's name in the team's folder (others may write there): a link
+// to a file of the user's, a pipe, a folder. The restore, and the main window's check before it, refuse at
+// once with a box naming the path and what stands there; nothing is written where a link leads, nothing
+// waits on the pipe, and what stands at the name is left as it was.
+TEST_F(BackupComponentTest, ARestoreReplacesOnlyARegularFileAtTheDatabasesName) {
+    const QString backup = elsewhere.filePath("copy.mdb");
+    ASSERT_TRUE(QFile::copy(plan.Path(), backup));
+    const QString notes = elsewhere.filePath("notes.txt");
+    Write(notes, "the user's private notes");
+    Database::ReleaseFile(plan.Path());
+    ASSERT_TRUE(QFile::rename(plan.Path(), plan.Folder() + "/moved aside.mdb"));
+    SetOwnership(plan.Folder(), 02770, LinkStat(plan.Folder()).st_gid);
+    const struct {
+        const char* what;
+        std::function<bool()> plant;
+        mode_t kind;
+        QString why;
+    } rows[] = {
+        {"a link to the user's file", [&] { return QFile::link(notes, plan.Path()); }, S_IFLNK,
+         "The link " + plan.Path() +
+             " could be changed by other users: other users may write in the folder " + plan.Folder() + "."},
+        {"a link to the team's database moved aside",
+         [&] { return QFile::link(plan.Folder() + "/moved aside.mdb", plan.Path()); }, S_IFLNK,
+         "The link " + plan.Path() + " could be changed by other users"},
+        {"a named pipe", [&] { return ::mkfifo(QFile::encodeName(plan.Path()).constData(), 0660) == 0; },
+         S_IFIFO, plan.Path() + " is a pipe, not a regular file."},
+        {"a folder", [&] { return QDir().mkdir(plan.Path()); }, S_IFDIR,
+         plan.Path() + " is a folder, not a regular file."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(r.plant());
+        boxes.Calls.clear();
+        EXPECT_TRUE(BackupComponent::RefuseRestoreOver(plan.Path()));
+        answer = backup;
+        EXPECT_FALSE(Run(BackupComponent::Restore, plan.Path()));
+        ASSERT_EQ(boxes.Calls.size(), 2u);
+        for (const auto& box : boxes.Calls) {
+            EXPECT_TRUE(
+                box.prompt.startsWith("Nothing was restored: the plan database\n" + plan.Path() + "\n"))
+                << box.prompt.toStdString();
+            EXPECT_TRUE(box.prompt.contains(r.why)) << box.prompt.toStdString();
+            EXPECT_EQ(box.icon, rt::ui::Icon::Exclamation);
+        }
+        EXPECT_EQ(LinkStat(plan.Path()).st_mode & S_IFMT, r.kind);
+        EXPECT_EQ(Bytes(notes), "the user's private notes");
+        EXPECT_EQ(Bytes(plan.Folder() + "/moved aside.mdb"), Bytes(backup));
+        QFile::remove(plan.Path());
+        QDir(plan.Path()).removeRecursively();
+    }
+    SetOwnership(plan.Folder(), 0700, LinkStat(plan.Folder()).st_gid);
+}
+
+// The user's own link, in a folder only this user may change, to the team's database in its shared
+// folder is followed: the team's file is restored, and the link stays a link.
+TEST_F(BackupComponentTest, ARestoreFollowsTheUsersOwnLinkToTheTeamsFile) {
+    answer = elsewhere.filePath("copy.mdb");
+    ASSERT_TRUE(Run(BackupComponent::Backup, plan.Path()));
+    {
+        auto db = plan.Open();
+        db->Execute("DELETE FROM tblCustomer");
+    }
+    SetOwnership(plan.Folder(), 02770, LinkStat(plan.Folder()).st_gid);
+    const QString mine = elsewhere.filePath("tvn.mdb");
+    ASSERT_TRUE(QFile::link(plan.Path(), mine));
+    boxes.Calls.clear();
+    EXPECT_FALSE(BackupComponent::RefuseRestoreOver(mine));
+    EXPECT_TRUE(Run(BackupComponent::Restore, mine));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Information) << boxes.Calls[0].prompt.toStdString();
+    EXPECT_EQ(Employers(plan.Path()), QStringList({"Acme Ltd", "Bloggs & Co", "Cedar plc"}));
+    EXPECT_TRUE(S_ISLNK(LinkStat(mine).st_mode));
+    SetOwnership(plan.Folder(), 0700, LinkStat(plan.Folder()).st_gid);
+}
+
 // The team's database keeps its permissions and group through a restore, so every member can still save;
 // a backup gets the database's permissions less any for others (the built-in key protects nothing), and
 // the database's group, not the group the backup's folder or this user would give a new file.

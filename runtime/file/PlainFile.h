@@ -1,0 +1,29 @@
+#pragma once
+
+// Looking at and opening a file in a folder others may write to, where any name may have been replaced by
+// a link, a named pipe or a device: nothing here follows a link at the last name or waits on a file.
+
+#include <QString>
+
+namespace rt::file {
+
+// Opens the regular file at path with flags (O_RDONLY, ...), never following a link at its last name and
+// never waiting (a pipe would hold open() until someone wrote to it). -1 with errno set when it cannot be
+// opened or is not a regular file (then errno is EINVAL).
+int OpenPlainFile(const QString& path, int flags);
+
+// What stands at path when it is not a regular file ("a link", "a pipe", "a device", ...), looked at
+// without following a link; empty for a regular file or nothing at all.
+QString NotPlainFile(const QString& path);
+
+// Where path leads, when every link on the way may be followed: each link must belong to this user or
+// root and sit in a folder that, like every folder above it, can be changed by no one but this user or
+// root (a folder others may write to counts only with its sticky bit). Otherwise refusal names the first
+// link that may not be followed and why.
+struct LinkResolution {
+    QString path;    // path with every link followed; empty when refused
+    QString refusal; // empty when followed
+};
+LinkResolution FollowTrustedLinks(const QString& path);
+
+} // namespace rt::file

@@ -1,0 +1,192 @@
+#include "runtime/file/PlainFile.h"
+#include "tests/support/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <iostream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using rt::file::FollowTrustedLinks;
+using rt::file::NotPlainFile;
+using rt::file::OpenPlainFile;
+using test_support::Write;
+
+// A user other than this one and root (nobody on Debian).
+constexpr uid_t kOther = 65534;
+
+class PlainFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(top.isValid()); }
+    QString At(const QString& name) const { return top.filePath(name); }
+    void Folder(const QString& name, mode_t mode) {
+        ASSERT_TRUE(QDir().mkpath(At(name)));
+        ASSERT_EQ(::chmod(QFile::encodeName(At(name)).constData(), mode), 0) << name.toStdString();
+    }
+    QTemporaryDir top; // this user's own, 0700
+};
+
+// A link is followed only where no one but this user or root could have put or changed it: not in a
+// folder, or below a folder, that others may write to (unless it has the sticky bit), and not another
+// user's. The team's shared folder (group-writable) holds the file itself, never a link to it.
+TEST_F(PlainFileTest, LinksAreFollowedOnlyWhereNoOneElseCouldChangeThem) {
+    const bool root = ::geteuid() == 0;
+    struct Row {
+        const char* what;
+        std::function<void()> plant; // makes the folders and the link "at" (or the file)
+        const char* at;              // the path looked at
+        const char* leadsTo;         // where it leads; null when refused
+        const char* refusal;         // a part of the refusal
+        bool needsRoot;
+    };
+    const Row rows[] = {
+        {"the file itself in the group's folder",
+         [&] {
+             Folder("team", 02770);
+             Write(At("team/tvn.mdb"), "db");
+         },
+         "team/tvn.mdb", "team/tvn.mdb", nullptr, false},
+        {"a link in this user's private folder to the group's file",
+         [&] {
+             Folder("team", 02770);
+             Write(At("team/tvn.mdb"), "db");
+             Folder("mine", 0700);
+             QFile::link(At("team/tvn.mdb"), At("mine/tvn.mdb"));
+         },
+         "mine/tvn.mdb", "team/tvn.mdb", nullptr, false},
+        {"a relative link through a folder of links",
+         [&] {
+             Folder("mine/sub", 0755);
+             Write(At("real.mdb"), "db");
+             QFile::link(QStringLiteral("sub"), At("mine/via"));
+             QFile::link(QStringLiteral("../../real.mdb"), At("mine/sub/tvn.mdb"));
+         },
+         "mine/via/tvn.mdb", "real.mdb", nullptr, false},
+        {"a link to a file that is not there yet",
+         [&] {
+             Folder("mine", 0700);
+             QFile::link(At("later/tvn.mdb"), At("mine/tvn.mdb"));
+         },
+         "mine/tvn.mdb", "later/tvn.mdb", nullptr, false},
+        {"a link in the group's folder",
+         [&] {
+             Folder("team", 02770);
+             Write(At("notes.txt"), "private");
+             QFile::link(At("notes.txt"), At("team/tvn.mdb"));
+         },
+         "team/tvn.mdb", nullptr, "other users may write in the folder", false},
+        {"a link in a folder anyone may write",
+         [&] {
+             Folder("open", 0777);
+             Write(At("notes.txt"), "private");
+             QFile::link(At("notes.txt"), At("open/tvn.mdb"));
+         },
+         "open/tvn.mdb", nullptr, "other users may write in the folder", false},
+        {"this user's link in a folder anyone may write with the sticky bit",
+         [&] {
+             Folder("sticky", 01777);
+             Write(At("real.mdb"), "db");
+             QFile::link(At("real.mdb"), At("sticky/tvn.mdb"));
+         },
+         "sticky/tvn.mdb", "real.mdb", nullptr, false},
+        {"a link in a private folder below the group's",
+         [&] {
+             Folder("team/mine", 0700);
+             ::chmod(QFile::encodeName(At("team")).constData(), 02770);
+             Write(At("real.mdb"), "db");
+             QFile::link(At("real.mdb"), At("team/mine/tvn.mdb"));
+         },
+         "team/mine/tvn.mdb", nullptr, "other users may write in the folder", false},
+        {"a trusted link leading to a link in the group's folder",
+         [&] {
+             Folder("team", 02770);
+             Folder("mine", 0700);
+             Write(At("notes.txt"), "private");
+             QFile::link(At("notes.txt"), At("team/tvn.mdb"));
+             QFile::link(At("team/tvn.mdb"), At("mine/tvn.mdb"));
+         },
+         "mine/tvn.mdb", nullptr, "team/tvn.mdb could be changed by other users", false},
+        {"another user's link",
+         [&] {
+             Folder("mine", 0755);
+             Write(At("real.mdb"), "db");
+             QFile::link(At("real.mdb"), At("mine/tvn.mdb"));
+             ::lchown(QFile::encodeName(At("mine/tvn.mdb")).constData(), kOther, gid_t(-1));
+         },
+         "mine/tvn.mdb", nullptr, "belongs to another user", true},
+        {"a link in another user's folder",
+         [&] {
+             Folder("theirs", 0755);
+             Write(At("real.mdb"), "db");
+             QFile::link(At("real.mdb"), At("theirs/tvn.mdb"));
+             ::chown(QFile::encodeName(At("theirs")).constData(), kOther, gid_t(-1));
+         },
+         "theirs/tvn.mdb", nullptr, "belongs to another user", true},
+        {"a loop of links",
+         [&] {
+             Folder("mine", 0700);
+             QFile::link(At("mine/b"), At("mine/a"));
+             QFile::link(At("mine/a"), At("mine/b"));
+         },
+         "mine/a", nullptr, "Too many links", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.needsRoot && !root) {
+            std::cout << "[  NOTE    ] " << r.what << ": only root can give a file to another user\n";
+            continue;
+        }
+        for (const QString& name : QDir(top.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            ::chmod(QFile::encodeName(At(name)).constData(), 0700);
+            QFile::remove(At(name));
+            QDir(At(name)).removeRecursively();
+        }
+        r.plant();
+        const rt::file::LinkResolution got = FollowTrustedLinks(At(QString::fromLatin1(r.at)));
+        if (r.leadsTo) {
+            EXPECT_EQ(got.path, At(QString::fromLatin1(r.leadsTo))) << got.refusal.toStdString();
+            EXPECT_TRUE(got.refusal.isEmpty()) << got.refusal.toStdString();
+        } else {
+            EXPECT_TRUE(got.path.isEmpty()) << got.path.toStdString();
+            EXPECT_TRUE(got.refusal.contains(QString::fromLatin1(r.refusal))) << got.refusal.toStdString();
+        }
+    }
+}
+
+// What stands at a name is told without following a link or opening it, and only a regular file opens:
+// a pipe with no writer, which open() would wait on for ever, gives -1 at once.
+TEST_F(PlainFileTest, OnlyARegularFileOpensAndNothingWaits) {
+    Write(At("plain"), "data");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(At("pipe")).constData(), 0660), 0);
+    ASSERT_TRUE(QFile::link(At("plain"), At("link")));
+    ASSERT_TRUE(QDir().mkdir(At("folder")));
+    const struct {
+        const char* name;
+        const char* kind;
+        bool opens;
+    } rows[] = {
+        {"plain", "", true},           {"pipe", "a pipe", false}, {"link", "a link", false},
+        {"folder", "a folder", false}, {"missing", "", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(NotPlainFile(At(QString::fromLatin1(r.name))), QString::fromLatin1(r.kind));
+        const int fd = OpenPlainFile(At(QString::fromLatin1(r.name)), O_RDONLY);
+        EXPECT_EQ(fd >= 0, r.opens);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    EXPECT_EQ(NotPlainFile("/dev/null"), "a device");
+    EXPECT_EQ(OpenPlainFile("/dev/null", O_RDONLY), -1);
+}
+
+} // namespace
