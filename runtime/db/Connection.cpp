@@ -225,6 +225,20 @@ void Connection::RaiseLast(int rc, const QString& context) const {
         RaiseDb(errDbReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
     case SQLITE_NOTADB:
         RaiseDb(errDbUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path_));
+    case SQLITE_CANTOPEN: {
+        // The library opens its journal without following a link and refuses a pipe or device there.
+        const QString journal = path_ + QStringLiteral("-journal");
+        const QString what = rt::file::NotPlainFile(journal);
+        if (!what.isEmpty())
+            RaiseDb(
+                errPathFileAccess,
+                QStringLiteral("The plan database %1 cannot be used while %2 beside it is %3: SQLite keeps "
+                               "its journal under that name, and never follows a link or waits on a pipe "
+                               "there. Someone who may write in that folder put it there; remove it, then "
+                               "try again.")
+                    .arg(path_, journal, what));
+        RaiseDb(errDbSqlError, where + message);
+    }
     default:
         RaiseDb(errDbSqlError, where + message);
     }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -88,11 +89,51 @@ bool WholePages(const QString& path) {
     return size > 0 && size % 512 == 0;
 }
 
+using PosixOpen = int (*)(const char*, int, int);
+PosixOpen gLibraryOpen = nullptr;
+
+// SQLite's own opens of files (the database, the journal it makes beside it at a fixed name, temporary
+// files): a link planted at such a name is never followed (the library of this version has no flag for
+// that), and a pipe or device there never waited on or written. Read only, a device serves: the library
+// reads its random seed from one.
+int OpenNoFollow(const char* path, int flags, int mode) {
+    const int fd = gLibraryOpen(path, flags | O_NOFOLLOW | O_NONBLOCK, mode);
+    if (fd < 0)
+        return fd;
+    struct stat st {};
+    const bool fit = ::fstat(fd, &st) == 0 &&
+                     (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) ||
+                      (S_ISCHR(st.st_mode) && (flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT)));
+    if (!fit) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0)
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
+// Before the library's first open: the system call it opens files with is replaced once, for good.
+void GuardLibraryOpens() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
+            return;
+        gLibraryOpen = reinterpret_cast<PosixOpen>(vfs->xGetSystemCall(vfs, "open"));
+        if (gLibraryOpen)
+            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenNoFollow));
+    });
+}
+
 // Opens and checks one handle; raises with a clear message, never naming the password.
 std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& password, bool create,
                                        bool readOnly = false) {
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX |
                       (create ? SQLITE_OPEN_CREATE : 0);
+    GuardLibraryOpens();
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
