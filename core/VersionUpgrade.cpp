@@ -1,6 +1,7 @@
 #include "core/VersionUpgrade.h"
 
 #include "core/StartupWindowsPort.h"
+#include "core/modMain.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
@@ -16,9 +17,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -89,28 +93,74 @@ QString ErrnoText() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// Why someone other than this user or root could rename files in the folder st describes; empty when no
+// one could. An installer's version is read from its name: where another may rename files, the user's own
+// older installer could be given a newer one's name.
+QString FolderRefusal(const struct stat& st) {
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return QStringLiteral("it belongs to another user, who may rename the files in it");
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX))
+        return QStringLiteral("other users may rename the files in it, as it lets them write in it without "
+                              "the sticky bit");
+    return QString();
+}
+
+// A descriptor, closed when it goes.
+class Descriptor {
+public:
+    Descriptor() = default;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    void Reset(int fd) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+    int Get() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+// The Updates folder opened once: every installer is looked for in this folder, whatever happens to its
+// name meanwhile.
+class OpenedFolder {
+public:
+    // Empty when opened and no one else could rename files in it, or why not.
+    QString Open(const QString& path) {
+        fd_.Reset(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (fd_.Get() < 0)
+            return QStringLiteral("it cannot be read (%1)").arg(ErrnoText());
+        return Refusal();
+    }
+    QString Refusal() const {
+        struct stat st {};
+        if (::fstat(fd_.Get(), &st) != 0)
+            return QStringLiteral("it cannot be read (%1)").arg(ErrnoText());
+        return FolderRefusal(st);
+    }
+    int Get() const { return fd_.Get(); }
+
+private:
+    Descriptor fd_;
+};
+
 // The installer opened once, without following a link at its name: what is checked and then run is
 // this file, whatever happens to its name or its folder's name meanwhile.
 class OpenedInstaller {
 public:
-    OpenedInstaller() = default;
-    OpenedInstaller(const OpenedInstaller&) = delete;
-    OpenedInstaller& operator=(const OpenedInstaller&) = delete;
-    ~OpenedInstaller() {
-        if (file_ >= 0)
-            ::close(file_);
-        if (folder_ >= 0)
-            ::close(folder_);
-    }
+    explicit OpenedInstaller(const OpenedFolder& folder) : folder_(folder) {}
 
     // Empty when opened, or why it cannot be.
-    QString Open(const QString& folder, const QString& name) {
-        folder_ = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (folder_ < 0)
-            return QStringLiteral("its folder cannot be read (%1)").arg(ErrnoText());
+    QString Open(const QString& name) {
         // O_PATH: a planted pipe or device is looked at, never opened for reading.
-        file_ = ::openat(folder_, QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (file_ < 0)
+        file_.Reset(
+            ::openat(folder_.Get(), QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (file_.Get() < 0)
             return QStringLiteral("it cannot be read (%1)").arg(ErrnoText());
         return QString();
     }
@@ -119,7 +169,7 @@ public:
     // otherwise run their program as every user who answers Yes.
     QString Refusal() const {
         struct stat file {};
-        if (::fstat(file_, &file) != 0)
+        if (::fstat(file_.Get(), &file) != 0)
             return QStringLiteral("it cannot be read (%1)").arg(ErrnoText());
         if (!S_ISREG(file.st_mode))
             return QStringLiteral("it is not a regular file");
@@ -127,19 +177,17 @@ public:
             return QStringLiteral("it belongs to another user");
         if (file.st_mode & (S_IWGRP | S_IWOTH))
             return QStringLiteral("other users may change it");
-        struct stat folder {};
-        if (::fstat(folder_, &folder) != 0)
-            return QStringLiteral("its folder cannot be read (%1)").arg(ErrnoText());
-        if ((folder.st_mode & S_IWOTH) && !(folder.st_mode & S_ISVTX))
-            return QStringLiteral("its folder lets any user replace it");
+        const QString folder = folder_.Refusal();
+        if (!folder.isEmpty())
+            return QStringLiteral("its folder has changed: ") + folder;
         return QString();
     }
 
-    int Descriptor() const { return file_; }
+    int Get() const { return file_.Get(); }
 
 private:
-    int folder_ = -1;
-    int file_ = -1;
+    const OpenedFolder& folder_;
+    Descriptor file_;
 };
 
 // True, after a box saying why, when the installer must not be run.
@@ -154,39 +202,83 @@ bool Refused(const QString& path, const QString& why) {
     return true;
 }
 
+// An installer waiting in the Updates folder and the revision its name gives.
+struct Waiting {
+    QString name;
+    int16_t revision;
+};
+
+// The installers of code in folder whose names give a revision above thisVer, highest first.
+std::vector<Waiting> NewerInstallers(const QString& folder, const QString& code, int16_t thisVer) {
+    const QStringList found =
+        QDir(folder).entryList({QStringLiteral("Update") + code + QStringLiteral("??.exe")}, QDir::Files,
+                               QDir::Name | QDir::IgnoreCase);
+    std::vector<Waiting> newer;
+    for (const QString& name : found) {
+        const qsizetype p = name.indexOf(code, 0, Qt::CaseInsensitive);
+        if (p < 0)
+            continue;
+        const int16_t revision = rt::CInt(rt::Val(name.mid(p + code.size(), 2)));
+        if (revision > thisVer)
+            newer.push_back({name, revision});
+    }
+    std::stable_sort(newer.begin(), newer.end(),
+                     [](const Waiting& a, const Waiting& b) { return a.revision > b.revision; });
+    return newer;
+}
+
 } // namespace
 
 bool VersionUpgrade::UpgradeRequired(const QString& AppName, int16_t ThisVer, const QString& DatabasePath) {
     try {
         const QString code = GetProductCode(AppName);
         const QString folder = DatabasePath + QStringLiteral("Updates/");
-        const QStringList found =
-            QDir(folder).entryList({QStringLiteral("Update") + code + QStringLiteral("??.exe")}, QDir::Files,
-                                   QDir::Name | QDir::IgnoreCase);
-        // The highest revision waiting, whatever the names' order: a stray low or renamed installer
-        // must not hide a newer one.
-        QString file;
-        int16_t newVersion = 0;
-        for (const QString& name : found) {
-            const qsizetype p = name.indexOf(code, 0, Qt::CaseInsensitive);
-            if (p < 0)
-                continue;
-            const int16_t revision = rt::CInt(rt::Val(name.mid(p + code.size(), 2)));
-            if (file.isEmpty() || revision > newVersion) {
-                file = name;
-                newVersion = revision;
-            }
-        }
-        if (file.isEmpty() || newVersion <= ThisVer)
+        const std::vector<Waiting> newer = NewerInstallers(folder, code, ThisVer);
+        if (newer.empty())
             return false;
 
-        const QString path = folder + file;
-        OpenedInstaller installer;
-        QString why = installer.Open(folder, file);
-        if (why.isEmpty())
-            why = installer.Refusal();
-        if (Refused(path, why))
+        OpenedFolder updates;
+        const QString folderWhy = updates.Open(folder);
+        if (!folderWhy.isEmpty()) {
+            rt::ui::MsgBox(QStringLiteral("No update installer in the folder ") +
+                               QDir::toNativeSeparators(folder) + QStringLiteral(" was offered: ") +
+                               folderWhy +
+                               QStringLiteral(", so the version an installer's name gives cannot be "
+                                              "trusted.\r\n\r\nPlease ask your network administrator to give "
+                                              "the Updates folder to root with the sticky bit (for instance "
+                                              "chmod 3770 Updates)."),
+                           rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, rt::ProductName());
             return false;
+        }
+
+        // The highest revision that passes every check: a stray or planted installer with a higher number
+        // must not hide the genuine one. The refused are named in the error log.
+        std::unique_ptr<OpenedInstaller> installer;
+        QString path;
+        QString firstPath;
+        QString firstWhy;
+        for (const Waiting& w : newer) {
+            auto candidate = std::make_unique<OpenedInstaller>(updates);
+            QString why = candidate->Open(w.name);
+            if (why.isEmpty())
+                why = candidate->Refusal();
+            if (why.isEmpty()) {
+                installer = std::move(candidate);
+                path = folder + w.name;
+                break;
+            }
+            modMain::WriteErrorLog(QStringLiteral("The update installer ") +
+                                   QDir::toNativeSeparators(folder + w.name) +
+                                   QStringLiteral(" was passed over: ") + why + QLatin1Char('.'));
+            if (firstPath.isEmpty()) {
+                firstPath = folder + w.name;
+                firstWhy = why;
+            }
+        }
+        if (!installer) {
+            Refused(firstPath, firstWhy);
+            return false;
+        }
 
         const QString crlf = QStringLiteral("\r\n");
         // No by default: Return alone never runs a program.
@@ -197,10 +289,10 @@ bool VersionUpgrade::UpgradeRequired(const QString& AppName, int16_t ThisVer, co
             rt::ui::Buttons::YesNo, rt::ui::Icon::Question, rt::ProductName(), 2);
         if (answer == rt::ui::Answer::Yes) {
             // Checked again: its owner may have changed it while the box stood open.
-            if (Refused(path, installer.Refusal()))
+            if (Refused(path, installer->Refusal()))
                 return false;
-            const bool started = Starter() ? Starter()(installer.Descriptor(), path)
-                                           : StartDetachedFromDescriptor(installer.Descriptor(), path);
+            const bool started = Starter() ? Starter()(installer->Get(), path)
+                                           : StartDetachedFromDescriptor(installer->Get(), path);
             if (!started)
                 throw rt::RuntimeError(rt::errFileNotFound, QStringLiteral("File not found"));
         }

@@ -12,12 +12,16 @@
 class VersionUpgrade {
 public:
     // True when an installer of a higher revision than ThisVer waits in DatabasePath + "Updates/" (the
-    // folder with its trailing separator); the highest revision there is the one offered. Then the user is
-    // asked whether to install it now (the box names the file; No is the default), the installer is
-    // started on Yes, and the program ends either way. The installer is opened once, without following a
+    // folder with its trailing separator) and passes every check; the highest such revision is the one
+    // offered. Then the user is asked whether to install it now (the box names the file; No is the
+    // default), the installer is started on Yes, and the program ends either way. The revision is read from
+    // the file's name, so the folder must let no one but the user or root rename files in it: one of
+    // another user's, or that group or others may write without the sticky bit, is refused with a box
+    // naming it and saying why, and nothing is offered. Each installer is opened once, without following a
     // link, and the file checked is the file started. One that is not a regular file, belongs to neither
-    // the user nor root, may be written by group or others, or sits in a folder anyone may write without
-    // the sticky bit is refused with a box saying why, never started, and the program goes on (false).
+    // the user nor root, or may be written by group or others is passed over, named in the error log; when
+    // every newer one is, a box names the highest and why, nothing is started, and the program goes on
+    // (false).
     bool UpgradeRequired(const QString& AppName, int16_t ThisVer, const QString& DatabasePath);
 
     // What starts an installer: detached, no shell, the file open on descriptor (the one checked), with the

@@ -121,6 +121,17 @@ protected:
     void PutInstaller(const QString& name) {
         PutInstallerIn(plan.Folder() + QStringLiteral("/Databases/Updates"), name);
     }
+    // The check for an update installer with the plan database in place, Yes answering its question; the
+    // boxes shown, the installers started and the program's ends are counted afresh.
+    void CheckForUpgradeAnsweringYes() {
+        boxes.Calls.clear();
+        started.clear();
+        programEnds = 0;
+        boxes.Script(Answer::Yes);
+        gDatabasePath = plan.Path();
+        modMain::CheckForUpgrade();
+        boxes.Scripted.clear();
+    }
     QString ErrorLog() const {
         QFile f(plan.Folder() + QStringLiteral("/Error log.txt"));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -470,7 +481,6 @@ TEST_F(Startup, InstallerOthersCouldHaveChangedIsNeverStarted) {
         {"another user's", 0755, 0755, false, true, "it belongs to another user"},
         {"group-writable", 0775, 0755, false, false, "other users may change it"},
         {"writable by anyone", 0757, 0755, false, false, "other users may change it"},
-        {"in a folder anyone may write", 0755, 0777, false, false, "its folder lets any user replace it"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -493,13 +503,7 @@ TEST_F(Startup, InstallerOthersCouldHaveChangedIsNeverStarted) {
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
         }
 
-        boxes.Calls.clear();
-        started.clear();
-        programEnds = 0;
-        boxes.Script(Answer::Yes);
-        gDatabasePath = plan.Path();
-        modMain::CheckForUpgrade();
-        boxes.Scripted.clear();
+        CheckForUpgradeAnsweringYes();
         ASSERT_EQ(boxes.Calls.size(), 1u);
         if (r.why) {
             EXPECT_EQ(boxes.Calls[0].prompt,
@@ -519,6 +523,156 @@ TEST_F(Startup, InstallerOthersCouldHaveChangedIsNeverStarted) {
     }
     ::chmod(QFile::encodeName(updates).constData(), 0755);
     QDir(updates).removeRecursively();
+}
+
+// The revision is read from the installer's name, so an Updates folder in which anyone but the user or
+// root may rename files is refused with a box naming it and saying why, whatever it holds: a colleague
+// could have given the user's own older installer a newer one's name. The sticky bit leaves renaming a
+// file to its owner, the folder's owner and root, so the team's folder (group-writable, sticky, root's)
+// serves.
+TEST_F(Startup, AnUpdatesFolderOthersMayRenameFilesInIsRefused) {
+    const QString updates = plan.Folder() + QStringLiteral("/Databases/Updates");
+    const QString folderBox =
+        QStringLiteral("No update installer in the folder ") + updates +
+        QStringLiteral(
+            "/ was offered: %1, so the version an installer's name gives cannot be trusted.\r\n\r\n"
+            "Please ask your network administrator to give the Updates folder to root with the "
+            "sticky bit (for instance chmod 3770 Updates).");
+    const QString renamed = QStringLiteral("other users may rename the files in it, as it lets them write in "
+                                           "it without the sticky bit");
+    struct Row {
+        mode_t mode;
+        bool otherOwner; // the folder belongs to another user (needs root to arrange)
+        QString why;     // empty: the installer is offered
+    };
+    const Row rows[] = {
+        {0755, false, QString()},
+        {03770, false, QString()},
+        {01777, false, QString()},
+        {0775, false, renamed},
+        {02770, false, renamed},
+        {0757, false, renamed},
+        {03770, true, QStringLiteral("it belongs to another user, who may rename the files in it")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(QString::number(r.mode, 8).toStdString() + (r.otherOwner ? " another user's" : ""));
+        if (r.otherOwner && ::geteuid() != 0) {
+            std::cout << "[  NOTE    ] only root can give a folder to another user\n";
+            continue;
+        }
+        QDir(updates).removeRecursively();
+        PutInstaller(QStringLiteral("UpdateTVN09.exe")); // the user's own UpdateTVN03.exe, renamed
+        ASSERT_EQ(::chmod(QFile::encodeName(updates).constData(), r.mode), 0);
+        if (r.otherOwner) {
+            ASSERT_EQ(::chown(QFile::encodeName(updates).constData(), 65534, 65534), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(updates).constData(), r.mode), 0);
+        }
+        SetRevision(5);
+        CheckForUpgradeAnsweringYes();
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        if (r.why.isEmpty()) {
+            EXPECT_TRUE(boxes.Calls[0].prompt.startsWith(QStringLiteral("Your Torvane needs updating")))
+                << boxes.Calls[0].prompt.toStdString();
+            EXPECT_EQ(started, QStringList{updates + QStringLiteral("/UpdateTVN09.exe")});
+            EXPECT_EQ(programEnds, 1);
+        } else {
+            EXPECT_EQ(boxes.Calls[0].prompt, folderBox.arg(r.why));
+            EXPECT_EQ(boxes.Calls[0].icon, Icon::Exclamation);
+            EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Torvane"));
+            EXPECT_TRUE(started.isEmpty());
+            EXPECT_EQ(programEnds, 0);
+        }
+    }
+    QDir(updates).removeRecursively();
+    QFile::remove(QDir(rt::settings::StoreFolder()).filePath(QStringLiteral("HKEY_LOCAL_MACHINE.ini")));
+}
+
+// A higher-numbered installer that fails a check (a colleague's, one others may change, a link) hides no
+// genuine one: the highest that passes every check is offered, and each passed over is named in the error
+// log with why. When none passes, the box names the highest and why, and nothing starts.
+TEST_F(Startup, TheHighestInstallerThatPassesEveryCheckIsOffered) {
+    const QString updates = plan.Folder() + QStringLiteral("/Databases/Updates");
+    const bool root = ::geteuid() == 0;
+    enum class Plant { OtherUsers, GroupWritable, Link };
+    struct Row {
+        const char* what;
+        Plant plant;
+        std::vector<const char*> genuine; // the user's own installers beside UpdateTVN99.exe
+        const char* offered;              // null: none
+        const char* why;                  // why UpdateTVN99.exe was passed over
+    };
+    const Row rows[] = {
+        {"a colleague's",
+         Plant::OtherUsers,
+         {"UpdateTVN05.exe"},
+         "UpdateTVN05.exe",
+         "it belongs to another user"},
+        {"group-writable",
+         Plant::GroupWritable,
+         {"UpdateTVN05.exe", "UpdateTVN04.exe"},
+         "UpdateTVN05.exe",
+         "other users may change it"},
+        {"a link",
+         Plant::Link,
+         {"UpdateTVN06.exe", "UpdateTVN05.exe"},
+         "UpdateTVN06.exe",
+         "it is not a regular file"},
+        {"with nothing genuine newer",
+         Plant::GroupWritable,
+         {"UpdateTVN03.exe"},
+         nullptr,
+         "other users may change it"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.plant == Plant::OtherUsers && !root) {
+            std::cout << "[  NOTE    ] " << r.what << ": only root can give a file to another user\n";
+            continue;
+        }
+        QDir(updates).removeRecursively();
+        QFile::remove(plan.Folder() + QStringLiteral("/Error log.txt"));
+        for (const char* name : r.genuine)
+            PutInstaller(QString::fromLatin1(name));
+        const QString planted = updates + QStringLiteral("/UpdateTVN99.exe");
+        if (r.plant == Plant::Link) {
+            ASSERT_TRUE(
+                QFile::link(updates + QLatin1Char('/') + QString::fromLatin1(r.genuine.back()), planted));
+        } else {
+            PutInstaller(QStringLiteral("UpdateTVN99.exe"));
+            if (r.plant == Plant::OtherUsers) {
+                ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(),
+                              r.plant == Plant::GroupWritable ? 0775 : 0755),
+                      0);
+        }
+        SetRevision(3);
+        CheckForUpgradeAnsweringYes();
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        const QString passedOver = QStringLiteral("The update installer ") + planted +
+                                   QStringLiteral(" was passed over: ") + QString::fromLatin1(r.why) +
+                                   QLatin1Char('.');
+        EXPECT_TRUE(ErrorLog().contains(passedOver)) << ErrorLog().toStdString();
+        if (r.offered) {
+            const QString offered = updates + QLatin1Char('/') + QString::fromLatin1(r.offered);
+            EXPECT_TRUE(boxes.Calls[0].prompt.contains(QStringLiteral("The installer is ") + offered +
+                                                       QStringLiteral("\r\n")))
+                << boxes.Calls[0].prompt.toStdString();
+            EXPECT_EQ(started, QStringList{offered});
+            EXPECT_EQ(programEnds, 1);
+        } else {
+            EXPECT_EQ(boxes.Calls[0].prompt,
+                      QStringLiteral("The update installer ") + planted +
+                          QStringLiteral(" was not started: ") + QString::fromLatin1(r.why) +
+                          QStringLiteral(".\r\n\r\nPlease ask your network administrator to check the "
+                                         "Updates folder."));
+            EXPECT_TRUE(started.isEmpty());
+            EXPECT_EQ(programEnds, 0);
+        }
+    }
+    QDir(updates).removeRecursively();
+    QFile::remove(plan.Folder() + QStringLiteral("/Error log.txt"));
+    QFile::remove(QDir(rt::settings::StoreFolder()).filePath(QStringLiteral("HKEY_LOCAL_MACHINE.ini")));
 }
 
 // Of several installers the highest revision is offered, whatever order their names come in.
