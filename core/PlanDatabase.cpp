@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/error/RuntimeError.h"
+#include "runtime/file/PlainFile.h"
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
 
@@ -12,6 +13,17 @@ namespace core {
 namespace {
 
 DatabaseLocationPort* gLocationPort = nullptr;
+
+// The plan database's own file: a link at path, or on the way to it, is followed only where no one but
+// this user or root could have put it, so that a colleague's link in the shared folder never sends this
+// user's writes into a file of theirs. Raises 75 naming the link otherwise.
+QString PlanFileAt(const QString& path) {
+    const rt::file::LinkResolution to = rt::file::FollowTrustedLinks(path);
+    if (!to.refusal.isEmpty())
+        rt::Raise(rt::errPathFileAccess,
+                  QStringLiteral("The plan database %1 was not opened. %2").arg(path, to.refusal));
+    return to.path;
+}
 
 } // namespace
 
@@ -30,11 +42,11 @@ QString DatabaseFolderOf(const QString& path) {
 }
 
 std::unique_ptr<rt::db::Database> OpenPlanDatabase() {
-    return rt::db::Database::Open(gDatabasePath, DatabasePassword());
+    return rt::db::Database::Open(PlanFileAt(gDatabasePath), DatabasePassword());
 }
 
 std::unique_ptr<rt::db::Database> OpenCheckedPlanDatabase(const QString& path) {
-    auto db = rt::db::Database::Open(path, DatabasePassword());
+    auto db = rt::db::Database::Open(PlanFileAt(path), DatabasePassword());
     using Soundness = rt::db::Database::Soundness;
     const Soundness soundness = db->QuickCheck();
     if (soundness == Soundness::Sound)
@@ -79,6 +91,9 @@ void ShowPlanDatabaseRefused(const rt::RuntimeError& error, const QString& path)
         rt::ui::MsgBox(QStringLiteral("The plan database\n") + path +
                            QStringLiteral("\nis locked by another program. Try again in a moment."),
                        Buttons::OKOnly, Icon::Exclamation, title);
+        return;
+    case rt::errPathFileAccess:
+        rt::ui::MsgBox(error.Description(), Buttons::OKOnly, Icon::Exclamation, title);
         return;
     case rt::db::errDbUnrecognizedFormat:
         rt::ui::MsgBox(QStringLiteral("The file\n") + path + QStringLiteral("\nis not a plan database."),

@@ -30,7 +30,9 @@ QString DefaultDatabasePath();
 QString DatabaseFolderOf(const QString& path);
 
 // Opens the plan database at gDatabasePath with the password, shared, read-write. Every connection
-// of the program goes through here; a second open of the same file reuses the open handle.
+// of the program goes through here; a second open of the same file reuses the open handle. A link at
+// the path, or on the way to it, is followed only where no one but this user or root could have put it
+// (never in a folder others may write to without the sticky bit): otherwise raises 75 naming the link.
 std::unique_ptr<rt::db::Database> OpenPlanDatabase();
 
 // A plan database file that fails SQLite's quick check.
@@ -39,7 +41,8 @@ inline constexpr int errCorruptDatabase = 3078;
 // Opens the plan database at path with the password and runs SQLite's quick check on it before
 // anything is written. A damaged file raises errCorruptDatabase ("This is either an incorrect
 // database or the database file is corrupt") with its handle closed; a file that will not open
-// raises as OpenPlanDatabase does. The start-up check and the location dialog both use it.
+// raises as OpenPlanDatabase does (a link refused included). The start-up check and the location dialog
+// both use it.
 std::unique_ptr<rt::db::Database> OpenCheckedPlanDatabase(const QString& path);
 
 // The box of a file that failed the check: "Error - 3078  This is either an incorrect database or
@@ -48,7 +51,8 @@ void ShowCorruptDatabase(const rt::RuntimeError& error);
 
 // The box of a plan database at path that did not open or failed the check, saying which: damaged (as
 // ShowCorruptDatabase), not opening with the key of the setting that holds it, not a database at all,
-// or otherwise not accessible.
+// refused with 75 (a link it may not follow, a journal name taken: the error's own text), or otherwise
+// not accessible.
 void ShowPlanDatabaseRefused(const rt::RuntimeError& error, const QString& path);
 
 } // namespace core

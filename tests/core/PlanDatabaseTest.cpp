@@ -6,12 +6,17 @@
 #include "tests/support/PlanDbFixture.h"
 #include "tests/support/RaisedError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -46,6 +51,45 @@ TEST_F(PlanDatabase, MissingFileIsReportedAndNotCreated) {
     gDatabasePath = plan.Folder() + QStringLiteral("/elsewhere/tvn.mdb");
     EXPECT_EQ(RaisedError([] { core::OpenPlanDatabase(); }), rt::db::errDbFileNotFound);
     EXPECT_FALSE(QFileInfo::exists(gDatabasePath));
+}
+
+// A colleague who may write in the team's folder puts a link at the database's name to a plan database
+// of the user's own: neither open goes through it, so nothing of the user's is written through it, and
+// the error names the link and why. The user's own link, in a folder only the user may change, opens the
+// file it leads to.
+TEST_F(PlanDatabase, ALinkSomeoneElseCouldHavePutIsNeverOpened) {
+    test_support::PlanDbFixture mine; // the user's own plan database, in a private folder
+    const QString team = plan.Folder() + QStringLiteral("/team");
+    ASSERT_TRUE(QDir().mkdir(team));
+    ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 02770), 0);
+    const QString planted = team + QStringLiteral("/tvn.mdb");
+    ASSERT_TRUE(QFile::link(mine.Path(), planted));
+    const QString why =
+        QStringLiteral("The plan database ") + planted + QStringLiteral(" was not opened. The link ") +
+        planted + QStringLiteral(" could be changed by other users: other users may write in the folder ") +
+        team + QLatin1Char('.');
+    const std::function<void()> opens[] = {
+        [&] {
+            gDatabasePath = planted;
+            core::OpenPlanDatabase();
+        },
+        [&] { core::OpenCheckedPlanDatabase(planted); },
+    };
+    for (const auto& open : opens) {
+        try {
+            open();
+            ADD_FAILURE() << "the link was followed";
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), rt::errPathFileAccess);
+            EXPECT_EQ(e.Description(), why);
+        }
+    }
+
+    const QString own = plan.Folder() + QStringLiteral("/my link.mdb");
+    ASSERT_TRUE(QFile::link(mine.Path(), own));
+    gDatabasePath = own;
+    EXPECT_EQ(core::OpenPlanDatabase()->Identity(), Database::IdentityOf(mine.Path()));
+    Database::ReleaseFile(mine.Path());
 }
 
 TEST_F(PlanDatabase, PasswordIsASettingWithTheDefault) {

@@ -309,8 +309,10 @@ TEST_F(Startup, DatabasePathNotEndingInTheFileNameOffersTheLocationDialog) {
     core::SetDatabaseLocationPort(nullptr);
 }
 
-// A stored path whose folder is missing, or that holds a line break, is a setting the user can put right:
-// the box says what is wrong, the location dialog follows, and a file chosen there starts the program.
+// A stored path whose folder is missing, that holds a line break, or that is a link someone else could have
+// put (in the team's folder, to a plan database of the user's own) is a setting the user can put right:
+// the box says what is wrong, the location dialog follows, and a file chosen there starts the program;
+// nothing is written through the link.
 TEST_F(Startup, DatabasePathToNoUsableFolderOffersTheLocationDialog) {
     class ChoosingDialog : public core::DatabaseLocationPort {
     public:
@@ -327,6 +329,18 @@ TEST_F(Startup, DatabasePathToNoUsableFolderOffersTheLocationDialog) {
     };
     ChoosingDialog dialog(plan.Path());
     core::SetDatabaseLocationPort(&dialog);
+    // A colleague's link in the team's folder to a plan database of the user's own.
+    const QString team = plan.Folder() + QStringLiteral("/team");
+    ASSERT_TRUE(QDir().mkdir(team));
+    ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 02770), 0);
+    const QString mine = plan.Folder() + QStringLiteral("/mine.mdb");
+    ASSERT_TRUE(QFile::copy(plan.Path(), mine));
+    const QByteArray mineBefore = [&] {
+        QFile f(mine);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const QString planted = team + QStringLiteral("/tvn.mdb");
+    ASSERT_TRUE(QFile::link(mine, planted));
     const QString gone = plan.Folder() + QStringLiteral("/gone/tvn.mdb");
     const QString broken = plan.Folder() + QStringLiteral("/Databases\n/tvn.mdb");
     const struct {
@@ -339,6 +353,11 @@ TEST_F(Startup, DatabasePathToNoUsableFolderOffersTheLocationDialog) {
         {broken, QStringLiteral("The plan database's location holds a line break or another control "
                                 "character:\n") +
                      plan.Folder() + QStringLiteral("/Databases\\x0a/tvn.mdb\nChoose the file tvn.mdb.")},
+        {planted,
+         QStringLiteral("The plan database ") + planted + QStringLiteral(" was not opened. The link ") +
+             planted +
+             QStringLiteral(" could be changed by other users: other users may write in the folder ") + team +
+             QLatin1Char('.')},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.dbPath.toStdString());
@@ -351,6 +370,9 @@ TEST_F(Startup, DatabasePathToNoUsableFolderOffersTheLocationDialog) {
         EXPECT_EQ(gDatabasePath, plan.Path());
         EXPECT_TRUE(gStartupComplete);
     }
+    QFile f(mine);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == mineBefore) << "the user's own database was written through the link";
     core::SetDatabaseLocationPort(nullptr);
 }
 
