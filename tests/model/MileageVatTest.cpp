@@ -51,8 +51,9 @@ TEST_F(MileageVatTest, MileageAllowanceBands) {
 }
 
 // UK VAT: 17.5% until 30/11/2008, 15% from 01/12/2008 to 31/12/2009, 17.5% again, then 20% from
-// 04/01/2011 (2010/11 fixed at the blended 0.1813). A tax year that overlaps the 15% period is
-// weighted by the car's days in it: ((n - k) x 0.175 + k x 0.15) / n, to four decimals.
+// 04/01/2011 (Finance (No. 2) Act 2010 s.3); 2010/11 is fixed at its rate averaged by days, 273 at 17.5 %
+// and 92 at 20 %: 6,617.5 / 365 = 18.13 %, whatever part of the year the car has. A tax year that overlaps
+// the 15% period is weighted by the car's days in it: ((n - k) x 0.175 + k x 0.15) / n, to four decimals.
 TEST_F(MileageVatTest, VatRateOfTheSelectedYear) {
     struct Row {
         QDate from, to;
@@ -69,6 +70,9 @@ TEST_F(MileageVatTest, VatRateOfTheSelectedYear) {
         {D(6, 4, 2008), D(30, 11, 2008), 1, 1750, "ends before 01/12/2008"},
         {D(1, 1, 2010), D(5, 4, 2010), 1, 1750, "2009/10 after the 15% period: 17.5% again"},
         {D(1, 12, 2009), D(5, 4, 2011), 2, 1813, "2010/11 whatever the dates"},
+        // A part of 2010/11 still takes the year's rate, not its own days' (all 17.5 %, or all 20 %).
+        {D(6, 4, 2010), D(31, 12, 2010), 1, 1813, "2010/11 before 04/01/2011 only"},
+        {D(4, 1, 2011), D(5, 4, 2011), 1, 1813, "2010/11 from 04/01/2011 only"},
         {D(6, 4, 2011), D(5, 4, 2012), 1, 2000, "2011/12"},
         {D(6, 4, 2020), D(5, 4, 2021), 1, 2000, "2020/21"},
         {D(6, 4, 2009), D(5, 4, 2010), 2, 1750, "past the end of the period"},

@@ -469,6 +469,45 @@ TEST_F(CashOffers, ACompanyCarCostThatMovesWithTheCashIsAddedToItsFormula) {
     EXPECT_EQ(FormulaAt("SmOptBEmployeeValues", 5), QStringLiteral("=+E31"));
 }
 
+// Each block's Total row adds its employee and employer rows, column by column, and its saving is the
+// combined one. Here no row's figure equals another's, so a total that reads a wrong row shows: B is worth
+// 500 to the employee (not 600), C costs the employer 1,500 (not 1,800) and its company car costs the
+// employee 75.50 more; D as worked above. With the summary's 100 / 700 (employee) and 3,000 / 1,200
+// (employer):
+//   B  company car 100 + 3,000 = 3,100; own car (700 - 500) + (1,200 + 900) = 2,300; saving 800
+//   C  company car 175.50 + 3,000 = 3,175.50; own car (700 - 1,200) + (1,200 + 1,500) = 2,200; saving 975.50
+//   D  company car 3,100; own car (700 - 960) + (1,200 + 1,440) = 2,380; saving 720 (360 a side)
+TEST_F(CashOffers, EachTotalRowAddsItsBlocksTwoRows) {
+    offers::SharedOffers o = Worked();
+    o.employeeParity.totals.employeeCO = o.atInUse.employeeCO - 500;
+    o.employerParity.totals.employerCO = o.atInUse.employerCO + 1500;
+    o.employerParity.totals.employeeCC += 75.5;
+    Offer(o, 730);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'|').toStdString();
+    Sheet().SetNumber(31, 5, 100);
+    Sheet().SetNumber(31, 6, 700);
+    Sheet().SetNumber(32, 5, 3000);
+    Sheet().SetNumber(32, 6, 1200);
+    struct Expected {
+        const char* prefix;
+        double companyCar, ownCar, saving;
+    } rows[] = {{"SmOptB", 3100, 2300, 800}, {"SmOptC", 3175.5, 2200, 975.5}, {"SmOpt", 3100, 2380, 720}};
+    for (const Expected& e : rows) {
+        const QString p = QLatin1String(e.prefix);
+        const int total = Sheet().Row(p + "Total");
+        const double shown[] = {Sheet().Value(total, 5).number, Sheet().Value(total, 6).number,
+                                Sheet().Value(total, 7).number};
+        EXPECT_DOUBLE_EQ(shown[0], e.companyCar) << e.prefix << " company car, row " << total;
+        EXPECT_DOUBLE_EQ(shown[1], e.ownCar) << e.prefix << " own car, row " << total;
+        EXPECT_DOUBLE_EQ(shown[2], e.saving) << e.prefix << " saving, row " << total;
+        // The two rows above it, whatever their figures.
+        for (int col : {5, 6, 7})
+            EXPECT_DOUBLE_EQ(shown[col - 5], Sheet().Value(Sheet().Row(p + "EmployeeValues"), col).number +
+                                                 Sheet().Value(Sheet().Row(p + "EmployerValues"), col).number)
+                << e.prefix << " column " << col;
+    }
+}
+
 // Each block states what a pound of its own extra cash costs and is worth, as its own run came out: here
 // option B's 1,000 over the period is worth 500 to the employee (0.50 a pound) where C's and D's are worth
 // 0.60 a pound.
