@@ -33,15 +33,16 @@ bool CheckRegionalSettings(bool ShowMessage) {
         return true;
     if (ShowMessage) {
         const QString crlf = QStringLiteral("\r\n");
-        rt::ui::MsgBox(QStringLiteral("Your regional settings are currently set to; ") + name +
-                           QStringLiteral(". ") + crlf + rt::ProductName() +
-                           QStringLiteral(" requires that the regional settings are set to 'English (United "
-                                          "Kingdom)' or English (British).") +
-                           crlf +
-                           QStringLiteral("Please change your settings through Control Panel before running "
-                                          "the application."),
-                       rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
-                       QStringLiteral("Invalid Regional Settings"));
+        rt::ui::MsgBox(
+            QStringLiteral("Your regional settings are currently set to; ") + name + QStringLiteral(". ") +
+                crlf + rt::ProductName() +
+                QStringLiteral(" requires that the regional settings are set to 'English (United "
+                               "Kingdom)' or English (British).") +
+                crlf +
+                // The desktop's language settings do not reach a program: its environment does.
+                QStringLiteral("Please set a UK English locale before running the application, for "
+                               "instance LANG=en_GB.UTF-8 (with LC_ALL unset or set the same)."),
+            rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, QStringLiteral("Invalid Regional Settings"));
     }
     return false;
 }

@@ -157,8 +157,8 @@ TEST_F(Startup, RefusesAnyLocaleButEnglishUnitedKingdom) {
         box.prompt,
         QStringLiteral("Your regional settings are currently set to; English (United States). \r\nTorvane "
                        "requires that the regional settings are set to 'English (United Kingdom)' or "
-                       "English (British).\r\nPlease change your settings through Control Panel before "
-                       "running the application."));
+                       "English (British).\r\nPlease set a UK English locale before running the "
+                       "application, for instance LANG=en_GB.UTF-8 (with LC_ALL unset or set the same)."));
     EXPECT_EQ(windows.splashShown, 0);
     EXPECT_FALSE(gStartupComplete);
     EXPECT_TRUE(gDatabasePath.isEmpty()) << "nothing after the check runs";

@@ -80,15 +80,19 @@ TEST_F(PeriodFramesTest, TickedYearsMakeOneRunOfAtMostEightYears) {
     EXPECT_FALSE(gPlanSaved);
     TakeBoxes();
 
+    // The refused tick changes nothing: closing the plan now has nothing to save.
+    gPlanSaved = true;
     Click(Box(8));
     EXPECT_EQ(TakeBoxes(), QStringList{kEightYears});
     EXPECT_EQ(Ticked(), QStringLiteral("0-7"));
     EXPECT_EQ(Car().DatePoint(), 129);
     EXPECT_EQ(Period(), QStringLiteral("06/04/2010 - 05/04/2018"));
+    EXPECT_TRUE(gPlanSaved);
 
     // Shortened at an end; then grown at the other past a box it ticks and locks.
     Click(Box(0));
     EXPECT_EQ(Ticked(), QStringLiteral("1-7"));
+    EXPECT_FALSE(gPlanSaved);
     EXPECT_TRUE(Box(1)->isEnabled());
     Click(Box(8));
     EXPECT_EQ(Ticked(), QStringLiteral("1-8"));

@@ -442,9 +442,44 @@ TEST_F(PlanTabsTest, MileageRatesStorePoundsSetTheRateMethodAndRefuseRatesOutOfB
         EXPECT_EQ(r.ownCar ? Terms().EROCBusinessActualCost() : Terms().ERCCBusinessActualCost(),
                   QStringLiteral("0"));
         EXPECT_FALSE(pair[0]->isChecked() || pair[1]->isChecked());
-        if (!r.warning) {
-            EXPECT_FALSE(gPlanSaved);
-        }
+        // A refused rate changes nothing, though the keys on the way to 301 stored 3p and 30p.
+        EXPECT_EQ(gPlanSaved, r.warning != nullptr);
+    }
+}
+
+// A rate refused where the plan paid the actual cost, or nothing, puts that choice back with the plan's
+// rate of 0 and its saved flag: the 5p and 50p stored on the way to 500 are gone.
+TEST_F(PlanTabsTest, ARefusedMileageRateLeavesThePlanAsTheFocusFoundIt) {
+    struct Row {
+        bool ownCar;
+        bool actualCost; // Yes, else No
+        const char* typed;
+    } rows[] = {{false, true, "500"}, {true, true, "500"}, {true, false, "500"}, {false, false, "0.5"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.ownCar ? "own car, " : "company car, ") +
+                     (r.actualCost ? "Yes, " : "No, ") + r.typed);
+        const OptionPair& pair = r.ownCar ? w->optEROCBusinessActualCost : w->optERCCBusinessActualCost;
+        QLineEdit* box = r.ownCar ? w->txtEROCBusinessMileageRate : w->txtERCCBusinessMileageRate;
+        const auto method = [&] {
+            return r.ownCar ? Terms().EROCBusinessActualCost() : Terms().ERCCBusinessActualCost();
+        };
+        const auto rate = [&] {
+            return r.ownCar ? Terms().EROCBusinessMileageRate() : Terms().ERCCBusinessMileageRate();
+        };
+        pair[r.actualCost ? 1 : 0]->click();
+        const QString chosen = r.actualCost ? QStringLiteral("True") : QStringLiteral("False");
+        ASSERT_EQ(method(), chosen);
+        gPlanSaved = true;
+        TakeBoxes();
+        Type(box, QString::fromLatin1(r.typed));
+        Leave(box);
+        EXPECT_EQ(TakeBoxes().size(), 1);
+        EXPECT_EQ(box->text(), QStringLiteral("0"));
+        EXPECT_EQ(method(), chosen);
+        EXPECT_EQ(rate(), 0.0f);
+        EXPECT_EQ(pair[1]->isChecked(), r.actualCost);
+        EXPECT_EQ(pair[0]->isChecked(), !r.actualCost);
+        EXPECT_TRUE(gPlanSaved);
     }
 }
 

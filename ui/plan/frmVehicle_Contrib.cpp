@@ -1,5 +1,6 @@
 // Contributions and Fuel tab.
 
+#include "core/Globals.h"
 #include "core/StandardFunctions.h"
 #include "model/PlanRules.h"
 #include "runtime/num/Format.h"
@@ -24,6 +25,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+
+#include <memory>
 
 using rt::ui::Buttons;
 using rt::ui::Icon;
@@ -111,14 +114,18 @@ void frmVehicle::ConnectContribTab() {
     struct BusinessFuel {
         OptionPair actualCost;
         QLineEdit* rate;
+        const QString& (clsCusAssumptions::*method)() const;
         void (clsCusAssumptions::*setMethod)(const QString&);
+        float (clsCusAssumptions::*rate_)() const;
         void (clsCusAssumptions::*setRate)(float);
         bool ownCar;
     };
     const BusinessFuel cars[] = {
-        {optERCCBusinessActualCost, txtERCCBusinessMileageRate, &clsCusAssumptions::setERCCBusinessActualCost,
+        {optERCCBusinessActualCost, txtERCCBusinessMileageRate, &clsCusAssumptions::ERCCBusinessActualCost,
+         &clsCusAssumptions::setERCCBusinessActualCost, &clsCusAssumptions::ERCCBusinessMileageRate,
          &clsCusAssumptions::setERCCBusinessMileageRate, false},
-        {optEROCBusinessActualCost, txtEROCBusinessMileageRate, &clsCusAssumptions::setEROCBusinessActualCost,
+        {optEROCBusinessActualCost, txtEROCBusinessMileageRate, &clsCusAssumptions::EROCBusinessActualCost,
+         &clsCusAssumptions::setEROCBusinessActualCost, &clsCusAssumptions::EROCBusinessMileageRate,
          &clsCusAssumptions::setEROCBusinessMileageRate, true},
     };
     for (const BusinessFuel& car : cars) {
@@ -135,6 +142,29 @@ void frmVehicle::ConnectContribTab() {
             });
         });
         ui::TakeNumbersOnly(car.rate, false);
+        // What the plan held before the user's first key since the box was last at rest (set by the program
+        // or left). A refused rate puts all of it back, the saved flag too: the keys typed on the way (3 and
+        // 30 of 301) stored rates of their own.
+        struct AtRest {
+            QString shown; // the box's text, kept up to date
+            bool typing = false;
+            QString text, method;
+            float rate = 0;
+            bool yes = false, no = false, saved = false;
+        };
+        const auto rest = std::make_shared<AtRest>();
+        QObject::connect(car.rate, &QLineEdit::textChanged, car.rate, [car, rest] {
+            if (rest->typing || !car.rate->isModified())
+                return;
+            const clsCusAssumptions& terms = ui::plan::Terms();
+            rest->typing = true;
+            rest->text = rest->shown;
+            rest->method = (terms.*car.method)();
+            rest->rate = (terms.*car.rate_)();
+            rest->yes = car.actualCost[1]->isChecked();
+            rest->no = car.actualCost[0]->isChecked();
+            rest->saved = gPlanSaved;
+        });
         // A rate is kept only within its bounds: one outside them never reaches the plan, and leaving the
         // box refuses it and shows again the rate the plan still uses.
         QObject::connect(car.rate, &QLineEdit::textChanged, car.rate, [car] {
@@ -152,12 +182,33 @@ void frmVehicle::ConnectContribTab() {
                 PlanEdited();
             });
         });
-        ui::OnGotFocus(car.rate, [box = car.rate] { box->setProperty("textOnEntry", box->text()); });
-        ui::OnLostFocus(car.rate, [box = car.rate] {
-            Rule([box] {
-                const QString entered = box->property("textOnEntry").toString();
-                if (box->text() == entered)
+        QObject::connect(car.rate, &QLineEdit::textChanged, car.rate,
+                         [car, rest] { rest->shown = car.rate->text(); });
+        const auto putBack = [car](const AtRest& before) {
+            car.rate->setText(before.text);
+            clsCusAssumptions& terms = ui::plan::Terms();
+            (terms.*car.setMethod)(before.method);
+            (terms.*car.setRate)(before.rate);
+            if (before.yes || before.no) {
+                const QSignalBlocker yes(car.actualCost[1]), no(car.actualCost[0]);
+                car.actualCost[before.yes ? 1 : 0]->setChecked(true);
+            } else {
+                ClearOptions({car.actualCost[1], car.actualCost[0]});
+            }
+            gPlanSaved = before.saved;
+        };
+        ui::OnLostFocus(car.rate, [car, rest, putBack] {
+            Rule([&] {
+                if (!rest->typing)
                     return;
+                const AtRest before = *rest; // the box's message takes the focus and gives it back
+                rest->typing = false;
+                QLineEdit* box = car.rate;
+                // Typed back to what it showed: whatever the keys on the way stored is undone.
+                if (box->text() == before.text) {
+                    putBack(before);
+                    return;
+                }
                 if (!rt::IsNumeric(box->text()))
                     box->setText(QStringLiteral("0"));
                 const double pence = rt::ParseNumber(box->text());
@@ -166,9 +217,8 @@ void frmVehicle::ConnectContribTab() {
                     MsgBox(pence <= 1 ? QStringLiteral("The mileage rate must be greater than 1p")
                                       : QStringLiteral("The mileage rate must be less than 300p"),
                            Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Invalid Entry"));
-                    box->setText(entered);
+                    putBack(before);
                 }
-                box->setProperty("textOnEntry", box->text());
             });
         });
     }

@@ -272,15 +272,21 @@ void frmVehicle::TaxYearTicked(int index) {
     }
 
     clsVehicle& car = Car();
-    car.setCarAvailableFrom(QDate(2010 + first, 4, 6));
-    car.setCarAvailableTo(QDate(2011 + last, 4, 5));
-    car.setDatePoint(static_cast<int16_t>((1 << first) + (1 << last)));
+    const QDate from(2010 + first, 4, 6), to(2011 + last, 4, 5);
+    const auto point = static_cast<int16_t>((1 << first) + (1 << last));
+    // A tick refused as making the period too long leaves the period as it was: that is no edit.
+    const bool edited =
+        car.CarAvailableFrom() != from || car.CarAvailableTo() != to || car.DatePoint() != point;
+    car.setCarAvailableFrom(from);
+    car.setCarAvailableTo(to);
+    car.setDatePoint(point);
     CalculateRoadTax(); // the duty is the period's first tax year's
     RefreshTaxYears();
     PeriodDateWarnings(true);
     RefreshPricesDialog();
     SetRDate(ShortDate(car.CarAvailableTo()));
-    gPlanSaved = false;
+    if (edited)
+        gPlanSaved = false;
     RecomputeResidual();
 }
 
