@@ -48,14 +48,6 @@ int32_t DaysHeldBefore(const clsVehicle& car) {
     return rt::DateDiffDays(car.NetBookValueDate(), car.CarAvailableFrom());
 }
 
-// Price with every accessory; the VAT reclaimed on later accessories counts on the employer's side only.
-double PriceTotal(const clsVehicle& car, bool employee) {
-    double total = car.PurchaseCost() + car.AccessoryBeforePP() + car.AccessoryAfterPP();
-    if (!employee)
-        total += car.AccAfterPPVAT();
-    return total;
-}
-
 calc::WriteDown ChosenWriteDown(clsCalculations& e) {
     return calc::ChosenWriteDown(e.Customer(), e.SysAssumptions());
 }
@@ -239,7 +231,7 @@ double DepreciationFigures::ValueForDepreciation() {
 double DepreciationFigures::ExistingNBV(bool Employee) {
     clsCalculations& e = E();
     clsVehicle& car = e.Vehicle();
-    const double total = PriceTotal(car, Employee);
+    const double total = calc::DepreciatedPrice(car, Employee);
     if (car.ResidualPolicy()) {
         if (!car.AutoCalcExistingCar())
             return car.NetBookValue();
@@ -269,7 +261,7 @@ double DepreciationFigures::FindExistingVehicle() {
         return 0;
     if (!car.AutoCalcExistingCar())
         return car.EmpNetbookvalue();
-    const double total = PriceTotal(car, true);
+    const double total = calc::DepreciatedPrice(car, true);
     if (car.ResidualPolicy()) {
         const double toWriteOff = std::max(total - rt::RoundHalfEven(car.ExpectedResidualValue()), 0.0);
         return car.RatioOfTimeCarPreviouslyEmployeeOwned() * toWriteOff;
@@ -284,11 +276,18 @@ double DepreciationFigures::FindExistingwdv() {
         return 0;
     if (!car.AutoCalcExistingCarWDV())
         return car.TaxWrittenDownValue();
-    return calc::TaxWrittenDownAtStart(PriceTotal(car, false), car.NetBookValueDate(), car.CarAvailableFrom(),
-                                       car);
+    return calc::TaxWrittenDownAtStart(calc::DepreciatedPrice(car, false), car.NetBookValueDate(),
+                                       car.CarAvailableFrom(), car);
 }
 
 namespace calc {
+
+double DepreciatedPrice(const clsVehicle& car, bool employee) {
+    double total = car.PurchaseCost() + car.AccessoryBeforePP() + car.AccessoryAfterPP();
+    if (!employee)
+        total += car.AccAfterPPVAT();
+    return total;
+}
 
 WriteDown ChosenWriteDown(const clsCustomer& customer, const clsSystemAssumptions& rates) {
     const float employerRate = customer.EmDepreciation();

@@ -11,6 +11,7 @@
 class clsCalculations;
 class clsCustomer;
 class clsSystemAssumptions;
+class clsVehicle;
 
 // The arithmetic of a car the employer already owned, shared by the engine and the prices dialog.
 namespace calc {
@@ -19,6 +20,9 @@ struct WriteDown {
     float rate; // percent a year
     bool reducingBalance;
 };
+// The price the car is written down from, before the employee's contribution: with every accessory, and
+// on the employer's side less the VAT reclaimed on later accessories.
+double DepreciatedPrice(const clsVehicle& car, bool employee);
 // The employer's own rate when it has one, else the system-wide one.
 WriteDown ChosenWriteDown(const clsCustomer& customer, const clsSystemAssumptions& rates);
 // Days from the purchase to the start of the period, one fewer for a car bought by 28 February 2000.

@@ -13,29 +13,35 @@
 
 namespace {
 
-calc::PeriodRates RatesOfThePeriod(clsVehicle& car,
-                                   const std::function<QString(clsVehicle&, int32_t)>& rateOf) {
+// Runs `each` with the car selected on each tax year of its period whose rates are held (a year past the
+// period reads as 0; one without rates a report refuses), then selects the car's year again.
+void ForEachYearOfThePeriod(clsVehicle& car, const std::function<void(int32_t)>& each) {
     const int16_t selected = rt::CheckedInt16(car.TaxYearSelector() + 1); // the getter counts from 0
-    QStringList rates;
-    calc::PeriodRates result;
     try {
         for (int16_t position = 1; position <= gMaxTaxYearID; ++position) {
             car.setTaxYearSelector(position);
-            // Past the period (0), or a year whose rates are not held, which a report refuses.
             const int32_t year = car.FromTaxYear();
-            if (!core::rates::HasRates(year))
-                continue;
-            const QString rate = rateOf(car, year);
-            if (rates.isEmpty() || rates.back() != rate)
-                rates << rate;
-            result.first = result.first > 0 ? result.first : year;
-            result.last = year;
+            if (core::rates::HasRates(year))
+                each(year);
         }
     } catch (...) {
         car.setTaxYearSelector(selected);
         throw;
     }
     car.setTaxYearSelector(selected);
+}
+
+calc::PeriodRates RatesOfThePeriod(clsVehicle& car,
+                                   const std::function<QString(clsVehicle&, int32_t)>& rateOf) {
+    QStringList rates;
+    calc::PeriodRates result;
+    ForEachYearOfThePeriod(car, [&](int32_t year) {
+        const QString rate = rateOf(car, year);
+        if (rates.isEmpty() || rates.back() != rate)
+            rates << rate;
+        result.first = result.first > 0 ? result.first : year;
+        result.last = year;
+    });
     result.rates = rates.join(QStringLiteral(", "));
     return result;
 }
@@ -55,6 +61,12 @@ QString PeriodRates::Text(const QString& unit) const {
     if (rates.isEmpty())
         return {};
     return rates + unit + QStringLiteral(" (") + Years() + QStringLiteral(")");
+}
+
+std::vector<YearAmount> RoadTaxOfThePeriod(clsVehicle& car) {
+    std::vector<YearAmount> duties;
+    ForEachYearOfThePeriod(car, [&](int32_t year) { duties.push_back({year, car.RoadTax()}); });
+    return duties;
 }
 
 PeriodRates VatRatesOfThePeriod(clsVehicle& car) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class clsVehicle;
 
@@ -21,6 +22,14 @@ struct PeriodRates {
     // "18.13, 20% (2010/11 to 2013/14)"; empty with no rates.
     QString Text(const QString& unit) const;
 };
+
+// The road tax the figures take in each tax year they are worked for (those of the car's period whose
+// rates are held), in order.
+struct YearAmount {
+    int32_t year = 0;
+    double amount = 0;
+};
+std::vector<YearAmount> RoadTaxOfThePeriod(clsVehicle& car);
 
 // The standard VAT rates, weighed by the car's days where a year's rate changed.
 PeriodRates VatRatesOfThePeriod(clsVehicle& car);

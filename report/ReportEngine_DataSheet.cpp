@@ -4,6 +4,7 @@
 
 #include "report/ReportEngine.h"
 
+#include "calc/DepreciationFigures.h"
 #include "calc/PeriodRates.h"
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
@@ -24,6 +25,9 @@
 #include "runtime/num/Rounding.h"
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -167,6 +171,8 @@ void ReportEngine::CreateDataSheet() {
         s.Entry("RhCapitalContributions2", 9, u'-' + Money(counted));
         s.Entry("RhAdjustedMLP", 8, Money(engine().ListPriceTotal()));
         s.Entry("RhAdjustedPP", 9, Money(engine().PurchaseCostTotal()));
+        // The contribution is the employee's: the employer's depreciation starts from the whole price.
+        s.Entry("RhDepreciatedPrice", 9, Money(calc::DepreciatedPrice(car(), false)));
         checkpoint("Vista Test 5.0");
 
         if (car().ExistingCar()) {
@@ -179,13 +185,17 @@ void ReportEngine::CreateDataSheet() {
                         rt::Format(car().CarAvailableFrom(), QStringLiteral("dd/mm/yy")) + u')');
             s.Entry("OriginalWDV", 8, Pounds(engine().FindExistingwdv()));
         }
-        const QDate pricesAt = car().ExistingCar() ? car().NetBookValueDate() : car().CarAvailableFrom();
+        // The prices as the figures take them: at the purchase, or for a car held before the period at its
+        // original purchase.
+        const QDate pricesAt = car().ExistingCar() ? car().NetBookValueDate() : car().DatePurchased();
         s.Entry("RhPreDate", 4,
-                QStringLiteral("Basic Prices (Actual as at ") +
-                    rt::Format(pricesAt, QStringLiteral("dd/mm/yy")) + u')');
+                pricesAt.isValid() ? QStringLiteral("Basic Prices (Actual as at ") +
+                                         rt::Format(pricesAt, QStringLiteral("dd/mm/yy")) + u')'
+                                   : QStringLiteral("Basic Prices"));
         checkpoint("Vista Test 6.0");
 
         s.Date("RhRegDate", 6, car().RegDate());
+        s.Date("RhPurchaseDate", 6, car().DatePurchased());
         // An age that reads as a number is stored as one; any other text as it was typed.
         if (rt::IsNumeric(car().Age()))
             s.Number("RhAge", 6, rt::ParseNumber(car().Age()));
@@ -194,7 +204,9 @@ void ReportEngine::CreateDataSheet() {
         s.Number("RhBusinessMiles", 6, plan().BusinessMiles());
         s.Number("RhPrivateMiles", 6, plan().PrivateMiles());
         s.Entry("RhInsurance", 6, Pounds(car().CarInsurance()));
-        s.Entry("RhRoadTax", 6, Pounds(car().RoadTax()));
+        // Each year's duty is listed with the tax years of the period; this row is the first year's.
+        const std::vector<calc::YearAmount> duties = calc::RoadTaxOfThePeriod(car());
+        s.Entry("RhRoadTax", 6, Pounds(duties.empty() ? car().RoadTax() : duties.front().amount));
         s.Entry("RhMaintenance", 6, Pounds(car().Maintenance()));
         s.Entry("RhBreakdown", 6, Pounds(car().AARAC()));
 
@@ -204,12 +216,23 @@ void ReportEngine::CreateDataSheet() {
         const QDate to = car().CarAvailableTo();
         s.Date("RhFromDate", 6, from);
         s.Date("RhToDate", 6, to);
-        // Row i stands for the tax year starting on 6 April 2009 + i: in the period when any of its days is.
-        for (int i = 1; i <= 12; ++i) {
-            const QDate yearStart(2009 + i, 4, 6);
-            const QDate yearEnd(2010 + i, 4, 5);
-            const bool inPeriod = from.isValid() && to.isValid() && from <= yearEnd && to >= yearStart;
-            s.Entry(QStringLiteral("RhTaxYear%1").arg(i), 6, YesNo(inPeriod));
+        // The template's run of tax-year rows, each marked "Y" where the figures are worked for its year,
+        // with the duty they take. The run starts at its first label's year unless the period starts earlier.
+        const auto yearRow = [](int i) { return QStringLiteral("RhTaxYear%1").arg(i); };
+        int rows = 0;
+        while (s.Sheet().HasName(yearRow(rows + 1)))
+            ++rows;
+        int32_t firstRowYear = std::max(core::rates::kFirstYear, core::rates::kLastYear - rows + 1);
+        if (!duties.empty())
+            firstRowYear = std::max(core::rates::kFirstYear, std::min(firstRowYear, duties.front().year));
+        for (int i = 1; i <= rows; ++i) {
+            const int32_t year = firstRowYear + i - 1;
+            const auto used = std::find_if(duties.begin(), duties.end(),
+                                           [year](const calc::YearAmount& d) { return d.year == year; });
+            s.Text(yearRow(i), 2, QStringLiteral("Tax year ") + core::rates::YearLabel(year));
+            s.Entry(yearRow(i), 6, YesNo(used != duties.end()));
+            if (used != duties.end())
+                s.Entry(yearRow(i), 8, Pounds(used->amount));
         }
         checkpoint("Vista Test 8.0");
 

@@ -134,7 +134,8 @@ void ReportEngine::CreateFrontSheet() {
             picture.height *= heightFactor;
             picture.width *= widthFactor;
             write(QStringLiteral("FsPreparedby"), prepared);
-        } else {
+        } else if (!(firm.FirmName() + firm.BusinessName()).trimmed().isEmpty()) {
+            // Without a logo the label stands over the firm's name: with no name it would label nothing.
             ws.SetText(ws.Row(QStringLiteral("FsPreparedby")) + 7, 2, prepared);
         }
         ws.Select(ws.Row(QStringLiteral("FSVersion")), 1);

@@ -50,6 +50,7 @@ protected:
         Car().setCO2EmissionActual(0);
         Car().setRegNo(QStringLiteral("1234")); // digits typed as a registration stay text
         Car().setRegDate(QDate(2010, 3, 1));
+        Car().setDatePurchased(QDate(2010, 4, 3)); // three days before the period
         Car().setAge(QStringLiteral("New"));
         Car().setListPrice(19000);
         Car().setPurchaseCost(17500.5);
@@ -87,6 +88,11 @@ protected:
         for (int i = 1; i <= 12; ++i)
             marks += Value(QStringLiteral("RhTaxYear%1").arg(i), 6).text;
         return marks;
+    }
+    // The label of the i-th tax-year row.
+    QString TaxYearLabel(int i) {
+        wb::Worksheet& ws = Sheet(kData);
+        return ws.Text(ws.Row(QStringLiteral("RhTaxYear%1").arg(i)), 2);
     }
     void SetCheckpoints(const QString& text) {
         rt::settings::SaveSetting(QStringLiteral("Orv"), QStringLiteral("Company Car"),
@@ -133,7 +139,9 @@ TEST_F(DataSheet, ShowsEveryInputInItsRowAndForm) {
         {"RhAdjustedMLP", 8, "20,000.00"},
         {"RhAdjustedPP", 9, "18,500.50"},
         {"OriginalDate", 3, ""}, // no car held before: nothing
-        {"RhPreDate", 4, "Basic Prices (Actual as at 06/04/10)"},
+        // The prices as at the purchase the figures take, not the period's first day.
+        {"RhPreDate", 4, "Basic Prices (Actual as at 03/04/10)"},
+        {"RhPurchaseDate", 6, "03/04/2010"},
         {"RhRegDate", 6, "01/03/2010"},
         {"RhAge", 6, "New"},
         {"RhBusinessMiles", 6, "12,000"},
@@ -191,11 +199,13 @@ TEST_F(DataSheet, ShowsEveryInputInItsRowAndForm) {
 // The period as the plan holds it, whether entered as tax years (the window sets the car's dates to the
 // years' first and last days) or as dates: the dates, and each tax year any day of which is in the period.
 TEST_F(DataSheet, PeriodRowsAndDatesFollowTheCarsPeriod) {
-    // Row i is the tax year starting on 6 April 2009 + i.
+    // The rows run from 2010/11 unless the period starts earlier: then from its first year.
     struct Case {
         int16_t datePoint; // below 1: entered as dates
         QDate from, to;
         const char* rows;
+        const char* firstRow = "Tax year 2010/11";
+        const char* lastRow = "Tax year 2021/22";
     };
     const Case cases[] = {
         {9, QDate(2010, 4, 6), QDate(2014, 4, 5), "YYYYNNNNNNNN"},    // 2010/11 to 2013/14
@@ -205,7 +215,10 @@ TEST_F(DataSheet, PeriodRowsAndDatesFollowTheCarsPeriod) {
         {-1, QDate(2011, 10, 1), QDate(2013, 2, 15), "NYYNNNNNNNNN"}, // part of 2011/12 and of 2012/13
         {0, QDate(2013, 4, 5), QDate(2013, 4, 6),
          "NNYYNNNNNNNN"}, // the last day of one, the first of the next
-        {0, QDate(2008, 4, 6), QDate(2010, 4, 6), "YNNNNNNNNNNN"}, // years before 2010/11 have no row
+        // Years before 2010/11 are the figures' years too.
+        {0, QDate(2008, 4, 6), QDate(2010, 4, 6), "YYYNNNNNNNNN", "Tax year 2008/09", "Tax year 2019/20"},
+        {-1, QDate(2009, 4, 6), QDate(2010, 4, 5), "YNNNNNNNNNNN", "Tax year 2009/10", "Tax year 2020/21"},
+        {-1, QDate(2008, 6, 1), QDate(2012, 3, 31), "YYYYNNNNNNNN", "Tax year 2008/09", "Tax year 2019/20"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString());
@@ -214,15 +227,36 @@ TEST_F(DataSheet, PeriodRowsAndDatesFollowTheCarsPeriod) {
         Car().setDatePoint(c.datePoint);
         sheets.CreateDataSheet();
         EXPECT_EQ(TaxYearRows(), QString::fromLatin1(c.rows));
+        EXPECT_EQ(TaxYearLabel(1), QString::fromLatin1(c.firstRow));
+        EXPECT_EQ(TaxYearLabel(12), QString::fromLatin1(c.lastRow));
         EXPECT_EQ(Shown(QStringLiteral("RhFromDate"), 6), c.from.toString(QStringLiteral("dd/MM/yyyy")));
         EXPECT_EQ(Shown(QStringLiteral("RhToDate"), 6), c.to.toString(QStringLiteral("dd/MM/yyyy")));
     }
     EXPECT_TRUE(boxes.Calls.empty());
 }
 
+// Each tax year's road tax, as the figures take it, beside the year's mark; the running-costs row is the
+// first year's and says so. The fixture's diesel of 1,998 cc without a CO2 figure pays the duty of a car
+// above 1,549 cc by engine size: 205 in 2010/11, 215, 220 and 225 to 2013/14 (VERA 1994 Sch. 1 Part 1
+// para. 1(2) as amended each year, the DVLA's published rates).
+TEST_F(DataSheet, EachYearsRoadTaxIsTheOneTheFiguresUse) {
+    sheets.CreateDataSheet();
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'\n').toStdString();
+    QStringList duties;
+    for (int i = 1; i <= 12; ++i)
+        duties << Shown(QStringLiteral("RhTaxYear%1").arg(i), 8);
+    EXPECT_EQ(duties.join(u'|'), QStringLiteral("£205.00|£215.00|£220.00|£225.00||||||||"));
+    EXPECT_EQ(Shown(QStringLiteral("RhRoadTax"), 6), QStringLiteral("£205.00"));
+    wb::Worksheet& ws = Sheet(kData);
+    EXPECT_EQ(ws.Text(ws.Row(QStringLiteral("RhRoadTax")), 2),
+              QStringLiteral("Road tax in the first tax year"));
+    EXPECT_EQ(Car().TaxYearSelector(), 0) << "the first year selected again";
+}
+
 // A rate of pence and a part of a penny is printed as the figures use it, and so are the prices: the
-// adjusted ones are labelled as adjusted, and the capital contribution taken off them is the part that
-// counts (at most 5000, ITEPA 2003 s.132(2)), so each column of prices adds up.
+// adjusted ones are labelled as the prices after the contribution, and the capital contribution taken off
+// them is the part that counts (at most 5000, ITEPA 2003 s.132(2)), so each column of prices adds up;
+// beside them the whole price the employer's depreciation starts from, 17,500.50 + 1,000 = 18,500.50.
 TEST_F(DataSheet, RatesAndPricesAreTheOnesTheFiguresUse) {
     Assumptions().setERCCBusinessMileageRate(0.135f);
     Assumptions().setEROCBusinessMileageRate(0.455f);
@@ -240,13 +274,19 @@ TEST_F(DataSheet, RatesAndPricesAreTheOnesTheFiguresUse) {
         {"RhAdjustedPP", 9, "13,500.50"},
         {"RhListPrice", 6, "15,000.00"},
         {"RhCapitalContributions3", 8, "£6,000.00"}, // what the employee pays, as entered
+        {"RhDepreciatedPrice", 9, "18,500.50"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Shown(row.name, row.col), row.shown) << row.name << " column " << row.col;
     wb::Worksheet& ws = Sheet(kData);
-    EXPECT_EQ(ws.Text(ws.Row(QStringLiteral("RhListPrice")), 2), QStringLiteral("Adjusted list price"));
+    EXPECT_EQ(ws.Text(ws.Row(QStringLiteral("RhListPrice")), 2),
+              QStringLiteral("List price after the contribution"));
     EXPECT_EQ(ws.Text(ws.Row(QStringLiteral("RhPurchasePrice")), 2),
-              QStringLiteral("Adjusted purchase price"));
+              QStringLiteral("Purchase price after the contribution"));
+    EXPECT_EQ(ws.Text(ws.Row(QStringLiteral("RhAdjustedPP")), 2),
+              QStringLiteral("Prices after the employee's contribution"));
+    EXPECT_EQ(ws.Text(ws.Row(QStringLiteral("RhDepreciatedPrice")), 2),
+              QStringLiteral("Purchase price the depreciation uses (before the contribution)"));
     // The list column adds up to the adjusted list price.
     double column = 0;
     for (const char* name :
@@ -503,11 +543,13 @@ TEST_F(ReportTemplate, DefinesEveryNameTheDataAndFrontSheetsWrite) {
                         "RhCapitalContributions2",
                         "RhAdjustedMLP",
                         "RhAdjustedPP",
+                        "RhDepreciatedPrice",
                         "OriginalNBV",
                         "OriginalDate",
                         "OriginalWDV",
                         "RhPreDate",
                         "RhRegDate",
+                        "RhPurchaseDate",
                         "RhAge",
                         "RhBusinessMiles",
                         "RhPrivateMiles",

@@ -202,6 +202,10 @@ TEST_F(EmployerSheet, AVatRegisteredEmployerShowsPrivateFuelNetOfVatAndTheWholeC
             }
         }
         EXPECT_TRUE(SheetBoxes().isEmpty()) << label << SheetBoxes().join(u'\n').toStdString();
+        // The note under the row says what the row does.
+        wb::Worksheet& ws = Ws();
+        EXPECT_EQ(ws.Text(ws.Row(QStringLiteral("Annualcosts2")) + 1, 2),
+                  QStringLiteral("The contribution for private use is taken whole: no VAT is taken off it"));
     }
 }
 

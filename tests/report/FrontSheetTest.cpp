@@ -121,7 +121,8 @@ TEST_F(FrontSheet, WithoutLogoPreparedByStandsSevenRowsLower) {
     EXPECT_EQ(ws.CurrentSelection().col, 1);
 }
 
-// "Ref:", "Tel:" and "Fax:" stand only before something: a blank value (spaces alone) leaves the row empty.
+// "Ref:", "Tel:", "Fax:" and "Prepared by:" stand only before something: a blank value (spaces alone)
+// leaves the row empty.
 TEST_F(FrontSheet, ALabelIsWrittenOnlyBeforeItsValue) {
     const struct {
         const char* value;
@@ -135,14 +136,25 @@ TEST_F(FrontSheet, ALabelIsWrittenOnlyBeforeItsValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
+        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
         Customer().setCustomerRef(QString::fromLatin1(c.value));
         gPlanner->Firm().setTel(QString::fromLatin1(c.value));
         gPlanner->Firm().setFax(QString::fromLatin1(c.value));
+        // Without a logo "Prepared by:" labels the firm's names: with neither it stands over nothing.
+        gPlanner->Firm().setFirmName(QString::fromLatin1(c.value));
+        gPlanner->Firm().setBusinessName(QString::fromLatin1(c.value));
         sheets.CreateFrontSheet();
         EXPECT_EQ(Text(QStringLiteral("FsRef")), QString::fromLatin1(c.ref));
         EXPECT_EQ(Text(QStringLiteral("FsTel")), QString::fromLatin1(c.tel));
         EXPECT_EQ(Text(QStringLiteral("FsFax")), QString::fromLatin1(c.fax));
+        EXPECT_EQ(Text(QStringLiteral("FsPreparedby"), 7),
+                  *c.ref ? QStringLiteral("Prepared by:") : QString());
     }
+    // One name is enough.
+    ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+    gPlanner->Firm().setBusinessName(QStringLiteral("Orchard Advisers"));
+    sheets.CreateFrontSheet();
+    EXPECT_EQ(Text(QStringLiteral("FsPreparedby"), 7), QStringLiteral("Prepared by:"));
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'\n').toStdString();
 }
 

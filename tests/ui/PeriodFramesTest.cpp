@@ -621,4 +621,31 @@ TEST_F(PeriodFramesTest, TheRoadTaxBoxFollowsTheTaxYearsAsTheyAreTicked) {
     }
 }
 
+// The box is the first year's duty and its label says so; its tip gives each year's, as the figures take
+// them, a run of equal years once. Band I (176-185 g/km) of the VED standard rates for cars registered from
+// 01/03/2001 (DVLA rates leaflet V149 of each April): £220 in 2013/14, £225 in 2014/15 and 2015/16.
+TEST_F(PeriodFramesTest, TheRoadTaxBoxIsTheFirstYearsAndItsTipEachYears) {
+    Click(w->optFuel[1]);
+    Type(w->txtCo2, QStringLiteral("180"));
+    Leave(w->txtCo2);
+    w->dtpRegDate->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->dtpRegDate, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->dtpRegDate, QStringLiteral("01/01/2010"));
+    QTest::keyClick(w->dtpRegDate, Qt::Key_Return);
+    ClearTicks();
+    Click(Box(3));
+    Click(Box(5));
+    ASSERT_EQ(Period(), QStringLiteral("06/04/2013 - 05/04/2016"));
+    EXPECT_EQ(w->txtRoadTax->text(), QStringLiteral("220.00"));
+    EXPECT_EQ(
+        w->txtRoadTax->toolTip(),
+        QStringLiteral("Each tax year's duty, as the figures use it: 2013/14 £220.00; 2014/15 to 2015/16 "
+                       "£225.00"));
+    QStringList labels;
+    for (const QLabel* label : w->Frame6->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Road Tax (first year)"))) << labels.join(u'|').toStdString();
+    boxes.Calls.clear();
+}
+
 } // namespace

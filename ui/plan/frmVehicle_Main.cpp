@@ -1,5 +1,6 @@
 // Main tab: car details, mileage, running costs and road tax.
 
+#include "calc/PeriodRates.h"
 #include "core/StandardFunctions.h"
 #include "core/TaxYearRates.h"
 #include "model/PlanRules.h"
@@ -24,7 +25,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTabWidget>
+
+#include <vector>
 
 using rt::ui::Buttons;
 using rt::ui::Icon;
@@ -376,7 +380,24 @@ void frmVehicle::PrivateMilesStore(int32_t miles) {
 }
 
 void frmVehicle::CalculateRoadTax() {
-    txtRoadTax->setText(rt::Format(Car().RoadTax(), QStringLiteral("#0.00")));
+    // The box shows the first year's duty, as its label says; its tip each year's, as the figures take them.
+    const std::vector<calc::YearAmount> duties = calc::RoadTaxOfThePeriod(Car());
+    txtRoadTax->setText(
+        rt::Format(duties.empty() ? Car().RoadTax() : duties.front().amount, QStringLiteral("#0.00")));
+    QStringList runs;
+    for (std::size_t i = 0; i < duties.size();) {
+        std::size_t last = i;
+        while (last + 1 < duties.size() && duties[last + 1].amount == duties[i].amount)
+            ++last;
+        runs << core::rates::YearLabel(duties[i].year) +
+                    (last > i ? QStringLiteral(" to ") + core::rates::YearLabel(duties[last].year)
+                              : QString()) +
+                    QStringLiteral(" £") + rt::Format(duties[i].amount, QStringLiteral("#,0.00"));
+        i = last + 1;
+    }
+    txtRoadTax->setToolTip(runs.isEmpty() ? QStringLiteral("The duty of the first tax year of the period")
+                                          : QStringLiteral("Each tax year's duty, as the figures use it: ") +
+                                                runs.join(QStringLiteral("; ")));
 }
 
 void frmVehicle::ResetLabelUnderline(int keep) {

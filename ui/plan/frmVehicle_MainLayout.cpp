@@ -130,11 +130,11 @@ void frmVehicle::BuildMainTab(QWidget* page) {
     Row(g, 0, {Label(Frame6, QStringLiteral("Insurance")), Pound(Frame6), txtInsurance, cmdGuide});
     // Worked out from the car and the period, each year at its own duty: shown, never typed.
     txtRoadTax = LockedBox(Frame6, QStringLiteral("txtRoadTax"), 10, true);
-    txtRoadTax->setToolTip(QStringLiteral("The duty of the first tax year; each year's own duty is used"));
+    txtRoadTax->setToolTip(QStringLiteral("The duty of the first tax year of the period"));
     cmdExciseTable = InfoButton(Frame6, QStringLiteral("cmdExciseTable"),
                                 QStringLiteral("Guide to Vehicle Excise charges"));
     Row(g, 1,
-        {Label(Frame6, QStringLiteral("Road Tax")), Pound(Frame6), txtRoadTax,
+        {Label(Frame6, QStringLiteral("Road Tax (first year)")), Pound(Frame6), txtRoadTax,
          Beside(Frame6, {Star(Frame6), cmdExciseTable})});
     txtMaintenance = Box(Frame6, QStringLiteral("txtMaintenance"), 10, true);
     Row(g, 2, {Label(Frame6, QStringLiteral("Service & Repairs (inc. VAT)")), Pound(Frame6), txtMaintenance});

@@ -372,8 +372,8 @@ void frmVehicle::dtpToDate_Change() {
                QStringLiteral("Period Review"));
         SetPeriodDate(dtpFromDate, earliest);
         car.setCarAvailableFrom(earliest);
-        CalculateRoadTax();
     }
+    CalculateRoadTax(); // the years whose duty its tip lists may have changed
     RefreshTaxYears();
     SetRDate(ShortDate(car.CarAvailableTo()));
     gPlanSaved = false;
