@@ -17,8 +17,15 @@
 
 namespace {
 
-bool CapApplies(const QDate& bought) {
-    return bought < core::rates::ExpensiveCarRulesEnd();
+bool CapApplies(const QDate& bought, int32_t year) {
+    return core::rates::ExpensiveCarRulesApply(bought, year);
+}
+
+// Whether a car bought before April 2009 for more than the expensive-car limit has, by `year`, joined the
+// main pool with what was left of its own.
+bool JoinedMainPool(const QDate& bought, double expenditure, int32_t year) {
+    return bought < core::rates::ExpensiveCarRulesEnd() && expenditure > core::rates::kExpensiveCarLimit &&
+           !CapApplies(bought, year);
 }
 
 // The emissions as entered; a plan that only carries the benefit figure uses that.
@@ -59,12 +66,12 @@ double ToPence(double value) {
 
 } // namespace
 
-bool calc::AllowanceCapApplies(const clsVehicle& car) {
-    return CapApplies(car.DatePurchased());
+bool calc::AllowanceCapApplies(const clsVehicle& car, int32_t year) {
+    return CapApplies(car.DatePurchased(), year);
 }
 
-bool calc::PooledCar(const QDate& bought, double expenditure) {
-    return !CapApplies(bought) || expenditure <= core::rates::kExpensiveCarLimit;
+bool calc::PooledCar(const QDate& bought, double expenditure, int32_t year) {
+    return !CapApplies(bought, year) || expenditure <= core::rates::kExpensiveCarLimit;
 }
 
 int32_t calc::AllowanceRatePercent(const clsVehicle& car, int32_t year) {
@@ -92,7 +99,7 @@ double calc::TaxWrittenDownAtStart(double total, const QDate& bought, const QDat
             allowance = value;
             limit = rt::CLng(value);
         }
-        if (CapApplies(bought) && allowance > limit)
+        if (CapApplies(bought, year) && allowance > limit)
             allowance = limit;
         value -= allowance;
     }
@@ -138,7 +145,8 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         if (car.NumberDaysAvailable() < 1)
             return;
 
-        const int32_t rate = calc::AllowanceRatePercent(car, car.FromTaxYear());
+        const int32_t year = car.FromTaxYear();
+        const int32_t rate = calc::AllowanceRatePercent(car, year);
         if (rate == 100)
             limit = rt::CLng(pool);
         report.setCommCCEmployerWDA(QString());
@@ -152,7 +160,17 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         // A pooled car sold at the period's end: its sale value comes off the pool and the year's allowance
         // is given on what is left, which stays in the pool; a charge only when the sale value is more than
         // the pool (CAA 2001 ss.55, 56, 61).
-        const bool disposal = lastYear && calc::PooledCar(car.DatePurchased(), expenditure);
+        const bool disposal = lastYear && calc::PooledCar(car.DatePurchased(), expenditure, year);
+        // Says when the car's own pool joined the main pool, in the period's first year in the main pool.
+        const auto sayJoined = [&] {
+            const QDate joined = core::rates::ExpensiveCarPoolsEnd().addDays(1);
+            const bool firstInMainPool = n == 1 || year == joined.year();
+            if (firstInMainPool && JoinedMainPool(car.DatePurchased(), expenditure, year) &&
+                !report.CommCCEmployerWDA().isEmpty())
+                report.setCommCCEmployerWDA(report.CommCCEmployerWDA() +
+                                            QStringLiteral("; in the main pool from ") +
+                                            joined.toString(QStringLiteral("dd/MM/yyyy")));
+        };
         const double sale = disposal ? e.ResidualValue(n) : 0;
         const double left = base - sale;
         // What the year's allowance is given on: the pool, less the sale value in the year of a sale.
@@ -168,7 +186,7 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         } else {
             const double uncut = rate / 100.0 * left;
             e.setWDA(n, uncut);
-            if (calc::AllowanceCapApplies(car) && e.WDA(n) > limit)
+            if (calc::AllowanceCapApplies(car, year) && e.WDA(n) > limit)
                 e.setWDA(n, limit);
             e.setWDAResidual(n, left - e.WDA(n));
             if (e.WDATax(n) > 0) {
@@ -198,8 +216,10 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
                 report.setCommCCEmployerWDA(report.CommCCEmployerWDA() + QStringLiteral("; ") +
                                             Amount(e.WDAResidual(n)) + QStringLiteral(" stays in the pool"));
             }
+            sayJoined();
             return;
         }
+        sayJoined();
         // A pool of its own ends with the period: a balancing allowance or charge of the pool against the
         // sale value. The first year never balances, even when it is also the last.
         if (n == 1 || !lastYear)

@@ -16,14 +16,16 @@ class clsVehicle;
 
 namespace calc {
 
-// Cars bought before 1 April 2009 (or never given a purchase date) get at most this much a year.
+// Cars bought before 1 April 2009 (or never given a purchase date) get at most this much a year, to
+// 2013/14.
 constexpr int32_t kAllowanceCap = core::rates::kExpensiveCarAllowanceLimit;
-bool AllowanceCapApplies(const clsVehicle& car);
+bool AllowanceCapApplies(const clsVehicle& car, int32_t year);
 
-// Whether a car's expenditure went into the main or special rate pool, which carries on after the car is
-// sold, rather than a pool of its own that ends with a balancing allowance or charge: every car bought
-// from April 2009, and earlier ones costing 12000 or less.
-bool PooledCar(const QDate& bought, double expenditure);
+// Whether, in the tax year starting in `year`, a car's expenditure is in the main or special rate pool,
+// which carries on after the car is sold, rather than a pool of its own that ends with a balancing
+// allowance or charge: every car bought from April 2009, earlier ones costing 12000 or less, and from
+// 2014/15 the dearer ones too, whose own pools then joined the main pool.
+bool PooledCar(const QDate& bought, double expenditure, int32_t year);
 
 // Tax written-down value at `from` of `car` bought on `bought` for `total`: the allowance of each tax year
 // from the purchase's up to the one before the period's, at the rates, pool, first-year allowance and

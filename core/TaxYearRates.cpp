@@ -501,9 +501,19 @@ const QDate& ExpensiveCarRulesEnd() {
     return kPoolsByCo2From;
 }
 
+const QDate& ExpensiveCarPoolsEnd() {
+    static const QDate end(2014, 4, 5);
+    return end;
+}
+
+bool ExpensiveCarRulesApply(const QDate& bought, int32_t year) {
+    return bought < ExpensiveCarRulesEnd() && year <= TaxYearOf(ExpensiveCarPoolsEnd());
+}
+
 QString ExpensiveCarRulesText() {
     return QStringLiteral("Cars bought before ") +
-           ExpensiveCarRulesEnd().toString(QStringLiteral("dd/MM/yyyy"));
+           ExpensiveCarRulesEnd().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", to ") +
+           ExpensiveCarPoolsEnd().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 std::optional<int32_t> MainPoolMaxCo2(const QDate& bought) {

@@ -153,7 +153,14 @@ QString WritingDownRatesText(int32_t year);
 // Cars bought before this date keep the rules of that time: a pool of their own above the expensive-car
 // limit, with an annual allowance limit (CAA 2001 s.74 as it stood; the rules ended 1 April 2009).
 const QDate& ExpensiveCarRulesEnd();
-// "Cars bought before 01/04/2009": which cars the expensive-car limit is for.
+// Such a car kept its pool and the limit only to the end of the first chargeable period ending on or after
+// 31 March 2014 (FA 2009 Sch 11 para 31; HMRC CA23530): 5 April 2014 for a period that is the tax year.
+// What was left then joined the main pool.
+const QDate& ExpensiveCarPoolsEnd();
+// Whether a car bought on `bought` has a pool of its own and the annual limit in the tax year starting in
+// `year`.
+bool ExpensiveCarRulesApply(const QDate& bought, int32_t year);
+// "Cars bought before 01/04/2009, to 05/04/2014": which cars the expensive-car limit is for, and until when.
 QString ExpensiveCarRulesText();
 constexpr double kExpensiveCarLimit = 12000;
 constexpr int32_t kExpensiveCarAllowanceLimit = 3000;

@@ -3,6 +3,7 @@
 
 #include "tests/calc/DepreciationFixture.h"
 
+#include "core/TaxYearRates.h"
 #include "runtime/num/Format.h"
 
 #include <QDate>
@@ -385,6 +386,71 @@ TEST_F(AllowanceFiguresTest, ContributionIsAReceiptOnceAndLeavesTheSaleValueAlon
         EXPECT_EQ(Report().CommCCEmployerWDA(), c.lastYear) << row;
         EXPECT_NEAR(received, c.contribution, 1e-9) << row;
     }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+// A car bought before April 2009 for more than 12000 kept its own pool and the 3000 limit only to the end of
+// the first chargeable period ending on or after 31 March 2014, 5 April 2014 for a period that is the tax
+// year; what was left then joined the main pool (FA 2009 Sch 11 para 31; HMRC CA23530): 18 % a year with no
+// limit (CAA 2001 s.56), and at the sale the sale value comes off the pool with no balancing allowance
+// (ss.55, 61). 60000 bought 6 April 2008, 200 g/km, straight line at 25 % so sold for 0 after 2015/16:
+// 20 % to 2011/12 and 18 % from 2012/13, each held to 3000 to 2013/14, leave 60000 - 6 x 3000 = 42000;
+// 2014/15 18 % x 42000 = 7560.00 (x 30 % = 2268.00), leaving 34440; 2015/16 18 % x (34440 - 0) = 6199.20
+// (x 30 % = 1859.76), and 34440 - 6199.20 = 28240.80 stays in the pool.
+TEST_F(AllowanceFiguresTest, ExpensiveCarJoinsTheMainPoolAfter5April2014) {
+    // The first year in the main pool says since when.
+    const char* joined = "; in the main pool from 06/04/2014";
+    const struct {
+        double wda;
+        double pool;
+        std::string working;
+    } years[] = {
+        {3000, 57000,
+         "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (20% of 60000.00 is 12000.00)"},
+        {3000, 54000,
+         "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (20% of 57000.00 is 11400.00)"},
+        {3000, 51000,
+         "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (20% of 54000.00 is 10800.00)"},
+        {3000, 48000,
+         "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (20% of 51000.00 is 10200.00)"},
+        {3000, 45000,
+         "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (18% of 48000.00 is 8640.00)"},
+        {3000, 42000,
+         "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (18% of 45000.00 is 8100.00)"},
+        {7560, 34440, std::string("42000.00 x 18% x 30% = 2268.00; an allowance of 7560.00") + joined},
+        {6199.20, 28240.80,
+         "(34440.00 - 0.00) x 18% x 30% = 1859.76; an allowance of 6199.20; 28240.80 stays in the pool"},
+    };
+    CompanyCar(60000, QDate(2008, 4, 6), QDate(2008, 4, 6), QDate(2016, 4, 5), 200, 200);
+    Engine().ResidualDate();
+    ASSERT_EQ(Engine().LastYear(), 8);
+    ASSERT_EQ(Engine().ResidualValue(8), 0);
+    for (int16_t n = 1; n <= 8; ++n) {
+        AllowanceOfYear(n);
+        const std::string row = core::rates::YearLabel(2007 + n).toStdString();
+        EXPECT_NEAR(Engine().WDA(n), years[n - 1].wda, 1e-9) << row;
+        EXPECT_NEAR(Engine().WDAResidual(n), years[n - 1].pool, 1e-9) << row;
+        EXPECT_EQ(Engine().NegOperator(), "-") << row;
+        EXPECT_EQ(Report().CommCCEmployerWDA().toStdString(), years[n - 1].working) << row;
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+// The same rule for a car held before the period: 60000 bought 6 April 2007 comes into a period starting
+// 6 April 2016 at 26223.60 (seven years at 3000 leave 39000; then 18 % in 2014/15 and 2015/16:
+// 39000 x 0.82 x 0.82), and 2016/17 gives 18 % of it with no limit: 4720.248, x 30 % = 1416.07 (FA 2009
+// Sch 11 para 31; HMRC CA23530).
+TEST_F(AllowanceFiguresTest, ExpensiveCarHeldBeforeThePeriodIsInTheMainPool) {
+    CompanyCar(60000, QDate(2007, 4, 6), QDate(2016, 4, 6), QDate(2018, 4, 5), 200, 200);
+    Car().setExistingCar(true);
+    Car().setNetBookValueDate(QDate(2007, 4, 6));
+    Engine().ResidualDate();
+    EXPECT_DOUBLE_EQ(Engine().FindExistingwdv(), 26223.60);
+    AllowanceOfYear(1);
+    EXPECT_NEAR(Engine().WDA(1), 4720.248, 1e-9);
+    EXPECT_NEAR(Engine().WDAResidual(1), 21503.352, 1e-9);
+    EXPECT_EQ(Report().CommCCEmployerWDA(),
+              "26223.60 x 18% x 30% = 1416.07; an allowance of 4720.25; in the main pool from 06/04/2014");
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 

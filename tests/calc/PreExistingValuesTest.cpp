@@ -134,9 +134,9 @@ TEST_F(PreExistingValuesTest, EnteredValuesStandWhenNotComputed) {
 // The allowances of each tax year from the purchase's up to the one before the period's, by the rules the
 // period's own allowances follow for the original purchase date, the CO2 figure and the registration: main
 // rate 25 % to 2007/08, 20 % from 2008/09, 18 % from 2012/13 (CAA 2001 s.56), at most 3000 a year for a
-// car bought before April 2009 (s.75 as then in force); special rate 10 %, 8 % from 2012/13 above the main
-// pool's CO2 limit of the purchase date (160 g/km from April 2009, 130 from April 2013: ss.104AA, 104D);
-// 100 % in the year of purchase for a first-year allowance car (110 g/km from April 2008: s.45D).
+// car bought before April 2009 (s.75 as then in force) to 2013/14; special rate 10 %, 8 % from 2012/13 above
+// the main pool's CO2 limit of the purchase date (160 g/km from April 2009, 130 from April 2013: ss.104AA,
+// 104D); 100 % in the year of purchase for a first-year allowance car (110 g/km from April 2008: s.45D).
 TEST_F(PreExistingValuesTest, TaxWrittenDownValueByYearsBeforeThePeriod) {
     struct Case {
         const char* working;
@@ -168,6 +168,12 @@ TEST_F(PreExistingValuesTest, TaxWrittenDownValueByYearsBeforeThePeriod) {
          QDate(2015, 4, 6), 16928},
         {"100 g/km bought May 2010, first-year allowance", 20000, QDate(2010, 5, 1), 100, QDate(2012, 4, 6),
          0},
+        // Above 12000 bought before April 2009: the limit holds to 2013/14, then the main pool's 18 % (FA
+        // 2009 Sch 11 para 31; HMRC CA23530).
+        {"60000 bought April 2007: seven years at 3000", 60000, QDate(2007, 4, 6), 200, QDate(2014, 4, 6),
+         39000},
+        {"then 18 % of 39000 in 2014/15", 60000, QDate(2007, 4, 6), 200, QDate(2015, 4, 6), 31980},
+        {"and 18 % of 31980 in 2015/16", 60000, QDate(2007, 4, 6), 200, QDate(2016, 4, 6), 26223.60},
     };
     for (const Case& c : cases) {
         NewCar(c.price, c.from, c.from.addYears(2), 25);

@@ -517,10 +517,11 @@ TEST_F(EditorsTest, SystemAssumptionsOkRewritesRowOne) {
     // The law's rates the figures use, of the last tax year held, not the row's.
     EXPECT_EQ(w.txtVAT->text(), "20 (2021/22)");
     // Writing-down allowance 18 %, special rate pool 6 % from April 2019 (CAA 2001 ss.56, 104D); the
-    // expensive-car limit of CAA 2001 s.74 as it stood, for cars bought before 1 April 2009.
+    // expensive-car limit of CAA 2001 s.74 as it stood, for cars bought before 1 April 2009, to 5 April 2014
+    // (FA 2009 Sch 11 para 31).
     EXPECT_EQ(w.txtCapitalAllowances->text(), "18, special rate 6 (2021/22)");
     EXPECT_EQ(w.txtExpensiveCarLimit->text(), "12,000.00");
-    EXPECT_EQ(w.txtExpensiveCarLimit->toolTip(), "Cars bought before 01/04/2009");
+    EXPECT_EQ(w.txtExpensiveCarLimit->toolTip(), "Cars bought before 01/04/2009, to 05/04/2014");
     const QStringList cut = test_support::CutOffControls(w);
     EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
     EXPECT_TRUE(w.txtCorporationTax->text().isEmpty());
