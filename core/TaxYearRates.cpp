@@ -23,10 +23,9 @@ namespace {
 // and whether a dispensation covered mileage payments.
 constexpr TaxYearRecord kYears[] = {
     {2001,
-     "NI: SSCBA 1992 ss.8-10 (11.9 %, 10 %). Benefit by business miles: ICTA 1988 Sch 6 as it "
-     "stood; price cap s.168A. Fuel: ICTA 1988 s.158 flat charges. VAT fuel scale: VAT Notice "
-     "700/64 from 6 April 2001. Allowances: CAA 2001 s.56 (25 %). Mileage: ICTA 1988 s.197AD "
-     "(FA 2001 Sch 12).",
+     "NI: SSCBA 1992 ss.8-10 (11.9 %, 10 %). Benefit by business miles: ICTA 1988 Sch 6 as it stood; price "
+     "cap s.168A. Fuel: ICTA 1988 s.158 flat charges. VAT fuel scale: VATA 1994 s.57, SI 2001/736 from 6 "
+     "April 2001. Allowances: CAA 2001 s.56 (25 %). Mileage: ICTA 1988 s.197AD (FA 2001 Sch 12).",
      119, 119, 100, 0,
      true, 35, 0, {0, 0, 0}, {0, 0, 0},
      false, false, LowBands::None, 80000, OptionalRemunerationRules::None, false,
@@ -35,32 +34,31 @@ constexpr TaxYearRecord kYears[] = {
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
      25, 0, {{{0.40f, 0.25f, 4000}, {0.45f, 0.25f, 4000}, {0.63f, 0.36f, 4000}}}, true},
     {2002,
-     "NI: SSCBA 1992 ss.8-10 (11.8 %, 10 %). Benefit: ICTA 1988 Sch 6 (FA 2000 Sch 11), "
-     "EIM24650, EIM24950; cap EIM24440. Fuel: ICTA 1988 s.158 flat charges. VAT fuel scale: "
-     "VAT Notice 700/64. Allowances: CAA 2001 s.56. Mileage: ICTA 1988 s.197AD (FA 2001 "
-     "Sch 12).",
+     "NI: SSCBA 1992 ss.8-10 (11.8 %, 10 %). Benefit: ICTA 1988 Sch 6 (FA 2000 Sch 11), EIM24650, "
+     "EIM24950; cap EIM24440. Fuel: ICTA 1988 s.158 flat charges. VAT fuel scale: VATA 1994 s.57, SI "
+     "2002/1099 from 1 May 2002. Allowances: CAA 2001 s.56. Mileage: ICTA 1988 s.197AD (FA 2001 Sch 12).",
      118, 118, 100, 0,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
      false, false, LowBands::None, 80000, OptionalRemunerationRules::None, false,
      {2240, 2850, 4200, 2850, 4200}, 0,
-     {144.46, 183.19, 270.31, 134.04, 170.53},
+     {134.78, 170.53, 251.70, 126.59, 160.10},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
      25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2003,
-     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
-     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
-     "VAT fuel scale: VAT Notice 700/64. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 (top 35 %), "
+     "EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA 1994 "
+     "s.57, SI 2003/1057 from 1 May 2003. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
      false, false, LowBands::None, 80000, OptionalRemunerationRules::None, false,
      {0, 0, 0, 0, 0}, 14400,
-     {144.46, 183.19, 270.31, 134.04, 170.53},
+     {141.48, 178.72, 263.61, 134.04, 169.04},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
      25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2004,
-     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
-     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
-     "VAT fuel scale: VAT Notice 700/64. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 (top 35 %), "
+     "EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA 1994 "
+     "s.57, SI 2004/776 from 1 May 2004. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
      false, false, LowBands::None, 80000, OptionalRemunerationRules::None, false,
@@ -69,9 +67,9 @@ constexpr TaxYearRecord kYears[] = {
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
      25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2005,
-     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
-     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
-     "VAT fuel scale: VAT Notice 700/64. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 (top 35 %), "
+     "EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA 1994 "
+     "s.57, SI 2005/722 from 1 May 2005. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
      false, false, LowBands::None, 80000, OptionalRemunerationRules::None, false,
@@ -80,9 +78,9 @@ constexpr TaxYearRecord kYears[] = {
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
      25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2006,
-     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
-     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
-     "VAT fuel scale: VAT Notice 700/64. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 (top 35 %), "
+     "EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA 1994 "
+     "s.57, SI 2006/868 from 1 May 2006. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
      false, false, LowBands::None, 80000, OptionalRemunerationRules::None, false,
@@ -91,10 +89,9 @@ constexpr TaxYearRecord kYears[] = {
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
      25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2007,
-     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
-     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
-     "VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2007. Allowances: CAA 2001 s.56. "
-     "Mileage: ITEPA 2003 s.230.",
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 (top 35 %), "
+     "EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA 1994 "
+     "s.57, SI 2007/966 from 1 May 2007. Allowances: CAA 2001 s.56. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
      false, false, LowBands::None, 80000, OptionalRemunerationRules::None, false,
@@ -103,10 +100,9 @@ constexpr TaxYearRecord kYears[] = {
      {730, 730, 730, 730, 730, 780, 830, 880, 925, 975, 1025, 1075, 1120, 1170, 1220, 1270, 1315, 1365, 1415, 1465, 1510, 1560, 1610, 1660, 1705},
      25, 0, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2008,
-     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
-     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
-     "VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2008. Allowances: CAA 2001 s.56, "
-     "s.104D. Mileage: ITEPA 2003 s.230.",
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 (top 35 %), "
+     "EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA 1994 "
+     "s.57, SI 2008/722 from 1 May 2008. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
      false, true, LowBands::None, 80000, OptionalRemunerationRules::None, false,
@@ -115,10 +111,9 @@ constexpr TaxYearRecord kYears[] = {
      {555, 830, 830, 830, 885, 940, 995, 1050, 1105, 1160, 1215, 1270, 1325, 1380, 1435, 1490, 1545, 1605, 1660, 1715, 1770, 1825, 1880, 1935, 1935},
      20, 10, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2009,
-     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
-     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
-     "VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2009. Allowances: CAA 2001 s.56, "
-     "s.104D. Mileage: ITEPA 2003 s.230.",
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 (top 35 %), "
+     "EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA 1994 "
+     "s.57, SI 2009/1030 from 1 May 2009. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
      false, true, LowBands::None, 80000, OptionalRemunerationRules::None, false,
@@ -127,10 +122,9 @@ constexpr TaxYearRecord kYears[] = {
      {505, 755, 755, 755, 805, 855, 905, 960, 1010, 1060, 1110, 1160, 1210, 1260, 1310, 1360, 1410, 1465, 1515, 1565, 1615, 1665, 1715, 1765, 1765},
      20, 10, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2010,
-     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
-     "(top 35 %), EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. "
-     "VAT fuel scale: VATA 1994 s.57, HMRC table from 1 May 2010. Allowances: CAA 2001 s.56, "
-     "s.104D. Mileage: ITEPA 2003 s.230.",
+     "NI: NIC Act 2002 ss.1-3 (12.8 %, 11 %, 1 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 (top 35 %), "
+     "EIM24950, EIM24975; price cap EIM24440. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA 1994 "
+     "s.57, SI 2010/919 from 1 May 2010. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230.",
      128, 128, 110, 10,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
      true, true, LowBands::FiftySeventyFive9499, 80000, OptionalRemunerationRules::None, false,
@@ -139,10 +133,9 @@ constexpr TaxYearRecord kYears[] = {
      {570, 850, 850, 910, 965, 1020, 1080, 1135, 1190, 1250, 1305, 1360, 1420, 1475, 1530, 1590, 1645, 1705, 1760, 1815, 1875, 1930, 1985, 1985, 1985},
      20, 10, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
     {2011,
-     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
-     "(top 35 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
-     "1994 s.57, HMRC table from 1 May 2011. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA "
-     "2003 s.230, FA 2011 s.48.",
+     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 (top 35 %), "
+     "EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA 1994 s.57, SI 2011/898 "
+     "from 1 May 2011. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230, FA 2011 s.48.",
      138, 138, 120, 20,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
      true, true, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None, false,
@@ -151,10 +144,9 @@ constexpr TaxYearRecord kYears[] = {
      {630, 945, 1010, 1070, 1135, 1200, 1260, 1325, 1385, 1450, 1515, 1575, 1640, 1705, 1765, 1830, 1890, 1955, 2020, 2080, 2145, 2205, 2205, 2205, 2205},
      20, 10, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}, false},
     {2012,
-     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
-     "(top 35 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
-     "1994 s.57, HMRC table from 1 May 2012. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA "
-     "2003 s.230, FA 2011 s.48.",
+     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 (top 35 %), "
+     "EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA 1994 s.57, SI 2012/882 "
+     "from 1 May 2012. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230, FA 2011 s.48.",
      138, 138, 120, 20,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
      true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None, false,
@@ -163,10 +155,9 @@ constexpr TaxYearRecord kYears[] = {
      {665, 1000, 1065, 1135, 1200, 1270, 1335, 1400, 1470, 1535, 1600, 1670, 1735, 1800, 1870, 1935, 2000, 2070, 2135, 2200, 2270, 2335, 2335, 2335, 2335},
      18, 8, {{{0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}, {0.45f, 0.25f, 10000}}}, false},
     {2013,
-     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 "
-     "(top 35 %), EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA "
-     "1994 s.57, HMRC table from 1 May 2013. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA "
-     "2003 s.230, FA 2011 s.48.",
+     "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 (top 35 %), "
+     "EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA 1994 s.57, SI 2013/659 "
+     "from 1 May 2013. Allowances: CAA 2001 s.56, s.104D. Mileage: ITEPA 2003 s.230, FA 2011 s.48.",
      138, 138, 120, 20,
      false, 35, 3, {15, 22, 32}, {15, 25, 35},
      true, false, LowBands::FiftySeventyFive9499, 0, OptionalRemunerationRules::None, false,

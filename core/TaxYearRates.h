@@ -75,8 +75,10 @@ struct TaxYearRecord {
     std::array<int32_t, 5> flatFuelCharge;
     int32_t fuelMultiplier;
 
-    // VAT fuel scale: to 2006/07 the VAT itself by engine-size column; from 2007/08 the 12-month charge
-    // with VAT by CO2 row (for a car without a CO2 figure the row its engine size stands for).
+    // VAT fuel scale: to 2006/07 the VAT itself by engine-size column, 7/47 of the Order's 12-month charge
+    // in pence as HMRC's tables give it (to 2004/05 the part-penny dropped, then to the nearest penny); from
+    // 2007/08 the 12-month charge with VAT by CO2 row (for a car without a CO2 figure the row its engine size
+    // stands for).
     std::array<double, 5> engineSizeVat;
     std::array<int16_t, kCo2ScaleRows> co2FuelScale;
 

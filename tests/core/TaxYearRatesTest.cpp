@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -189,6 +190,145 @@ TEST(TaxYearRatesTest, EveryYearAgreesWithThePublishedFigures) {
         EXPECT_EQ(r.capitalContributionWhole, p.year == 2017 || p.year == 2018);
     }
     EXPECT_EQ(next, kLastYear + 1) << "the table walks every year to 2021/22";
+}
+
+// Every row of every year's VAT fuel scale table (VATA 1994 s.57(3), Table A) against the figures typed
+// from its Order or, from 2014/15, the valuation table HMRC publishes: the 12-month VAT-inclusive charge.
+// To 2006/07 by engine size, the record holding the VAT in the charge: 7/47 of it in pence, as HMRC's
+// tables give it (to 2004/05 with the part-penny dropped, so 970 gives 144.46 and 1,095 gives 163.08;
+// from 2005/06 to the nearest penny, 1,245 giving 185.43 and 1,095 163.09).
+struct EngineSizeScale {
+    int year;
+    const char* order;
+    int charge[5]; // petrol up to 1,400 cc, 1,401-2,000 cc, over 2,000 cc; diesel up to 2,000 cc, over
+    double vat[5];
+};
+// clang-format off
+const EngineSizeScale kEngineSizeScales[] = {
+    {2001, "SI 2001/736", {970, 1230, 1815, 900, 1145}, {144.46, 183.19, 270.31, 134.04, 170.53}},
+    // 905 x 7/47 = 134.787, 1,145: 170.532, 1,690: 251.702, 850: 126.596, 1,075: 160.106.
+    {2002, "SI 2002/1099", {905, 1145, 1690, 850, 1075}, {134.78, 170.53, 251.70, 126.59, 160.10}},
+    // 950 x 7/47 = 141.489, 1,200: 178.723, 1,770: 263.617, 900: 134.043, 1,135: 169.043.
+    {2003, "SI 2003/1057", {950, 1200, 1770, 900, 1135}, {141.48, 178.72, 263.61, 134.04, 169.04}},
+    {2004, "SI 2004/776", {930, 1175, 1730, 865, 1095}, {138.51, 175.00, 257.65, 128.82, 163.08}},
+    // HMRC's table of 2005/06 prints the VAT due per vehicle: 146.70, 185.43, 272.55, 140.74, 178.72.
+    {2005, "SI 2005/722", {985, 1245, 1830, 945, 1200}, {146.70, 185.43, 272.55, 140.74, 178.72}},
+    // 1,095 x 7/47 = 163.085, 1,385: 206.277, 2,035: 303.085, 1,040: 154.894, 1,325: 197.340.
+    {2006, "SI 2006/868", {1095, 1385, 2035, 1040, 1325}, {163.09, 206.28, 303.09, 154.89, 197.34}},
+};
+// clang-format on
+
+// From 2007/08 by CO2: the charge of each band of 5 g/km from the first ("X or less") to the top ("N or
+// more"); a figure between bands takes the band below, and a car without one the band of its engine size:
+// 140 up to 1,400 cc, 175 to 2,000 cc, the top band above (Note 6 to Table A).
+struct Co2Scale {
+    int year;
+    const char* source;
+    int first, top; // g/km
+    std::vector<int> charges;
+};
+// clang-format off
+const Co2Scale kCo2Scales[] = {
+    {2007, "SI 2007/966", 140, 240, {730, 780, 830, 880, 925, 975, 1025, 1075, 1120, 1170, 1220, 1270, 1315,
+                                     1365, 1415, 1465, 1510, 1560, 1610, 1660, 1705}},
+    // 2008/09 as Budget 2008 note BN76 sets out the table of SI 2008/722.
+    {2008, "SI 2008/722", 120, 235,
+     {555, 830, 830, 830, 885, 940, 995, 1050, 1105, 1160, 1215, 1270, 1325, 1380, 1435, 1490, 1545, 1605, 1660,
+      1715, 1770, 1825, 1880, 1935}},
+    {2009, "SI 2009/1030", 120, 235,
+     {505, 755, 755, 755, 805, 855, 905, 960, 1010, 1060, 1110, 1160, 1210, 1260, 1310, 1360, 1410, 1465, 1515,
+      1565, 1615, 1665, 1715, 1765}},
+    {2010, "SI 2010/919", 120, 230,
+     {570, 850, 850, 910, 965, 1020, 1080, 1135, 1190, 1250, 1305, 1360, 1420, 1475, 1530, 1590, 1645, 1705,
+      1760, 1815, 1875, 1930, 1985}},
+    {2011, "SI 2011/898", 120, 225,
+     {630, 945, 1010, 1070, 1135, 1200, 1260, 1325, 1385, 1450, 1515, 1575, 1640, 1705, 1765, 1830, 1890, 1955,
+      2020, 2080, 2145, 2205}},
+    {2012, "SI 2012/882", 120, 225,
+     {665, 1000, 1065, 1135, 1200, 1270, 1335, 1400, 1470, 1535, 1600, 1670, 1735, 1800, 1870, 1935, 2000, 2070,
+      2135, 2200, 2270, 2335}},
+    {2013, "SI 2013/659", 120, 225,
+     {675, 1010, 1080, 1145, 1215, 1280, 1350, 1415, 1485, 1550, 1620, 1685, 1755, 1820, 1890, 1955, 2025, 2090,
+      2160, 2225, 2295, 2360}},
+    // HMRC's 1-month table of 2014/15 is each of these divided by 12, the pence dropped: 52, 78, 83, 88, 94, 99,
+    // 104, 109, 115, 120, 125, 130, 136, 141, 146, 151, 156, 161, 167, 172, 177, 182.
+    {2014, "HMRC table from 1 May 2014", 120, 225,
+     {627, 939, 1004, 1064, 1129, 1190, 1255, 1315, 1381, 1441, 1506, 1567, 1632, 1692, 1757, 1818, 1883, 1943,
+      2008, 2069, 2134, 2194}},
+    // 2015/16: no copy of HMRC's table could be read here; these are the record's figures, unchecked.
+    {2015, "HMRC table from 1 May 2015", 120, 225,
+     {536, 802, 857, 909, 965, 1016, 1072, 1123, 1179, 1231, 1286, 1338, 1393, 1445, 1501, 1552, 1608, 1660,
+      1715, 1767, 1822, 1874}},
+    {2016, "HMRC table from 1 May 2016", 120, 225,
+     {467, 699, 747, 792, 841, 886, 934, 979, 1028, 1073, 1121, 1166, 1214, 1259, 1308, 1353, 1401, 1446, 1495,
+      1540, 1588, 1633}},
+    {2017, "HMRC table from 1 May 2017", 120, 225,
+     {563, 842, 901, 955, 1013, 1068, 1126, 1180, 1239, 1293, 1351, 1405, 1464, 1518, 1577, 1631, 1689, 1743,
+      1802, 1856, 1914, 1969}},
+    {2018, "HMRC table from 1 May 2018", 120, 225,
+     {562, 842, 900, 954, 1013, 1067, 1125, 1179, 1238, 1292, 1350, 1404, 1463, 1517, 1575, 1630, 1688, 1742,
+      1801, 1855, 1913, 1967}},
+    {2019, "HMRC table from 1 May 2019", 120, 225,
+     {592, 886, 947, 1004, 1066, 1123, 1184, 1241, 1303, 1360, 1421, 1478, 1540, 1597, 1658, 1715, 1777, 1834,
+      1895, 1952, 2014, 2071}},
+    {2020, "HMRC table from 1 May 2020", 120, 225,
+     {581, 870, 930, 986, 1047, 1103, 1163, 1219, 1279, 1335, 1396, 1452, 1512, 1568, 1628, 1684, 1745, 1801,
+      1861, 1917, 1977, 2033}},
+    {2021, "HMRC table from 1 May 2021", 120, 225,
+     {585, 875, 936, 992, 1053, 1109, 1170, 1226, 1287, 1343, 1404, 1460, 1521, 1577, 1638, 1694, 1755, 1811,
+      1872, 1928, 1989, 2045}},
+};
+// clang-format on
+
+TEST(TaxYearRatesTest, EveryVatFuelScaleTableAgreesWithItsSource) {
+    using namespace core::rates;
+    int32_t next = kFirstYear;
+    for (const EngineSizeScale& t : kEngineSizeScales) {
+        ASSERT_EQ(t.year, next++) << "the engine-size tables walk the years in order";
+        const std::string year = YearLabel(t.year).toStdString() + " (" + t.order + ")";
+        EXPECT_NE(std::string(RatesOf(t.year).source).find(t.order), std::string::npos)
+            << year << ": the record cites its Order";
+        const struct {
+            bool diesel;
+            int16_t cc;
+        } columns[] = {{false, 1400}, {false, 2000}, {false, 2001}, {true, 2000}, {true, 2001}};
+        for (int c = 0; c < 5; ++c) {
+            // The typed VAT belongs to the typed charge: 7/47 of it, the part-penny dropped or rounded.
+            const double exact = t.charge[c] * 7.0 / 47.0;
+            EXPECT_GT(t.vat[c], exact - 0.01) << year << ", column " << c;
+            EXPECT_LT(t.vat[c], exact + 0.005) << year << ", column " << c;
+            EXPECT_DOUBLE_EQ(VatFuelScaleVat(t.year, columns[c].diesel, columns[c].cc, 150), t.vat[c])
+                << year << ", " << (columns[c].diesel ? "diesel " : "petrol ") << columns[c].cc << " cc";
+        }
+        // The lower edges of the bands.
+        EXPECT_DOUBLE_EQ(VatFuelScaleVat(t.year, false, 1401, 0), t.vat[1]) << year;
+        EXPECT_DOUBLE_EQ(VatFuelScaleVat(t.year, true, 1400, 0), t.vat[3]) << year;
+    }
+    for (const Co2Scale& t : kCo2Scales) {
+        ASSERT_EQ(t.year, next++) << "the CO2 tables walk the years in order";
+        const std::string year = YearLabel(t.year).toStdString() + " (" + t.source + ")";
+        ASSERT_EQ(static_cast<int>(t.charges.size()), (t.top - t.first) / 5 + 1) << year;
+        EXPECT_NE(std::string(RatesOf(t.year).source).find(t.source), std::string::npos)
+            << year << ": the record cites its table";
+        for (std::size_t i = 0; i < t.charges.size(); ++i) {
+            const int band = t.first + 5 * static_cast<int>(i);
+            for (const int co2 : {band, band + 4})
+                EXPECT_EQ(Co2FuelScaleCharge(t.year, co2, 1600), t.charges[i])
+                    << year << ", " << co2 << " g/km";
+        }
+        EXPECT_EQ(Co2FuelScaleCharge(t.year, 1, 1600), t.charges.front()) << year << ", 1 g/km";
+        for (const int co2 : {t.top + 5, t.top + 40, 999})
+            EXPECT_EQ(Co2FuelScaleCharge(t.year, co2, 1600), t.charges.back())
+                << year << ", " << co2 << " g/km";
+        // Without a CO2 figure: the row of the engine size.
+        const auto bandCharge = [&t](int band) {
+            return t.charges[static_cast<std::size_t>((band - t.first) / 5)];
+        };
+        EXPECT_EQ(Co2FuelScaleCharge(t.year, 0, 1400), bandCharge(140)) << year;
+        EXPECT_EQ(Co2FuelScaleCharge(t.year, 0, 2000), bandCharge(175)) << year;
+        EXPECT_EQ(Co2FuelScaleCharge(t.year, 0, 2001), t.charges.back()) << year;
+    }
+    EXPECT_EQ(next, kLastYear + 1) << "the tables walk every year to 2021/22";
 }
 
 // 2001/02 by engine size (FA 2001 Sch 12): up to 1,500 cc 40p, 1,501-2,000 cc 45p, over 2,000 cc 63p for
