@@ -179,6 +179,13 @@ calc::CarCharge EmployeeFigures::AnnualCarCharge() {
     calc::CarCharge c;
     c.percent = E().PercentageCharge();
     c.listPrice = E().ListPriceTotal();
+    // The plan holds the accessories made available after the car as one amount, taken as fitted when the
+    // car was: under the minimum none of them counts.
+    const double later = car.AccessoryAfter();
+    if (later > 0 && later < core::rates::kLaterAccessoryMinimumPrice) {
+        c.uncountedAccessories = later;
+        c.listPrice -= later;
+    }
     const int32_t year = car.FromTaxYear();
     // To 2010/11 the price after capital contributions is capped (ITEPA 2003 s.121(1) step 4, EIM24440).
     const int32_t cap = core::rates::HasRates(year) ? core::rates::RatesOf(year).listPriceCap : 0;

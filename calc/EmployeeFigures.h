@@ -38,9 +38,10 @@ enum class OptionalRemuneration {
 // The year's car charge, annual amounts: what is taxed and charged to Class 1A, and what it came from.
 struct CarCharge {
     double percent = 0;
-    double listPrice = 0;     // the list price total, the capital contribution already off, capped
-    double uncappedPrice = 0; // that total before the year's price cap, when the cap cut it
-    double privateUse = 0;    // payments for private use
+    double listPrice = 0;            // the list price total, the capital contribution already off, capped
+    double uncappedPrice = 0;        // that total before the year's price cap, when the cap cut it
+    double uncountedAccessories = 0; // later accessories left out of the total, each under the minimum
+    double privateUse = 0;           // payments for private use
     double cashEquivalent = 0;
     double capital = 0;     // capital contribution counted, inside the rules only
     double cashGivenUp = 0; // the cash alternative less any unused allowance still paid as salary

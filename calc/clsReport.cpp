@@ -114,6 +114,12 @@ QString clsReport::CommCarBenefit() {
     const QString capped = c.uncappedPrice > 0 ? QStringLiteral("; the price of ") + Money(c.uncappedPrice) +
                                                      QStringLiteral(" is capped at ") + Money(c.listPrice)
                                                : QString();
+    const QString uncounted = c.uncountedAccessories > 0
+                                  ? QStringLiteral("; the later accessories of ") +
+                                        Money(c.uncountedAccessories) + QStringLiteral(" are under ") +
+                                        Money(core::rates::kLaterAccessoryMinimumPrice) +
+                                        QStringLiteral(" and do not count")
+                                  : QString();
     double beforePrivateUse = c.percent / 100 * c.listPrice;
     if (c.cashTaxed) {
         charged = Money(c.cashGivenUp);
@@ -148,8 +154,8 @@ QString clsReport::CommCarBenefit() {
                               : QString();
     return QStringLiteral("((") + charged + QStringLiteral(") - ") + Money(takenOff) +
            QStringLiteral(") x ") + share + QStringLiteral(" x ") + rt::Str(incomeTax) +
-           QStringLiteral("% = ") + rt::Format(benefit, QStringLiteral("#,0.00")) + capped + floor +
-           OptionalRemunerationReason(c);
+           QStringLiteral("% = ") + rt::Format(benefit, QStringLiteral("#,0.00")) + uncounted + capped +
+           floor + OptionalRemunerationReason(c);
 }
 
 QString clsReport::CommCCEmployerPrivFuel() {

@@ -118,6 +118,9 @@ std::optional<NationalInsuranceRates> NationalInsurance(int32_t year);
 // The appropriate percentage of a car without a CO2 figure: by engine size; cc 0 is a car without one,
 // which takes the top band of its kind.
 int16_t EngineSizePercent(int32_t year, bool registeredBefore1998, bool diesel, int16_t cc);
+// An accessory made available after the car was first made available adds to the price only at this price
+// or more (ITEPA 2003 s.126(1)(b); EIM24250).
+constexpr double kLaterAccessoryMinimumPrice = 100;
 // Cars first registered before this date have no CO2 figure for car benefit (ITEPA 2003 s.142).
 const QDate& Co2RulesStart();
 

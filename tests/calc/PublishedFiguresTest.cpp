@@ -8,6 +8,9 @@
 
 #include "tests/calc/EngineFixture.h"
 
+#include "calc/clsReport.h"
+#include "runtime/num/Format.h"
+
 #include <QString>
 
 #include <string>
@@ -83,6 +86,43 @@ TEST_F(PublishedFiguresTest, WholeYearWithFuelProvided) {
         EXPECT_DOUBLE_EQ(Engine().CarBenefitCharge(), row.carCharge) << inputs;
         EXPECT_EQ(Engine().FuelBenefitCharge(true), row.fuelCharge) << inputs;
         EXPECT_NEAR(Engine().Class1ANIC(), row.class1A, 0.005) << inputs;
+    }
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
+// An accessory made available after the car was first made available counts only at a price of 100 or more
+// (ITEPA 2003 s.126(1)(b); EIM24200, EIM24250). 2015/16, petrol 160 g/km: 27 % (EIM24650 2015/16 scale) of
+// a list price of 20,000: later accessories of 99 leave 27 % x 20,000 = 5,400.00; of exactly 100 they count,
+// 27 % x 20,100 = 5,427.00. The accessories fitted with the car count whatever their price (s.125).
+TEST_F(PublishedFiguresTest, LaterAccessoriesUnder100DoNotCount) {
+    const struct {
+        double later, before;
+        double charge;
+        const char* note;
+    } rows[] = {
+        {99, 0, 5400, "; the later accessories of 99.00 are under 100.00 and do not count"},
+        {100, 0, 5427, ""},
+        {0, 99, 5426.73, ""},
+        {0.01, 0, 5400, "; the later accessories of 0.01 are under 100.00 and do not count"},
+    };
+    for (const auto& row : rows) {
+        ASSERT_EQ(PercentFor(2015, QStringLiteral("Petrol"), 160), 27);
+        Car().setAccessoryAfter(row.later);
+        Car().setAccessoryBefore(row.before);
+        // The plan's price total: the list price and every accessory.
+        Engine().setListPriceTotal(20000 + row.later + row.before);
+        Assumptions().setEmpContributionToCar(0);
+        Assumptions().setIncomeTax(40);
+        const std::string inputs =
+            "later accessories " + std::to_string(row.later) + ", with the car " + std::to_string(row.before);
+        Engine().CarBenefit();
+        EXPECT_NEAR(Engine().CarBenefitCharge(), row.charge, 1e-9) << inputs;
+        const QString working = Report().CommCarBenefit();
+        EXPECT_TRUE(working.endsWith(QString::fromLatin1(row.note)))
+            << inputs << ": " << working.toStdString();
+        EXPECT_TRUE(working.startsWith(QStringLiteral("((27% x ") +
+                                       rt::Format(row.charge / 0.27, QStringLiteral("#,0.00"))))
+            << inputs << ": " << working.toStdString();
     }
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
