@@ -152,8 +152,11 @@ double ReliefFigures::BusinessTaxReliefCC() {
             working.Line(QStringLiteral("Finance   "), static_cast<double>(finance));
 
         const int32_t year = car.FromTaxYear();
-        const double ratio = calc::HireRatio(year, e.ListPriceTotal(), car.RegDate(), car.CarAvailableFrom(),
-                                             car.CO2Emission());
+        // A hire begun before April 2009 is restricted by the car's retail price when new: the employee's
+        // capital contribution comes off the benefit's price, never off this one.
+        const double retailPrice = e.ListPriceTotal() + e.CusAssumptions().EmpContCapitalcosts();
+        const double ratio =
+            calc::HireRatio(year, retailPrice, car.RegDate(), car.CarAvailableFrom(), car.CO2Emission());
         const double rental = e.ContractHire();
         const double hire = ratio * rental;
         total += hire;

@@ -261,6 +261,22 @@ TEST_F(ReliefFiguresTest, RestrictedRental) {
     EXPECT_NEAR(Engine().CHServicePortion(), 28.8895, 0.00005);
 }
 
+// For a hire begun before April 2009 the rentals allowed are cut by (P - 12,000) / 2P, P the car's retail
+// price when new (ICTA 1988 s.578A(2); CTA 2009 s.56 as it stood): the employee's capital contribution
+// reduces the benefit's price, never P. A car of 22,000 with a 3,000 contribution, the plan's price total
+// 19,000: 1 - 10,000 / 44,000 = 77.2727 % of the rental of 12 x 300 = 3,600, 2,781.82 (not the 81.5789 %,
+// 2,936.84, of P = 19,000).
+TEST_F(ReliefFiguresTest, RestrictedRentalTakesTheRetailPriceWhenNew) {
+    HiredCarIn2005();
+    SetPeriod(QDate(2008, 4, 6), QDate(2011, 4, 5));
+    Assumptions().setEmpContCapitalcosts(3000);
+    Engine().setListPriceTotal(19000);
+    Engine().BusinessTaxReliefCC();
+    const QStringList lines = Report().CommCCEmployerTaxRelief().split('\n');
+    EXPECT_TRUE(lines.contains("CH Finance: 77.2727% x 3600.00 = 2,781.82"))
+        << lines.join('\n').toStdString();
+}
+
 // A year without excess mileage adds nothing for it, whatever an earlier year left in the portions.
 TEST_F(ReliefFiguresTest, NoExcessIgnoresStalePortions) {
     HiredCarIn2005();
