@@ -39,10 +39,6 @@ QString Amount(double value) {
     return rt::Format(value, QStringLiteral("#0.00"));
 }
 
-int32_t AddDays(int32_t days, int64_t more) {
-    return rt::CheckedInt32(static_cast<int64_t>(days) + more);
-}
-
 // Days the employer held the car before the period of review.
 int32_t DaysHeldBefore(const clsVehicle& car) {
     return rt::DateDiffDays(car.NetBookValueDate(), car.CarAvailableFrom());
@@ -76,20 +72,24 @@ QString WriteDownToResidual(clsCalculations& e, int16_t k, double opening, doubl
     return working + QStringLiteral(" = ") + Amount(depreciation);
 }
 
-// Depreciates the selected year; gives back the days the year adds to the straight-line life used up.
-int32_t DepreciateSelectedYear(clsCalculations& e, double AccAfter, double AdjustedCost) {
+// Depreciates the selected year; gives back what the year adds to the straight-line life used up, its days
+// on a year of 365. A part year is apportioned by its own year's days, a leap year's over 366 as every
+// other figure of that year is, so the life ends when whole years' depreciation is written off.
+double DepreciateSelectedYear(clsCalculations& e, double AccAfter, double AdjustedCost) {
     clsVehicle& car = e.Vehicle();
     const int16_t selector = car.TaxYearSelector();
     // The life used before the year: none before the first, else what the year before left, however often
     // this year or others ran since.
     e.setPreExistingDays(selector == 0 ? 0 : e.LifeUsedBy(selector));
     car.FromTaxYear(); // brings the selected year's days and the period's total up to date
-    int32_t days = car.NumberDaysAvailable();
+    const int32_t days = car.NumberDaysAvailable();
     const double expected = rt::RoundHalfEven(car.ExpectedResidualValue());
     const float rate = e.Customer().EmDepreciation();
     if (days <= 0)
         return days;
-    days = std::min(days, 365);
+    const double yearDays = car.DaysOfYearAvailable();
+    const double yearLength = car.DaysInTaxYear();
+    const double lifeDays = car.DaysOn365Basis();
 
     // The residual policy needs no rate; without it a rate of 0 writes nothing off, so the car keeps its
     // value to the end and is sold for it.
@@ -102,10 +102,10 @@ int32_t DepreciateSelectedYear(clsCalculations& e, double AccAfter, double Adjus
     if (car.ExistingCar()) {
         cost = AdjustedCost;
         if (selector == 0)
-            e.setPreExistingDays(AddDays(e.PreExistingDays(), DaysHeldBefore(car)));
+            e.setPreExistingDays(e.PreExistingDays() + DaysHeldBefore(car));
     }
     if (car.PurchaseCost() == 0)
-        return days;
+        return lifeDays;
 
     const int16_t k = rt::CheckedInt16(selector + 1);
     const double previous = k == 1 ? 0 : e.ResidualValue(rt::CheckedInt16(k - 1));
@@ -121,8 +121,8 @@ int32_t DepreciateSelectedYear(clsCalculations& e, double AccAfter, double Adjus
     case Method::StraightLine: {
         // Straight-line life in days, single precision like the rate.
         const int32_t life = rt::CLng(100.0f / rate * 365.0f);
-        int64_t lineDays = std::clamp<int64_t>(static_cast<int64_t>(life) - e.PreExistingDays(), 0, 365);
-        lineDays = std::min<int64_t>({lineDays, e.TotalNumberofDays(), days});
+        double lineDays = std::clamp(life - e.PreExistingDays(), 0.0, 365.0);
+        lineDays = std::min({lineDays, static_cast<double>(e.TotalNumberofDays()), lifeDays});
         if (k == 1 && cost > 0.1) {
             e.setDepreciationCost(1, ToFiveDecimals(rt::CheckedDivide(basis, life) * lineDays));
             const bool entered = car.ExistingCar() && !car.AutoCalcExistingCar();
@@ -148,7 +148,7 @@ int32_t DepreciateSelectedYear(clsCalculations& e, double AccAfter, double Adjus
     case Method::ReducingBalance: {
         const double from = k == 1 ? cost : previous;
         if (cost > 0) {
-            e.setDepreciationCost(k, from * (rate / 100) * (days / 365.0));
+            e.setDepreciationCost(k, from * (rate / 100) * (yearDays / yearLength));
             e.setResidualValue(k, from - e.DepreciationCost(k));
         } else {
             e.setDepreciationCost(k, k == 1 ? cost : 0);
@@ -166,7 +166,7 @@ int32_t DepreciateSelectedYear(clsCalculations& e, double AccAfter, double Adjus
     e.Report().setCommCOEmployeeDepre(working);
     e.setFinalYearValue(k);
     e.setFinalYearValueCash(residual);
-    return days;
+    return lifeDays;
 }
 
 } // namespace
@@ -178,8 +178,9 @@ clsCalculations& DepreciationFigures::E() {
 void DepreciationFigures::FindDepreciation(double AccAfter, double AdjustedCost) {
     clsCalculations& e = E();
     calc::BoxAndLeave(QStringLiteral("FindDepreciation"), [&] {
-        const int32_t days = DepreciateSelectedYear(e, AccAfter, AdjustedCost);
-        e.setPreExistingDays(AddDays(e.PreExistingDays(), days));
+        // The year sets where its life starts, so it runs before the sum is read.
+        const double lifeDays = DepreciateSelectedYear(e, AccAfter, AdjustedCost);
+        e.setPreExistingDays(e.PreExistingDays() + lifeDays);
     });
     // The next year starts from what this one left, a failed year adding no days.
     const int16_t selector = e.Vehicle().TaxYearSelector();
@@ -298,7 +299,7 @@ WriteDown ChosenWriteDown(const clsCustomer& customer, const clsSystemAssumption
 
 int32_t CountedDaysHeld(const QDate& bought, const QDate& from) {
     const int32_t days = rt::DateDiffDays(bought, from);
-    return bought <= QDate(2000, 2, 28) ? AddDays(days, -1) : days;
+    return bought <= QDate(2000, 2, 28) ? rt::CheckedInt32(static_cast<int64_t>(days) - 1) : days;
 }
 
 double NetBookValueAtStart(double total, const QDate& bought, const QDate& from, WriteDown how) {

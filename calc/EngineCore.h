@@ -160,12 +160,13 @@ public:
     void setFinalYearValueCash(double value) { finalYearValueCash_ = value; }
     double LastYear() const { return lastYear_; }
     void setLastYear(double value) { lastYear_ = value; }
-    int32_t PreExistingDays() const { return preExistingDays_; }
-    void setPreExistingDays(int32_t value) { preExistingDays_ = value; }
+    // Straight-line life used up, in days of a year of 365: a leap year's days count 365/366 each.
+    double PreExistingDays() const { return preExistingDays_; }
+    void setPreExistingDays(double value) { preExistingDays_ = value; }
     // Straight-line life used up by the end of each year, as its last FindDepreciation left it; the next
     // year starts from it, so running a year again gives the same figures.
-    int32_t LifeUsedBy(int16_t year) const { return static_cast<int32_t>(lifeUsedBy_.Get(year)); }
-    void setLifeUsedBy(int16_t year, int32_t days) { lifeUsedBy_.Set(year, days); }
+    double LifeUsedBy(int16_t year) const { return lifeUsedBy_.Get(year); }
+    void setLifeUsedBy(int16_t year, double days) { lifeUsedBy_.Set(year, days); }
     int16_t PolicyValueReached() const { return policyValueReached_; }
     void setPolicyValueReached(int16_t value) { policyValueReached_ = value; }
 
@@ -236,7 +237,7 @@ private:
     double finalYearValue_ = 0;
     double finalYearValueCash_ = 0;
     double lastYear_ = 0;
-    int32_t preExistingDays_ = 0;
+    double preExistingDays_ = 0;
     int16_t policyValueReached_ = 0;
     float cocCompanyNet_ = 0;
     float cocEmployeeNet_ = 0;

@@ -23,9 +23,40 @@ double Months(const clsVehicle& car) {
     return car.DaysOn365Basis() / kDaysPerMonth;
 }
 
-// Over the whole period, of a mileage a year: the years its tax years count, a leap year as one.
+// The years the period runs as a contract counts them: whole years from its first day, then the days left
+// over the length of the year they fall in (01/11/2019 to 31/10/2021 is 2 years, its leap day and all).
+double ContractYears(const clsVehicle& car) {
+    const QDate& from = car.CarAvailableFrom();
+    const QDate end = car.CarAvailableTo().addDays(1);
+    if (!from.isValid() || !end.isValid() || end <= from)
+        return 0;
+    int years = end.year() - from.year();
+    if (from.addYears(years) > end)
+        --years;
+    const QDate yearFrom = from.addYears(years);
+    return years + static_cast<double>(yearFrom.daysTo(end)) /
+                       static_cast<double>(yearFrom.daysTo(from.addYears(years + 1)));
+}
+
+// Over the whole contract, of a mileage a year.
 double PeriodMiles(const clsVehicle& car, int32_t milesAYear) {
-    return car.PeriodDaysOn365Basis() / 365 * milesAYear;
+    return ContractYears(car) * milesAYear;
+}
+
+// A contract's charge for the whole period, the selected tax year's part of it by plain days: "/ 731 x 157".
+struct PeriodShare {
+    double days;     // of the period
+    double yearDays; // of the selected tax year in it
+    double Of(double amount) const { return rt::CheckedDivide(amount, days) * yearDays; }
+    QString Text() const {
+        return QStringLiteral(" / ") + rt::Str(days) + QStringLiteral(" x ") + rt::Str(yearDays);
+    }
+};
+
+PeriodShare ShareOfPeriod(const clsVehicle& car) {
+    const clsVehicle::PeriodDaysByLength days = car.PeriodDaysByYearLength();
+    return {static_cast<double>(days.inYearsOf365 + days.inLeapYears),
+            static_cast<double>(car.DaysOfYearAvailable())};
 }
 
 QString Pounds(double value) {
@@ -155,8 +186,6 @@ double FinanceFigures::CHExcessCharge() {
         return 0.0;
     };
 
-    // Spread over the period by its days, a leap year's scaled to 365 so that each year gets its share.
-    const double T = e.Vehicle().PeriodDaysOn365Basis();
     const double allowed = PeriodMiles(e.Vehicle(), plan.CHAnnualMileage());
     const double driven = PeriodDrivenMiles();
     if (!(allowed > 0))
@@ -204,15 +233,14 @@ double FinanceFigures::CHExcessCharge() {
         service = service - service * v;
     }
 
-    const double d = e.Vehicle().DaysOn365Basis();
-    e.setCHFinancePortion(rt::CheckedDivide(finance, T) * d);
-    e.setCHServicePortion(rt::CheckedDivide(service, T) * d);
-    const double figure = rt::CheckedDivide(finance + service, T) * d;
-    e.Report().setCommCCEmployerCHExcess(QStringLiteral("(") + financeText + QStringLiteral(" + ") +
-                                         serviceText + QStringLiteral(") / ") +
-                                         calc::PeriodDaysOn365Text(e.Vehicle()) + QStringLiteral(" x ") +
-                                         calc::YearDaysOn365Text(e.Vehicle()) + QStringLiteral(" = ") +
-                                         rt::Format(figure, QStringLiteral("##,#0.00")));
+    // Spread over the period by its days.
+    const PeriodShare share = ShareOfPeriod(e.Vehicle());
+    e.setCHFinancePortion(share.Of(finance));
+    e.setCHServicePortion(share.Of(service));
+    const double figure = share.Of(finance + service);
+    e.Report().setCommCCEmployerCHExcess(
+        QStringLiteral("(") + financeText + QStringLiteral(" + ") + serviceText + QStringLiteral(")") +
+        share.Text() + QStringLiteral(" = ") + rt::Format(figure, QStringLiteral("##,#0.00")));
     return figure;
 }
 
@@ -242,8 +270,6 @@ double FinanceFigures::PCPExcessCharge() {
         e.Report().setCommCOEmployeePCHExcess(QString());
         return 0;
     }
-    // Spread over the period by its days, a leap year's scaled to 365 so that each year gets its share.
-    const double T = e.Vehicle().PeriodDaysOn365Basis();
     const double allowed = PeriodMiles(e.Vehicle(), plan.PCPAnnualMileage());
     const double X = PeriodDrivenMiles() - allowed;
     if (!(X > 0)) {
@@ -269,11 +295,10 @@ double FinanceFigures::PCPExcessCharge() {
                   QStringLiteral(" + ") + rt::Str(F1) + QStringLiteral(" x ") + rt::Str(first) +
                   QStringLiteral(")");
     }
-    const double d = e.Vehicle().DaysOn365Basis();
-    const double figure = rt::CheckedResult(rt::CheckedDivide(charge, T) * d);
-    working += QStringLiteral(" / ") + calc::PeriodDaysOn365Text(e.Vehicle()) + QStringLiteral(" x ") +
-               calc::YearDaysOn365Text(e.Vehicle()) + QStringLiteral(" = ") +
-               rt::Format(figure, QStringLiteral("#,##0.00"));
+    // Spread over the period by its days.
+    const PeriodShare share = ShareOfPeriod(e.Vehicle());
+    const double figure = rt::CheckedResult(share.Of(charge));
+    working += share.Text() + QStringLiteral(" = ") + rt::Format(figure, QStringLiteral("#,##0.00"));
     e.Report().setCommCOEmployeePCHExcess(working);
     return figure;
 }

@@ -103,6 +103,89 @@ TEST_F(DepreciationFiguresTest, YearByYearFiguresAndWorkings) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
+// A part of a leap tax year is that year's days over 366, as the benefit, the cash and every other figure
+// of the year takes it (a year's depreciation is the rate of the cost; FRS 102 para 17.22). 25000 at 25 %
+// from 1 October 2019: 2019/20 holds 29 February 2020, and 188 of its 366 days fall in the period: 6250 x
+// 188/366 = 3210.38251 (3219.18 with days / 365), either way of writing down; 2020/21 is a whole year.
+TEST_F(DepreciationFiguresTest, PartOfALeapYearIsItsDaysOver366) {
+    struct Case {
+        const char* what;
+        bool reducing;
+        std::vector<Year> years;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"straight line", false,
+         {{3210.38251, 21789.61749, "25000.00 - 21789.62 = 3210.38"},
+          {6250,       15539.61749, "21789.62 - 15539.62 = 6250.00"}}},
+        // 25000 x 0.25 x 188/366 = 3210.382513661...; then 25 % of what is left, 5447.404371585...
+        {"reducing balance", true,
+         {{1175000.0 / 366, 25000 - 1175000.0 / 366,          "25000.00 - 21789.62 = 3210.38"},
+          {(25000 - 1175000.0 / 366) / 4, (25000 - 1175000.0 / 366) * 0.75, "21789.62 - 16342.21 = 5447.40"}}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        NewCar(25000, QDate(2019, 10, 1), QDate(2021, 4, 5), 25, c.reducing);
+        workings_.clear();
+        const std::vector<Year> got = RunYears(2);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const std::string row = std::string(c.what) + ", year " + std::to_string(i + 1);
+            EXPECT_NEAR(got[i].depreciation, c.years[i].depreciation, 1e-9) << row;
+            EXPECT_NEAR(got[i].residual, c.years[i].residual, 1e-9) << row;
+            EXPECT_EQ(workings_[static_cast<int>(i)], c.years[i].working) << row;
+        }
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+// Straight line: each year writes off the rate of the cost for the part of that year the period holds,
+// its days over the year's own (365 or 366), until the life of 100 / rate years is used; a period that
+// holds the whole life writes off exactly the cost, leap years or not, and any period writes off the cost
+// less what is left (each to the five decimals the values are kept to; the rate is single precision).
+// Periods from a part leap year (1 November 2019, 157 of 366 days; 1 March 2020, 36 of
+// 366), over a whole leap year (2019/20 from 1 October 2017) and over whole years only.
+TEST_F(DepreciationFiguresTest, StraightLineWritesOffTheWholeCostOverItsLife) {
+    struct Case {
+        QDate from, to;
+        float rate;
+        bool wholeLife; // the period holds the whole life
+    };
+    const Case cases[] = {
+        {QDate(2019, 11, 1), QDate(2022, 4, 5), 50, true},
+        {QDate(2017, 10, 1), QDate(2022, 4, 5), 25, true},
+        {QDate(2015, 4, 6), QDate(2020, 4, 5), 20, true},
+        {QDate(2020, 3, 1), QDate(2021, 10, 31), 50, false},
+        {QDate(2019, 11, 1), QDate(2021, 10, 31), 25, false},
+    };
+    const double price = 20000;
+    for (const Case& c : cases) {
+        const std::string period = c.from.toString(Qt::ISODate).toStdString() + " to " +
+                                   c.to.toString(Qt::ISODate).toStdString() + " at " + std::to_string(c.rate);
+        NewCar(price, c.from, c.to, c.rate);
+        const int16_t years = PeriodYears();
+        Engine().setLastYear(years);
+        double written = 0;
+        double lifeLeft = 100 / c.rate; // in years
+        for (int16_t k = 1; k <= years; ++k) {
+            ASSERT_GT(SelectPosition(k), 0);
+            const double part = static_cast<double>(Car().DaysOfYearAvailable()) / Car().DaysInTaxYear();
+            Car().setTaxYearSelector(k);
+            Engine().FindDepreciation(0);
+            written += Engine().DepreciationCost(k);
+            if (part < lifeLeft) {
+                EXPECT_NEAR(Engine().DepreciationCost(k), price * c.rate / 100 * part, 1e-4)
+                    << period << ", year " << k;
+            }
+            lifeLeft -= part;
+        }
+        EXPECT_NEAR(written + Engine().ResidualValue(years), price, 1e-4) << period;
+        if (c.wholeLife) {
+            EXPECT_EQ(Engine().ResidualValue(years), 0) << period;
+        }
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
 TEST_F(DepreciationFiguresTest, PassFillsThePeriodSelectsTheFirstYearAndShowsTheFinalValue) {
     NewCar(20000, QDate(2005, 10, 6), QDate(2007, 10, 4), 25);
     Car().setResidualPolicy(true);

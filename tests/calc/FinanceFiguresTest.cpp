@@ -16,7 +16,8 @@ using enginetest::EngineFixture;
 
 class FinanceFiguresTest : public EngineFixture {
 protected:
-    // Three whole tax years from 2005/06 (1095 days, VAT 17.5 %), the first selected (365 days); a
+    // Three whole tax years from 2005/06 (1,096 days with 29 February 2008, 1095 less it; VAT 17.5 %), the
+    // first selected (365 days); a
     // contract of 300 a month with 60 service, 10000 miles a year allowed, the first 5000 excess miles
     // of the contract at 8p and the rest at 12p; 8000 business and 4000 private miles a year.
     void ThreeYearHire() {
@@ -165,7 +166,7 @@ TEST_F(FinanceFiguresTest, ContractHireNotChosenLeavesThePersonalUseFlag) {
     EXPECT_TRUE(Assumptions().CHPersonalUse());
     // The service and excess charges do not ask whether contract hire is chosen.
     EXPECT_NEAR(Engine().CHServiceCharge(), 719.9999210959, 1e-9);
-    EXPECT_NEAR(Engine().CHExcessCharge(), 173.3333333333, 1e-9);
+    EXPECT_NEAR(Engine().CHExcessCharge(), 173.1751824818, 1e-9); // 520 x 365/1096
 }
 
 // The service charge has the whole VAT taken off, private use or not.
@@ -198,9 +199,10 @@ TEST_F(FinanceFiguresTest, ContractHireServiceCharge) {
     }
 }
 
-// 6000 excess miles over the contract cost 5000 x 8p + 1000 x 12p = 520, split 0.83333 / 0.16667
-// between finance (433.3316) and service (86.6684), less VAT when registered (half of it on the finance
-// part under private use), a third of it falling in the year selected.
+// 6000 excess miles over the contract's three years cost 5000 x 8p + 1000 x 12p = 520, split 0.83333 /
+// 0.16667 between finance (433.3316) and service (86.6684), less VAT when registered (7/47 at 17.5 %; half
+// of it on the finance part under private use), the year selected taking its 365 of the contract's 1,096
+// days: 520 x 365/1096 = 173.18.
 TEST_F(FinanceFiguresTest, ContractHireExcessMileage) {
     struct Row {
         bool registered;
@@ -211,14 +213,14 @@ TEST_F(FinanceFiguresTest, ContractHireExcessMileage) {
         const char* working;
     };
     const Row rows[] = {
-        {false, false, 173.3333333333, 144.4438666667, 28.8894666667,
-         "(433.33 + 86.67) / 1095 x 365 = 173.33"},
-        {false, true, 173.3333333333, 144.4438666667, 28.8894666667,
-         "(433.33 + 86.67) / 1095 x 365 = 173.33"},
-        {true, false, 147.5177304965, 122.9309503546, 24.5867801418,
-         "((433.33 - 64.54) + (86.67 - 12.91)) / 1095 x 365 = 147.52"},
-        {true, true, 158.2741886525, 133.6874085106, 24.5867801418,
-         "((433.33 - 32.27) + (86.67 - 12.91)) / 1095 x 365 = 158.27"},
+        {false, false, 173.1751824818, 144.3120748175, 28.8631076642,
+         "(433.33 + 86.67) / 1096 x 365 = 173.18"},
+        {false, true, 173.1751824818, 144.3120748175, 28.8631076642,
+         "(433.33 + 86.67) / 1096 x 365 = 173.18"},
+        {true, false, 147.3831340270, 122.8187870787, 24.5643469483,
+         "((433.33 - 64.54) + (86.67 - 12.91)) / 1096 x 365 = 147.38"},
+        {true, true, 158.1297778964, 133.5654309481, 24.5643469483,
+         "((433.33 - 32.27) + (86.67 - 12.91)) / 1096 x 365 = 158.13"},
     };
     ThreeYearHire();
     for (const Row& row : rows) {
@@ -239,17 +241,18 @@ TEST_F(FinanceFiguresTest, ExcessMileageSplit) {
     ThreeYearHire();
     Assumptions().setCHMonthlyCharge(100);
     Assumptions().setCHServiceCharge(50);
-    // 100 / 150 and 50 / 150 kept as 0.66667 and 0.33333 of the period's 520, a third of it this year.
-    EXPECT_NEAR(Engine().CHExcessCharge(), 173.333333333, 1e-8);   // 520 x 1.00000 / 3
-    EXPECT_NEAR(Engine().CHFinancePortion(), 115.556133333, 1e-8); // 346.6684 / 3
-    EXPECT_NEAR(Engine().CHServicePortion(), 57.7772, 1e-8);       // 173.3316 / 3
+    // 100 / 150 and 50 / 150 kept as 0.66667 and 0.33333 of the period's 520, 365 of its 1,096 days this
+    // year.
+    EXPECT_NEAR(Engine().CHExcessCharge(), 173.175182482, 1e-8);   // 520 x 1.00000 x 365/1096
+    EXPECT_NEAR(Engine().CHFinancePortion(), 115.450698905, 1e-8); // 346.6684 x 365/1096
+    EXPECT_NEAR(Engine().CHServicePortion(), 57.724483577, 1e-8);  // 173.3316 x 365/1096
 
     Assumptions().setCHMonthlyCharge(0);
     Customer().setVatRegistered(true);
     EXPECT_EQ(Engine().CHExcessCharge(), 0);
     EXPECT_EQ(Engine().CHFinancePortion(), 0);
     EXPECT_EQ(Engine().CHServicePortion(), 0);
-    EXPECT_EQ(Report().CommCCEmployerCHExcess(), "((0.00 - 0.00) + (0.00 - 0.00)) / 1095 x 365 = 0.00");
+    EXPECT_EQ(Report().CommCCEmployerCHExcess(), "((0.00 - 0.00) + (0.00 - 0.00)) / 1096 x 365 = 0.00");
 }
 
 // No excess, or no contract mileage, clears the figure, its working and both portions.
@@ -289,7 +292,7 @@ TEST_F(FinanceFiguresTest, RentalDecidesTheExcessChargesVatRelief) {
     Assumptions().setCHPersonalUse(true);
 
     Engine().ContractHire();
-    EXPECT_NEAR(Engine().CHExcessCharge(), 147.5177304965, 1e-9);
+    EXPECT_NEAR(Engine().CHExcessCharge(), 147.3831340270, 1e-9);
 }
 
 // The mileage sum overflows as a whole number: the error goes to the caller, with no box, and the
@@ -322,8 +325,8 @@ TEST_F(FinanceFiguresTest, PersonalContractPurchaseCharge) {
     EXPECT_EQ(Report().CommCOEmployeePCH(), "");
 }
 
-// Over the contract: 6000 excess miles (5000 at 8p, 1000 at 12p) or 3000 (all at 8p), a third of the
-// charge falling in the year; no excess and no contract purchase give nothing.
+// Over the contract: 6000 excess miles (5000 at 8p, 1000 at 12p) or 3000 (all at 8p), the year taking its
+// 365 of the contract's 1,096 days; no excess and no contract purchase give nothing.
 TEST_F(FinanceFiguresTest, PersonalContractPurchaseExcessMileage) {
     struct Row {
         bool chosen;
@@ -332,8 +335,8 @@ TEST_F(FinanceFiguresTest, PersonalContractPurchaseExcessMileage) {
         const char* working;
     };
     const Row rows[] = {
-        {true, 8000, 173.3333333333, "(1,000.00 x 0.12 + 5000 x 0.08) / 1095 x 365 = 173.33"},
-        {true, 7000, 80, "(3,000.00 x 0.08) / 1095 x 365 = 80.00"},
+        {true, 8000, 173.1751824818, "(1,000.00 x 0.12 + 5000 x 0.08) / 1096 x 365 = 173.18"},
+        {true, 7000, 79.9270072993, "(3,000.00 x 0.08) / 1096 x 365 = 79.93"},
         {true, 6000, 0, ""},
         {true, 5000, 0, ""},
         {false, 8000, 0, ""},
@@ -349,6 +352,57 @@ TEST_F(FinanceFiguresTest, PersonalContractPurchaseExcessMileage) {
             << "chosen " << row.chosen << ", business miles " << row.businessMiles;
         EXPECT_EQ(Report().CommCOEmployeePCHExcess(), row.working) << "business miles " << row.businessMiles;
     }
+}
+
+// A contract's excess miles are the contract's, its leap day and all: a PCP of 24 months from 01/11/2019 to
+// 31/10/2021 at 18,000 miles a year against 15,000 runs 2 x 3,000 = 6,000 miles over, 3,000 at 8p and
+// 3,000 at 10p: 540.00 over the contract. Each tax year takes its days of the contract's 731: 2019/20 157
+// (115.98), 2020/21 365 (269.63), 2021/22 209 (154.39), which add up to 540.00. The contract hire's excess
+// charge counts its miles the same way (a rental of 300 and no service charge: all of it finance).
+TEST_F(FinanceFiguresTest, ExcessMilesAreTheContracts) {
+    SetPeriod(QDate(2019, 11, 1), QDate(2021, 10, 31));
+    clsCusAssumptions& plan = Assumptions();
+    plan.setPCPSelected(true);
+    plan.setPCPAnnualMileage(15000);
+    plan.setPCPExcessFirstMiles(3000);
+    plan.setPCPExcessFirstPence(0.08);
+    plan.setPCPExcessSecondPence(0.10);
+    plan.setCHSelected(true);
+    plan.setCHMonthlyCharge(300);
+    plan.setCHServiceCharge(0);
+    plan.setCHAnnualMileage(15000);
+    plan.setCHExcessFirstMiles(3000);
+    plan.setCHExcessFirstPence(0.08);
+    plan.setCHExcessSecondPence(0.10);
+    plan.setBusinessMiles(10000);
+    plan.setPrivateMiles(8000);
+    const struct {
+        int32_t year;
+        int days;
+        double figure;
+        const char* pcp;
+        const char* hire;
+    } years[] = {
+        {2019, 157, 540.0 * 157 / 731, "(3,000.00 x 0.1 + 3000 x 0.08) / 731 x 157 = 115.98",
+         "(540.00 + 0.00) / 731 x 157 = 115.98"},
+        {2020, 365, 540.0 * 365 / 731, "(3,000.00 x 0.1 + 3000 x 0.08) / 731 x 365 = 269.63",
+         "(540.00 + 0.00) / 731 x 365 = 269.63"},
+        {2021, 209, 540.0 * 209 / 731, "(3,000.00 x 0.1 + 3000 x 0.08) / 731 x 209 = 154.39",
+         "(540.00 + 0.00) / 731 x 209 = 154.39"},
+    };
+    double total = 0;
+    for (int16_t n = 1; n <= 3; ++n) {
+        const auto& y = years[n - 1];
+        ASSERT_EQ(SelectPosition(n), y.year);
+        ASSERT_EQ(Car().DaysOfYearAvailable(), y.days);
+        EXPECT_NEAR(Engine().PCPExcessCharge(), y.figure, 1e-9) << y.year;
+        EXPECT_EQ(Report().CommCOEmployeePCHExcess(), y.pcp) << y.year;
+        EXPECT_NEAR(Engine().CHExcessCharge(), y.figure, 1e-9) << y.year;
+        EXPECT_EQ(Report().CommCCEmployerCHExcess(), y.hire) << y.year;
+        total += Engine().PCPExcessCharge();
+    }
+    EXPECT_NEAR(total, 540, 1e-9);
+    EXPECT_TRUE(boxes.Calls.empty());
 }
 
 // Each figure belongs to the year selected when it is read: a part year of the period gets its days.

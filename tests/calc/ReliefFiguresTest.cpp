@@ -205,12 +205,13 @@ TEST_F(ReliefFiguresTest, NoCostsAndNoTaxRate) {
 
 // Registered employer, hired car in private use: breakdown cover net of VAT, maintenance in the
 // service charge, road tax in the package; the rental in full (list price within 12000), the service
-// charge, and the excess charge's service element plus the ratio's share of its finance element.
+// charge, and the excess charge's service element plus the ratio's share of its finance element, 2005/06
+// taking its 365 of the contract's 1,096 days (29 February 2008 among them).
 TEST_F(ReliefFiguresTest, CompanyCarUnderContractHire) {
     HiredCarIn2005();
     Customer().setVatRegistered(true);
     Customer().setEmCorpTax(19.9f);
-    const double total = 85.11 + 400 + 3331.914528475703 + 612.7658902943822 + 158.27418014184397;
+    const double total = 85.11 + 400 + 3331.914528475703 + 612.7658902943822 + 158.1297469482839;
     EXPECT_NEAR(Engine().BusinessTaxReliefCC(), static_cast<double>(19.9f) / 100 * total, 1e-6);
     EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(),
               "Employer NI   0.00\n"
@@ -222,16 +223,16 @@ TEST_F(ReliefFiguresTest, CompanyCarUnderContractHire) {
               "CH Finance: 100% x 3331.91 = 3,331.91\n"
               "CH Service Charge   612.77\n"
               "Qualifying Excess Mileage charge (service + "
-              "restricted finance): 24.5868 + 100% x 133.6874 = "
-              "158.27; of the excess mileage charge of 158.27, the "
-              "service element 24.5868 qualifies whole and the finance "
-              "element 133.6874 at 100%, as the rental does\n"
+              "restricted finance): 24.5643 + 100% x 133.5654 = "
+              "158.13; of the excess mileage charge of 158.13, the "
+              "service element 24.5643 qualifies whole and the finance "
+              "element 133.5654 at 100%, as the rental does\n"
               "___________________\n"
-              "Total   4588.06\n"
-              "Apply Employers Tax at 19.9%: 4588.06 x 19.9%\n"
-              "= 913.02");
+              "Total   4587.92\n"
+              "Apply Employers Tax at 19.9%: 4587.92 x 19.9%\n"
+              "= 913.00");
     // The relief ran the excess charge for this year: its portions are this year's.
-    EXPECT_NEAR(Engine().CHFinancePortion(), 133.6874085106, 1e-9);
+    EXPECT_NEAR(Engine().CHFinancePortion(), 133.5654309481, 1e-9);
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
 }
 
