@@ -16,18 +16,16 @@
 
 namespace {
 
-constexpr int32_t kHighestBand = 265;
-
-// 2001/02: by business miles, a quarter less for a car four years old or more at the end of the year.
-double MileagePercent(int32_t businessMiles, bool fourYearsOld) {
+// By business miles, a share less for a car four years old or more at the end of the year.
+double MileagePercent(const core::rates::BusinessMileBands& bands, int32_t businessMiles, bool fourYearsOld) {
     double percent = 0;
-    if (businessMiles < 2500)
-        percent = 35;
-    else if (businessMiles < 18000)
-        percent = 25;
+    if (businessMiles < bands.fewerThanMiles)
+        percent = bands.belowFewer;
+    else if (businessMiles < bands.fromMiles)
+        percent = bands.between;
     else
-        percent = 15;
-    return fourYearsOld ? percent * 0.75 : percent;
+        percent = bands.fromUpper;
+    return fourYearsOld ? percent * (bands.oldCarShare / 100.0) : percent;
 }
 
 } // namespace
@@ -41,7 +39,7 @@ void EngineCore::DeterminePercentageCharge() {
         const int32_t businessMiles = CusAssumptions().BusinessMiles();
         const int16_t cc = car.CubicCapacity();
 
-        if (year < 2001)
+        if (year < core::rates::kFirstYear)
             return;
         const core::rates::TaxYearRecord& rates = core::rates::RatesOf(year);
         {
@@ -56,8 +54,8 @@ void EngineCore::DeterminePercentageCharge() {
             co2 = 0;
 
         if (rates.byBusinessMiles) {
-            setPercentageCharge(
-                MileagePercent(businessMiles, clsVehicle::FourYearsOldAtEndOfTaxYear(car.RegDate(), year)));
+            setPercentageCharge(MileagePercent(rates.businessMileBands, businessMiles,
+                                               clsVehicle::FourYearsOldAtEndOfTaxYear(car.RegDate(), year)));
             return;
         }
 
@@ -83,7 +81,7 @@ void EngineCore::DeterminePercentageCharge() {
             return;
         }
 
-        if (co2 < 1 || co2 > kHighestBand) {
+        if (co2 < 1 || co2 > core::rates::kHighestCo2Band) {
             setPercentageCharge(rates.benefitTopRate);
             return;
         }

@@ -36,26 +36,38 @@ QString Money(double value) {
     return rt::Format(value, QStringLiteral("#,0.00"));
 }
 
+// "6 April 2021": the first day of the first tax year whose record puts every arrangement inside the
+// optional remuneration rules.
+QString AllArrangementsFrom() {
+    using namespace core::rates;
+    for (int32_t year = kFirstYear; year <= kLastYear; ++year)
+        if (RatesOf(year).optionalRemuneration == OptionalRemunerationRules::AllArrangements)
+            return QDate(year, 4, 6).toString(QStringLiteral("d MMMM yyyy"));
+    return QStringLiteral("a later year");
+}
+
 // Which amount of the car is taxed and why, once a cash alternative is given up for it from 2017/18.
 QString OptionalRemunerationReason(const calc::CarCharge& c) {
     using calc::OptionalRemuneration;
     const QString made = c.madeOn.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString lowEmission = QString::number(core::rates::kOptionalRemunerationMaxCo2Outside);
     switch (c.rule) {
     case OptionalRemuneration::None:
         return {};
     case OptionalRemuneration::LowEmission:
-        return QStringLiteral("; the cash equivalent is taxed: a car of 75 g/km or less is outside the "
-                              "optional remuneration rules");
+        return QStringLiteral("; the cash equivalent is taxed: a car of ") + lowEmission +
+               QStringLiteral(" g/km or less is outside the optional remuneration rules");
     case OptionalRemuneration::Protected:
         return QStringLiteral("; the cash equivalent is taxed: the arrangement, taken as made on ") + made +
-               QStringLiteral(", before 6 April 2017, is outside the optional remuneration rules until "
-                              "6 April 2021");
+               QStringLiteral(", before ") +
+               core::rates::OptionalRemunerationFrom().toString(QStringLiteral("d MMMM yyyy")) +
+               QStringLiteral(", is outside the optional remuneration rules until ") + AllArrangementsFrom();
     case OptionalRemuneration::Inside:
         break;
     }
     const QString arrangement =
         QStringLiteral(" under an optional remuneration arrangement, taken as made on ") + made +
-        QStringLiteral(", for a car over 75 g/km: ");
+        QStringLiteral(", for a car over ") + lowEmission + QStringLiteral(" g/km: ");
     if (c.cashTaxed)
         return QStringLiteral("; the cash given up is taxed") + arrangement +
                QStringLiteral("it is more than the cash equivalent of ") +
@@ -91,12 +103,11 @@ double clsReport::EmployerRate(int16_t Year) {
 
 double clsReport::EmployeeRate() {
     clsCusAssumptions& plan = engine_.CusAssumptions();
-    // The rates of the tax year in which the car's period ends; a plan without an end takes 2010/11's, as
-    // it always has.
+    // The rates of the tax year in which the car's period ends; a plan without an end takes those of
+    // kNoEndDateNationalInsuranceYear.
     const QDate end = engine_.Vehicle().CarAvailableTo();
-    int32_t endYear = 2010;
-    if (end.isValid())
-        endYear = end < QDate(end.year(), 4, 6) ? end.year() - 1 : end.year();
+    const int32_t endYear =
+        end.isValid() ? core::rates::TaxYearOf(end) : core::rates::kNoEndDateNationalInsuranceYear;
     const core::rates::NationalInsuranceRates rates =
         *core::rates::NationalInsurance(core::rates::RatesOf(endYear).year); // a year without a record raises
     const double niPart = plan.IncomeTax() >= 40 ? rates.employeeAboveUpper : rates.employeeMain;

@@ -13,8 +13,6 @@ namespace {
 
 using rt::db::RecordsetType;
 
-constexpr int32_t kHighestBand = 265;
-
 // The single value of a one-row aggregate query, empty when it is Null.
 std::optional<int32_t> ScalarLong(rt::db::Database& db, const QString& sql, const QVariantList& params) {
     auto rs = db.OpenRecordset(sql, RecordsetType::Snapshot, params);
@@ -74,7 +72,7 @@ int32_t BenefitTablePercentage(rt::db::Database& db, int32_t year, bool petrol, 
                                        QStringLiteral(") FROM tblPostBenefit WHERE YearStart = ?"),
                                    RecordsetType::Snapshot, {year});
         result = rs->FieldAt(0).AsLong();
-    } else if (co2 < lowestBand || co2 > kHighestBand) {
+    } else if (co2 < lowestBand || co2 > core::rates::kHighestCo2Band) {
         result = topRate;
     } else {
         const std::optional<int32_t> highest = HighestBand(db, year);

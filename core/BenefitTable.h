@@ -21,8 +21,8 @@ int32_t BandedCo2(int32_t year, int32_t co2, int32_t actual);
 
 // The whole-number percentage of the tax year for a banded CO2 figure and fuel. A figure above the highest
 // band reads the highest; one from 1 below the lowest band takes the lowest rate; any other figure outside
-// 1 to 265, the year's top rate. A year without a record raises 5 with a message naming it; a year
-// without rows raises 94.
+// 1 to kHighestCo2Band, the year's top rate. A year without a record raises 5 with a message naming it; a
+// year without rows raises 94.
 int32_t BenefitTablePercentage(rt::db::Database& db, int32_t year, bool petrol, int32_t co2);
 
 } // namespace core

@@ -3,6 +3,7 @@
 #include "core/BenefitSeeding.h"
 #include "core/ColumnRetype.h"
 #include "core/StandardDAOFunctions.h"
+#include "core/TaxYearRates.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
@@ -104,24 +105,20 @@ void Shift2008Bands(Database& db) {
     AddTaxYearRows(db, {10, 11});
 }
 
+// The benefit tables from 2009/10; their tax-year rows come from the yearly records (AddHeldTaxYears).
 void Fixes2008(Database& db) {
-    AddTaxYearRow(db, 12);
     if (!StandardDAOFunctions::FieldExists(db, QStringLiteral("tblAccessories"),
                                            QStringLiteral("DatePurchased")))
         StandardDAOFunctions::AddField(db, QStringLiteral("tblAccessories"), QStringLiteral("DatePurchased"),
                                        rt::db::dbDate, 8);
-    AddTaxYearRow(db, 13);
     CopyBenefitYear(db, 2009, 0);
     CopyBenefitYear(db, 2010, -5);
     CopyBenefitYear(db, 2011, -5);
-    SeedBenefit2012(db);
-    static constexpr std::pair<int16_t, void (*)(Database&)> kYears[] = {
-        {14, SeedBenefit2013}, {15, SeedBenefit2014To2015}, {16, SeedBenefit2016}, {17, SeedBenefit2017},
-        {18, SeedBenefit2018}, {19, SeedBenefit2019},       {20, SeedBenefit2020}, {21, SeedBenefit2021}};
-    for (const auto& [taxYear, seed] : kYears) {
-        AddTaxYearRow(db, taxYear);
+    static constexpr void (*kSeeds[])(Database&) = {SeedBenefit2012, SeedBenefit2013, SeedBenefit2014To2015,
+                                                    SeedBenefit2016, SeedBenefit2017, SeedBenefit2018,
+                                                    SeedBenefit2019, SeedBenefit2020, SeedBenefit2021};
+    for (const auto seed : kSeeds)
         seed(db);
-    }
     FixBenefit2013(db);
 
     const auto rate = db.TableDefs(QStringLiteral("tblCustomer")).FieldByName(QStringLiteral("EmIncomeTax"));
@@ -154,6 +151,13 @@ void IndexPlanRows(Database& db) {
         db.Execute(QString::fromLatin1(sql));
 }
 
+// A row for every tax year the program holds the rates of, so that the plan window offers exactly those
+// years; rows of later years a newer release added are kept.
+void AddHeldTaxYears(Database& db) {
+    for (int32_t year = core::rates::kFirstYear; year <= core::rates::kLastYear; ++year)
+        AddTaxYearRow(db, static_cast<int16_t>(year - 2000));
+}
+
 struct DatedStep {
     const char* what; // names the step in the failure box
     void (*run)(Database&);
@@ -183,13 +187,14 @@ constexpr DatedStep kSteps[] = {
      }},
     {"adding the 2008/09 lower band", Add2008LowerBand},
     {"moving the 2008/09 bands and adding tax years 2010/11 and 2011/12", Shift2008Bands},
-    {"adding tax years 2012/13 to 2021/22 with their benefit tables", Fixes2008},
+    {"adding the benefit tables of 2009/10 to 2021/22", Fixes2008},
     {"adding the no approved CO2 figure column",
      [](Database& db) { AddYesNoColumn(db, QStringLiteral("caNoApprovedCo2")); }},
     {"adding the no engine size column", [](Database& db) { AddYesNoColumn(db, QStringLiteral("caNoCC")); }},
     {"mending the low CO2 bands from 2010/11", FixLowBands2010},
     {"adding the firm's logo columns", AddLogoColumns},
     {"indexing the plans' rows", IndexPlanRows},
+    {"adding the tax years whose rates Torvane holds", AddHeldTaxYears},
 };
 
 } // namespace

@@ -32,7 +32,8 @@ constexpr TaxYearRecord kYears[] = {
      {1930, 2460, 3620, 2460, 3620}, 0,
      {144.46, 183.19, 270.31, 134.04, 170.53},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     25, 0, {{{0.40f, 0.25f, 4000}, {0.45f, 0.25f, 4000}, {0.63f, 0.36f, 4000}}}, true},
+     25, 0, {{{0.40f, 0.25f, 4000}, {0.45f, 0.25f, 4000}, {0.63f, 0.36f, 4000}}}, true,
+     {2500, 18000, 35, 25, 15, 75}},
     {2002,
      "NI: SSCBA 1992 ss.8-10 (11.8 %, 10 %). Benefit: ICTA 1988 Sch 6 (FA 2000 Sch 11), EIM24650, "
      "EIM24950; cap EIM24440. Fuel: ICTA 1988 s.158 flat charges. VAT fuel scale: VATA 1994 s.57, SI "
@@ -131,7 +132,8 @@ constexpr TaxYearRecord kYears[] = {
      {0, 0, 0, 0, 0}, 18000,
      {0.00, 0.00, 0.00, 0.00, 0.00},
      {570, 850, 850, 910, 965, 1020, 1080, 1135, 1190, 1250, 1305, 1360, 1420, 1475, 1530, 1590, 1645, 1705, 1760, 1815, 1875, 1930, 1985, 1985, 1985},
-     20, 10, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false},
+     20, 10, {{{0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}, {0.40f, 0.25f, 10000}}}, false,
+     {}, 64.0 / 417.0},
     {2011,
      "NI: NIC Act 2011 ss.1-2 (13.8 %, 12 %, 2 %). Benefit: ITEPA 2003 ss.133-142, EIM24650 (top 35 %), "
      "EIM24950, EIM24975. Fuel: ITEPA 2003 s.150, EIM25580. VAT fuel scale: VATA 1994 s.57, SI 2011/898 "
@@ -272,6 +274,14 @@ constexpr bool YearsInOrder() {
     return true;
 }
 static_assert(YearsInOrder());
+// A year goes by business miles exactly when it has their bands.
+constexpr bool BusinessMileBandsWhereUsed() {
+    for (const TaxYearRecord& r : kYears)
+        if (r.byBusinessMiles != (r.businessMileBands.fromMiles > 0))
+            return false;
+    return true;
+}
+static_assert(BusinessMileBandsWhereUsed());
 
 // The standard rate and its changes: 17.5 % from 1 April 1991 (FA 1991 s.13); 15 % from 1 December 2008
 // (Value Added Tax (Change of Rate) Order 2008); 17.5 % again from 1 January 2010; 20 % from 4 January
@@ -432,10 +442,8 @@ int32_t Co2FuelScaleCharge(int32_t year, int32_t co2, int16_t cc) {
 }
 
 double VatFraction(int32_t year) {
-    RatesOf(year);
-    // 2010/11 keeps the fraction of its rate averaged by days (18.13 %) rather than the fractions weighted.
-    if (year == 2010)
-        return 64.0 / 417.0;
+    if (const double averaged = RatesOf(year).averagedVatFraction; averaged > 0)
+        return averaged;
     if (OneVatRateThrough(year))
         return Weighted(YearStart(year), YearStart(year), FractionOf);
     const double days = static_cast<double>(YearStart(year).daysTo(YearEnd(year)) + 1);
@@ -452,6 +460,11 @@ bool OneVatRateThrough(int32_t year) {
         if (p.from > YearStart(year) && p.from <= YearEnd(year))
             return false;
     return true;
+}
+
+bool VatRateByDays(int32_t year) {
+    const bool averaged = HasRates(year) && RatesOf(year).averagedVatFraction > 0;
+    return !averaged && !OneVatRateThrough(year);
 }
 
 QString VatRatesText(int32_t year) {

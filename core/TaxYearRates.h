@@ -40,6 +40,20 @@ enum class OptionalRemunerationRules : int8_t {
 
 constexpr int kCo2ScaleRows = 25; // 120 g/km or less, 125, ..., 240 g/km or more
 
+// The highest CO2 figure the benefit table is read at: a car above it takes the year's top rate, and an
+// entered figure between it and 1,000 g/km is kept as this.
+constexpr int32_t kHighestCo2Band = 265;
+
+// Car benefit by business miles a year (ICTA 1988 Sch 6 Part I as it stood to 2001/02): the percentage
+// below `fewerThanMiles`, from it to below `fromMiles`, and from `fromMiles`; a car four years old or more
+// at the end of the year takes `oldCarShare` percent of it. All 0 in a year that does not go by business
+// miles.
+struct BusinessMileBands {
+    int32_t fewerThanMiles, fromMiles;
+    int16_t belowFewer, between, fromUpper;
+    int16_t oldCarShare;
+};
+
 // Statutory (approved) mileage allowance payments.
 struct MileageRates {
     float upToBarrier;
@@ -91,7 +105,17 @@ struct TaxYearRecord {
     std::array<MileageRates, 3> mileage;
     // A dispensation's mileage rate stands in for the advisory fuel rate (2001/02 only).
     bool mileageDispensation;
+
+    // Given only in the years they apply to.
+    BusinessMileBands businessMileBands{}; // when byBusinessMiles
+    // When not 0, the year's VAT is taken at one rate averaged by its days, whatever part of the year a
+    // figure covers, and this is its VAT fraction r / (1 + r): the VAT fuel scale charge and the VAT of an
+    // own car's mileage (2010/11: 17.5 % to 3 January 2011, then 20 %; 18.13 %, taken as 64/417).
+    double averagedVatFraction = 0;
 };
+
+// A plan without an end date takes the employee's National Insurance of this tax year (2010/11).
+constexpr int32_t kNoEndDateNationalInsuranceYear = 2010;
 
 // Whether the program holds the rules of the tax year.
 bool HasRates(int32_t year);
@@ -135,13 +159,17 @@ double VatFuelScaleVat(int32_t year, bool diesel, int16_t cc, int32_t co2);
 // top row), from 2007/08.
 int32_t Co2FuelScaleCharge(int32_t year, int32_t co2, int16_t cc);
 // The VAT in a VAT-inclusive amount, r / (1 + r), of the tax year; a year in which the rate changed is
-// weighted by the days at each rate, except 2010/11, which takes its rate averaged by days.
+// weighted by the days at each rate, except a year whose VAT is averaged over it, which takes the
+// record's averagedVatFraction.
 double VatFraction(int32_t year);
 // The standard VAT rate over the days from `first` to `last` inclusive, weighted by the days at each rate
 // (first > last raises 6).
 double VatRateOver(const QDate& first, const QDate& last);
 // Whether one standard rate ran through the whole tax year.
 bool OneVatRateThrough(int32_t year);
+// Whether a figure of part of the tax year takes the VAT rate of its own days: false when one rate ran
+// through the year, or the year's record averages its VAT over it.
+bool VatRateByDays(int32_t year);
 
 // The standard VAT rates in force in the tax year, in percent and in order, naming the year: "20 (2021/22)",
 // "17.5 then 15 (2008/09)".

@@ -1,9 +1,12 @@
 #include "model/PlanRules.h"
 
+#include "core/TaxYearRates.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
+
+#include <algorithm>
 
 namespace PlanRules {
 
@@ -23,9 +26,7 @@ int32_t Co2Band(int32_t n) {
         return 75;
     if (n <= 99)
         return 99;
-    if (n <= 264)
-        return n;
-    return 265;
+    return std::min(n, core::rates::kHighestCo2Band);
 }
 
 const QString& CapitalContributionTooHighMessage() {

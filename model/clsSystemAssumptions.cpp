@@ -94,15 +94,6 @@ const QStringList& clsSystemAssumptions::PlanColumns() {
     return columns;
 }
 
-void clsSystemAssumptions::SaveRates(rt::db::Database& db, const Rates& r) {
-    {
-        rt::db::Transaction transaction(db);
-        WriteRates(db, r);
-        transaction.Commit();
-    }
-    TakeRates(r);
-}
-
 void clsSystemAssumptions::WriteRates(rt::db::Database& db, const Rates& r) {
     auto rs = db.OpenRecordset(QStringLiteral("SELECT assID, assPetrolPrice, assDieselPrice, assVAT, "
                                               "assCapitalAllowances, assExpensiveCar, assDepreciation, "

@@ -22,10 +22,8 @@ public:
         float depreciation = 0;
         bool straightLine = false, reducingBalance = false;
     };
-    // Writes the rates into the rates row in one transaction, then takes them: a failed write (a missing
-    // row included) rises and leaves both the row and the object as they were.
-    void SaveRates(rt::db::Database& db, const Rates& rates);
-    // Writes the rates into the rates row; the caller holds the transaction.
+    // Writes the rates into the rates row; the caller holds the transaction (clsTVN::SaveSystemRates, with
+    // the shared file's checks).
     static void WriteRates(rt::db::Database& db, const Rates& rates);
     // Takes the rates into the object.
     void TakeRates(const Rates& rates);

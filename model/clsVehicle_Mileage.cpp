@@ -32,10 +32,10 @@ rt::Currency clsVehicle::GetVatRate() {
         const QDate firstDay(core::rates::kFirstYear, 4, 6);
         return rt::Currency::FromDouble(core::rates::VatRateOver(firstDay, firstDay));
     }
-    // 2010/11 takes its rate averaged over the whole year, whatever the car's dates.
+    // A year whose record averages its VAT takes the rate over the whole year, whatever the car's dates.
     QDate first(year, 4, 6);
     QDate last(year + 1, 4, 5);
-    if (year != 2010 && !core::rates::OneVatRateThrough(year)) {
+    if (core::rates::VatRateByDays(year)) {
         first = std::max(first, CarAvailableFrom());
         last = std::min(last, CarAvailableTo());
     }

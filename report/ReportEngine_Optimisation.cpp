@@ -7,6 +7,7 @@
 #include "report/CashOffers.h"
 #include "report/ReportEngine.h"
 #include "report/SummaryPorts.h"
+#include "report/workbook/CellRef.h"
 
 #include "calc/EngineErrors.h"
 #include "model/clsCusAssumptions.h"
@@ -54,27 +55,21 @@ enum class Step {
     NetAnnual, // the net cost and net benefit for the period, their labels, a year
 };
 
+// Where a block lies is said in the template: its frame <prefix>Block, its cost table <prefix>Table and its
+// rows by name; its formulas read the summary's cost table by the names of its cells.
 struct OfferBlock {
     Option option;
     QString letter;
-    QString prefix; // of the block's named rows
-    wb::CellRange block;
-    wb::CellRange table;
-    int employeeRow, employerRow, totalRow;
+    QString prefix; // of the block's names
     QString title;
     QStringList texts;                  // Text1 to Text7
     QString employerRate, employeeRate; // the rate texts, in a block that has them
     QString netCost;
     QString netBenefit;
-    // Formulas of the cost table, each followed by what the offer changes.
-    QString employeeCo, employerCo, employeeOwn, employerOwn;
+    QString lead; // of the cost table's formulas: "=+" or "="
     offers::Cash offers::SharedOffers::*cash;
     std::vector<Step> steps;
 };
-
-wb::CellRange Range(int firstRow, int firstCol, int lastRow, int lastCol) {
-    return wb::CellRange{{firstRow, firstCol}, {lastRow, lastCol}};
-}
 
 // Filled in with what a pound of the extra cash costs the employer and is worth to the employee.
 const QString kEmployerCost =
@@ -87,11 +82,6 @@ const OfferBlock kOptionB{
     Option::B,
     QStringLiteral("B"),
     QStringLiteral("SmOptB"),
-    Range(47, 2, 73, 8),
-    Range(59, 3, 65, 7),
-    63,
-    64,
-    65,
     QStringLiteral("Move to Own Car with No Additional Cost to the Employee (Employee parity)"),
     {QStringLiteral("This can be achieved by paying the employee just sufficient gross cash alternative to "
                     "ensure that the "),
@@ -104,10 +94,7 @@ const OfferBlock kOptionB{
     {}, // no rate texts
     QStringLiteral("The net  cost to the employer of this payment is"),
     QStringLiteral("The net benefit to the employee of this payment is"),
-    QStringLiteral("=+E31"),
-    QStringLiteral("=+E32"),
-    QStringLiteral("=+F31-"),
-    QStringLiteral("=+F32+"),
+    QStringLiteral("=+"),
     &offers::SharedOffers::employeeParity,
     {Step::Frame, Step::TableBox, Step::Title, Step::Texts, Step::PoundSigns, Step::Period,
      Step::SummaryTitles, Step::EmployeeRow, Step::EmployerRow, Step::Total, Step::GrossAnnual, Step::NewCash,
@@ -117,11 +104,6 @@ const OfferBlock kOptionC{
     Option::C,
     QStringLiteral("C"),
     QStringLiteral("SmOptC"),
-    Range(81, 2, 109, 8),
-    Range(95, 3, 101, 7),
-    99,
-    100,
-    101,
     QStringLiteral("Move to Own Car with no additional cost to the Employer (Employer parity)"),
     {QStringLiteral("This can be achieved by paying the employee just sufficient gross cash alternative to "
                     "ensure that the"),
@@ -134,11 +116,7 @@ const OfferBlock kOptionC{
     {}, // no rate texts
     QStringLiteral("The cost to the employer of this payment is"),
     QStringLiteral("The net benefit to the employee of this benefit is"),
-    // The company car's costs of this block's own run, which may differ from option B's.
-    QStringLiteral("=+E31"),
-    QStringLiteral("=+E32"),
-    QStringLiteral("=+F31-"),
-    QStringLiteral("=+F32+"),
+    QStringLiteral("=+"), // the company car's costs of this block's own run, which may differ from B's
     &offers::SharedOffers::employerParity,
     {Step::Frame, Step::TableBox, Step::Title, Step::Texts, Step::SummaryTitles, Step::PoundSigns,
      Step::Period, Step::EmployeeRow, Step::EmployerRow, Step::Total, Step::GrossAnnual, Step::NewCash,
@@ -148,11 +126,6 @@ const OfferBlock kOptionD{
     Option::D,
     QStringLiteral("D"),
     QStringLiteral("SmOpt"),
-    Range(112, 2, 141, 8),
-    Range(127, 3, 133, 7),
-    131,
-    132,
-    133,
     QStringLiteral("Move to Own Car and share the savings equally between Employer & Employee"),
     {QStringLiteral(
          "The results shown above indicate that there is an overall saving to be achieved by choosing "),
@@ -167,10 +140,7 @@ const OfferBlock kOptionD{
     kEmployeeWorth,
     QStringLiteral("The net cost to the employer of this payment is"),
     QStringLiteral("The net benefit to the employee of this payment is"),
-    QStringLiteral("=E31"),
-    QStringLiteral("=E32"),
-    QStringLiteral("=F31-"),
-    QStringLiteral("=F32+"),
+    QStringLiteral("="),
     &offers::SharedOffers::equalShares,
     {Step::Frame, Step::TableBox, Step::Title, Step::Texts, Step::PoundSigns, Step::Period, Step::RateTexts,
      Step::Shared, Step::SummaryTitles, Step::RowHeads, Step::OwnCars, Step::Savings, Step::Total,
@@ -251,16 +221,17 @@ public:
     }
     void Frame() {
         for (Edge edge : {Edge::Left, Edge::Top, Edge::Bottom, Edge::Right})
-            step_([&] { SetEdge(sheet_(), b_.block, edge, wb::BorderLine::Thin); });
+            step_([&] { SetEdge(sheet_(), Named(QStringLiteral("Block")), edge, wb::BorderLine::Thin); });
     }
     void TableBox() {
-        step_([&] { Interior(sheet_(), b_.table, 0xFFFFFF); });
+        step_([&] { Interior(sheet_(), Named(QStringLiteral("Table")), 0xFFFFFF); });
         for (Edge edge : {Edge::Left, Edge::Top, Edge::Bottom, Edge::Right})
-            step_([&] { SetEdge(sheet_(), b_.table, edge, wb::BorderLine::Medium); });
+            step_([&] { SetEdge(sheet_(), Named(QStringLiteral("Table")), edge, wb::BorderLine::Medium); });
     }
     void TotalLine() {
         step_([&] {
-            SetEdge(sheet_(), Range(b_.totalRow, 5, b_.totalRow, 7), Edge::Top, wb::BorderLine::Thin);
+            const int total = Row(QStringLiteral("Total"));
+            SetEdge(sheet_(), wb::CellRange{{total, 5}, {total, 7}}, Edge::Top, wb::BorderLine::Thin);
         });
     }
     void Title() {
@@ -316,31 +287,48 @@ public:
     }
     // A company car taxed on the cash given up for it costs more as the cash grows.
     void CompanyCar(bool employee) {
-        const offers::Totals& before = in_.offers.atInUse;
-        const offers::Totals& after = cash_.totals;
-        Text(Values(employee), 5,
-             employee ? Plus(b_.employeeCo, after.employeeCC - before.employeeCC)
-                      : Plus(b_.employerCo, after.employerCC - before.employerCC));
+        step_([&] {
+            const offers::Totals& before = in_.offers.atInUse;
+            const offers::Totals& after = cash_.totals;
+            const QString summary =
+                employee ? QStringLiteral("SmEmployeeCC") : QStringLiteral("SmEmployerCC");
+            const double change =
+                employee ? after.employeeCC - before.employeeCC : after.employerCC - before.employerCC;
+            sheet_().Enter(Row(Values(employee)), 5, Plus(b_.lead + SummaryCell(summary), change));
+        });
     }
     // The own car's costs less what the offer is worth to the employee, plus what it costs the employer.
     void OwnCar(bool employee) {
         step_([&] {
-            const QString formula = employee ? WithAmount(b_.employeeOwn, EmployeeWorth(cash_))
-                                             : WithAmount(b_.employerOwn, EmployerCost(cash_));
+            const QString formula =
+                employee ? WithAmount(b_.lead + SummaryCell(QStringLiteral("SmEmployeeCO")) + u'-',
+                                      EmployeeWorth(cash_))
+                         : WithAmount(b_.lead + SummaryCell(QStringLiteral("SmEmployerCO")) + u'+',
+                                      EmployerCost(cash_));
             sheet_().Enter(Row(Values(employee)), 6, formula);
         });
     }
     void Saving(bool employee) {
-        const int row = employee ? b_.employeeRow : b_.employerRow;
-        Text(Values(employee), 7, QStringLiteral("=E%1-F%1").arg(row));
+        step_([&] {
+            const int row = Row(Values(employee));
+            sheet_().Enter(row, 7, u'=' + wb::A1(row, 5) + u'-' + wb::A1(row, 6));
+        });
     }
     void Total() {
-        const QString e = QString::number(b_.employeeRow), r = QString::number(b_.employerRow);
         const QString total = QStringLiteral("Total");
         Text(total, 3, total);
-        Text(total, 5, QStringLiteral("=+E") + e + QStringLiteral("+E") + r);
-        Text(total, 6, QStringLiteral("=+F") + e + QStringLiteral("+F") + r);
-        Text(total, 7, QStringLiteral("=+E%1-F%1").arg(b_.totalRow));
+        step_([&] {
+            const int e = Row(Values(true)), r = Row(Values(false));
+            sheet_().Enter(Row(total), 5, QStringLiteral("=+") + wb::A1(e, 5) + u'+' + wb::A1(r, 5));
+        });
+        step_([&] {
+            const int e = Row(Values(true)), r = Row(Values(false));
+            sheet_().Enter(Row(total), 6, QStringLiteral("=+") + wb::A1(e, 6) + u'+' + wb::A1(r, 6));
+        });
+        step_([&] {
+            const int t = Row(total);
+            sheet_().Enter(t, 7, QStringLiteral("=+") + wb::A1(t, 5) + u'-' + wb::A1(t, 6));
+        });
         TotalLine();
     }
     // The extra cash, for the period and a year.
@@ -490,6 +478,12 @@ private:
         return employee ? QStringLiteral("EmployeeValues") : QStringLiteral("EmployerValues");
     }
     int Row(const QString& suffix) { return sheet_().Row(b_.prefix + suffix); }
+    wb::CellRange Named(const QString& suffix) { return sheet_().Range(b_.prefix + suffix); }
+    // A cell of the summary's cost table, by its name: "E31".
+    QString SummaryCell(const QString& name) {
+        const wb::CellRef at = sheet_().Range(name).first;
+        return wb::A1(at.row, at.col);
+    }
 
     const OfferBlock& b_;
     const Inputs& in_;

@@ -19,7 +19,7 @@ rt::db::FieldDef Column(const QString& name, int type) {
 } // namespace
 
 bool clsADOX::FindTableVersionWithinDatabase() {
-    // Exact name, as the version table has always been spelt.
+    // The exact name the databases spell the version table with.
     const bool found = modMain::Connection().TableNames().contains(kVersionTable, Qt::CaseSensitive);
     if (!found) {
         CreateVersionTable();

@@ -105,7 +105,7 @@ void FindMatchingUpdateFile(const QString& folder) {
     modMain::SharedState& state = modMain::State();
     const QStringList files = fs::FilesOf(folder);
     // The recorded path keeps the separator between folder and name although the folder ends with one;
-    // callers have always received it in that form.
+    // callers rely on that form.
     const auto pathOf = [&folder](const QString& name) { return folder + QLatin1Char('/') + name; };
     bool cleanUp = false;
     for (const QString& name : files) {

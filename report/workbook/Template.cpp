@@ -344,10 +344,30 @@ private:
         }
     }
 
+    // A named cell right of the sheet's line column holds a figure: its row says what the figure is in a
+    // text the template gives left of it, so that a row moved without its name, or a name left behind on
+    // an emptied row, is refused. Named cells in or left of the line column are lines a builder writes.
+    void CheckLabels(const Worksheet& ws, const QJsonValue& lineColumn) const {
+        const QString where = ws.Name() + QStringLiteral(" lineColumn");
+        const int lines = lineColumn.isUndefined() ? 2 : Span(lineColumn.toString(), true, where).first;
+        for (const QString& name : ws.Names()) {
+            const CellRef at = ws.Range(name).first;
+            if (at.col <= lines)
+                continue;
+            bool labelled = false;
+            for (int col = 1; col < at.col && !labelled; ++col)
+                labelled = ws.Value(at.row, col).IsText() && ws.Formula(at.row, col).isEmpty() &&
+                           !ws.Text(at.row, col).trimmed().isEmpty();
+            if (!labelled)
+                Fail(QStringLiteral("the named cell %1 at %2!%3 has no label on its row")
+                         .arg(name, ws.Name(), A1(at.row, at.col)));
+        }
+    }
+
     void AddSheet(Workbook& book, const QJsonObject& o, const QDir& folder) {
         Keys(o,
              {"name", "hidden", "styles", "columns", "rows", "page", "cells", "names", "totals", "comments",
-              "pictures"},
+              "pictures", "lineColumn"},
              QStringLiteral("the sheet"));
         const QString name = o.value(QStringLiteral("name")).toString();
         if (name.isEmpty())
@@ -396,6 +416,7 @@ private:
             ws.DefineName(it.key(),
                           RangeOf(it.value().toString(), name + QStringLiteral(" name ") + it.key()));
         AddTotals(ws, o.value(QStringLiteral("totals")).toObject());
+        CheckLabels(ws, o.value(QStringLiteral("lineColumn")));
 
         for (const QJsonValue& c : o.value(QStringLiteral("comments")).toArray()) {
             const QJsonObject co = c.toObject();

@@ -67,14 +67,50 @@ TEST_F(EndToEndTest, SavedAndReloadedPlanGivesThePublishedYearFiguresAndItsTotal
         EXPECT_NEAR(class1A, row.class1A, 0.005) << row.year;
     }
 
+    // The four whole-period totals, each worked year by year from the plan's entries and the law:
+    //
+    // Fuel: 10,000 business and 5,000 private miles at 35 mpg and 1.10 a litre, a gallon being 4.54609
+    // litres (Weights and Measures Act 1985 Sch 1): 10,000 / 35 x 4.54609 x 1.10 = 1,428.771 and 714.386
+    // a year. VAT: 17.5 % to 30/11/2008, 15 % to 31/12/2009, 17.5 % to 03/01/2011, then 20 % (VATA 1994
+    // s.2; the Value Added Tax (Change of Rate) Order 2008; Finance (No. 2) Act 2010 s.3), a year's rate
+    // weighed by its days and kept to four places of a fraction: 2008/09 (239 x 17.5 + 126 x 15) / 365 =
+    // 16.64 %, 2009/10 (270 x 15 + 95 x 17.5) / 365 = 15.65 %, 2010/11 (273 x 17.5 + 92 x 20) / 365 =
+    // 18.13 %. Road tax of a 151-165 g/km car (VERA 1994 Sch 1 Part 1A): 145, 150 and 155.
+    //
     // With the car the employee pays only the tax on the two benefits (the National Insurance on a car
     // and its fuel is the employer's Class 1A alone, SSCBA 1992 s.10): 1600 + 1352 + 1600 + 1352 + 1680 +
-    // 1512 = 9096. With cash the employee bears the own car's running costs, fuel, finance and depreciation
-    // and the tax on the cash, less the cash and the mileage allowance. The employer's totals are in the
-    // order the summary sheet reads them; the sheets' rows add up to each (the report tests read them back).
-    // The employer does not pay the own car's private fuel, so the cash option's relief carries no VAT fuel
-    // scale charge. The company car's scale charges of 2008/09 and 2009/10 are weighed by the days at each
-    // VAT rate (17.5 % to 30/11/2008, 15 % from 01/12/2008 to 31/12/2009, 17.5 % after): 157.52 and 136.60.
+    // 1512 = 9096.
+    //
+    // With cash the employee bears, each year: fuel 1,428.77 + 714.39, less the 40p mileage allowance
+    // 4,000 (within the statutory 40p for the first 10,000 miles, ITEPA 2003 s.230: no tax or NI on it);
+    // less the cash 5,000, with 40 % tax on it 2,000 and the 1 % National Insurance above the upper
+    // earnings limit 50 (SSCBA 1992 s.8(1)(b); NIC Act 2002 s.2); insurance 600, road tax, servicing 450,
+    // breakdown 120; finance at 6 % of the 18,000 cost 1,080 and straight-line depreciation at 25 % of it
+    // 4,500: 2,088.16 + 2,093.16 + 2,098.16 (road tax 145, 150, 155) = 6,279.48.
+    //
+    // With the car the employer bears, each year, net of the VAT a registered employer reclaims (VATA 1994
+    // ss.24-26): insurance 600 (exempt), road tax, servicing 450 / 1.1664 = 385.80, breakdown 120 / 1.1664
+    // = 102.88, business fuel 1,428.771 / 1.1664 = 1,224.94, private fuel 714.386 / 1.1664 = 612.47 and
+    // the VAT fuel scale charge on that fuel, weighed by the days at each VAT rate (VATA 1994 ss.56-57; 1,105
+    // x 0.1425494 = 157.52 in 2008/09, 1,010 x 0.1352502 = 136.60, 1,190 x 64/417 = 182.64); finance 1,080;
+    // Class 1A 944.64, 944.64, 1,021.44 (above); corporation tax relief at the plan's 28 % on all of these:
+    // 2008/09 5,253.25 x 28 % = 1,470.91, 2009/10 (servicing 389.11, breakdown 103.76, fuel 1,235.43 and
+    // 617.71 at 15.65 %) 5,257.25 x 28 % = 1,472.03, 2010/11 (380.94, 101.58, 1,209.49, 604.75 at 18.13 %)
+    // 5,335.84 x 28 % = 1,494.04. Depreciation 4,500 is no deduction; capital allowances are: a car bought
+    // on 06/04/2008 for more than 12,000 has a pool of its own with an allowance of at most 3,000 (CAA 2001
+    // s.74 as it stood for cars bought before April 2009), so 3,000 in 2008/09 and in 2009/10, worth 28 %
+    // = 840 each, and at the end of the period a balancing allowance of the 12,000 left less the car's
+    // value then, 18,000 - 3 x 4,500 = 4,500: 7,500 x 28 % = 2,100. Years: 5,253.25 + 4,500 - 840 -
+    // 1,470.91 = 7,442.34; 5,257.25 + 4,500 - 840 - 1,472.03 = 7,445.22; 5,335.84 + 4,500 - 2,100 -
+    // 1,494.04 = 6,241.80; in all 21,129.36.
+    //
+    // With cash the employer pays the cash 5,000 and its secondary Class 1 at 12.8 % (SSCBA 1992 s.9) 640,
+    // and the mileage allowance 4,000 less the VAT it reclaims on the fuel in it, taken at the advisory
+    // fuel rate of a 1,401-2,000 cc petrol car, 14p (the Value Added Tax (Input Tax) (Reimbursement by
+    // Employers of Employees' Business Use of Road Vehicles) Regulations 2005): 1,400 x 0.1664 / 1.1664 =
+    // 199.73, 1,400 x 0.1565 / 1.1565 = 189.45, 1,400 x 0.1813 / 1.1813 = 214.86; the employer pays no
+    // private fuel for the own car, so no VAT fuel scale charge. Less 28 % relief: 9,440.27 - 2,643.28 =
+    // 6,796.99; 9,450.55 - 2,646.15 = 6,804.40; 9,425.14 - 2,639.04 = 6,786.10; in all 20,387.49.
     EXPECT_DOUBLE_EQ(Engine().EmployeeTotalCC(), 9096.00);
     EXPECT_DOUBLE_EQ(Engine().EmployeeTotalCO(), 6279.48);
     EXPECT_DOUBLE_EQ(Engine().EmployerTotalCC(), 21129.36);

@@ -154,8 +154,10 @@ TEST_F(FuelFiguresTest, NoCo2FigureWhilePaid) {
 // 2010 (VAT Notice 700/64; the Value Added Tax (Change of Rate) Order 2008). Within one tax year the VAT in
 // the scale charge follows the days at each rate: 2008/09 has 239 days at 17.5 % (6 April to 30 November)
 // and 126 at 15 %; 2009/10 has 270 at 15 % (6 April to 31 December) and 95 at 17.5 %. Scale charges at
-// 160 g/km: 925 (2007/08), 1,105 (2008/09), 1,010 (2009/10), 1,190 (2010/11).
-TEST_F(FuelFiguresTest, VatFuelScaleWeighsTheDaysAtEachVatRate) {
+// 160 g/km: 925 (2007/08), 1,105 (2008/09), 1,010 (2009/10), 1,190 (2010/11). Each is the table HMRC
+// published for 1 May taken for the whole tax year, which the README lists as an approximation: a VAT
+// period beginning before 1 May takes the table before.
+TEST_F(FuelFiguresTest, ApproximateWholeYearVatFuelScaleWeighsTheDaysAtEachVatRate) {
     const struct {
         int year;
         double vat;
@@ -163,7 +165,7 @@ TEST_F(FuelFiguresTest, VatFuelScaleWeighsTheDaysAtEachVatRate) {
         {2007, 137.77}, // 925 x 7/47 = 137.766
         {2008, 157.52}, // 1,105 x (239 x 7/47 + 126 x 3/23) / 365 = 1,105 x 0.1425494 = 157.517
         {2009, 136.60}, // 1,010 x (270 x 3/23 + 95 x 7/47) / 365 = 1,010 x 0.1352502 = 136.603
-        {2010, 182.64}, // 1,190 x 64/417 = 182.638, as before
+        {2010, 182.64}, // 1,190 x 64/417 = 182.638: the rate averaged over the year
     };
     for (const auto& row : rows) {
         CarInYear(row.year, "Petrol", 1600, 160);
@@ -176,7 +178,7 @@ TEST_F(FuelFiguresTest, VatFuelScaleWeighsTheDaysAtEachVatRate) {
 // and the last year held, 2021/22, gives the sum, 24,600, and the VAT amount (150 g/km 1,170 / 6 = 195.00;
 // without a CO2 figure, 1,600 cc, the 175 g/km row: 1,460 / 6 = 243.33). A half pound of charge rounds to
 // the even pound.
-TEST_F(FuelFiguresTest, PastThePeriodUsesTheLastColumnAndRoundsHalvesToEven) {
+TEST_F(FuelFiguresTest, PastThePeriodChargesByTheLastYearHeldAndRoundsHalvesToEven) {
     struct Row {
         int32_t businessMiles; // sets the 2001/02 percentage of a car four years old
         int co2;

@@ -1,5 +1,6 @@
 #include "core/DatabaseFixes.h"
 
+#include "core/TaxYearRates.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
@@ -59,10 +60,20 @@ const char* kTaxYears =
     "SELECT printf('%d %s %s %d', TaxYearID, TaxFromYear, TaxToYear, TaxYear) FROM tblTaxYears "
     "ORDER BY TaxYearID, rowid";
 
-TEST_F(DatedFixesTest, FreshDatabaseGainsTaxYearsTo2021AndASecondRunChangesNothing) {
+// The plan window offers the years of tblTaxYears and the figures read each year's benefit table: a fresh
+// file holds both for every tax year with a record, so a year added to core/TaxYearRates is offered and
+// worked out, and a record added without its benefit table fails here.
+TEST_F(DatedFixesTest, FreshDatabaseHoldsEveryTaxYearWithARecordAndASecondRunChangesNothing) {
+    using core::rates::kFirstYear;
+    using core::rates::kLastYear;
     ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
-    EXPECT_EQ(Query(kTaxYears), TaxYearRows(1, 21));
-    EXPECT_EQ(core::MaxTaxYearID(Db()), 21);
+    EXPECT_EQ(Query(kTaxYears), TaxYearRows(kFirstYear - 2000, kLastYear - 2000));
+    EXPECT_EQ(core::MaxTaxYearID(Db()), kLastYear - 2000);
+    QStringList benefitYears;
+    for (int32_t year = kFirstYear; year <= kLastYear; ++year)
+        if (!core::rates::RatesOf(year).byBusinessMiles)
+            benefitYears << QString::number(year);
+    EXPECT_EQ(Query("SELECT DISTINCT YearStart FROM tblPostBenefit ORDER BY YearStart"), benefitYears);
     EXPECT_EQ(One("SELECT Spare2 FROM tblSystem"), "DatePointUpdate");
     const QStringList first = Content(Db());
 
@@ -243,10 +254,10 @@ TEST_F(DatedFixesTest, FailedRenumberingLeavesCodesAndMarkerAsTheyWere) {
     EXPECT_EQ(One("SELECT Spare2 FROM tblSystem"), "DatePointUpdate");
 }
 
-// A failure deep inside the 2008 step (after tax years 12 to 19 and the benefit years up to 2018 were
-// written) leaves the file exactly as a failure at the step's very first write does.
+// A failure deep inside the 2008 step (after the benefit years 2009 to 2018 were written) leaves the file
+// exactly as a failure at the step's very first write does; the tax years held are added after it.
 TEST_F(DatedFixesTest, InterruptedStepLeavesTheDatabaseAsBeforeIt) {
-    Db().Execute("CREATE TRIGGER testFail BEFORE INSERT ON tblTaxYears WHEN NEW.TaxYearID = 12 "
+    Db().Execute("CREATE TRIGGER testFail BEFORE INSERT ON tblPostBenefit WHEN NEW.YearStart = 2009 "
                  "BEGIN SELECT RAISE(ABORT, 'injected'); END");
     EXPECT_FALSE(Run());
     const QStringList beforeStep = Content(Db());
@@ -259,13 +270,12 @@ TEST_F(DatedFixesTest, InterruptedStepLeavesTheDatabaseAsBeforeIt) {
     EXPECT_EQ(Content(Db()), beforeStep);
     ASSERT_EQ(boxes.Calls.size(), 2u);
     EXPECT_TRUE(boxes.Calls[1].prompt.contains("injected")) << boxes.Calls[1].prompt.toStdString();
-    EXPECT_TRUE(
-        boxes.Calls[1].prompt.endsWith(" - adding tax years 2012/13 to 2021/22 with their benefit tables"))
+    EXPECT_TRUE(boxes.Calls[1].prompt.endsWith(" - adding the benefit tables of 2009/10 to 2021/22"))
         << boxes.Calls[1].prompt.toStdString();
 
     Db().Execute("DROP TRIGGER testFail");
     ASSERT_TRUE(Run()) << Prompts().join('\n').toStdString();
-    EXPECT_EQ(core::MaxTaxYearID(Db()), 21);
+    EXPECT_EQ(core::MaxTaxYearID(Db()), core::rates::kLastYear - 2000);
 }
 
 TEST(ShowFixesFailure, UnopenedDatabaseEndsWithAnEmptyStepText) {

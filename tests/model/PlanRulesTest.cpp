@@ -1,5 +1,5 @@
 // Rules on what a plan may hold and how its prices add up. Expected values are worked by hand from
-// the rules as the program has always applied them: CO2 emissions below 100 g/km fall into the 50, 75
+// the rules as the program applies them: CO2 emissions below 100 g/km fall into the 50, 75
 // and 99 bands, 265 and above count as 265, and an entry over 1000 is taken as no figure; a capital
 // contribution counts up to 5,000; a period of review spans at most eight tax years (6 April to
 // 5 April).

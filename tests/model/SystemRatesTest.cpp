@@ -1,9 +1,9 @@
-// Saving the system-wide rates: the row and the object take them together, or neither does.
+// Saving the system-wide rates as the System Assumptions window does, through the plan's save checks: the
+// row and the object take them together, or neither does.
 
 #include "PlanFixture.h"
 
 #include "model/clsSystemAssumptions.h"
-#include "runtime/error/RuntimeError.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST_F(PlanFixture, SystemRatesReachTheRowAndTheObject) {
     clsTVN& plan = NewPlanner();
     auto db = Db();
     for (const Rates& r : rows) {
-        plan.Assumptions().SaveRates(*db, r);
+        ASSERT_TRUE(plan.SaveSystemRates(r));
         const QVariantMap row = RowOf(*db, "SELECT * FROM tblAssumptions WHERE assID = 1");
         const QString what = QStringLiteral("petrol %1").arg(r.petrol);
         // Each value is exact in binary, so the stored single reads back unchanged.
@@ -44,16 +44,20 @@ TEST_F(PlanFixture, SystemRatesReachTheRowAndTheObject) {
         EXPECT_EQ(a.UAStraightLine(), r.straightLine);
         EXPECT_EQ(a.UAReducingBalance(), r.reducingBalance);
     }
+    EXPECT_TRUE(boxes.Calls.empty());
 }
 
-// Without its row the save raises and the object keeps the rates it had.
+// Without its row the save fails with a message and the object keeps the rates it had.
 TEST_F(PlanFixture, SystemRatesWithoutTheirRowChangeNothing) {
     clsTVN& plan = NewPlanner();
     auto db = Db();
     const float petrol = plan.Assumptions().Petrol();
     const double limit = plan.Assumptions().ExpensiveCarLimit();
     db->Execute("DELETE FROM tblAssumptions");
-    EXPECT_THROW(plan.Assumptions().SaveRates(*db, {9, 9, 9, 9, 9, 9, true, true}), rt::RuntimeError);
+    boxes.Calls.clear();
+    EXPECT_FALSE(plan.SaveSystemRates({9, 9, 9, 9, 9, 9, true, true}));
+    EXPECT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(RowOf(*db, "SELECT COUNT(*) AS n FROM tblAssumptions").value("n").toInt(), 0);
     EXPECT_EQ(plan.Assumptions().Petrol(), petrol);
     EXPECT_EQ(plan.Assumptions().ExpensiveCarLimit(), limit);
 }

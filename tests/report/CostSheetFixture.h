@@ -81,6 +81,20 @@ inline int LabelledRow(const wb::Worksheet& ws, const char* label) {
     return 0;
 }
 
+// Each name stands on the row of its label: a row moved without its name, or a name moved alone, fails.
+struct NamedLabel {
+    const char* name;
+    const char* label;
+};
+inline void ExpectNamesOnTheirLabels(const wb::Worksheet& ws, std::initializer_list<NamedLabel> rows) {
+    for (const NamedLabel& r : rows)
+        EXPECT_EQ(ws.Row(QLatin1String(r.name)), LabelledRow(ws, r.label)) << r.name << ": " << r.label;
+}
+// "D10" of the row labelled `label`.
+inline QString LabelledCell(const wb::Worksheet& ws, const char* label, int col, int rowOffset = 0) {
+    return wb::A1(LabelledRow(ws, label) + rowOffset, col);
+}
+
 // Every year column written: each total equals what its label says it adds; returns how many totals
 // were checked, so a caller can tell that some were.
 inline int ExpectTotalsAddTheirRows(const wb::Worksheet& ws, std::initializer_list<LabelledTotal> totals) {

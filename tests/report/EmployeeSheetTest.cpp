@@ -3,7 +3,9 @@
 // and LibreOffice's recalculation get them.
 
 #include "report/ReportCopies.h"
+#include "report/workbook/Template.h"
 #include "runtime/app/Clock.h"
+#include "runtime/error/RuntimeError.h"
 #include "tests/report/CostSheetFixture.h"
 #include "tests/report/XlsxProbe.h"
 
@@ -80,9 +82,60 @@ TEST_F(EmployeeSheet, AOneYearPeriodWritesColumnsDAndQOnlyAndTheHeaderLine) {
     EXPECT_EQ(At(QStringLiteral("Orv1"), CC, 1), wb::CellValue::Str(QStringLiteral("X")));
     EXPECT_EQ(At(QStringLiteral("Orv12"), OC, 1), wb::CellValue::Str(QStringLiteral("X")));
     EXPECT_EQ(At(QStringLiteral("FuelMilesLabel"), OC, 1), wb::CellValue::Str(QStringLiteral("Miles")));
-    EXPECT_EQ(ws.Formula(ws.Row(QStringLiteral("EeeAllTotals")), 17), QStringLiteral("=SUM(Q10:Q43)"));
-    EXPECT_EQ(ws.Formula(ws.Row(QStringLiteral("FuelActualCosts")), 4), QStringLiteral("=-D14"));
-    EXPECT_EQ(ws.Formula(ws.Row(QStringLiteral("FsAllTotals")), 4), QStringLiteral("=SUM(D49:D53)"));
+    ExpectNamesOnTheirLabels(
+        ws, {{"Taxyear", "Tax year"},
+             {"Numberofdays", "Days the car is available"},
+             {"BusinessActualCost", "Fuel for business miles"},
+             {"BusinessActualReim", "Less business fuel repaid at cost"},
+             {"BusinessMileageRate", "Less business mileage allowance"},
+             {"PrivateFuelCost", "Fuel for private miles"},
+             {"PrivateFuelReim", "Less private fuel paid by the employer"},
+             {"Carbenefit", "Tax on the car benefit"},
+             {"Orv9_", "Tax on the car benefit"},
+             {"FuelBenefit", "Tax on the fuel benefit"},
+             {"Orv10_", "Tax on the fuel benefit"},
+             {"CapitalCosts", "Contribution to the capital cost"},
+             {"Orv11_", "Contribution to the capital cost"},
+             {"Annualcosts", "Annual contribution for private use"},
+             {"Orv12_", "Annual contribution for private use"},
+             {"GrossAnnual", "Less cash allowance received"},
+             {"Orv1_", "Less cash allowance received"},
+             {"UnusedPaidAsSalary", "Less unused allowance paid as salary"},
+             {"EmployeePAYE", "Income tax (PAYE)"},
+             {"EmployeeNI", "Employee's National Insurance"},
+             {"Taxyear3", "Own car"},
+             {"Insurance1", "Insurance"},
+             {"Orv2_", "Insurance"},
+             {"Roadtax", "Road tax"},
+             {"Orv3_", "Road tax"},
+             {"Maintenance", "Servicing and repairs"},
+             {"Orv4_", "Servicing and repairs"},
+             {"Breakdown", "Breakdown cover"},
+             {"Orv5_", "Breakdown cover"},
+             {"EeeFinance", "Cost of finance"},
+             {"Orv6_", "Cost of finance"},
+             {"PCPCharges", "Personal contract purchase payments"},
+             {"PCPExcessCharges", "Contract purchase excess mileage"},
+             {"Depreciation", "Depreciation"},
+             {"Orv7_", "Depreciation"},
+             {"EeeAllTotals", "Net cost to the employee"},
+             {"Taxyear4", "Private fuel paid by the employer"},
+             {"FuelActualCosts", "Private fuel provided"},
+             {"FuelX", "Less tax on the fuel benefit"},
+             {"FuelNI", "Less National Insurance on the fuel provided"},
+             {"FuelPAYE", "Less tax on the fuel provided"},
+             {"FsAllTotals", "Net value of the private fuel"},
+             {"FuelMilesLabel", "Private mileage the tax and National Insurance on fuel would buy"},
+             {"FuelNumMiles", "Private miles at the car's fuel consumption"}});
+    // Each total adds the rows from its first labelled one down to the row above it.
+    EXPECT_EQ(ws.Formula(ws.Row(QStringLiteral("EeeAllTotals")), 17),
+              "=SUM(" + LabelledCell(ws, "Fuel for business miles", 17) + u':' +
+                  LabelledCell(ws, "Net cost to the employee", 17, -1) + u')');
+    EXPECT_EQ(ws.Formula(ws.Row(QStringLiteral("FuelActualCosts")), 4),
+              "=-" + LabelledCell(ws, "Less private fuel paid by the employer", 4));
+    EXPECT_EQ(ws.Formula(ws.Row(QStringLiteral("FsAllTotals")), 4),
+              "=SUM(" + LabelledCell(ws, "Private fuel provided", 4) + u':' +
+                  LabelledCell(ws, "Net value of the private fuel", 4, -1) + u')');
 
     const int header = ws.Row(QStringLiteral("Prepared"));
     EXPECT_EQ(ws.Text(header, 2), QStringLiteral("Prepared by Orv Advisers      05-Apr-2008"));
@@ -273,8 +326,23 @@ TEST_F(EmployeeSheet, ANegativeDeductionIsANumberThatTheTotalsAdd) {
     EXPECT_EQ(recalc.exitCode, 0) << recalc.output.toStdString();
 }
 
-// The staged template with every cell, style block and name of one row moved to another (empty) row.
-void MoveTemplateRow(const QString& path, int from, int to) {
+// The staged Employee sheet template, and its bytes put back.
+QString StagedEmployeeSheet(const QString& appFolder) {
+    return appFolder + QStringLiteral("/Templates/TVN/Employee.json");
+}
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+void PutBack(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// The staged template with every cell, style block and (unless left behind) name of one row moved to
+// another (empty) row.
+void MoveTemplateRow(const QString& path, int from, int to, bool names = true) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject sheet = QJsonDocument::fromJson(file.readAll()).object();
@@ -302,10 +370,10 @@ void MoveTemplateRow(const QString& path, int from, int to) {
         }
     }
     sheet[QStringLiteral("cells")] = cells;
-    QJsonObject names = sheet.value(QStringLiteral("names")).toObject();
-    for (auto it = names.begin(); it != names.end(); ++it)
+    QJsonObject named = sheet.value(QStringLiteral("names")).toObject();
+    for (auto it = named.begin(); it != named.end() && names; ++it)
         it.value() = moved(it.value().toString());
-    sheet[QStringLiteral("names")] = names;
+    sheet[QStringLiteral("names")] = named;
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QJsonDocument(sheet).toJson());
 }
@@ -314,25 +382,25 @@ void MoveTemplateRow(const QString& path, int from, int to) {
 // provided" moved down a row stays in "Net value of the private fuel"; moved below that total it leaves
 // it, and the total shows the other three rows alone.
 TEST_F(EmployeeSheet, EachTotalAddsTheRowsItsLabelHeadsWhereverTheTemplatePutsThem) {
-    const QString path = AppFolder() + QStringLiteral("/Templates/TVN/Employee.json");
-    QFile original(path);
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray delivered = original.readAll();
-    original.close();
+    const QString path = StagedEmployeeSheet(AppFolder());
+    const QByteArray delivered = ReadBytes(path);
+    ASSERT_FALSE(delivered.isEmpty());
+    // The rows by their labels in the delivered template: the moved row, the row below it (empty, inside
+    // the block) and the row below the block's total.
+    const int taxRow = LabelledRow(Ws(), "Less tax on the fuel provided");
+    const int belowTotal = LabelledRow(Ws(), "Net value of the private fuel") + 1;
+    ASSERT_TRUE(Ws().IsEmpty(taxRow + 1, 2) && Ws().IsEmpty(belowTotal, 2));
     struct Row {
         const char* what;
-        int moveTo; // the row "Less tax on the fuel provided" (row 52) is moved to; 0: left
+        int moveTo; // the row "Less tax on the fuel provided" is moved to; 0: left
         bool inTotal;
     };
-    for (const Row& r : {Row{"as delivered", 0, true}, Row{"moved down within its block", 53, true},
-                         Row{"moved below its total", 55, false}}) {
+    for (const Row& r : {Row{"as delivered", 0, true}, Row{"moved down within its block", taxRow + 1, true},
+                         Row{"moved below its total", belowTotal, false}}) {
         SCOPED_TRACE(r.what);
-        QFile restore(path);
-        ASSERT_TRUE(restore.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        restore.write(delivered);
-        restore.close();
+        PutBack(path, delivered);
         if (r.moveTo)
-            MoveTemplateRow(path, 52, r.moveTo);
+            MoveTemplateRow(path, taxRow, r.moveTo);
         Reopen();
         sheets.CreatEmployeeReport(false);
         EXPECT_TRUE(SheetBoxes().isEmpty()) << SheetBoxes().join(u'\n').toStdString();
@@ -357,6 +425,27 @@ TEST_F(EmployeeSheet, EachTotalAddsTheRowsItsLabelHeadsWhereverTheTemplatePutsTh
         }
         EXPECT_GT(moved, 0) << "the moved row holds figures";
     }
+}
+
+// A row moved in the template without its name leaves the name on an unlabelled row: the template is
+// refused, naming the cell, and no report is written from it.
+TEST_F(EmployeeSheet, ARowMovedWithoutItsNameIsRefusedNamingTheCell) {
+    const QString path = StagedEmployeeSheet(AppFolder());
+    const QByteArray delivered = ReadBytes(path);
+    ASSERT_FALSE(delivered.isEmpty());
+    const int taxRow = LabelledRow(Ws(), "Less tax on the fuel provided");
+    MoveTemplateRow(path, taxRow, taxRow + 1, false);
+
+    QString error;
+    try {
+        wb::LoadTemplate(AppFolder() + QStringLiteral("/Templates/TVN.json"));
+    } catch (const rt::RuntimeError& e) {
+        error = e.Description();
+    }
+    PutBack(path, delivered);
+    EXPECT_TRUE(error.contains(
+        QStringLiteral("the named cell FuelPAYE at Employee!D%1 has no label on its row").arg(taxRow)))
+        << error.toStdString();
 }
 
 TEST(CostSheetForms, MoneyAndDeductionTexts) {

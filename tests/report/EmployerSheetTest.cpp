@@ -118,8 +118,46 @@ TEST_F(EmployerSheet, AOneYearPeriodWritesColumnsDAndQOnlyAndTheHeaderLine) {
     EXPECT_EQ(At(QStringLiteral("Poundsign2"), OC, 1), wb::CellValue::Str(QStringLiteral("£")));
     EXPECT_EQ(Num(QStringLiteral("Numberofdays2"), OC, 1), 365);
     EXPECT_EQ(Num(QStringLiteral("Insurance2"), CC, 1), 600);
-    EXPECT_EQ(ws.Formula(Row(QStringLiteral("ErAllTotals")), 4), QStringLiteral("=SUM(D10:D44)"));
-    EXPECT_EQ(ws.Formula(Row(QStringLiteral("ErAllTotals")), 17), QStringLiteral("=SUM(Q10:Q44)"));
+    ExpectNamesOnTheirLabels(ws, {{"Taxyear2", "Tax year"},
+                                  {"Numberofdays2", "Days the car is available"},
+                                  {"Insurance2", "Insurance"},
+                                  {"Orv14_", "Insurance"},
+                                  {"Roadtax2", "Road tax"},
+                                  {"Orv15_", "Road tax"},
+                                  {"Maintenance2", "Servicing and repairs"},
+                                  {"Orv17_", "Servicing and repairs"},
+                                  {"Breakdown2", "Breakdown cover"},
+                                  {"Orv18_", "Breakdown cover"},
+                                  {"BusinessActualReim2", "Business fuel repaid at cost"},
+                                  {"BusinessMileageRate2", "Business mileage allowance"},
+                                  {"PrivateFuelReim2", "Private fuel paid by the employer"},
+                                  {"VATScaleCharge", "VAT fuel scale charge"},
+                                  {"CapitalCosts2", "Less contribution to the capital cost"},
+                                  {"Orv19_", "Less contribution to the capital cost"},
+                                  {"Annualcosts2", "Less contribution for private use"},
+                                  {"Orv20_", "Less contribution for private use"},
+                                  {"GrossAnnual2", "Cash allowance paid"},
+                                  {"Orv13_", "Cash allowance paid"},
+                                  {"UnusedPaidAsSalary2", "Unused allowance paid as salary"},
+                                  {"EmpFinance", "Cost of finance"},
+                                  {"Orv21_", "Cost of finance"},
+                                  {"ContractHireFinance", "Contract hire rental"},
+                                  {"ContractHireService", "Contract hire service charge"},
+                                  {"ContractHireExcess", "Contract hire excess mileage charge"},
+                                  {"EmployerNI", "Employer's National Insurance"},
+                                  {"Class1A", "Class 1A National Insurance on the benefits"},
+                                  {"Orv22_", "Class 1A National Insurance on the benefits"},
+                                  {"Depreciation2", "Depreciation"},
+                                  {"Orv23_", "Depreciation"},
+                                  {"WDA", "Tax value of capital allowances (- allowance, + charge)"},
+                                  {"Orv24_", "Tax value of capital allowances (- allowance, + charge)"},
+                                  {"BusinessTax", "Less corporation tax relief on the costs"},
+                                  {"ErAllTotals", "Net cost to the employer"}});
+    // The total adds the rows from the first labelled one down to the row above it.
+    for (int col : {4, 17})
+        EXPECT_EQ(ws.Formula(Row(QStringLiteral("ErAllTotals")), col),
+                  "=SUM(" + LabelledCell(ws, "Insurance", col) + u':' +
+                      LabelledCell(ws, "Net cost to the employer", col, -1) + u')');
 
     const int header = ws.Row(QStringLiteral("Prepared2"));
     EXPECT_EQ(ws.Text(header, 2), QStringLiteral("Prepared By Orv Advisers      05-Apr-2013"));

@@ -140,20 +140,30 @@ TEST_F(ReportRun, ATemplateFaultIsBoxedWithItsFileAndItsReason) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     };
+    // The Summary sheet cut inside the text of its cost table's heading.
+    const qsizetype cut =
+        read(templates + QStringLiteral("/TVN/Summary.json")).indexOf("Whole-period costs") + 5;
+    ASSERT_GT(cut, 5);
     struct {
         const char* what;
         const char* file; // under Templates
         std::function<QByteArray(QByteArray)> damage;
         QString expected;
     } cases[] = {
-        {"a truncated sheet file", "TVN/Summary.json", [](QByteArray b) { return b.left(3000); },
+        {"a truncated sheet file", "TVN/Summary.json", [cut](QByteArray b) { return b.left(cut); },
          QStringLiteral("The report template %1/TVN/Summary.json cannot be used:\r\n"
-                        "unterminated string at character 3001.")
-             .arg(templates)},
+                        "unterminated string at character %2.")
+             .arg(templates)
+             .arg(cut + 1)},
         {"a cell beyond the sheet", "TVN/Data.json",
          [](QByteArray b) { return b.replace("\"cells\": [", "\"cells\": [[\"XFD1048577\", 1], "); },
          QStringLiteral("The report template %1/TVN/Data.json cannot be used:\r\n"
                         "\"XFD1048577\" is not a cell or block of cells at Data!XFD1048577.")
+             .arg(templates)},
+        {"a figure whose label is gone", "TVN/Employer.json",
+         [](QByteArray b) { return b.replace("[\"B10\", \"Insurance\", \"label\"],", ""); },
+         QStringLiteral("The report template %1/TVN/Employer.json cannot be used:\r\n"
+                        "the named cell Insurance2 at Employer!D10 has no label on its row.")
              .arg(templates)},
         {"a style based on itself", "styles.json",
          [](QByteArray b) {

@@ -63,6 +63,15 @@ protected:
         return rt::Format(value.number, format);
     }
 
+    // The row whose cell in the column holds exactly the label; 0 when none does.
+    int RowOfLabel(const QString& sheet, const QString& label, int col = 2) {
+        const wb::Worksheet& ws = Sheet(sheet);
+        for (int row = 1; row <= ws.LastRow(); ++row)
+            if (ws.Text(row, col) == label)
+                return row;
+        return 0;
+    }
+
     SheetEngine sheets;
 };
 

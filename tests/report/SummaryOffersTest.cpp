@@ -157,7 +157,10 @@ TEST_F(SummaryOffers, EachOfferLeavesTheSidesItNamesNoWorseOffWhenItsCashIsPaid)
         EXPECT_NEAR(Number(QStringLiteral("SmOptBNewCash"), 7), b, 1e-9);
         const QString companyCar =
             Summary().Formula(Summary().Row(QStringLiteral("SmOptCEmployeeValues")), 5);
-        EXPECT_EQ(companyCar.startsWith(QStringLiteral("=+E31+")), c.pastOptionalRemuneration)
+        // The employee's company car costs of the summary, by the name of their cell.
+        const wb::CellRef summaryCost = Summary().Range(QStringLiteral("SmEmployeeCC")).first;
+        EXPECT_EQ(companyCar.startsWith("=+" + wb::A1(summaryCost.row, summaryCost.col) + "+"),
+                  c.pastOptionalRemuneration)
             << companyCar.toStdString();
     }
 }

@@ -92,6 +92,26 @@ protected:
     QString Text(const QString& name, int col) { return At(name, col).ToText(); }
     double Number(const QString& name, int col) { return At(name, col).number; }
     QString FormulaAt(const QString& name, int col) { return Sheet().Formula(Sheet().Row(name), col); }
+    // A cell of the whole-period cost table found by its labels: the row labelled `row` in column C (the
+    // first such, above the offers) under the heading `column` ("Company Car" or "Own Car").
+    wb::CellRef CostCell(const char* row, const char* column) {
+        const wb::Worksheet& ws = Sheet();
+        wb::CellRef at;
+        for (int r = 1; r <= ws.LastRow() && at.row == 0; ++r)
+            if (ws.Text(r, 3) == QLatin1String(row))
+                at.row = r;
+        for (int r = 1; r <= ws.LastRow() && at.col == 0; ++r)
+            for (int c = 1; c <= ws.LastColumn() && at.col == 0; ++c)
+                if (ws.Text(r, c) == QLatin1String(column))
+                    at.col = c;
+        EXPECT_GT(at.row, 0) << row;
+        EXPECT_GT(at.col, 0) << column;
+        return at;
+    }
+    QString CostA1(const char* row, const char* column) {
+        const wb::CellRef at = CostCell(row, column);
+        return wb::A1(at.row, at.col);
+    }
 
     ScriptedFigures figures;
     RecordingOptions options;
@@ -104,11 +124,20 @@ TEST_F(SummarySheet, WorkedFiguresFillTheTotalsSavingsIdentityAndGrossCash) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'|').toStdString();
     EXPECT_TRUE(figures.clearedFirst) << "the stored NI is cleared before the totals are read";
 
-    // The four totals on the fixed cells the offers refer to.
-    EXPECT_EQ(Sheet().Value(31, 5).number, 100);
-    EXPECT_EQ(Sheet().Value(31, 6).number, 120);
-    EXPECT_EQ(Sheet().Value(32, 5).number, 200);
-    EXPECT_EQ(Sheet().Value(32, 6).number, 150);
+    // The four totals on the cells of their labels, which the offers refer to.
+    const struct {
+        const char *row, *column;
+        double total;
+    } totals[] = {{"Employee Costs", "Company Car", 100},
+                  {"Employee Costs", "Own Car", 120},
+                  {"Employer Costs", "Company Car", 200},
+                  {"Employer Costs", "Own Car", 150}};
+    for (const auto& t : totals) {
+        const wb::CellRef at = CostCell(t.row, t.column);
+        EXPECT_EQ(Sheet().Value(at.row, at.col).number, t.total) << t.row << ", " << t.column;
+    }
+    EXPECT_EQ(At("SmEmployeeCC", 5).number, 100);
+    EXPECT_EQ(At("SmEmployerCO", 6).number, 150);
 
     EXPECT_EQ(Text("SmEmployeeBenefit", 3), QStringLiteral("Having a Company Car will save the Employee"));
     EXPECT_EQ(Number("SmEmployeeBenefit", 6), 20);
@@ -363,30 +392,34 @@ TEST_F(CashOffers, ParityAndSharedOffersWithTheirFormulasAmountsCaptionsAndPlanV
     Offer(Worked(), 730);
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'|').toStdString();
 
-    // Option rows: prefix, extra cash for the period and a year, employee and employer own-car formulas,
-    // the cash alternative the option makes, caption, plan value.
+    // Option rows: prefix, extra cash for the period and a year, how the formulas start and what the
+    // employee's and employer's own-car formulas add to the summary's own-car costs, the cash alternative
+    // the option makes, caption, plan value.
     struct Expected {
         const char* prefix;
         double gross, annual;
-        const char *employeeOwn, *employerOwn;
+        const char *lead, *employeeOwn, *employerOwn;
         double newCash;
         const char* caption;
         double planValue;
-        int employeeRow;
     } rows[] = {
-        {"SmOptB", 1000, 500, "=+F31-600", "=+F32+900", 3000, "Option B - £3,000.00", 500, 63},
-        {"SmOptC", 2000, 1000, "=+F31-1200", "=+F32+1800", 3500, "Option C - £3,500.00", 1000, 99},
-        {"SmOpt", 1600, 800, "=F31-960", "=F32+1440", 3300, "Option D - £3,300.00", 800, 131},
+        {"SmOptB", 1000, 500, "=+", "-600", "+900", 3000, "Option B - £3,000.00", 500},
+        {"SmOptC", 2000, 1000, "=+", "-1200", "+1800", 3500, "Option C - £3,500.00", 1000},
+        {"SmOpt", 1600, 800, "=", "-960", "+1440", 3300, "Option D - £3,300.00", 800},
     };
+    const QString employeeCC = CostA1("Employee Costs", "Company Car");
+    const QString employerCC = CostA1("Employer Costs", "Company Car");
+    const QString employeeCO = CostA1("Employee Costs", "Own Car");
+    const QString employerCO = CostA1("Employer Costs", "Own Car");
     const double planValues[] = {Assumptions().EmpGrossOptionB(), Assumptions().EmpGrossOptionC(),
                                  Assumptions().EmpGrossOptionD()};
     for (int i = 0; i < 3; ++i) {
         const Expected& e = rows[i];
         SCOPED_TRACE(e.prefix);
         const QString p = QLatin1String(e.prefix);
-        EXPECT_EQ(Sheet().Row(p + "EmployeeValues"), e.employeeRow);
-        EXPECT_EQ(FormulaAt(p + "EmployeeValues", 6), QLatin1String(e.employeeOwn));
-        EXPECT_EQ(FormulaAt(p + "EmployerValues", 6), QLatin1String(e.employerOwn));
+        const QString lead = QLatin1String(e.lead);
+        EXPECT_EQ(FormulaAt(p + "EmployeeValues", 6), lead + employeeCO + QLatin1String(e.employeeOwn));
+        EXPECT_EQ(FormulaAt(p + "EmployerValues", 6), lead + employerCO + QLatin1String(e.employerOwn));
         EXPECT_DOUBLE_EQ(Number(p + "GrossAnnualValue", 6), e.gross);
         EXPECT_DOUBLE_EQ(Number(p + "GrossAnnualValue", 7), e.annual);
         EXPECT_DOUBLE_EQ(Number(p + "NewCash", 7), e.newCash);
@@ -401,21 +434,23 @@ TEST_F(CashOffers, ParityAndSharedOffersWithTheirFormulasAmountsCaptionsAndPlanV
                   QStringLiteral("The saving has been achieved by paying the employee an extra"));
         EXPECT_EQ(Text(p + "NewCash", 3), QStringLiteral("which makes the Gross Cash Alternative"));
         // The company car costs what the summary says: no cash given up for it is taxed here.
-        EXPECT_EQ(FormulaAt(p + "EmployeeValues", 5),
-                  i == 2 ? QStringLiteral("=E31") : QStringLiteral("=+E31"));
-        EXPECT_EQ(FormulaAt(p + "EmployerValues", 5),
-                  i == 2 ? QStringLiteral("=E32") : QStringLiteral("=+E32"));
+        EXPECT_EQ(FormulaAt(p + "EmployeeValues", 5), lead + employeeCC);
+        EXPECT_EQ(FormulaAt(p + "EmployerValues", 5), lead + employerCC);
         EXPECT_EQ(Text(p + "Total", 3), QStringLiteral("Total"));
         EXPECT_EQ(Sheet().Style(Sheet().Row(p + "Total"), 5).top.line, wb::BorderLine::Thin);
     }
-    Sheet().SetNumber(31, 5, 100);
-    Sheet().SetNumber(31, 6, 700);
-    Sheet().SetNumber(32, 5, 3000);
-    Sheet().SetNumber(32, 6, 1200);
-    EXPECT_DOUBLE_EQ(Sheet().Value(63, 7).number, 0) << "employee parity";
-    EXPECT_DOUBLE_EQ(Sheet().Value(100, 7).number, 0) << "employer parity";
-    EXPECT_DOUBLE_EQ(Sheet().Value(131, 7).number, 360);
-    EXPECT_DOUBLE_EQ(Sheet().Value(132, 7).number, 360);
+    const auto put = [&](const char* row, const char* column, double value) {
+        const wb::CellRef at = CostCell(row, column);
+        Sheet().SetNumber(at.row, at.col, value);
+    };
+    put("Employee Costs", "Company Car", 100);
+    put("Employee Costs", "Own Car", 700);
+    put("Employer Costs", "Company Car", 3000);
+    put("Employer Costs", "Own Car", 1200);
+    EXPECT_DOUBLE_EQ(Number("SmOptBEmployeeValues", 7), 0) << "employee parity";
+    EXPECT_DOUBLE_EQ(Number("SmOptCEmployerValues", 7), 0) << "employer parity";
+    EXPECT_DOUBLE_EQ(Number("SmOptEmployeeValues", 7), 360);
+    EXPECT_DOUBLE_EQ(Number("SmOptEmployerValues", 7), 360);
 
     // The blocks' texts and frames. A pound of the extra costs the employer 1,800 / 2,000 and is worth
     // 1,200 / 2,000 to the employee; of the combined saving of 1,200 each side keeps 360.
@@ -437,10 +472,71 @@ TEST_F(CashOffers, ParityAndSharedOffersWithTheirFormulasAmountsCaptionsAndPlanV
         QStringLiteral("Tax and NI on the extra cash take £480.00 of the combined saving of £1,200.00;"));
     EXPECT_EQ(Text("SmOptShared2", 3),
               QStringLiteral("the employer keeps £360.00 and the employee £360.00."));
-    EXPECT_EQ(Sheet().Style(47, 2).top.line, wb::BorderLine::Thin);
-    EXPECT_EQ(Sheet().Style(141, 8).right.line, wb::BorderLine::Thin);
-    EXPECT_EQ(Sheet().Style(95, 3).left.line, wb::BorderLine::Medium);
-    EXPECT_EQ(Sheet().Style(98, 5).fill, std::optional<uint32_t>(0xFFFFFF));
+    const wb::CellRange frameB = Sheet().Range(QStringLiteral("SmOptBBlock"));
+    const wb::CellRange frameD = Sheet().Range(QStringLiteral("SmOptBlock"));
+    const wb::CellRange tableC = Sheet().Range(QStringLiteral("SmOptCTable"));
+    EXPECT_EQ(Sheet().Style(frameB.first.row, frameB.first.col).top.line, wb::BorderLine::Thin);
+    EXPECT_EQ(Sheet().Style(frameD.last.row, frameD.last.col).right.line, wb::BorderLine::Thin);
+    EXPECT_EQ(Sheet().Style(tableC.first.row, tableC.first.col).left.line, wb::BorderLine::Medium);
+    EXPECT_EQ(Sheet().Style(tableC.first.row + 3, tableC.first.col + 2).fill,
+              std::optional<uint32_t>(0xFFFFFF));
+}
+
+// Each offer block lies where the template names it: its frame and cost table hold every row of the block,
+// the employee, employer and total rows follow each other in the table and carry the template's money
+// cells, so a row or a name moved alone in the template fails here. The cost table's formulas read the
+// summary's totals by the names of their cells, which stand on the rows and under the headings of their
+// labels.
+TEST_F(CashOffers, EachBlockLiesWhereTheTemplateNamesIt) {
+    Offer(Worked(), 730);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'|').toStdString();
+    const wb::Worksheet& ws = Sheet();
+    const struct {
+        const char* name;
+        const char *row, *column;
+    } summaryCells[] = {{"SmEmployeeCC", "Employee Costs", "Company Car"},
+                        {"SmEmployeeCO", "Employee Costs", "Own Car"},
+                        {"SmEmployerCC", "Employer Costs", "Company Car"},
+                        {"SmEmployerCO", "Employer Costs", "Own Car"}};
+    for (const auto& c : summaryCells)
+        EXPECT_EQ(ws.Range(QLatin1String(c.name)).first, CostCell(c.row, c.column)) << c.name;
+
+    const char* prefixes[] = {"SmOptB", "SmOptC", "SmOpt"};
+    // The block a name belongs to: its prefix followed by a capital ("SmOptBlock" is D's frame).
+    const auto blockOf = [&](const QString& name) {
+        for (const char* prefix : prefixes) {
+            const QString p = QLatin1String(prefix);
+            if (name.startsWith(p) && name.size() > p.size() && name.at(p.size()).isUpper())
+                return p;
+        }
+        return QString();
+    };
+    for (const char* prefix : prefixes) {
+        SCOPED_TRACE(prefix);
+        const QString p = QLatin1String(prefix);
+        const wb::CellRange block = ws.Range(p + "Block");
+        const wb::CellRange table = ws.Range(p + "Table");
+        for (const QString& name : ws.Names()) {
+            if (blockOf(name) != p || name == p + "Block")
+                continue;
+            const wb::CellRef at = ws.Range(name).first;
+            EXPECT_TRUE(block.Contains(at.row, at.col)) << name.toStdString() << " lies outside its frame";
+        }
+        const int employee = ws.Row(p + "EmployeeValues");
+        EXPECT_EQ(ws.Row(p + "EmployerValues"), employee + 1);
+        EXPECT_EQ(ws.Row(p + "Total"), employee + 2);
+        for (const char* row : {"SummaryTitle", "EmployeeValues", "EmployerValues", "Total"})
+            EXPECT_TRUE(table.Contains(ws.Row(p + row), 3)) << row << " lies outside the cost table";
+        for (int r = employee; r <= employee + 2; ++r)
+            for (int col = 5; col <= 7; ++col)
+                EXPECT_FALSE(ws.Style(r, col).numberFormat.isEmpty()) << wb::A1(r, col).toStdString();
+        EXPECT_TRUE(ws.Style(employee + 2, 5).bold) << "the total is bold";
+        EXPECT_EQ(Text(p + "Total", 3), QStringLiteral("Total"));
+        EXPECT_EQ(FormulaAt(p + "Total", 5),
+                  QStringLiteral("=+") + wb::A1(employee, 5) + u'+' + wb::A1(employee + 1, 5));
+        EXPECT_EQ(FormulaAt(p + "Total", 6),
+                  QStringLiteral("=+") + wb::A1(employee, 6) + u'+' + wb::A1(employee + 1, 6));
+    }
 }
 
 TEST_F(CashOffers, AmountsAppendUnroundedAndCaptionsAndPlanValuesTakeTwoDecimals) {
@@ -451,7 +547,8 @@ TEST_F(CashOffers, AmountsAppendUnroundedAndCaptionsAndPlanValuesTakeTwoDecimals
     o.employeeParity.annual = 2833.33;
     o.employerParity.annual = 1234.5;
     Offer(o, 365);
-    EXPECT_EQ(FormulaAt("SmOptBEmployeeValues", 6), QStringLiteral("=+F31-333.333333333333"));
+    EXPECT_EQ(FormulaAt("SmOptBEmployeeValues", 6),
+              "=+" + CostA1("Employee Costs", "Own Car") + QStringLiteral("-333.333333333333"));
     EXPECT_EQ(options.captions[OptionButtonsPort::B], QStringLiteral("Option B - £2,833.33"));
     EXPECT_DOUBLE_EQ(Assumptions().EmpGrossOptionB(), 333.33);
     EXPECT_EQ(options.captions[OptionButtonsPort::C], QStringLiteral("Option C - £1,234.50"));
@@ -464,9 +561,11 @@ TEST_F(CashOffers, ACompanyCarCostThatMovesWithTheCashIsAddedToItsFormula) {
     o.employerParity.totals.employeeCC += 75.5;
     o.employerParity.totals.employerCC += 10.25;
     Offer(o, 730);
-    EXPECT_EQ(FormulaAt("SmOptCEmployeeValues", 5), QStringLiteral("=+E31+75.5"));
-    EXPECT_EQ(FormulaAt("SmOptCEmployerValues", 5), QStringLiteral("=+E32+10.25"));
-    EXPECT_EQ(FormulaAt("SmOptBEmployeeValues", 5), QStringLiteral("=+E31"));
+    const QString employee = CostA1("Employee Costs", "Company Car");
+    EXPECT_EQ(FormulaAt("SmOptCEmployeeValues", 5), "=+" + employee + "+75.5");
+    EXPECT_EQ(FormulaAt("SmOptCEmployerValues", 5),
+              "=+" + CostA1("Employer Costs", "Company Car") + "+10.25");
+    EXPECT_EQ(FormulaAt("SmOptBEmployeeValues", 5), "=+" + employee);
 }
 
 // Each block's Total row adds its employee and employer rows, column by column, and its saving is the
@@ -522,7 +621,7 @@ TEST_F(CashOffers, EachBlockRatesAPoundOfItsOwnCash) {
         EXPECT_EQ(Text(QLatin1String(name), 3),
                   QStringLiteral("Each £1 received by the employee will be worth £0.60 after tax and NI."))
             << name;
-    EXPECT_EQ(FormulaAt("SmOptBEmployeeValues", 6), QStringLiteral("=+F31-500"));
+    EXPECT_EQ(FormulaAt("SmOptBEmployeeValues", 6), "=+" + CostA1("Employee Costs", "Own Car") + "-500");
 }
 
 // A period of no days: each annual figure fails on its own box and the rest of the block is written.
@@ -537,7 +636,7 @@ TEST_F(CashOffers, APeriodOfNoDaysFailsEachAnnualFigureAlone) {
     // Per block: the two per-pound texts of B and C (D's two rate texts), then the net cost and net
     // benefit a year.
     EXPECT_EQ(titles, QStringList(12, QStringLiteral("11"))) << Prompts().join(u'|').toStdString();
-    EXPECT_EQ(FormulaAt("SmOptCEmployeeValues", 6), QStringLiteral("=+F31-1200"));
+    EXPECT_EQ(FormulaAt("SmOptCEmployeeValues", 6), "=+" + CostA1("Employee Costs", "Own Car") + "-1200");
     EXPECT_EQ(options.captions[OptionButtonsPort::C], QStringLiteral("Option C - £3,500.00"));
     EXPECT_EQ(Assumptions().EmpGrossOptionC(), 1000);
     EXPECT_EQ(Number("SmOptGrossAnnualValue", 6), 0);

@@ -94,6 +94,7 @@ TEST_F(TemplateFiles, CellsStylesNamesAndPageAreBuilt) {
       "rows": {"3": {"height": 30, "hidden": true}},
       "cells": [
         ["B2", "Data", "big"],
+        ["B10", "Petrol"],
         {"ref": "F10:G10", "value": "1,234.50", "style": ["money", {"fill": "#DCE6F1", "bottom": "thin"}], "name": "Petrol"},
         ["F11", "=F10*2"],
         ["F12", "'600"]
@@ -152,6 +153,18 @@ TEST_F(TemplateFiles, FaultsAreNamedWithTheirFileAndPlace) {
          "needs either \"addsFrom\" or \"negates\""},
         {R"({"sheets": [{"name": "A", "names": {"T": "D9"}, "totals": {"T": {"sum": "D4:D8"}}}]})",
          "unknown key \"sum\" in A total T"},
+        // A named figure says what it is in a text left of it on its row; a formula or a text to its right
+        // is no label. Named cells up to the line column are lines, which need none.
+        {R"({"sheets": [{"name": "A", "names": {"Fig": "D9"}}]})",
+         "the named cell Fig at A!D9 has no label on its row"},
+        {R"({"sheets": [{"name": "A", "cells": [["B9", "=1+1"], ["E9", "after"]], "names": {"Fig": "D9"}}]})",
+         "the named cell Fig at A!D9 has no label on its row"},
+        {R"({"sheets": [{"name": "A", "cells": [{"ref": "D9:E9", "style": "money", "name": "Fig"}]}],
+             "styles": {"money": {"format": "0.00"}}})",
+         "the named cell Fig at A!D9 has no label on its row"},
+        {R"({"sheets": [{"name": "A", "lineColumn": "D", "names": {"Line": "D9", "Fig": "E9"}}]})",
+         "the named cell Fig at A!E9 has no label on its row"},
+        {R"({"sheets": [{"name": "A", "lineColumn": "9"}]})", "\"9\" is not a column at A lineColumn"},
     };
     for (const auto& c : cases) {
         const QString path = Write("bad.json", c.json);

@@ -1,6 +1,7 @@
 #include "InfoWindowTestKit.h"
 
 #include "core/PlanDatabase.h"
+#include "core/TaxYearRates.h"
 
 #include "ui/main/info/Co2ListWindows.h"
 #include "ui/main/info/NoteWindows.h"
@@ -242,12 +243,16 @@ TEST_F(InfoWindowsTest, TablesShowTheirCells) {
         {"frmExciseDuty", "0", 1, L({"", "0", "0"})},
         {"frmExciseDuty", "1 - 50", 1, L({"", "10", "140"})},
         {"frmExciseDuty", "Over 255", 1, L({"", "2000", "140"})},
+        // The last four years held, 2018/19 to 2021/22: the fuel benefit multiplier (EIM25580: 23,400,
+        // 24,100, 24,500, 24,600) times the percentage of a car without an approved CO2 figure (ITEPA 2003
+        // s.142; EIM24975): petrol up to 1,400 cc 20 %, 23 %, 24 %, 24 %; a diesel up to 2,000 cc the
+        // 1,401-2,000 cc rate (31 %, 34 %, 35 %, 35 %) plus the 4 % supplement (s.141), to 37 %.
         {"frmFuelScaleCharge", "1400cc or less", 1,
-         L({"21,700 x CO2 %", "3,255.00", "22,100 x CO2 %", "3,315.00", "22,200 x CO2 %", "3,552.00",
-            "22,600 x CO2 %", "4,068.00"})},
+         L({"23,400 x CO2 %", "4,680.00", "24,100 x CO2 %", "5,543.00", "24,500 x CO2 %", "5,880.00",
+            "24,600 x CO2 %", "5,904.00"})},
         {"frmFuelScaleCharge", "2000cc or less", 1,
-         L({"21,700 x CO2 %", "6,076.00", "22,100 x CO2 %", "6,188.00", "22,200 x CO2 %", "6,660.00",
-            "22,600 x CO2 %", "7,232.00"})},
+         L({"23,400 x CO2 %", "8,190.00", "24,100 x CO2 %", "8,917.00", "24,500 x CO2 %", "9,065.00",
+            "24,600 x CO2 %", "9,102.00"})},
         {"frmFuelScaleCharge", "Time apportioned?", 0, L({"", "Y", "Y", "Y", "Y", "Y", "Y", "Y", "Y"})},
         // The guide: petrol and diesel, 2015/16 to 2021/22, from the plan database's benefit table: HMRC's
         // appropriate percentages (2015/16 to 2017/18 EIM24655 and the ready reckoner 2013 to 2020; 2020/21
@@ -298,6 +303,33 @@ TEST_F(InfoWindowsTest, TablesShowTheirCells) {
         ASSERT_NE(table, nullptr) << row.window;
         EXPECT_EQ(RowAfter(*table, QString::fromUtf8(row.anchor), row.column), row.expected)
             << row.window << " row " << row.anchor;
+    }
+    EXPECT_TRUE(boxes_.Calls.empty());
+}
+
+// The year headings, each over its two columns, are the years the windows' ranges take from the yearly
+// records, none dropped past the table's last column: the CO2 guide from 2015/16 to the last year held, the
+// fuel scale window the last four years held.
+TEST_F(InfoWindowsTest, YearTablesShowEveryYearOfTheirRange) {
+    const struct {
+        const char* window;
+        std::function<void()> open;
+        int firstColumn, firstYear, headingRow;
+    } windows[] = {
+        {"frmCO2Guide", [] { info::ShowCO2Guide(); }, 1, 2015, 0},
+        {"frmFuelScaleCharge", [] { info::ShowFuelScaleCharge(); }, 2, core::rates::kLastYear - 3, 1},
+    };
+    for (const auto& w : windows) {
+        w.open();
+        auto* table = info::LoadedWindow(QString::fromLatin1(w.window))
+                          ->findChild<info::RefTable*>(QStringLiteral("OLE1"));
+        ASSERT_NE(table, nullptr) << w.window;
+        QStringList expected, shown;
+        for (int year = w.firstYear; year <= core::rates::kLastYear; ++year)
+            expected << core::rates::YearLabel(year) << QString();
+        for (int c = w.firstColumn; c < table->columnCount(); ++c)
+            shown << table->Text(w.headingRow, c);
+        EXPECT_EQ(shown, expected) << w.window;
     }
     EXPECT_TRUE(boxes_.Calls.empty());
 }

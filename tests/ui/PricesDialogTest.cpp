@@ -509,8 +509,8 @@ TEST_F(PricesDialogTest, TabLeavesThePurchaseDateForTheListPrice) {
     EXPECT_EQ(d.dtpPurchased->date(), QDate(2015, 4, 6));
 }
 
-// Prices show whole however large (10,000,000,499.00 was shown as 0,000,000,499.00), and Tab goes round
-// the boxes a user types into, passing by the five worked out ones.
+// Prices show whole however large (10,000,000,499.00 with every digit, none cut from the front), and Tab goes
+// round the boxes a user types into, passing by the five worked out ones.
 TEST_F(PricesDialogTest, LargePricesShowWholeAndTabPassesTheWorkedOutBoxes) {
     Car().setListPrice(10000000499.0);
     Car().setPurchaseCost(9999999999.0);

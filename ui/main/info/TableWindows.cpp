@@ -134,14 +134,23 @@ frmExciseDuty::frmExciseDuty()
     Finish();
 }
 
+namespace {
+
+// The fuel scale window shows the last four tax years whose rates the program holds, two columns each after
+// the fuel and engine size.
+constexpr int kFuelScaleYears = 4;
+constexpr int kFuelScaleFirstYear = core::rates::kLastYear - kFuelScaleYears + 1;
+constexpr int kFuelScaleColumns = 2 + 2 * kFuelScaleYears;
+
+} // namespace
+
 frmFuelScaleCharge::frmFuelScaleCharge()
     : TableWindow("frmFuelScaleCharge", QStringLiteral("Fuel Scale Charges"), 12030, 5265,
-                  Placement::CentreScreen, 11, 10, false) {
+                  Placement::CentreScreen, 11, kFuelScaleColumns, false) {
     RefTable& t = *OLE1;
-    t.Put(0, 0, QStringLiteral("Fuel Scale Charges"), S::Title, 1, 10);
+    t.Put(0, 0, QStringLiteral("Fuel Scale Charges"), S::Title, 1, kFuelScaleColumns);
     // The year's fuel benefit multiplier times the percentage of a car without an approved CO2 figure
     // (petrol by engine size, then diesel), as the figures take them.
-    const int years[] = {2014, 2015, 2016, 2017};
     struct Engine {
         bool diesel;
         int16_t cc;
@@ -154,9 +163,9 @@ frmFuelScaleCharge::frmFuelScaleCharge()
     for (int e = 0; e < 5; ++e)
         t.Put(5 + e, 1, QString::fromLatin1(engines[e]));
     t.Put(10, 0, QStringLiteral("Time apportioned?"), S::Bold, 1, 2);
-    for (int y = 0; y < 4; ++y) {
+    for (int y = 0; y < kFuelScaleYears; ++y) {
         const int col = 2 + 2 * y;
-        const int year = years[y];
+        const int year = kFuelScaleFirstYear + y;
         const int32_t multiplier = core::rates::RatesOf(year).fuelMultiplier;
         t.Put(1, col, core::rates::YearLabel(year), S::Bold | S::Centre, 1, 2);
         t.Put(2, col, QStringLiteral("If CO2 rating"), S::Bold | S::Wrap, 2);
@@ -284,11 +293,16 @@ QString DieselNote(int first, int last) {
            top + QStringLiteral(" (a diesel certified to RDE2 pays none).");
 }
 
+// The CO2 guide's years: 2015/16 to the last whose rates the program holds, two columns each after the CO2
+// column.
+constexpr int kGuideFirstYear = 2015;
+constexpr int kGuideColumns = 1 + 2 * (core::rates::kLastYear - kGuideFirstYear + 1);
+
 } // namespace
 
 frmCO2Guide::frmCO2Guide()
     : TableWindow("frmCO2Guide", QStringLiteral("CO2 Scale charge calculator"), 14970, 13440,
-                  Placement::CentreScreen, 0, 15, true) {
+                  Placement::CentreScreen, 0, kGuideColumns, true) {
     RefTable& t = *OLE1;
     // Each row a run of CO2 figures that lies in one band in every year shown, read at its lowest figure
     // from the table the figures are worked out with.
@@ -315,12 +329,10 @@ frmCO2Guide::frmCO2Guide()
     for (int i = 0; i < int(rows.size()); ++i)
         t.Put(2 + i, 0, rows[i].label, S::Centre);
 
-    constexpr int kFirstYear = 2015;
-    constexpr int kLastYear = core::rates::kLastYear;
     try {
         auto db = core::OpenPlanDatabase();
-        for (int year = kFirstYear; year <= kLastYear; ++year) {
-            const int col = 1 + 2 * (year - kFirstYear);
+        for (int year = kGuideFirstYear; year <= core::rates::kLastYear; ++year) {
+            const int col = 1 + 2 * (year - kGuideFirstYear);
             t.Put(0, col, core::rates::YearLabel(year), S::Bold | S::Centre, 1, 2);
             t.Put(1, col, QStringLiteral("Petrol"), S::Bold | S::Centre);
             t.Put(1, col + 1, QStringLiteral("Diesel"), S::Bold | S::Centre);
@@ -338,11 +350,12 @@ frmCO2Guide::frmCO2Guide()
         rt::ui::MsgBox(QStringLiteral("The benefit percentages could not be read: ") + e.Description(),
                        rt::ui::Buttons::OKOnly, rt::ui::Icon::Critical, QString::number(e.Number()));
     }
-    t.Put(t.rowCount() - 2, 0, DieselNote(kFirstYear, kLastYear), S::Plain, 1, 15);
+    t.Put(t.rowCount() - 2, 0, DieselNote(kGuideFirstYear, core::rates::kLastYear), S::Plain, 1,
+          kGuideColumns);
     t.Put(
         t.rowCount() - 1, 0,
         QStringLiteral("\u00A01 - 50 g/km from 2020/21: the rate of an electric range of 130 miles or more."),
-        S::Plain, 1, 15);
+        S::Plain, 1, kGuideColumns);
     const int line = t.fontMetrics().height() + 4;
     for (int r = 0; r < t.rowCount(); ++r)
         t.setRowHeight(r, line);
