@@ -89,7 +89,8 @@ double ToSerial(const QDateTime& dateTime) {
 }
 
 QDateTime FromSerial(double serial) {
-    if (!std::isfinite(serial))
+    // Far beyond any day a date can name (and beyond what a day count holds).
+    if (!std::isfinite(serial) || std::fabs(serial) > 1e12)
         Raise(errOverflow);
     const double whole = std::trunc(serial);
     const double fraction = std::fabs(serial - whole);

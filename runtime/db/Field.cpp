@@ -108,8 +108,14 @@ QVariant FromStorage(const QVariant& raw, int type) {
                 return QVariant(*dt);
             return raw;
         }
-        if (rt::IsNumberType(raw))
-            return QVariant(rt::FromSerial(raw.toDouble()));
+        if (rt::IsNumberType(raw)) {
+            // A number no date can be stays as stored: reading the field as a date fails, not the row.
+            try {
+                return QVariant(rt::FromSerial(raw.toDouble()));
+            } catch (const rt::RuntimeError&) {
+                return raw;
+            }
+        }
         return raw;
     case dbText:
     case dbMemo:
@@ -153,7 +159,7 @@ QVariant Coerce(const QVariant& v, int type, int size, const QString& fieldName)
                 return QVariant(*dt);
             rt::Raise(rt::errTypeMismatch);
         }
-        return FromStorage(QVariant(NumberOf(v)), dbDate);
+        return QVariant(rt::FromSerial(NumberOf(v)));
     }
     case dbLongBinary:
         if (v.typeId() == QMetaType::QByteArray)

@@ -4,7 +4,8 @@
 #include "PlanFixture.h"
 
 #include "model/PlanLists.h"
-#include "tests/support/RaisedError.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -89,24 +90,55 @@ TEST_F(PlanListsTest, EachPlanCarriesItsTextsAndDates) {
     }
 }
 
-TEST_F(PlanListsTest, AStoredDateThatIsNoDateStopsTheListAfterThePlansBeforeIt) {
-    auto db = Db();
-    Stock(*db);
-    db->Execute("UPDATE tblCustomer SET CuCreated = 'soon' WHERE CuID = 1");
-    std::vector<int32_t> handedOn;
-    EXPECT_EQ(test_support::RaisedError([&] {
-                  PlanLists::ForEachPlan(*db, Order::CreatedNewestFirst,
-                                         [&](const PlanLists::PlanRow& row) { handedOn.push_back(row.id); });
-              }),
-              13);
-    EXPECT_TRUE(handedOn.empty()) << "'soon' sorts after every date, so it comes first";
-    handedOn.clear();
-    EXPECT_EQ(test_support::RaisedError([&] {
-                  PlanLists::ForEachPlan(*db, Order::CreatedOldestFirst,
-                                         [&](const PlanLists::PlanRow& row) { handedOn.push_back(row.id); });
-              }),
-              13);
-    EXPECT_EQ(handedOn, (std::vector<int32_t>{5, 2, 4, 3}));
+// A stored date that cannot be read as one (a number beyond any date, a text, a blob) hides no plan: every
+// plan is listed in each order, that plan without the date, and the error log names the row and column.
+TEST_F(PlanListsTest, AStoredValueThatIsNoDateHidesNoPlan) {
+    const struct {
+        const char* column;
+        const char* value; // as SQL
+        int error;         // what reading it as a date raises
+    } rows[] = {
+        {"CuCreated", "-1e20", 6},       // Overflow: no date lies that far from 30/12/1899
+        {"CuCreated", "1e20", 6},        //
+        {"CuModified", "X'00FF10'", 13}, // a blob: Type mismatch
+        {"CuModified", "'soon'", 13},    // a text that is no date
+        {"CuCreated", "'31/02/2024'", 13},
+    };
+    const QString log = dir.filePath(QStringLiteral("Error log.txt"));
+    for (const auto& row : rows) {
+        const QString what = QStringLiteral("%1 = %2").arg(row.column, row.value);
+        SCOPED_TRACE(what.toStdString());
+        QFile::remove(log);
+        auto db = Db();
+        Stock(*db);
+        db->Execute(
+            QStringLiteral("UPDATE tblCustomer SET %1 = %2 WHERE CuID = 4").arg(row.column, row.value));
+        for (const Order order : {Order::CreatedOldestFirst, Order::CreatedNewestFirst,
+                                  Order::ModifiedOldestFirst, Order::ModifiedNewestFirst}) {
+            const auto plans = Rows(*db, order);
+            QStringList ids = Ids(plans).split(',');
+            ids.sort();
+            EXPECT_EQ(ids.join(','), "1,2,3,4,5") << "order " << static_cast<int>(order);
+            for (const auto& plan : plans) {
+                if (plan.id != 4)
+                    continue;
+                const bool created = QString::fromLatin1(row.column) == "CuCreated";
+                EXPECT_EQ(plan.created.has_value(), !created);
+                EXPECT_EQ(plan.modified.has_value(), created);
+                EXPECT_EQ(plan.employer, "Acme");
+            }
+        }
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("tblCustomer row CuID 4 holds in %1 a value that is no date (error %2 ")
+                .arg(row.column)
+                .arg(row.error)))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("CuID 1 "))) << text.toStdString();
+        EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
+    }
 }
 
 TEST_F(PlanListsTest, EmployerNamesOnceEachWithoutPlansThatHaveNone) {
