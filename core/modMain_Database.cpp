@@ -68,6 +68,13 @@ const std::vector<ColumnSpec> kAccessoryColumns = {
     {"AutoCalcExistingWDV", rt::db::dbBoolean},
 };
 
+// What an existing row takes in a column appended to it: a new plan's value. The pre-existing car's date
+// stays Null, which the loader reads as the start of the plan's period.
+const std::vector<std::pair<const char*, QVariant>> kAccessoryValuesOfANewPlan = {
+    {"ExistingCar", false}, {"NBV", 0.0},    {"TaxWDV", 0.0},
+    {"AutoCalcNBV", true},  {"NBVEee", 0.0}, {"AutoCalcExistingWDV", true},
+};
+
 // Appends each listed column the table lacks (names compared exactly); returns the names appended.
 // The marker, when given, follows the scan and the appending.
 QStringList AppendMissingColumns(rt::db::TableDef& table, const std::vector<ColumnSpec>& columns,
@@ -182,10 +189,12 @@ void UpgradeAccessoriesTable() {
     rt::db::Transaction tx(*db);
     rt::db::TableDef accessories = db->TableDefs(QStringLiteral("tblAccessories"));
     const QStringList appended = AppendMissingColumns(accessories, kAccessoryColumns);
-    // Rows written before the automatic values existed are computed from now on.
-    if (appended.contains(QStringLiteral("AutoCalcNBV")))
-        db->Execute(QStringLiteral("UPDATE tblAccessories SET AutoCalcNBV = ?, AutoCalcExistingWDV = ?"),
-                    {true, true});
+    // Rows written before a column existed read as a new plan would: no pre-existing car, its values
+    // computed.
+    for (const auto& [column, value] : kAccessoryValuesOfANewPlan)
+        if (appended.contains(QString::fromLatin1(column)))
+            db->Execute(QStringLiteral("UPDATE tblAccessories SET %1 = ?").arg(QString::fromLatin1(column)),
+                        {value});
     tx.Commit();
     db->Close();
 }

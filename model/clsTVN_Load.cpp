@@ -50,6 +50,9 @@ int16_t IntegerOr0(const Field& f) {
 bool BoolOrFalse(const Field& f) {
     return f.IsNull() ? false : f.AsBool();
 }
+bool BoolOrTrue(const Field& f) {
+    return f.IsNull() ? true : f.AsBool();
+}
 // A date column without a date leaves the date as it was.
 void SetDate(const Field& f, clsVehicle& car, void (clsVehicle::*set)(const QDate&)) {
     if (!f.IsNull())
@@ -224,26 +227,22 @@ bool clsTVN::LoadAccData(int32_t lngID) {
             auto field = [&rs](const char* column) -> const rt::db::Field& {
                 return rs->Fields(QString::fromLatin1(column));
             };
-            auto valueOrZero = [&field](const char* column) {
-                const auto& f = field(column);
-                return f.IsNull() ? 0.0 : f.AsDouble();
-            };
-            v.setEmpNetbookvalue(0);
-            v.setListPrice(field("ListPrice").AsDouble());
-            v.setPurchaseCost(field("PurchaseCost").AsDouble());
-            v.setAccessoryAfter(field("AccessoryAfter").AsDouble());
-            v.setAccessoryBefore(field("AccessoryBefore").AsDouble());
-            v.setAccessoryAfterPP(field("AccessoryAfterPP").AsDouble());
-            v.setAccessoryBeforePP(field("AccessoryBeforePP").AsDouble());
-            v.setAccAfterPPVAT(field("AccAfterPPVAT").AsDouble());
-            v.setExistingCar(field("ExistingCar").AsBool());
-            v.setAutoCalcExistingCar(field("AutoCalcNBV").AsBool());
-            v.setAutoCalcExistingCarWDV(field("AutoCalcExistingWDV").AsBool());
+            // A column an upgrade added holds Null in older rows: it reads as a new plan's value.
+            v.setListPrice(DoubleOr0(field("ListPrice")));
+            v.setPurchaseCost(DoubleOr0(field("PurchaseCost")));
+            v.setAccessoryAfter(DoubleOr0(field("AccessoryAfter")));
+            v.setAccessoryBefore(DoubleOr0(field("AccessoryBefore")));
+            v.setAccessoryAfterPP(DoubleOr0(field("AccessoryAfterPP")));
+            v.setAccessoryBeforePP(DoubleOr0(field("AccessoryBeforePP")));
+            v.setAccAfterPPVAT(DoubleOr0(field("AccAfterPPVAT")));
+            v.setExistingCar(BoolOrFalse(field("ExistingCar")));
+            v.setAutoCalcExistingCar(BoolOrTrue(field("AutoCalcNBV")));
+            v.setAutoCalcExistingCarWDV(BoolOrTrue(field("AutoCalcExistingWDV")));
             const auto& purchased = field("DatePurchased");
             v.setDatePurchased(purchased.IsNull() ? QDate(1899, 12, 30) : DateOf(purchased));
-            v.setNetBookValue(valueOrZero("NBV"));
-            v.setEmpNetbookvalue(valueOrZero("NBVEee"));
-            v.setTaxWrittenDownValue(valueOrZero("taxwdv"));
+            v.setNetBookValue(DoubleOr0(field("NBV")));
+            v.setEmpNetbookvalue(DoubleOr0(field("NBVEee")));
+            v.setTaxWrittenDownValue(DoubleOr0(field("taxwdv")));
             const auto& bought = field("ExistingCarDate");
             v.setNetBookValueDate(bought.IsNull() ? v.CarAvailableFrom() : DateOf(bought));
         }

@@ -147,25 +147,35 @@ TEST_F(CheckDatabase, MissingColumnsAreAppendedInOrderWithTheirTypes) {
     }
 }
 
-TEST_F(CheckDatabase, AccessoryRowsGetAutomaticValuesOnlyWhenAutoCalcNBVIsNew) {
-    for (bool autoCalcNbvExisted : {false, true}) {
+// Each column appended to the rows of an older file gives them the value a new plan takes: no
+// pre-existing car, no values of one, and those values computed. A column the file had keeps what each
+// row holds, Null included (the loader reads Null as a new plan's value).
+TEST_F(CheckDatabase, AccessoryRowsTakeANewPlansValueInEachAppendedColumn) {
+    const QStringList all{"ExistingCar",        "NBV", "TaxWDV", "ExistingCarDate", "AutoCalcNBV", "NBVEee",
+                          "AutoCalcExistingWDV"};
+    // A new plan (clsVehicle): ExistingCar False, NBV, TaxWDV and NBVEee 0, both AutoCalc True; the
+    // purchase date of a pre-existing car is not given, so it stays Null.
+    const QVariantMap newPlan{{"ExistingCar", false}, {"NBV", 0.0},    {"TaxWDV", 0.0},
+                              {"AutoCalcNBV", true},  {"NBVEee", 0.0}, {"AutoCalcExistingWDV", true}};
+    const QStringList droppedSets[] = {all, {"AutoCalcNBV", "AutoCalcExistingWDV"}, {"AutoCalcExistingWDV"}};
+    for (const QStringList& dropped : droppedSets) {
+        SCOPED_TRACE(dropped.join(',').toStdString());
         PlanDbFixture older;
         older.Open()->Execute(QStringLiteral("INSERT INTO tblAccessories (CuID) VALUES (1), (2)"));
-        older.DropColumns(QStringLiteral("tblAccessories"),
-                          autoCalcNbvExisted ? QStringList{"AutoCalcExistingWDV"}
-                                             : QStringList{"AutoCalcNBV", "AutoCalcExistingWDV"});
+        older.DropColumns(QStringLiteral("tblAccessories"), dropped);
         gDatabasePath = older.Path();
         modMain::CheckDatabase();
         auto rs = older.Open()->OpenRecordset(QStringLiteral("tblAccessories"));
         ASSERT_EQ(rs->RecordCount(), 2);
-        for (; !rs->AtEOF(); rs->MoveNext()) {
-            if (autoCalcNbvExisted) {
-                EXPECT_TRUE(rs->Fields("AutoCalcExistingWDV").IsNull());
-            } else {
-                EXPECT_TRUE(rs->Fields("AutoCalcNBV").AsBool());
-                EXPECT_TRUE(rs->Fields("AutoCalcExistingWDV").AsBool());
+        for (; !rs->AtEOF(); rs->MoveNext())
+            for (const QString& column : all) {
+                const rt::db::Field& f = rs->Fields(column);
+                if (!dropped.contains(column) || !newPlan.contains(column))
+                    EXPECT_TRUE(f.IsNull()) << column.toStdString();
+                else
+                    EXPECT_EQ(f.Value(), newPlan.value(column)) << column.toStdString();
             }
-        }
+        EXPECT_TRUE(boxes.Calls.empty());
     }
 }
 

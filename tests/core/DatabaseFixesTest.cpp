@@ -1,4 +1,6 @@
 #include "core/DatabaseFixes.h"
+#include "core/Globals.h"
+#include "core/modMain_Database.h"
 
 #include "core/TaxYearRates.h"
 #include "runtime/db/Database.h"
@@ -316,9 +318,11 @@ QStringList Shape(rt::db::Database& db) {
     return out;
 }
 
-// The oldest file the program still opens, brought forward, must be a new file in every table, column,
-// index and filled row: a column added to the schema without a fix that adds it to existing files, or a
-// fix without its column in the schema, shows here.
+// The oldest file the program still opens, brought forward through start-up's column upgrades and the
+// dated fixes, must be a new file in every table, column, index and filled row: a column added to the
+// schema without a step that adds it to existing files, or a step without its column in the schema, shows
+// here. Every row the file held reads afterwards as a new plan's would: no column a step added is left
+// Null where a new plan holds a value.
 TEST(PlanDatabaseUpgrade, OldestFileUpgradedHasANewFilesTablesColumnsAndIndexes) {
     rt::ui::RecordingMessageBoxService boxes;
     test_support::PlanDbFixture fresh;
@@ -330,9 +334,22 @@ TEST(PlanDatabaseUpgrade, OldestFileUpgradedHasANewFilesTablesColumnsAndIndexes)
         auto oldest = rt::db::Database::Create(oldestPath, test_support::PlanDbFixture::Password());
         oldest->ExecuteScript(QString::fromUtf8(sql.readAll()));
         ASSERT_NE(Shape(*oldest), Shape(*fresh.Open())) << "the oldest file already has the new shape";
+    }
+    rt::db::Database::ReleaseFile(oldestPath);
+    const QString pathBefore = gDatabasePath;
+    gDatabasePath = oldestPath;
+    modMain::CheckDatabase();
+    gDatabasePath = pathBefore;
+    {
+        auto oldest = rt::db::Database::Open(oldestPath, test_support::PlanDbFixture::Password());
         ASSERT_TRUE(core::RunDatedFixes(*oldest));
     }
     auto upgraded = rt::db::Database::Open(oldestPath, test_support::PlanDbFixture::Password());
+    // A new plan: no pre-existing car, its values computed, none of them yet.
+    EXPECT_EQ(Rows(*upgraded,
+                   "SELECT CuID, ExistingCar, NBV, TaxWDV, AutoCalcNBV, NBVEee, AutoCalcExistingWDV "
+                   "FROM tblAccessories ORDER BY CuID"),
+              (QStringList{"1|false|0|0|true|0|true", "2|false|0|0|true|0|true"}));
     auto made = fresh.Open();
     ASSERT_TRUE(core::RunDatedFixes(*made));
     const QStringList want = Shape(*made), got = Shape(*upgraded);

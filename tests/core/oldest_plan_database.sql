@@ -1,5 +1,6 @@
--- A plan database as the first release made it, kept as it was: the upgrade test brings it forward
--- through every fix and compares it with a new file. Never change it to follow data/schema.sql.
+-- A plan database as the first release made it, kept as it was, with two plans saved by that release:
+-- the upgrade tests bring it forward through every upgrade and fix, compare it with a new file, and open
+-- and report each plan. Never change it to follow data/schema.sql.
 
 -- One row per plan: the plan's header.
 CREATE TABLE tblCustomer (
@@ -58,33 +59,7 @@ CREATE TABLE tblCustomerAssumptions (
   caAvailableTo DATETIME,
   caDatePoint SHORT,
   caCCFinance SINGLE,
-  caCOFinance SINGLE,
-  caCHSelected YESNO,
-  caCHMonthlyCharge DOUBLE,
-  caCHInsIncluded YESNO,
-  caCHRTIncluded YESNO,
-  caCHBreakDIncluded YESNO,
-  caCHServiceCharge DOUBLE,
-  caCHContractMileage LONG,
-  caCHExcessFirstMiles LONG,
-  caCHExcessFirstPence DOUBLE,
-  caCHExcessSecondPence DOUBLE,
-  caPCPSelected YESNO,
-  caPCPMonthlyCharge DOUBLE,
-  caPCPInsIncluded YESNO,
-  caPCPRTIncluded YESNO,
-  caPCPServiceIncluded YESNO,
-  caPCPBreakDIncluded YESNO,
-  caPCPAnnualMileage LONG,
-  caPCPExcessFirstMiles LONG,
-  caPCPExcessFirstPence DOUBLE,
-  caPCPExcessSecondPence DOUBLE,
-  caUnusedSalary DOUBLE,
-  caResidual DOUBLE,
-  caFPCS YESNO,
-  caDispensation YESNO,
-  caAdvisory YESNO,
-  caEuroIV YESNO
+  caCOFinance SINGLE
 );
 
 -- One row per plan: prices, accessories and the pre-existing car, found by CuID.
@@ -97,15 +72,32 @@ CREATE TABLE tblAccessories (
   AccessoryBefore DOUBLE,
   AccessoryAfterPP DOUBLE,
   AccessoryBeforePP DOUBLE,
-  AccAfterPPVAT DOUBLE,
-  ExistingCar YESNO,
-  NBV DOUBLE,
-  TaxWDV DOUBLE,
-  ExistingCarDate DATETIME,
-  AutoCalcNBV YESNO,
-  NBVEee DOUBLE,
-  AutoCalcExistingWDV YESNO
+  AccAfterPPVAT DOUBLE
 );
+
+-- Two plans of that release. Period code 32 is the old code of a period given by the car's own dates.
+INSERT INTO tblCustomer (CuID, CuCreated, CuModified, cuName, EmName, cuRef, cuBusiness, cuVatRegistered,
+                         CuDisability, CuCorpTax, cuDepreciationRate, CuReducingBalance, CuStraightLine,
+                         EmIncomeTax)
+  VALUES (1, '2002-05-14', '2002-05-20', 'Harbour Foods Ltd', 'Ann Carter', 'HF1', NULL, 1, 0, 30, 25, 1, 0, 40),
+         (2, '2003-02-03', '2003-02-03', 'Moorland Print', 'Raj Patel', 'MP1', NULL, 0, 0, 19, 25, 1, 0, 22);
+INSERT INTO tblCustomerAssumptions (CuID, CaManufacturer, caVehicleModel, CaRegistrationNo, caVehicleMLP,
+                                    caVehiclePurchasePrice, caRegistrationDate, caAge, caEngineSize,
+                                    caTransmission, caFuelType, caMPG, caCO2, caCapitalCosts, caAnnualCosts,
+                                    caGrossAnnual, caCCPrivateFuel, caCOPrivateFuel, caCCBusinessFuel,
+                                    caCCMileageRate, caCOMileageRate, caCOBusinessFuel, caBusinessMiles,
+                                    caPrivateMiles, caRoadTax, caAARAC, caInsurance, caMaintenance,
+                                    caAvailableFrom, caAvailableTo, caDatePoint, caCCFinance, caCOFinance)
+  VALUES (1, 'Calloway', 'Tern 1.6 LX', 'HF02 ABC', 15500, 14200, '2002-06-01', 'New', 1598, 'Manual', 'Petrol',
+          36.5, 175, 0, 0, 4000, 1, 0, 'True', 0, 0.4, 'None', 9000, 6000, 155, 90, 650, 300, '2002-06-01',
+          '2005-05-31', 32, 6.5, 7.5),
+         (2, 'Calloway', 'Heron 2.0 TD', 'MP03 XYZ', 21000, 19500, '2003-03-01', 'New', 1995, 'Manual', 'Diesel',
+          44, 160, 1000, 0, 5500, 0, 0, 'False', 0.4, 0.4, 'None', 12000, 4000, 155, 95, 720, 350, '2003-04-06',
+          '2006-04-05', 32, 6.5, 7.5);
+INSERT INTO tblAccessories (CuID, ListPrice, PurchaseCost, AccessoryAfter, AccessoryBefore, AccessoryAfterPP,
+                            AccessoryBeforePP, AccAfterPPVAT)
+  VALUES (1, 15000, 14000, 0, 500, 0, 200, 0),
+         (2, 20500, 19000, 250, 500, 200, 300, 35);
 
 -- The user's own firm: one row, fmID 1.
 CREATE TABLE tblFirm (

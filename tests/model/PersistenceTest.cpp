@@ -795,10 +795,20 @@ TEST_F(PlanFixture, LoadAccDataFillsGapsOfOlderRows) {
     ASSERT_TRUE(plan.LoadAccData(8)); // no row: the car stays as it is
     EXPECT_EQ(v.ListPrice(), 55);
 
-    db->Execute("UPDATE tblAccessories SET ListPrice = NULL");
-    EXPECT_FALSE(plan.LoadAccData(4));
-    ASSERT_EQ(ErrorReports().size(), 1);
-    EXPECT_TRUE(ErrorReports()[0].contains("(18)-94")) << ErrorReports()[0].toStdString();
+    // A row of a file upgraded before columns took values: each Null reads as a new plan's value, with
+    // no "(18)-94 Invalid use of Null".
+    db->Execute("UPDATE tblAccessories SET ListPrice = NULL, ExistingCar = NULL, AutoCalcNBV = NULL, "
+                "AutoCalcExistingWDV = NULL");
+    v.setExistingCar(true);
+    v.setAutoCalcExistingCar(false);
+    v.setAutoCalcExistingCarWDV(false);
+    EXPECT_TRUE(plan.LoadAccData(4));
+    EXPECT_TRUE(ErrorReports().isEmpty()) << ErrorReports().join('\n').toStdString();
+    EXPECT_EQ(v.ListPrice(), 0);
+    EXPECT_EQ(v.PurchaseCost(), 2);
+    EXPECT_FALSE(v.ExistingCar());
+    EXPECT_TRUE(v.AutoCalcExistingCar());
+    EXPECT_TRUE(v.AutoCalcExistingCarWDV());
 }
 
 TEST_F(PlanFixture, LoadCustomerAssumptionBuildsASetFromItsRow) {

@@ -2,6 +2,8 @@
 // saved and after it is reopened, and a second save stores what the first stored: whatever rule the
 // loading of a plan applies, the window has applied it already.
 
+#include "core/PlanDatabase.h"
+#include "core/modMain_Database.h"
 #include "model/ReportRunPort.h"
 #include "report/ReportEngine.h"
 #include "report/SpreadsheetAppPort.h"
@@ -214,6 +216,45 @@ TEST_F(PlanRoundTripTest, APlanReopenedGivesTheSameReportAndStoresTheSameValues)
         Menu("mnuClose");
         EXPECT_TRUE(script.empty());
         script.clear();
+        boxes.Calls.clear();
+    }
+}
+
+// A plan file of the first release, brought forward as start-up and each new plan object bring it: each of
+// its plans opens in the plan window without a box, shows what it stored, and makes its report.
+TEST_F(PlanRoundTripTest, EachPlanOfTheOldestFileOpensAndReports) {
+    const QString oldest = dir.filePath(QStringLiteral("oldest/tvn.mdb"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(oldest).path()));
+    QFile sql(QFileInfo(test_support::SchemaPath()).dir().filePath("../tests/core/oldest_plan_database.sql"));
+    ASSERT_TRUE(sql.open(QIODevice::ReadOnly)) << sql.fileName().toStdString();
+    rt::db::Database::Create(oldest, core::DatabasePassword())
+        ->ExecuteScript(QString::fromUtf8(sql.readAll()));
+    rt::db::Database::ReleaseFile(oldest);
+    gDatabasePath = oldest;
+    StageVehicleData();
+    modMain::CheckDatabase(); // start-up's column upgrades
+    NewPlanner();             // and the dated fixes
+    gPlanSaved = true;
+    ASSERT_TRUE(Prompts().isEmpty()) << Prompts().join(u'|').toStdString();
+
+    const struct {
+        int id;
+        const char *employer, *listPrice; // as the Main tab shows the prices dialog's list price
+    } plans[] = {{1, "Harbour Foods Ltd", "15,000.00"}, {2, "Moorland Print", "20,500.00"}};
+    for (const auto& plan : plans) {
+        SCOPED_TRACE(plan.employer);
+        OpenPlan(plan.id);
+        ASSERT_TRUE(PlanWindowShown());
+        EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join(u'|').toStdString();
+        EXPECT_EQ(PlanWindow().cmbEmployersName->currentText(), QString::fromLatin1(plan.employer));
+        EXPECT_EQ(gPlanner->Customer().Quote().Vehicle().ExistingCar(), false);
+        EXPECT_EQ(gPlanner->Customer().Quote().Vehicle().ListPrice(),
+                  QString::fromLatin1(plan.listPrice).remove(u',').toDouble());
+        const QMap<QString, QString> cells = Report();
+        EXPECT_FALSE(cells.isEmpty());
+        EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join(u'|').toStdString();
+        gPlanSaved = true;
+        Menu("mnuClose");
         boxes.Calls.clear();
     }
 }
