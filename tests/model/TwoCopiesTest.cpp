@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <cstdio>
 #include <optional>
 
 using namespace modeltest;
@@ -29,6 +30,24 @@ void OtherCopy(const QStringList& args) {
     ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
     ASSERT_EQ(other.readAllStandardOutput(), QByteArray("saved\n"));
 }
+
+// Answers boxes as the recording service does; before the first box is answered, the other copy saves
+// (while this copy's question is open).
+class SavingWhileAsked : public rt::ui::RecordingMessageBoxService {
+public:
+    explicit SavingWhileAsked(QStringList other) : other_(std::move(other)) {}
+    Answer Show(const rt::ui::MessageBoxRequest& request) override {
+        if (!saved_) {
+            saved_ = true;
+            OtherCopy(other_);
+        }
+        return RecordingMessageBoxService::Show(request);
+    }
+
+private:
+    QStringList other_;
+    bool saved_ = false;
+};
 
 class TwoCopiesTest : public PlanFixture {
 protected:
@@ -355,6 +374,157 @@ TEST_F(TwoCopiesTest, ATakenReferenceIsNeverChangedWithoutAWord) {
             gPlanner.reset();
             boxes.Calls.clear();
         }
+    }
+}
+
+// What another copy saved in any of the plan's rows is put to the user: its prices row (the list price)
+// and its header row (the employer's name, the employer's tax rate) as much as its car. No saves this
+// copy's version as a new plan, so the other copy's value stays in the plan.
+TEST_F(TwoCopiesTest, EachRowOfThePlanThatAnotherCopySavedIsNamed) {
+    struct Case {
+        QStringList other; // after the plan number
+        const char* named; // "It changed: ..."
+        const char* sql;   // the other copy's value, read back
+        QVariant theirs;
+    };
+    const Case cases[] = {
+        {{"list-price", "17250"},
+         "It changed: MLP - Manufacturers List Price.",
+         "SELECT ListPrice AS v FROM tblAccessories WHERE CuID = ?",
+         17250.0},
+        {{"employer", "Bell & Co"},
+         "It changed: Employer's Name.",
+         "SELECT cuName AS v FROM tblCustomer WHERE CuID = ?",
+         QStringLiteral("Bell & Co")},
+        // 21.5 is exact in binary: the single stored reads back as written.
+        {{"corp-tax", "21.5"},
+         "It changed: Employer's Tax Rate.",
+         "SELECT CuCorpTax AS v FROM tblCustomer WHERE CuID = ?",
+         21.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        FreshFile();
+        const int32_t id = OpenStoredPlan();
+        OtherCopy(QStringList{c.other[0], QString::number(id), c.other[1]});
+        gPlanner->Customer().Quote().Vehicle().setMaintenance(222);
+        boxes.Script(Answer::No);  // as a new plan
+        boxes.Script(Answer::Yes); // under the reference B2
+        EXPECT_TRUE(gPlanner->SaveEntirePlan());
+        ASSERT_FALSE(boxes.Calls.empty());
+        EXPECT_TRUE(boxes.Calls[0].prompt.contains(c.named)) << boxes.Calls[0].prompt.toStdString();
+        EXPECT_EQ(RowOf(*Db(), c.sql, {id}).value("v"), c.theirs);
+        EXPECT_EQ(Car(id).value("caMaintenance").toDouble(), 300.5);
+        EXPECT_NE(gPlanner->Customer().ID(), id);
+        gPlanner.reset();
+        boxes.Calls.clear();
+    }
+}
+
+// A save of the prices alone, or of the header alone, keeps what it wrote as what this copy last read:
+// the next save finds nothing another copy changed and asks nothing.
+TEST_F(TwoCopiesTest, APartSavedAloneIsNotTakenForAnotherCopysChange) {
+    struct Case {
+        const char* part;
+        std::function<void(clsTVN&)> edit;
+        std::function<bool(clsTVN&)> save;
+    };
+    const Case cases[] = {
+        {"the prices", [](clsTVN& p) { p.Customer().Quote().Vehicle().setListPrice(17999); },
+         [](clsTVN& p) { return p.saveaccessoriesData(); }},
+        {"the header", [](clsTVN& p) { p.Customer().setCustomerName("Renamed Ltd"); },
+         [](clsTVN& p) { return p.SaveCustomerData(); }},
+        {"the header's tax rate", [](clsTVN& p) { p.Customer().setEmCorpTax(23); },
+         [](clsTVN& p) { return p.SaveCustomerData(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        FreshFile();
+        const int32_t id = OpenStoredPlan();
+        clsTVN& plan = *gPlanner;
+        c.edit(plan);
+        ASSERT_TRUE(c.save(plan));
+        plan.Customer().Quote().Vehicle().setMaintenance(222);
+        EXPECT_TRUE(plan.SaveEntirePlan());
+        EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+        EXPECT_EQ(plan.Customer().ID(), id);
+        EXPECT_EQ(Car(id).value("caMaintenance").toDouble(), 222);
+        gPlanner.reset();
+        boxes.Calls.clear();
+    }
+}
+
+// Another copy saves again while this copy's question about its first save is open: this copy's Yes
+// writes nothing, and says why, whichever row the question was about (the plan's, the firm's details, the
+// user assumptions) and whichever save asked it (the whole plan, its prices alone).
+TEST_F(TwoCopiesTest, AnotherCopySavingWhileTheQuestionIsOpenStopsTheSave) {
+    struct Case {
+        const char *what, *named;     // in the box that stops the save
+        QStringList first, meanwhile; // the other copy's saves; %1 stands for the plan's number
+        std::function<void(clsTVN&)> mine;
+        std::function<bool(clsTVN&)> save;
+        const char* sql; // the row the other copy saved last, which stays
+        QVariant kept;
+    };
+    const auto wholePlan = [](clsTVN& p) { return p.SaveEntirePlan(); };
+    const Case cases[] = {
+        {"the plan",
+         "plan B1",
+         {"insurance", "%1", "111"},
+         {"insurance", "%1", "444"},
+         [](clsTVN& p) { p.Customer().Quote().Vehicle().setCarInsurance(999); },
+         wholePlan,
+         "SELECT caInsurance AS v FROM tblCustomerAssumptions WHERE CuID = %1",
+         444.0},
+        {"the prices",
+         "plan B1",
+         {"list-price", "%1", "17250"},
+         {"list-price", "%1", "16500"},
+         [](clsTVN& p) { p.Customer().Quote().Vehicle().setListPrice(19999); },
+         [](clsTVN& p) { return p.saveaccessoriesData(); },
+         "SELECT ListPrice AS v FROM tblAccessories WHERE CuID = %1",
+         16500.0},
+        {"the firm's details",
+         "the firm's details",
+         {"firm-name", "North Advisers"},
+         {"firm-name", "East Advisers"},
+         [](clsTVN& p) { p.Firm().setFirmName("South Advisers"); },
+         wholePlan,
+         "SELECT fmName AS v FROM tblFirm WHERE fmID = 1",
+         QStringLiteral("East Advisers")},
+        {"the user assumptions",
+         "the user assumptions",
+         {"petrol", "1.5"},
+         {"petrol", "1.25"},
+         [](clsTVN& p) { p.Assumptions().setPetrol(1.375f); },
+         wholePlan,
+         "SELECT assPetrolPrice AS v FROM tblAssumptions WHERE assID = 1",
+         1.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshFile();
+        const int32_t id = OpenStoredPlan();
+        const auto numbered = [id](QStringList args) {
+            args.replaceInStrings(QStringLiteral("%1"), QString::number(id));
+            return args;
+        };
+        OtherCopy(numbered(c.first));
+        c.mine(*gPlanner);
+        SavingWhileAsked asked(numbered(c.meanwhile));
+        asked.Script(Answer::Yes); // save this copy's version over the other's
+        EXPECT_FALSE(c.save(*gPlanner));
+        ASSERT_EQ(asked.Calls.size(), 2u);
+        EXPECT_TRUE(asked.Calls[1].prompt.startsWith(
+            QStringLiteral("Another copy of Torvane saved %1 while this copy was asking what to save.")
+                .arg(QString::fromLatin1(c.named))))
+            << asked.Calls[1].prompt.toStdString();
+        EXPECT_EQ(RowOf(*Db(), QString::fromLatin1(c.sql).replace(QStringLiteral("%1"), QString::number(id)))
+                      .value("v"),
+                  c.kept);
+        EXPECT_EQ(gPlanner->Customer().ID(), id);
+        gPlanner.reset();
+        boxes.Calls.clear();
     }
 }
 

@@ -2,6 +2,9 @@
 // it opens the file given, makes one change, saves it the way the program saves it, says "saved" on its
 // output and ends.
 // Usage: plan_copy <file> insurance <plan number> <pounds>   (the plan's car insurance, whole plan saved)
+//        plan_copy <file> list-price <plan number> <pounds>  (its list price, in the prices row)
+//        plan_copy <file> employer <plan number> <name>      (its employer's name, in the header row)
+//        plan_copy <file> corp-tax <plan number> <percent>   (its employer's tax rate, in the header row)
 //        plan_copy <file> firm-name <text>                    (the firm's name, the firm's row saved)
 //        plan_copy <file> petrol <pounds per litre>           (the petrol price, the rates row saved)
 //        plan_copy <file> delete <plan number>
@@ -37,15 +40,25 @@ int main(int argc, char** argv) {
         } else {
             gPlanner = std::make_unique<clsTVN>();
             clsTVN& plan = *gPlanner;
-            if (command == QLatin1String("insurance") && args.size() == 5) {
+            const QStringList planCommands{QStringLiteral("insurance"), QStringLiteral("list-price"),
+                                           QStringLiteral("employer"), QStringLiteral("corp-tax")};
+            if (planCommands.contains(command) && args.size() == 5) {
                 const int32_t id = args[3].toInt();
                 saved = plan.LoadCustomer(id);
                 // The CO2 box of the plan window gives the car its figure.
                 const clsTVN::StoredCo2 co2 = plan.LoadAssumptionsRow(id);
+                clsVehicle& car = plan.Customer().Quote().Vehicle();
                 if (co2.kind == clsTVN::StoredCo2::Figure)
-                    plan.Customer().Quote().Vehicle().setCO2EmissionActual(co2.figure);
+                    car.setCO2EmissionActual(co2.figure);
                 plan.LoadAccData(id);
-                plan.Customer().Quote().Vehicle().setCarInsurance(args[4].toDouble());
+                if (command == QLatin1String("insurance"))
+                    car.setCarInsurance(args[4].toDouble());
+                else if (command == QLatin1String("list-price"))
+                    car.setListPrice(args[4].toDouble());
+                else if (command == QLatin1String("employer"))
+                    plan.Customer().setCustomerName(args[4]);
+                else
+                    plan.Customer().setEmCorpTax(args[4].toFloat());
                 saved = saved && plan.SaveEntirePlan();
             } else if (command == QLatin1String("firm-name")) {
                 plan.Firm().setFirmName(args[3]);

@@ -6,16 +6,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +58,40 @@ std::optional<gid_t> AnotherGroup() {
             return groups[i];
     return std::nullopt;
 }
+
+// The backup's owner changes it between the restore's look at it and its copy of it: SQLite's file layer
+// as the default, passing every call to the real one, with the backup at watched replaced (by another
+// file renamed over it) just before SQLite opens it a second time.
+class BackupChangedOnSecondOpen {
+public:
+    BackupChangedOnSecondOpen(const QString& watched, const QString& replacement)
+        : watched_(QFile::encodeName(QFileInfo(watched).absoluteFilePath())), replacement_(replacement) {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "backup-changed-on-second-open";
+        vfs_.pAppData = this;
+        vfs_.xOpen = &Open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~BackupChangedOnSecondOpen() { sqlite3_vfs_unregister(&vfs_); }
+    BackupChangedOnSecondOpen(const BackupChangedOnSecondOpen&) = delete;
+    BackupChangedOnSecondOpen& operator=(const BackupChangedOnSecondOpen&) = delete;
+    bool Changed() const { return opens_ >= 2; }
+
+private:
+    static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        auto* self = static_cast<BackupChangedOnSecondOpen*>(vfs->pAppData);
+        if (name && (flags & SQLITE_OPEN_MAIN_DB) && self->watched_ == name && ++self->opens_ == 2)
+            std::rename(QFile::encodeName(self->replacement_).constData(), name);
+        return self->real_->xOpen(self->real_, name, file, flags, outFlags);
+    }
+
+    QByteArray watched_;
+    QString replacement_;
+    sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs vfs_{};
+    int opens_ = 0;
+};
 
 class BackupComponentTest : public ::testing::Test {
 protected:
@@ -424,6 +461,38 @@ TEST_F(BackupComponentTest, RestoreRefusesWhileAnotherCopyHasTheDatabaseOpen) {
     EXPECT_TRUE(chosen.isEmpty()) << "the source was chosen beforehand";
     other.closeWriteChannel();
     EXPECT_TRUE(other.waitForFinished(10000));
+}
+
+// The backup passed the checks, then its owner put another file in its place before the restore copied
+// it (a keyed database, but of no plans): what would replace the database is that copy, and it is checked
+// again, so nothing is restored and the database keeps its plans.
+TEST_F(BackupComponentTest, ABackupChangedAfterItsCheckIsNotRestored) {
+    const QString backup = elsewhere.filePath("copy.mdb");
+    ASSERT_TRUE(QFile::copy(plan.Path(), backup));
+    const QString other = elsewhere.filePath("other.mdb");
+    {
+        auto db = Database::Create(other, PlanDbFixture::Password());
+        db->Execute("CREATE TABLE notes (line TEXT)");
+        db->Execute("INSERT INTO notes VALUES ('not a plan')");
+    }
+    Database::ReleaseFile(other);
+    {
+        auto db = plan.Open();
+        db->Execute("INSERT INTO tblCustomer (cuName, CuCreated) VALUES ('Dale Ltd', '2024-04-01')");
+    }
+    Database::ReleaseFile(plan.Path());
+    const QByteArray before = Bytes(plan.Path());
+    answer = backup;
+    {
+        BackupChangedOnSecondOpen change(backup, other);
+        EXPECT_FALSE(Run(BackupComponent::Restore, plan.Path()));
+        EXPECT_TRUE(change.Changed());
+    }
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, "The restore failed; the plan database was left as it was. The backup "
+                                     "changed while it was read. Restore it again.");
+    EXPECT_EQ(Bytes(plan.Path()), before);
+    EXPECT_EQ(Employers(plan.Path()), QStringList({"Acme Ltd", "Bloggs & Co", "Cedar plc", "Dale Ltd"}));
 }
 
 } // namespace
