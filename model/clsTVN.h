@@ -144,6 +144,12 @@ private:
                                const QString& what);
     // False when the file at the plan's path is not the one the firm and the rates were read from.
     bool SharedRowsBelongHere() const;
+    // The captions of what this copy changed in the firm's details and the user assumptions; empty when
+    // nothing.
+    QString SharedChangesHere();
+    // A whole plan saved into a file its firm and rates were not read from writes neither: this copy's
+    // changes to them are put to the user first unless told already. False: nothing is to be saved.
+    bool DecideSharedRowsLeftOut(bool told);
     void WriteCustomerRow(rt::db::Database& db, bool wholePlan);
     void WriteAssumptionsRow(rt::db::Database& db, double roadTax);
     void WriteFirmRow(rt::db::Database& db);

@@ -85,6 +85,22 @@ QString SharedRowQuestion(const QString& what, const QStringList& theirs, const 
 
 const QString kFirmRows = QStringLiteral("the firm's details");
 const QString kRatesRows = QStringLiteral("the user assumptions");
+// Every column of the rates row: the System Assumptions window's save writes them all.
+const QStringList kEveryRatesColumn{QStringLiteral("assPetrolPrice"),  QStringLiteral("assDieselPrice"),
+                                    QStringLiteral("assVAT"),          QStringLiteral("assCapitalAllowances"),
+                                    QStringLiteral("assExpensiveCar"), QStringLiteral("assDepreciation"),
+                                    QStringLiteral("assStraightLine"), QStringLiteral("assReducingBalance")};
+
+// What a whole plan saved into a file its firm and rates were not read from writes, and what not.
+QString SharedRowsLeftOutText(const QString& changedHere) {
+    QString text = QStringLiteral("Only the plan is written: the firm's details and the user assumptions are "
+                                  "not, and the plan takes those the file holds, which the User tab then "
+                                  "shows.");
+    if (!changedHere.isEmpty())
+        text += QStringLiteral(" This copy's changes to them are not saved: ") + changedHere +
+                QStringLiteral(".");
+    return text;
+}
 
 // Opens the single shared row (firm or rates) for editing; it must exist.
 std::unique_ptr<Recordset> OpenSharedRow(Database& db, const QString& sql) {
@@ -133,10 +149,17 @@ bool clsTVN::RunSave(QString& location, SaveKind kind, const std::function<void(
                        Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Save"));
                 return false;
             }
-            if (customer_ && customer_->ID() != 0 &&
-                MsgBox(replaced + QStringLiteral(" This plan cannot be saved over the plan of its number "
-                                                 "there.\n\nSave it into that file as a new plan? (No "
-                                                 "saves nothing: close the plan and open it again.)"),
+            // The question names what goes into the file and what does not.
+            const bool stored = customer_ && customer_->ID() != 0;
+            const QString changedHere = *now != sharedFile_ ? SharedChangesHere() : QString();
+            if ((stored || !changedHere.isEmpty()) &&
+                MsgBox(replaced +
+                           (stored ? QStringLiteral(" This plan cannot be saved over the plan of its number "
+                                                    "there.\n\nSave it into that file as a new plan? ")
+                                   : QStringLiteral("\n\nSave the plan into that file? ")) +
+                           (*now != sharedFile_ ? SharedRowsLeftOutText(changedHere) : QString()) +
+                           (stored ? QStringLiteral("\n\nNo saves nothing: close the plan and open it again.")
+                                   : QStringLiteral("\n\nNo saves nothing.")),
                        Buttons::YesNo, Icon::Exclamation, QStringLiteral("Save"), 2) != Answer::Yes)
                 return false;
             asNewPlan = true;
@@ -322,6 +345,28 @@ bool clsTVN::SharedRowsBelongHere() const {
     return !now || *now == sharedFile_;
 }
 
+QString clsTVN::SharedChangesHere() {
+    return ColumnCaptions(
+        Firm().ChangedHere() +
+        Assumptions().ChangedFrom(Assumptions().CurrentRates(), clsSystemAssumptions::PlanColumns()));
+}
+
+bool clsTVN::DecideSharedRowsLeftOut(bool told) {
+    const QString changedHere = SharedChangesHere();
+    if (told || changedHere.isEmpty())
+        return true;
+    return MsgBox(
+               QStringLiteral(
+                   "The firm's details and the user assumptions this copy holds were read from the "
+                   "plan database\n") +
+                   databaseFile_ +
+                   QStringLiteral("\nbefore it was replaced (restored from a backup, perhaps by another copy "
+                                  "of Torvane), and are not written into the file now there.\n\nSave the "
+                                  "plan? ") +
+                   SharedRowsLeftOutText(changedHere) + QStringLiteral("\n\nNo saves nothing."),
+               Buttons::YesNo, Icon::Exclamation, QStringLiteral("Save"), 2) == Answer::Yes;
+}
+
 bool clsTVN::SaveCustomerData() {
     QString location = Loc(ErrorLocation::SaveCustomerData);
     PlanWrite plan;
@@ -383,14 +428,9 @@ bool clsTVN::SaveUserAssumptions() {
 }
 
 bool clsTVN::SaveSystemRates(const clsSystemAssumptions::Rates& values) {
-    static const QStringList everyColumn{
-        QStringLiteral("assPetrolPrice"),  QStringLiteral("assDieselPrice"),
-        QStringLiteral("assVAT"),          QStringLiteral("assCapitalAllowances"),
-        QStringLiteral("assExpensiveCar"), QStringLiteral("assDepreciation"),
-        QStringLiteral("assStraightLine"), QStringLiteral("assReducingBalance")};
     return SaveSharedRow(
         ErrorLocation::SaveUserAssumptions, clsSystemAssumptions::RowSql(), kRatesRows,
-        [this, &values](SharedWrite& rates) { return DecideRatesWrite(rates, values, everyColumn); },
+        [this, &values](SharedWrite& rates) { return DecideRatesWrite(rates, values, kEveryRatesColumn); },
         [&values](Database& db) { clsSystemAssumptions::WriteRates(db, values); },
         [this, &values](const StoredRow& row) {
             Assumptions().TakeRates(values);
@@ -421,22 +461,34 @@ bool clsTVN::SaveEntirePlan() {
     double roadTax = 0;
     PlanWrite plan;
     SharedWrite firm, rates;
-    const auto prepare = [this, &roadTax, &plan, &firm, &rates] {
+    bool takeShared = false;
+    const auto prepare = [this, &roadTax, &plan, &firm, &rates, &takeShared] {
+        // Before the plan is saved into it: a file put in place of the plan's has been put to the user.
+        const bool toldOfReplacement = Database::IdentityOf(databaseFile_) != planFile_;
         // The duty of the year selected on the car reads the tax-year table and may show a box.
         roadTax = Customer().Quote().Vehicle().RoadTax();
         if (!DecidePlanWrite(plan) || !DecideReference())
             return false;
-        // The firm and the rates read from a file since replaced are not put over the new one's.
-        if (!SharedRowsBelongHere())
-            return true;
+        // The firm and the rates read from a file since replaced are not put over the new one's; the plan
+        // takes that file's, as it would reopened.
+        if (!SharedRowsBelongHere()) {
+            takeShared = true;
+            return DecideSharedRowsLeftOut(toldOfReplacement);
+        }
         return DecideFirmWrite(firm) &&
                DecideRatesWrite(rates, Assumptions().CurrentRates(), clsSystemAssumptions::PlanColumns());
     };
     PlanRowsRead written;
-    StoredRow firmWritten, ratesWritten;
+    StoredRow firmWritten, ratesWritten, firmThere, ratesThere;
+    std::optional<rt::db::FileId> sharedThere;
     const bool saved = RunSave(
         location, SaveKind::WholePlan,
         [&](Database& db) {
+            if (takeShared) {
+                firmThere = StoredRow::Read(db, clsFirm::RowSql(), {1});
+                ratesThere = StoredRow::Read(db, clsSystemAssumptions::RowSql(), {1});
+                sharedThere = db.Identity();
+            }
             CheckPlanUnchanged(db, plan);
             CheckUnchanged(db, firm, clsFirm::RowSql(), kFirmRows);
             CheckUnchanged(db, rates, clsSystemAssumptions::RowSql(), kRatesRows);
@@ -468,6 +520,13 @@ bool clsTVN::SaveEntirePlan() {
         Firm().setStored(firmWritten);
     if (rates.write)
         Assumptions().setStored(ratesWritten);
+    if (sharedThere) {
+        if (firmThere.exists)
+            Firm().Take(firmThere);
+        if (ratesThere.exists)
+            Assumptions().Take(ratesThere, kEveryRatesColumn);
+        sharedFile_ = *sharedThere;
+    }
     if (auto* window = PlanWindow()) {
         const clsCustomer& c = *customer_;
         window->SetCaption(QStringLiteral("Company Car Plan for ") + c.CustomerName() +

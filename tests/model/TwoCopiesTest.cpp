@@ -3,6 +3,7 @@
 
 #include "tests/model/PlanFixture.h"
 
+#include "core/PlanDatabase.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
 #include "model/clsFirm.h"
@@ -525,6 +526,86 @@ TEST_F(TwoCopiesTest, AnotherCopySavingWhileTheQuestionIsOpenStopsTheSave) {
         EXPECT_EQ(gPlanner->Customer().ID(), id);
         gPlanner.reset();
         boxes.Calls.clear();
+    }
+}
+
+// A plan saved into a file put in place of the one its firm's details and user assumptions were read
+// from writes neither: the question says so and names this copy's changes to them. Yes saves the plan
+// alone, and the plan then holds the file's firm and rates, as it would reopened; No saves nothing and
+// keeps every change. The plan was opened before the file was replaced (saved there only as a new plan)
+// or after (over its own number).
+TEST_F(TwoCopiesTest, ASaveIntoAReplacedFileNamesWhatItLeavesOut) {
+    const QString namesChanges =
+        "Only the plan is written: the firm's details and the user assumptions are not, and the plan takes "
+        "those the file holds, which the User tab then shows. This copy's changes to them are not saved: "
+        "Firm "
+        "name, Price of Petrol.";
+    for (const bool openedAfter : {false, true}) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(openedAfter ? "opened after the replacement" : "opened before it");
+            SCOPED_TRACE(static_cast<int>(answer));
+            FreshFile();
+            int32_t id = OpenStoredPlan();
+            // The file put in place: a copy whose firm and petrol price are another team's.
+            const QString replacement = gDatabasePath + QStringLiteral(".restored");
+            ASSERT_TRUE(QFile::copy(gDatabasePath, replacement));
+            {
+                auto db = rt::db::Database::Open(replacement, core::DatabasePassword());
+                db->Execute("UPDATE tblFirm SET fmName = 'Their Firm' WHERE fmID = 1");
+                db->Execute("UPDATE tblAssumptions SET assPetrolPrice = 1.5 WHERE assID = 1");
+                db->Execute("UPDATE tblCustomer SET cuName = 'Their Client' WHERE CuID = ?", {id});
+            }
+            rt::db::Database::ReleaseFile(replacement);
+            // Put in place as another copy's restore does: this copy's connections still read the old file.
+            ASSERT_EQ(std::rename(QFile::encodeName(replacement).constData(),
+                                  QFile::encodeName(gDatabasePath).constData()),
+                      0);
+            clsTVN& plan = *gPlanner;
+            if (openedAfter) {
+                // The plan object was made before; its connection made again (Tools, Backup does) and the
+                // plan read from the file now there.
+                plan.PlanDatabase = core::OpenPlanDatabase();
+                ASSERT_TRUE(plan.LoadCustomer(id));
+                plan.LoadAssumptionsRow(id);
+                ASSERT_TRUE(plan.LoadAccData(id));
+            }
+            plan.Firm().setFirmName("My Firm");
+            plan.Assumptions().setPetrol(1.375f);
+            plan.Customer().Quote().Vehicle().setMaintenance(222);
+            boxes.Calls.clear();
+            boxes.Script(answer);
+            boxes.Script(Answer::Yes); // the reference B2, where saved as a new plan
+            EXPECT_EQ(plan.SaveEntirePlan(), answer == Answer::Yes);
+            ASSERT_GE(boxes.Calls.size(), 1u);
+            const QString& question = boxes.Calls[0].prompt;
+            EXPECT_TRUE(question.contains(namesChanges)) << question.toStdString();
+            EXPECT_EQ(question.contains("as a new plan"), !openedAfter) << question.toStdString();
+            EXPECT_EQ(boxes.Calls[0].buttons, Buttons::YesNo);
+            EXPECT_EQ(boxes.Calls[0].defaultButton, 2);
+            EXPECT_EQ(RowOf(*Db(), "SELECT fmName FROM tblFirm WHERE fmID = 1").value("fmName"),
+                      "Their Firm");
+            EXPECT_EQ(
+                RowOf(*Db(), "SELECT assPetrolPrice AS v FROM tblAssumptions WHERE assID = 1").value("v"),
+                1.5);
+            if (answer == Answer::Yes) {
+                EXPECT_EQ(plan.Firm().FirmName(), "Their Firm");
+                EXPECT_EQ(plan.Assumptions().Petrol(), 1.5f);
+                EXPECT_EQ(Car(plan.Customer().ID()).value("caMaintenance").toDouble(), 222);
+                EXPECT_EQ(plan.Customer().ID() == id, openedAfter);
+                // Nothing of this copy's is left unsaved: the next save asks nothing.
+                boxes.Calls.clear();
+                EXPECT_TRUE(plan.SaveEntirePlan());
+                EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+            } else {
+                EXPECT_EQ(plan.Firm().FirmName(), "My Firm");
+                EXPECT_EQ(plan.Assumptions().Petrol(), 1.375f);
+                EXPECT_EQ(Car(id).value("caMaintenance").toDouble(), 300.5);
+                EXPECT_EQ(plan.Customer().ID(), id);
+            }
+            gPlanner.reset();
+            boxes.Calls.clear();
+            boxes.Scripted.clear();
+        }
     }
 }
 

@@ -1,8 +1,11 @@
 // Plan keeping, continued: the edits that count, names and the save dialog, Replicate, Cancel at a new
 // plan or another database, report runs and commands that finish the date being typed.
 
+#include "core/PlanDatabase.h"
 #include "model/clsFirm.h"
 #include "tests/ui/PlanKeepingFixture.h"
+
+#include <cstdio>
 
 namespace uitest {
 namespace {
@@ -499,6 +502,67 @@ TEST_F(PlanKeepingTest, AfterASaveTheUserTabShowsTheOtherCopysSharedRowsThePlanH
             modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblFirm WHERE fmID = 1"));
         EXPECT_EQ(firm[QStringLiteral("fmBusinessName")].toString(), theirs);
         Menu("mnuClose");
+    }
+}
+
+// The plan database was put in place of the one this window read (restored by another copy), and the user
+// changed the firm's name and the petrol price on the User tab. The save's question names what it writes
+// and what not. Yes saves the plan alone: the User tab then shows the firm and price the file holds, the
+// plan stands saved and closing asks nothing. No saves nothing: the typed values stay, unsaved, and
+// closing asks again.
+TEST_F(PlanKeepingTest, ASaveIntoAReplacedFileLosesNoTypedValueUnsaid) {
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        const int planId = StorePlan(QStringLiteral("Acme Ltd"),
+                                     answer == Answer::Yes ? QStringLiteral("AC-1") : QStringLiteral("AC-2"),
+                                     QStringLiteral("Jo Bloggs"));
+        OpenPlan(planId);
+        frmVehicle& w = PlanWindow();
+        Type(w.txtUserName, QStringLiteral("My Firm"));
+        Type(w.txtPriceOfPetrol, QStringLiteral("140"));
+        plantest::Leave(w.txtPriceOfPetrol);
+        ASSERT_FALSE(gPlanSaved);
+
+        const QString restored = gDatabasePath + QStringLiteral(".restored");
+        ASSERT_TRUE(QFile::copy(gDatabasePath, restored));
+        {
+            auto db = rt::db::Database::Open(restored, core::DatabasePassword());
+            db->Execute(QStringLiteral("UPDATE tblFirm SET fmName = 'Their Firm' WHERE fmID = 1"));
+            db->Execute(QStringLiteral("UPDATE tblAssumptions SET assPetrolPrice = 1.5 WHERE assID = 1"));
+        }
+        rt::db::Database::ReleaseFile(restored);
+        ASSERT_EQ(std::rename(QFile::encodeName(restored).constData(),
+                              QFile::encodeName(gDatabasePath).constData()),
+                  0);
+
+        boxes.Calls.clear();
+        boxes.Script(answer);      // save the plan alone, as a new plan
+        boxes.Script(Answer::Yes); // under a free reference
+        ExpectSaveDialog();
+        Menu("mnuSave");
+        ASSERT_GE(Prompts().size(), 1) << Prompts().join(u'|').toStdString();
+        EXPECT_TRUE(Prompts()[0].contains(QStringLiteral(
+            "Save it into that file as a new plan? Only the plan is written: the firm's details and the user "
+            "assumptions are not, and the plan takes those the file holds, which the User tab then shows. "
+            "This "
+            "copy's changes to them are not saved: Firm name, Price of Petrol.")))
+            << Prompts()[0].toStdString();
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(w.txtUserName->text(), QStringLiteral("Their Firm"));
+            EXPECT_EQ(w.txtPriceOfPetrol->text(), QStringLiteral("150.00"));
+            EXPECT_TRUE(gPlanSaved);
+        } else {
+            EXPECT_EQ(w.txtUserName->text(), QStringLiteral("My Firm"));
+            EXPECT_EQ(w.txtPriceOfPetrol->text(), QStringLiteral("140.00"));
+            EXPECT_FALSE(gPlanSaved);
+        }
+        boxes.Calls.clear();
+        boxes.Scripted.clear();
+        Menu("mnuClose");
+        EXPECT_EQ(Prompts().contains(kSaveQuestion), answer == Answer::No)
+            << Prompts().join(u'|').toStdString();
+        EXPECT_FALSE(PlanWindowShown());
+        boxes.Calls.clear();
     }
 }
 
