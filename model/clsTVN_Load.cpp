@@ -18,6 +18,7 @@
 #include "runtime/num/Parse.h"
 #include "runtime/ui/MessageBox.h"
 
+#include <optional>
 #include <vector>
 
 using rt::db::Field;
@@ -197,10 +198,24 @@ bool clsTVN::LoadCustomer(int32_t lngID) {
         c.Quote().Assumptions().setIncomeTax(rs->Fields(QStringLiteral("EmIncomeTax")).AsSingle());
         step(20);
         step(21);
-        const QDateTime created = rs->Fields(QStringLiteral("CuCreated")).AsDate();
+        // A creation date that is no date (a number beyond any date, a text, a blob) keeps no plan shut: the
+        // plan opens with the flag as it was, and the log names the row.
+        std::optional<QDateTime> created;
+        const auto& createdField = rs->Fields(QStringLiteral("CuCreated"));
+        try {
+            created = createdField.AsDate();
+        } catch (const rt::RuntimeError& e) {
+            if (createdField.IsNull())
+                throw;
+            modMain::WriteErrorLog(
+                QStringLiteral("Opening a plan: tblCustomer row CuID %1 holds in CuCreated a "
+                               "value that is no date (error %2 %3); the plan is opened "
+                               "without it.")
+                    .arg(QString::number(lngID), QString::number(e.Number()), e.Description()));
+        }
         step(22);
         // More than a day after the creation date's midnight: made on an earlier calendar day.
-        if (rt::ToSerial(rt::Now()) - rt::ToSerial(created) > 1.0)
+        if (created && rt::ToSerial(rt::Now()) - rt::ToSerial(*created) > 1.0)
             gPlanNotNew = true;
         step(23);
         // What a later save compares with the file, to see what another copy changed meanwhile.

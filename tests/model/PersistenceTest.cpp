@@ -12,6 +12,8 @@
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -769,6 +771,42 @@ TEST_F(PlanFixture, LoadCustomerMarksPlansFromEarlierDays) {
         gPlanNotNew = false;
         EXPECT_TRUE(plan.LoadCustomer(5));
         EXPECT_EQ(gPlanNotNew, row.expected) << row.now.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// A creation date that is no date keeps no plan shut: the plan opens whole, the flag stays as it was, and
+// the error log names the row.
+TEST_F(PlanFixture, LoadCustomerOpensAPlanWhoseCreationDateIsNoDate) {
+    const struct {
+        const char* value; // as SQL
+        int error;
+    } rows[] = {{"-1e20", 6}, {"X'00FF'", 13}, {"'soon'", 13}};
+    const QString log = dir.filePath(QStringLiteral("Error log.txt"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        QFile::remove(log);
+        Db()->Execute("DELETE FROM tblCustomer");
+        Db()->Execute(
+            QStringLiteral("INSERT INTO tblCustomer (CuID, CuCreated, cuName, EmName, cuRef, "
+                           "cuVatRegistered, CuDisability, CuCorpTax, cuDepreciationRate, EmIncomeTax) "
+                           "VALUES (5, %1, 'Acme Ltd', 'Ann', 'C1', 0, 0, 19, 25, 20)")
+                .arg(row.value));
+        clsTVN& plan = NewPlanner();
+        for (const bool notNew : {false, true}) {
+            gPlanNotNew = notNew;
+            EXPECT_TRUE(plan.LoadCustomer(5));
+            EXPECT_EQ(gPlanNotNew, notNew);
+        }
+        EXPECT_EQ(plan.Customer().CustomerName(), "Acme Ltd");
+        EXPECT_EQ(plan.Customer().CustomerRef(), "C1");
+        EXPECT_TRUE(ErrorReports().isEmpty()) << ErrorReports().join('\n').toStdString();
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("tblCustomer row CuID 5 holds in CuCreated a value that is no date (error %1 ")
+                .arg(row.error)))
+            << text.toStdString();
     }
 }
 
