@@ -24,6 +24,10 @@ QString Pounds(double value) {
     return rt::Format(value, QStringLiteral("#0.00"));
 }
 
+QString Result(double value) {
+    return rt::Format(value, QStringLiteral("##,#0.00"));
+}
+
 double FourDecimals(double value) {
     return rt::ParseNumber(rt::Format(value, QStringLiteral("0.#000")));
 }
@@ -34,28 +38,56 @@ double PrivateFuel(clsCalculations& e, const std::optional<calc::VatRate>& vat) 
     return vat ? vat->NetOf(cost) : cost;
 }
 
-// The lines of a relief working, each ending in a line feed, and its closing lines.
+// The lines of a relief working, each ending in a line feed, and its closing lines. The total adds the
+// amounts as their lines show them, so a reader adding the lines comes to the total shown.
 class ReliefWorking {
 public:
-    void Line(const QString& label, double amount) { text_ += label + Pounds(amount) + QLatin1Char('\n'); }
-    void Line(const QString& line) { text_ += line + QLatin1Char('\n'); }
+    // "label amount"
+    void Line(const QString& label, double amount) {
+        const double shown = Add(amount);
+        text_ += label + Pounds(shown) + QLatin1Char('\n');
+    }
+    // "label-amount": taken off the total.
+    void Less(const QString& label, double amount) {
+        const double shown = rt::Pence(amount);
+        total_ = rt::CheckedResult(total_ - shown);
+        text_ += label + QLatin1Char('-') + Pounds(shown) + QLatin1Char('\n');
+    }
+    // "label: working = amount[note]": an amount worked out from the amounts the working shows.
+    void Worked(const QString& label, const QString& working, double amount, const QString& note = {}) {
+        const double shown = Add(amount);
+        text_ += label + QStringLiteral(": ") + working + QStringLiteral(" = ") + Result(shown) + note +
+                 QLatin1Char('\n');
+    }
+    double Total() const { return rt::Pence(total_); }
 
     // The total, then the rate applied to it as arithmetic that runs on to the result's line.
-    QString Closed(double total, float corpTax, double relief) const {
-        return text_ + QStringLiteral("___________________\n") + QStringLiteral("Total   ") + Pounds(total) +
-               QLatin1Char('\n') + QStringLiteral("Apply Employers Tax at ") + rt::Str(corpTax) +
-               QStringLiteral("%: ") + Pounds(total) + QStringLiteral(" x ") + rt::Str(corpTax) +
-               QStringLiteral("%\n= ") + rt::Format(relief, QStringLiteral("##,#0.00"));
+    QString Closed(float corpTax, double relief) const {
+        return text_ + QStringLiteral("___________________\n") + QStringLiteral("Total   ") +
+               Pounds(Total()) + QLatin1Char('\n') + QStringLiteral("Apply Employers Tax at ") +
+               rt::Str(corpTax) + QStringLiteral("%: ") + Pounds(Total()) + QStringLiteral(" x ") +
+               rt::Str(corpTax) + QStringLiteral("%\n= ") + Result(relief);
     }
 
 private:
+    double Add(double amount) {
+        const double shown = rt::Pence(amount);
+        total_ = rt::CheckedResult(total_ + shown);
+        return shown;
+    }
+
     QString text_;
+    double total_ = 0;
 };
 
-// A share of a hire's cost that qualifies, as a percentage with the decimals it needs ("85%", "78.57%").
+// A share of a hire's cost that qualifies, as the percentage a working shows ("85%", "78.5714%"), and
+// the share that percentage stands for.
 QString RatioText(double ratio) {
     const QString exact = rt::Format(ratio * 100, QStringLiteral("0.####"));
     return (exact.endsWith(u'.') ? exact.chopped(1) : exact) + QStringLiteral("%");
+}
+double ShownRatio(double ratio) {
+    return rt::ParseNumber(RatioText(ratio).chopped(1)) / 100;
 }
 
 double Relief(float corpTax, double total) {
@@ -95,10 +127,11 @@ double ReliefFigures::BusinessTaxReliefCC() {
         clsVehicle& car = e.Vehicle();
         ReliefWorking working;
 
-        // Class 1A first: it leaves the year's VAT fuel scale charge that VATScaleCharge spreads.
-        double total = e.Class1ANIC();
-        total += e.CCEmployerNI();
-        total += e.VATScaleCharge();
+        // Class 1A first: it leaves the year's VAT fuel scale charge that VATScaleCharge spreads. The
+        // lines read each figure again, in their own order.
+        e.Class1ANIC();
+        e.CCEmployerNI();
+        e.VATScaleCharge();
         working.Line(QStringLiteral("Employer NI   "), e.CCEmployerNI());
         working.Line(QStringLiteral("Class 1A NIC   "), e.Class1ANIC());
         working.Line(QStringLiteral("VAT Scale charge   "), e.VATScaleCharge());
@@ -109,28 +142,16 @@ double ReliefFigures::BusinessTaxReliefCC() {
             vat = calc::SelectedYearVatRate(car);
         // The employee's payment for private use is no supply for VAT: the employer keeps all of it
         // (VIT55100).
-        const double contribution = e.AdjustedEmpAnnualCosts();
-        total -= contribution;
-        total += e.ErMaintenance();
-        total += e.ErAARAC();
-        if (e.AdjustedEmpAnnualCosts() > 0)
-            working.Line(QStringLiteral("Contrib. to Annual Running costs  -"), contribution);
-        const double unused = e.TCUnusedSalary();
-        if (unused > 0) {
-            total += unused;
+        if (const double contribution = e.AdjustedEmpAnnualCosts(); contribution > 0)
+            working.Less(QStringLiteral("Contrib. to Annual Running costs  "), contribution);
+        if (const double unused = e.TCUnusedSalary(); unused > 0)
             working.Line(QStringLiteral("Car allowance Unused   "), unused);
-        }
         // Runs the year's mileage costs, so the private mileage cost below is this year's.
-        const double businessFuel = e.BusinessCostEmployerCC();
-        total += businessFuel;
-        working.Line(QStringLiteral("Business Fuel   "), businessFuel);
-        if (e.CusAssumptions().ERCCPrivateActualCost()) {
-            const double privateFuel = PrivateFuel(e, vat);
-            total += privateFuel;
+        working.Line(QStringLiteral("Business Fuel   "), e.BusinessCostEmployerCC());
+        if (e.CusAssumptions().ERCCPrivateActualCost())
             working.Line(registered ? QStringLiteral("Private Mileage Less VAT   ")
                                     : QStringLiteral("Private Mileage Inc. VAT   "),
-                         privateFuel);
-        }
+                         PrivateFuel(e, vat));
         const struct {
             const char* label;
             double (clsCalculations::*cost)();
@@ -143,56 +164,53 @@ double ReliefFigures::BusinessTaxReliefCC() {
             if (cost > 0)
                 working.Line(QString::fromLatin1(shown.label), cost);
         }
-
-        total += e.ErCarInsurance();
-        total += e.ErRoadTax();
-        const float finance = e.CCFinanceCost();
-        total += static_cast<double>(finance);
-        if (finance > 0)
+        if (const float finance = e.CCFinanceCost(); finance > 0)
             working.Line(QStringLiteral("Finance   "), static_cast<double>(finance));
 
         const int32_t year = car.FromTaxYear();
         // A hire begun before April 2009 is restricted by the car's retail price when new: the employee's
         // capital contribution comes off the benefit's price, never off this one.
         const double retailPrice = e.ListPriceTotal() + e.CusAssumptions().EmpContCapitalcosts();
-        const double ratio =
-            calc::HireRatio(year, retailPrice, car.RegDate(), car.CarAvailableFrom(), car.CO2Emission());
-        const double rental = e.ContractHire();
-        const double hire = ratio * rental;
-        total += hire;
-        if (hire > 0)
-            working.Line(QStringLiteral("CH Finance: ") + RatioText(ratio) + QStringLiteral(" x ") +
-                         Pounds(rental) + QStringLiteral(" = ") +
-                         rt::Format(hire, QStringLiteral("##,#0.00")));
+        const double ratio = ShownRatio(
+            calc::HireRatio(year, retailPrice, car.RegDate(), car.CarAvailableFrom(), car.CO2Emission()));
+        const double rental = rt::Pence(e.ContractHire());
+        if (const double hire = ratio * rental; hire > 0)
+            working.Worked(QStringLiteral("CH Finance"),
+                           RatioText(ratio) + QStringLiteral(" x ") + Pounds(rental), hire);
 
-        const double service = e.CHServiceCharge();
-        total += service;
-        if (service > 0)
+        if (const double service = e.CHServiceCharge(); service > 0)
             working.Line(QStringLiteral("CH Service Charge   "), service);
 
-        // Leaves this year's split of the charge in the two portions read next.
-        // The excess charge's finance element is restricted as the rental is; its service element is not.
-        if (const double charge = e.CHExcessCharge(); charge > 0) {
+        // Leaves this year's split of the charge in the two portions read next. The excess charge's
+        // finance element is restricted as the rental is; its service element is not. The two elements
+        // are shown to the penny, adding up to the charge shown.
+        if (const double charge = rt::Pence(e.CHExcessCharge()); charge > 0) {
             const double restricted = FourDecimals(ratio);
-            const double finance = FourDecimals(e.CHFinancePortion());
-            const double qualifying = e.CHServicePortion() + restricted * finance;
-            total += qualifying;
-            // Both parts to four decimals, so that the sum a reader makes comes to the penny shown.
-            const QString financeText = rt::Format(finance, QStringLiteral("0.0000"));
-            const QString serviceText = rt::Format(e.CHServicePortion(), QStringLiteral("0.0000"));
-            working.Line(
-                QStringLiteral("Qualifying Excess Mileage charge (service + restricted finance): ") +
-                serviceText + QStringLiteral(" + ") + RatioText(restricted) + QStringLiteral(" x ") +
-                financeText + QStringLiteral(" = ") + rt::Format(qualifying, QStringLiteral("##,#0.00")) +
-                QStringLiteral("; of the excess mileage charge of ") +
-                rt::Format(charge, QStringLiteral("##,#0.00")) + QStringLiteral(", the service element ") +
-                serviceText + QStringLiteral(" qualifies whole and the finance element ") + financeText +
-                QStringLiteral(" at ") + RatioText(restricted) + QStringLiteral(", as the rental does"));
+            const double service = rt::Pence(e.CHServicePortion());
+            const double finance = charge - service;
+            const QString serviceText = Pounds(service);
+            const QString financeText = Pounds(finance);
+            if (restricted < 1)
+                working.Worked(
+                    QStringLiteral("Qualifying Excess Mileage charge (service + restricted finance)"),
+                    serviceText + QStringLiteral(" + ") + RatioText(restricted) + QStringLiteral(" x ") +
+                        financeText,
+                    service + restricted * finance,
+                    QStringLiteral("; of the excess mileage charge of ") + Result(charge) +
+                        QStringLiteral(", the service element ") + serviceText +
+                        QStringLiteral(" qualifies whole and the finance element ") + financeText +
+                        QStringLiteral(" at ") + RatioText(restricted) +
+                        QStringLiteral(", as the rental does"));
+            else
+                working.Worked(
+                    QStringLiteral("Qualifying Excess Mileage charge (service + finance)"),
+                    serviceText + QStringLiteral(" + ") + financeText, charge,
+                    QStringLiteral("; the excess mileage charge qualifies whole, as the rental does"));
         }
 
         const float corpTax = e.Customer().EmCorpTax();
-        relief = Relief(corpTax, total);
-        e.Report().setCommCCEmployerTaxRelief(working.Closed(total, corpTax, relief));
+        relief = Relief(corpTax, working.Total());
+        e.Report().setCommCCEmployerTaxRelief(working.Closed(corpTax, relief));
     });
     return relief;
 }
@@ -204,32 +222,22 @@ double ReliefFigures::BusinessTaxReliefCO() {
         ReliefWorking working;
 
         // Runs the year's mileage costs, so the private mileage cost below is this year's.
-        double total = e.COEmployerNI();
+        e.COEmployerNI();
         working.Line(QStringLiteral("Employer NI   "), e.COEmployerNI());
-        if (e.OwnCarFuelScaleChargeCounts()) {
-            const double scale = e.OwnCarFuelScaleCharge();
-            total += scale;
-            working.Line(QStringLiteral("VAT Scale charge   "), scale);
-        }
-        const double gross = e.TCGrossAnnual();
-        total += gross;
-        working.Line(QStringLiteral("Gross Cash Alternative   "), gross);
-        const double businessFuel = e.BusinessCostEmployerCO();
-        total += businessFuel;
-        working.Line(QStringLiteral("Business Fuel   "), businessFuel);
+        if (e.OwnCarFuelScaleChargeCounts())
+            working.Line(QStringLiteral("VAT Scale charge   "), e.OwnCarFuelScaleCharge());
+        working.Line(QStringLiteral("Gross Cash Alternative   "), e.TCGrossAnnual());
+        working.Line(QStringLiteral("Business Fuel   "), e.BusinessCostEmployerCO());
 
         std::optional<calc::VatRate> vat;
         if (e.Customer().VatRegistered())
             vat = calc::SelectedYearVatRate(e.Vehicle());
-        if (e.CusAssumptions().EROCPrivateActualCost()) {
-            const double privateFuel = PrivateFuel(e, vat);
-            total += privateFuel;
-            working.Line(QStringLiteral("Private Fuel   "), privateFuel);
-        }
+        if (e.CusAssumptions().EROCPrivateActualCost())
+            working.Line(QStringLiteral("Private Fuel   "), PrivateFuel(e, vat));
 
         const float corpTax = e.Customer().EmCorpTax();
-        relief = Relief(corpTax, total);
-        e.Report().setCommCOEmployerTaxRelief(working.Closed(total, corpTax, relief));
+        relief = Relief(corpTax, working.Total());
+        e.Report().setCommCOEmployerTaxRelief(working.Closed(corpTax, relief));
     });
     return relief;
 }

@@ -19,16 +19,12 @@
 
 namespace {
 
-// A term goes into a total at pence, halves away from zero, as its "#0.00" text reads back.
-double Pence(double term) {
-    return rt::ParseNumber(rt::Format(term, QStringLiteral("#0.00")));
-}
-
 // A running sum of terms each taken at pence; a sum beyond the double range overflows.
+// A term goes into a total at pence, halves away from zero, as its "#0.00" text reads back.
 class Tally {
 public:
-    void Add(double term) { sum_ = rt::CheckedResult(sum_ + Pence(term)); }
-    void Subtract(double term) { sum_ = rt::CheckedResult(sum_ - Pence(term)); }
+    void Add(double term) { sum_ = rt::CheckedResult(sum_ + rt::Pence(term)); }
+    void Subtract(double term) { sum_ = rt::CheckedResult(sum_ - rt::Pence(term)); }
     // Adds a value as it stands, not rounded.
     void AddExact(double value) { sum_ = rt::CheckedResult(sum_ + value); }
     double Sum() const { return sum_; }
@@ -129,7 +125,7 @@ double TotalsFigures::EmployeeTotalCC() {
     }
     step([&] { e.Vehicle().setTaxYearSelector(1); });
     line = 16;
-    step([&] { result = Pence(total.Sum()); });
+    step([&] { result = rt::Pence(total.Sum()); });
     return result;
 }
 
@@ -174,7 +170,7 @@ double TotalsFigures::EmployeeTotalCO() {
             }
         }
         e.Vehicle().setTaxYearSelector(1);
-        result = Pence(total.Sum());
+        result = rt::Pence(total.Sum());
     });
     return result;
 }
@@ -199,10 +195,10 @@ double TotalsFigures::EmployerTotalCC() {
         e.ForEachTaxYear([&](int16_t i, int32_t) {
             ++counted;
             const auto add = [&](double term) {
-                setYearTotal(i, rt::CheckedResult(YearTotal(i) + Pence(term)));
+                setYearTotal(i, rt::CheckedResult(YearTotal(i) + rt::Pence(term)));
             };
             const auto subtract = [&](double term) {
-                setYearTotal(i, rt::CheckedResult(YearTotal(i) - Pence(term)));
+                setYearTotal(i, rt::CheckedResult(YearTotal(i) - rt::Pence(term)));
             };
             const bool vatRegistered = e.Customer().VatRegistered();
 
@@ -262,7 +258,7 @@ double TotalsFigures::EmployerTotalCC() {
                     total.Add(e.WDATax(k));
             }
         }
-        result = Pence(total.Sum());
+        result = rt::Pence(total.Sum());
         e.Vehicle().setTaxYearSelector(1);
     });
     return result;
@@ -292,7 +288,7 @@ double TotalsFigures::EmployerTotalCO() {
             total.Subtract(e.BusinessTaxReliefCO());
         });
         e.Vehicle().setTaxYearSelector(1);
-        result = Pence(total.Sum());
+        result = rt::Pence(total.Sum());
     });
     return result;
 }

@@ -8,6 +8,7 @@
 #include "model/clsTVN.h"
 #include "model/clsVehicle.h"
 #include "report/workbook/SheetError.h"
+#include "report/workbook/TextFit.h"
 #include "report/workbook/TypedEntry.h"
 #include "runtime/app/Clock.h"
 #include "runtime/error/RuntimeError.h"
@@ -15,6 +16,7 @@
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace report {
@@ -23,6 +25,10 @@ namespace {
 
 constexpr int ownCarBase = 16;
 constexpr int companyCarBase = 3;
+// The template has the columns of this many tax years in each block.
+constexpr int16_t yearColumns = 10;
+// The smallest share of their size the cost sheets' figures (10 pt) print at with both blocks on a page.
+constexpr double kSmallestPrint = 0.9;
 
 } // namespace
 
@@ -107,6 +113,7 @@ void CostSheetFrame::Run(const Steps& steps) {
     Do([this] { sheet_ = &book_.ActiveSheet(); });
     if (steps.passes)
         steps.passes();
+    PrintOwnYears();
     HeaderLine();
     sheet_ = nullptr;
     Do([] { Car().setTaxYearSelector(1); });
@@ -247,7 +254,53 @@ void CostSheetFrame::TidyComments() {
     }
 }
 
+// --- printing -------------------------------------------------------------------------------------
+
+void CostSheetFrame::PrintOwnYears() {
+    Do([this] {
+        wb::Worksheet& ws = Sheet();
+        const int16_t used = std::max<int16_t>(activeYears_, 1);
+        if (used < yearColumns)
+            for (const Block block : {Block::CompanyCar, Block::OwnCar})
+                ws.SetColumnsHidden(Column(block, static_cast<int16_t>(used + 1)), Column(block, yearColumns),
+                                    true);
+        // Both blocks side by side on the page's width when their figures print at 9 pt or more, as the
+        // template sets it; more years give each block a page of its own, the labels repeated beside it.
+        const auto pixels = [&ws](int from, int to) {
+            int px = 0;
+            for (int col = from; col <= to; ++col)
+                px += wb::ColumnPixels(ws, col);
+            return px;
+        };
+        wb::PageSetup& page = ws.Page();
+        const double room = page.PrintableWidth() * 4 / 3;
+        const int labels = Column(Block::CompanyCar, 0);
+        const int gapFrom = Column(Block::CompanyCar, yearColumns) + 1, gapTo = Column(Block::OwnCar, 0);
+        if (room >= kSmallestPrint * pixels(1, Column(Block::OwnCar, yearColumns)))
+            return;
+        ws.SetColumnsHidden(gapFrom, gapTo, true);
+        page.fitWidth = page.fitHeight = 0;
+        page.repeatFirstColumn = 1;
+        page.repeatLastColumn = labels;
+        page.columnBreaks = {Column(Block::OwnCar, 1)};
+        const int widest = std::max(
+            pixels(1, gapTo), pixels(1, labels) + pixels(gapTo + 1, Column(Block::OwnCar, yearColumns)));
+        // Short of the exact fit: spreadsheet programs lay the columns out up to some 6 % wider than
+        // their saved widths, and a year pushed off its page would print alone on the next.
+        page.scale = std::clamp(static_cast<int>(room / widest * 93), 10, 100);
+    });
+}
+
 // --- header line ----------------------------------------------------------------------------------
+
+namespace {
+
+// A header text wraps within the label columns, so that it prints whole on every page they repeat on.
+void WrapWithinLabels(wb::Worksheet& ws, int row) {
+    wb::WrapWithin(ws, row, 2, CostSheetFrame::Column(Block::CompanyCar, 0));
+}
+
+} // namespace
 
 void CostSheetFrame::HeaderLine() {
     Do([this] {
@@ -255,7 +308,9 @@ void CostSheetFrame::HeaderLine() {
                              QStringLiteral("      ") +
                              rt::Format(rt::Today(), QStringLiteral("dd-mmm-yyyy"));
         wb::Worksheet& ws = Sheet();
-        ws.Enter(RowOf(ws, layout_.headerName), 2, text);
+        const int row = RowOf(ws, layout_.headerName);
+        ws.Enter(row, 2, text);
+        WrapWithinLabels(ws, row);
     });
     Do([this] {
         clsCustomer& customer = Calc().Customer();
@@ -263,7 +318,10 @@ void CostSheetFrame::HeaderLine() {
                              QStringLiteral("      Employee: ") + customer.EmployeeName() + layout_.refLabel +
                              customer.CustomerRef();
         wb::Worksheet& ws = Sheet();
-        ws.Enter(RowOf(ws, layout_.headerName), 7, text);
+        // On the line below, so that it prints whichever year columns the plan leaves shown.
+        const int row = RowOf(ws, layout_.headerName) + 1;
+        ws.Enter(row, 2, text);
+        WrapWithinLabels(ws, row);
     });
 }
 

@@ -131,6 +131,8 @@ public:
 private:
     wb::Worksheet& Sheet();
     void Write(const QString& name, Block block, const std::function<void(wb::Worksheet&, int, int)>& put);
+    // The sheet prints only the plan's own years, as large as the page takes them.
+    void PrintOwnYears();
     void HeaderLine();
     void TidyComments();
 

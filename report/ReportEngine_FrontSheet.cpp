@@ -8,6 +8,7 @@
 #include "model/clsFirm.h"
 #include "model/clsTVN.h"
 #include "report/workbook/ImageInfo.h"
+#include "report/workbook/TextFit.h"
 #include "report/workbook/WholeFile.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/app/Clock.h"
@@ -39,15 +40,7 @@ QByteArray LogoPicture(const clsFirm& firm) {
     return data;
 }
 
-// Column widths and row heights in whole pixels, as the saved file lays them out.
-int ColumnPixels(const wb::Worksheet& ws, int col) {
-    const double chars = ws.ColumnWidth(col);
-    constexpr double digit = 7, padding = 5;
-    if (chars < 1)
-        return static_cast<int>(chars * (digit + padding) + 0.5);
-    return static_cast<int>(chars * digit + 0.5) + static_cast<int>(padding);
-}
-
+// Row heights in whole pixels, as the saved file lays them out.
 int RowPixels(const wb::Worksheet& ws, int row) {
     return ws.RowHidden(row) ? 0 : static_cast<int>(4.0 / 3.0 * ws.RowHeight(row));
 }
@@ -58,7 +51,7 @@ void PlacePicture(const wb::Worksheet& ws, wb::Picture& picture, double top, dou
     // A picture cannot start left of or above the sheet.
     double x = std::max(left, 0.0) * 4 / 3;
     int col = 1;
-    for (int px = ColumnPixels(ws, col); x >= px && col < kLastColumn; px = ColumnPixels(ws, ++col))
+    for (int px = wb::ColumnPixels(ws, col); x >= px && col < kLastColumn; px = wb::ColumnPixels(ws, ++col))
         x -= px;
     double y = std::max(top, 0.0) * 4 / 3;
     int row = 1;

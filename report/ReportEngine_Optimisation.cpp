@@ -201,9 +201,10 @@ public:
     void Text(const QString& suffix, int col, const QString& text) {
         step_([&] { sheet_().Enter(Row(suffix), col, text); });
     }
+    // Money: the cell holds the pence it shows.
     void Number(const QString& suffix, int col, const std::function<double()>& value) {
         step_([&] {
-            const double v = value();
+            const double v = rt::Pence(value());
             sheet_().SetNumber(Row(suffix), col, v);
         });
     }

@@ -78,15 +78,17 @@ void ReportEngine::CreateSummarySheet() {
     calc::ResumeSteps step(QStringLiteral("CreateSummarySheet"));
     SummaryFiguresPort& figures = SummaryFigures();
     auto sheet = [this]() -> wb::Worksheet& { return ExcelApp().ActiveSheet(); };
+    // Every figure of the sheet is money: its cell holds the pence it shows.
     auto number = [&](const char* name, int col, double value) {
-        step([&] { sheet().SetNumber(sheet().Row(QLatin1String(name)), col, value); });
+        step([&] { sheet().SetNumber(sheet().Row(QLatin1String(name)), col, rt::Pence(value)); });
     };
     auto typed = [&](const char* name, int col, const QString& text) {
         step([&] { sheet().Enter(sheet().Row(QLatin1String(name)), col, text); });
     };
     auto perYear = [&](const char* name, double saving, double days) {
         step([&] {
-            sheet().SetNumber(sheet().Row(QLatin1String(name)), 7, rt::CheckedDivide(saving, days) * 365);
+            sheet().SetNumber(sheet().Row(QLatin1String(name)), 7,
+                              rt::Pence(rt::CheckedDivide(saving, days) * 365));
         });
     };
 
@@ -247,8 +249,8 @@ void ReportEngine::CreateSummarySheet() {
         step([&] {
             const std::optional<offers::Cash> parity = search.EmployerParity();
             const double annual = parity ? parity->annual : 0;
-            sheet().SetNumber(sheet().Row(QStringLiteral("SmGrossCash")), 6, annual / 365 * days);
-            sheet().SetNumber(sheet().Row(QStringLiteral("SmGrossCash")), 7, annual);
+            sheet().SetNumber(sheet().Row(QStringLiteral("SmGrossCash")), 6, rt::Pence(annual / 365 * days));
+            sheet().SetNumber(sheet().Row(QStringLiteral("SmGrossCash")), 7, rt::Pence(annual));
         });
     step([&] { search.Restore(); });
 

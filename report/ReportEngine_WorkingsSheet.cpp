@@ -18,6 +18,7 @@
 #include "model/clsVehicle.h"
 #include "report/ReportEngine.h"
 #include "report/SheetText.h"
+#include "report/workbook/TextFit.h"
 #include "runtime/num/Rounding.h"
 
 #include <QRegularExpression>
@@ -34,6 +35,7 @@ using report::S;
 constexpr int colTitle = 2;
 constexpr int colText = 5;
 constexpr int colLines = 6;
+constexpr int colLastPrinted = 7;
 constexpr int maxReliefParts = 20;
 
 int32_t Add(long long a, long long b) {
@@ -190,6 +192,22 @@ void KeepSectionsOnOnePage(wb::Worksheet& ws) {
                 ws.SetPageBreak(row, wb::PageBreak::None);
         }
         row = end;
+    }
+}
+
+// A working too long for the page wraps, so that no line widens the printed page and shrinks every page
+// to fit it: one in column E within E and F joined (when F is free), a relief line within column F, its
+// year label at the top beside its first line.
+void WrapLongLines(wb::Worksheet& ws) {
+    const int last = ws.LastRow();
+    for (int r = 1; r <= last; ++r) {
+        const bool wrapped = wb::WrapWithin(ws, r, colText, ws.IsEmpty(r, colLines) ? colLines : colText) ||
+                             wb::WrapWithin(ws, r, colLines, colLines);
+        if (wrapped) {
+            wb::CellStyle label = ws.Style(r, colTitle);
+            label.vAlign = wb::VAlign::Top;
+            ws.SetStyle(r, colTitle, label);
+        }
     }
 }
 
@@ -405,6 +423,8 @@ void ReportEngine::CreateWorkingsReport() {
         }
         for (const char16_t* anchor : {u"WkEeeOCPAYE", u"WkErCCNI", u"WkErOwnCar"})
             CloseGapAbove(ws, S(anchor));
+        WrapLongLines(ws);
+        ws.Page().printArea = wb::CellRange{{1, 1}, {ws.LastRow(), colLastPrinted}};
         KeepSectionsOnOnePage(ws);
         car.setTaxYearSelector(1);
     } catch (const rt::RuntimeError& e) {

@@ -10,7 +10,9 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace wb {
 
@@ -142,8 +144,17 @@ void Check(lxw_error error, const QString& what) {
 
 void WriteSheet(Writer& w, lxw_workbook* book, lxw_worksheet* ws, Worksheet& sheet) {
     const QString where = sheet.Name();
+    std::set<int> columnsWithLooks;
     for (const auto& [col, width] : sheet.ColumnWidths())
-        Check(worksheet_set_column(ws, col - 1, col - 1, width, nullptr), where);
+        columnsWithLooks.insert(col);
+    for (int col : sheet.HiddenColumns())
+        columnsWithLooks.insert(col);
+    for (int col : columnsWithLooks) {
+        lxw_row_col_options options{};
+        options.hidden = sheet.ColumnHidden(col) ? 1 : 0;
+        const auto c = static_cast<lxw_col_t>(col - 1);
+        Check(worksheet_set_column_opt(ws, c, c, sheet.ColumnWidth(col), nullptr, &options), where);
+    }
 
     std::set<int> rowsWithLooks;
     for (const auto& [row, h] : sheet.RowHeights())
@@ -156,6 +167,21 @@ void WriteSheet(Writer& w, lxw_workbook* book, lxw_worksheet* ws, Worksheet& she
         Check(worksheet_set_row_opt(ws, row - 1, sheet.RowHeight(row), nullptr, &options), where);
     }
 
+    // A merge takes the first cell's contents and looks; its contents are written over the
+    // merge's own.
+    for (const CellRange& m : sheet.Merges()) {
+        const auto* first = [&]() -> const Worksheet::Cell* {
+            const auto row = sheet.Cells().find(m.first.row);
+            if (row == sheet.Cells().end())
+                return nullptr;
+            const auto cell = row->second.find(m.first.col);
+            return cell == row->second.end() ? nullptr : &cell->second;
+        }();
+        Check(worksheet_merge_range(ws, m.first.row - 1, static_cast<lxw_col_t>(m.first.col - 1),
+                                    m.last.row - 1, static_cast<lxw_col_t>(m.last.col - 1), "",
+                                    w.Format(first ? first->style : std::nullopt)),
+              where);
+    }
     for (const auto& [row, cells] : sheet.Cells()) {
         for (const auto& [col, cell] : cells) {
             const lxw_row_t r = row - 1;
@@ -276,6 +302,19 @@ void WriteSheet(Writer& w, lxw_workbook* book, lxw_worksheet* ws, Worksheet& she
         Check(worksheet_repeat_rows(ws, page.repeatFirstRow - 1,
                                     std::max(page.repeatFirstRow, page.repeatLastRow) - 1),
               where);
+    if (page.repeatFirstColumn > 0)
+        Check(worksheet_repeat_columns(
+                  ws, static_cast<lxw_col_t>(page.repeatFirstColumn - 1),
+                  static_cast<lxw_col_t>(std::max(page.repeatFirstColumn, page.repeatLastColumn) - 1)),
+              where);
+    if (!page.columnBreaks.empty()) {
+        // As for rows: a break left of column n is n - 1, and the list ends with 0.
+        std::vector<lxw_col_t> list;
+        for (int col : page.columnBreaks)
+            list.push_back(static_cast<lxw_col_t>(col - 1));
+        list.push_back(0);
+        Check(worksheet_set_v_pagebreaks(ws, list.data()), where);
+    }
     const std::vector<int> breaks = sheet.ManualBreaks();
     if (!breaks.empty()) {
         // The writer's list ends with 0 and counts rows from 0: a break above row n is n - 1.

@@ -257,6 +257,37 @@ void Worksheet::SetRowsHidden(int firstRow, int lastRow, bool hidden) {
     }
 }
 
+bool Worksheet::ColumnHidden(int col) const {
+    return hiddenColumns_.count(col) > 0;
+}
+
+void Worksheet::SetColumnsHidden(int firstCol, int lastCol, bool hidden) {
+    CheckCell(1, firstCol);
+    CheckCell(1, lastCol);
+    for (int c = firstCol; c <= lastCol; ++c) {
+        if (hidden)
+            hiddenColumns_.insert(c);
+        else
+            hiddenColumns_.erase(c);
+    }
+}
+
+void Worksheet::MergeAcross(int row, int firstCol, int lastCol) {
+    CheckCell(row, firstCol);
+    CheckCell(row, lastCol);
+    if (lastCol <= firstCol)
+        RaiseSheetError(QStringLiteral("A merge needs two columns or more"));
+    for (const CellRange& m : merges_) {
+        if (m.first.row != row)
+            continue;
+        if (m.first.col == firstCol && m.last.col == lastCol)
+            return;
+        if (firstCol <= m.last.col && lastCol >= m.first.col)
+            RaiseSheetError(QStringLiteral("Cells of row %1 are merged already").arg(row));
+    }
+    merges_.push_back(CellRange{{row, firstCol}, {row, lastCol}});
+}
+
 // --- comments --------------------------------------------------------------------------------------
 
 Comment& Worksheet::AddComment(int row, int col) {
@@ -377,6 +408,15 @@ void Worksheet::MoveRows(int row, int count) {
         }
     pictures_ = std::move(pictures);
 
+    // Merges go with their row.
+    std::vector<CellRange> merges;
+    for (CellRange m : merges_)
+        if (const int to = MovedRow(m.first.row, row, count)) {
+            m.first.row = m.last.row = to;
+            merges.push_back(m);
+        }
+    merges_ = std::move(merges);
+
     // Formulas of every sheet that point here.
     for (int i = 0; i < parent_.SheetCount(); ++i)
         parent_.SheetAt(i).ShiftFormulas(name_, row, count);
@@ -440,14 +480,29 @@ PageBreak Worksheet::PageBreakAt(int row) const {
     return std::binary_search(starts.begin(), starts.end(), row) ? PageBreak::Automatic : PageBreak::None;
 }
 
+namespace {
+
+// The paper's width and height in inches as it is turned (A4 unless another paper is set: letter).
+std::pair<double, double> PaperInches(const PageSetup& page) {
+    const bool a4 = page.paper == 9;
+    const double shortSide = a4 ? 8.27 : 8.5, longSide = a4 ? 11.69 : 11.0;
+    return page.orientation == Orientation::Landscape ? std::pair{longSide, shortSide}
+                                                      : std::pair{shortSide, longSide};
+}
+
+} // namespace
+
+double PageSetup::PrintableWidth() const {
+    return (PaperInches(*this).first - leftMargin - rightMargin) * 72;
+}
+
+double PageSetup::PrintableHeight() const {
+    return (PaperInches(*this).second - topMargin - bottomMargin) * 72;
+}
+
 std::vector<int> Worksheet::PageStarts() const {
-    // Printable area of the paper in points (A4 unless another paper is set: letter).
-    const bool a4 = page_.paper == 9;
-    double paperWidth = a4 ? 8.27 : 8.5, paperHeight = a4 ? 11.69 : 11.0;
-    if (page_.orientation == Orientation::Landscape)
-        std::swap(paperWidth, paperHeight);
-    const double printWidth = (paperWidth - page_.leftMargin - page_.rightMargin) * 72;
-    const double printHeight = (paperHeight - page_.topMargin - page_.bottomMargin) * 72;
+    const double printWidth = page_.PrintableWidth();
+    const double printHeight = page_.PrintableHeight();
 
     int firstRow = 1, lastRow = LastRow(), firstCol = 1, lastCol = LastColumn();
     if (page_.printArea) {
@@ -461,7 +516,8 @@ std::vector<int> Worksheet::PageStarts() const {
     if (page_.fitWidth > 0 || page_.fitHeight > 0) {
         double width = 0, height = 0;
         for (int c = firstCol; c <= lastCol; ++c)
-            width += (ColumnWidth(c) * 7 + 5) * 0.75;
+            if (!ColumnHidden(c))
+                width += (ColumnWidth(c) * 7 + 5) * 0.75;
         for (int r = firstRow; r <= lastRow; ++r)
             height += rowHeight(r);
         scale = 1;

@@ -60,6 +60,13 @@ struct PageSetup {
     std::optional<CellRange> printArea;
     int repeatFirstRow = 0; // rows repeated at the top of each page, 0: none
     int repeatLastRow = 0;
+    int repeatFirstColumn = 0; // columns repeated at the left of each page, 0: none
+    int repeatLastColumn = 0;
+    std::vector<int> columnBreaks; // a page starts at each of these columns; only without fitting
+
+    // The paper's room inside the margins, in points.
+    double PrintableWidth() const;
+    double PrintableHeight() const;
 };
 
 // What is selected: whole rows (first to last) or one cell.
@@ -132,6 +139,14 @@ public:
     void SetRowHeight(int row, double points);
     bool RowHidden(int row) const;
     void SetRowsHidden(int firstRow, int lastRow, bool hidden);
+    // A hidden column is neither shown nor printed.
+    bool ColumnHidden(int col) const;
+    void SetColumnsHidden(int firstCol, int lastCol, bool hidden);
+    // Cells merged across the columns of one row: the first cell's contents and looks span them all, and
+    // a wrapping text wraps within their joint width. Merging the same cells again changes nothing; other
+    // merges of the same row may not overlap.
+    void MergeAcross(int row, int firstCol, int lastCol);
+    const std::vector<CellRange>& Merges() const { return merges_; }
 
     // Comments. AddComment on a cell that has one raises 1004.
     Comment& AddComment(int row, int col);
@@ -180,6 +195,7 @@ public:
     const std::map<int, double>& ColumnWidths() const { return columnWidths_; }
     const std::map<int, double>& RowHeights() const { return rowHeights_; }
     const std::set<int>& HiddenRows() const { return hiddenRows_; }
+    const std::set<int>& HiddenColumns() const { return hiddenColumns_; }
 
 private:
     Cell& At(int row, int col);
@@ -203,6 +219,8 @@ private:
     std::map<int, double> columnWidths_;
     std::map<int, double> rowHeights_;
     std::set<int> hiddenRows_;
+    std::set<int> hiddenColumns_;
+    std::vector<CellRange> merges_;
     std::set<int> manualBreaks_;
     Selection selection_;
     PageSetup page_;

@@ -1,6 +1,8 @@
 #include "runtime/num/Rounding.h"
 
 #include "runtime/error/RuntimeError.h"
+#include "runtime/num/Format.h"
+#include "runtime/num/Parse.h"
 
 #include <cmath>
 #include <limits>
@@ -66,6 +68,10 @@ double CheckedResult(double value) {
     if (!std::isfinite(value))
         Raise(errOverflow);
     return value;
+}
+
+double Pence(double amount) {
+    return ParseNumber(Format(amount, QStringLiteral("#0.00")));
 }
 
 } // namespace rt

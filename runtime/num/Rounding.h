@@ -19,6 +19,10 @@ int32_t CheckedInt32(long long value);
 // A value held at single precision; one beyond its range (or inf/NaN) raises 6.
 float CSng(double value);
 
+// An amount of money to the penny, halves away from zero, as its "#0.00" text reads back: what a cell or
+// a working shows of it, held exactly so.
+double Pence(double amount);
+
 // Raises 6 when an arithmetic result left the finite range (inf or NaN); returns the value otherwise.
 double CheckedResult(double value);
 

@@ -211,7 +211,8 @@ TEST_F(ReliefFiguresTest, CompanyCarUnderContractHire) {
     HiredCarIn2005();
     Customer().setVatRegistered(true);
     Customer().setEmCorpTax(19.9f);
-    const double total = 85.11 + 400 + 3331.914528475703 + 612.7658902943822 + 158.1297469482839;
+    // The total adds the amounts as the lines show them, to the penny.
+    const double total = 85.11 + 400 + 3331.91 + 612.77 + 158.13;
     EXPECT_NEAR(Engine().BusinessTaxReliefCC(), static_cast<double>(19.9f) / 100 * total, 1e-6);
     EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(),
               "Employer NI   0.00\n"
@@ -222,11 +223,9 @@ TEST_F(ReliefFiguresTest, CompanyCarUnderContractHire) {
               "Breakdown Insurance   85.11\n"
               "CH Finance: 100% x 3331.91 = 3,331.91\n"
               "CH Service Charge   612.77\n"
-              "Qualifying Excess Mileage charge (service + "
-              "restricted finance): 24.5643 + 100% x 133.5654 = "
-              "158.13; of the excess mileage charge of 158.13, the "
-              "service element 24.5643 qualifies whole and the finance "
-              "element 133.5654 at 100%, as the rental does\n"
+              // Nothing restricted: the elements, to the penny, add up to the charge.
+              "Qualifying Excess Mileage charge (service + finance): 24.56 + 133.57 = 158.13; the "
+              "excess mileage charge qualifies whole, as the rental does\n"
               "___________________\n"
               "Total   4587.92\n"
               "Apply Employers Tax at 19.9%: 4587.92 x 19.9%\n"
@@ -242,8 +241,9 @@ TEST_F(ReliefFiguresTest, CompanyCarUnderContractHire) {
 // 12 x 300 = 3,600 is allowed. Over the three years (1,095 days) the car runs 36,000 miles against
 // 30,000 allowed: 5,000 x 8p + 1,000 x 12p = 520.00 of excess charge, split by the rental and the
 // service charge (300 and 60 of 360: 0.83333 and 0.16667) into 433.3316 and 86.6684, of which 2008/09
-// takes 365 / 1,095: finance 144.4439, service 28.8895. The service element counts whole, the finance
-// part at 80 %: 28.8895 + 0.8 x 144.4439 = 144.44.
+// takes 365 / 1,095: finance 144.4439, service 28.8895, 173.33 in all. Shown to the penny the service
+// element is 28.89 and the finance element the rest of the charge, 144.44; the service element counts
+// whole, the finance element at 80 %: 28.89 + 0.8 x 144.44 = 144.442, 144.44.
 TEST_F(ReliefFiguresTest, RestrictedRental) {
     HiredCarIn2005();
     SetPeriod(QDate(2008, 4, 6), QDate(2011, 4, 5));
@@ -254,9 +254,9 @@ TEST_F(ReliefFiguresTest, RestrictedRental) {
     // The working shows the restriction reaching the finance element of the charge and not its service
     // element.
     EXPECT_TRUE(
-        lines.contains("Qualifying Excess Mileage charge (service + restricted finance): 28.8895 + 80% x "
-                       "144.4439 = 144.44; of the excess mileage charge of 173.33, the service element "
-                       "28.8895 qualifies whole and the finance element 144.4439 at 80%, as the rental does"))
+        lines.contains("Qualifying Excess Mileage charge (service + restricted finance): 28.89 + 80% x "
+                       "144.44 = 144.44; of the excess mileage charge of 173.33, the service element "
+                       "28.89 qualifies whole and the finance element 144.44 at 80%, as the rental does"))
         << lines.join('\n').toStdString();
     EXPECT_NEAR(Engine().CHFinancePortion(), 144.4439, 0.00005);
     EXPECT_NEAR(Engine().CHServicePortion(), 28.8895, 0.00005);

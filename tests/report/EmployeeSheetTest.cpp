@@ -139,7 +139,8 @@ TEST_F(EmployeeSheet, AOneYearPeriodWritesColumnsDAndQOnlyAndTheHeaderLine) {
 
     const int header = ws.Row(QStringLiteral("Prepared"));
     EXPECT_EQ(ws.Text(header, 2), QStringLiteral("Prepared by Orv Advisers      05-Apr-2008"));
-    EXPECT_EQ(ws.Text(header, 7), QStringLiteral("Employer: A      Employee: B     Ref:R"));
+    // The line below the header row, printed whichever year columns are shown.
+    EXPECT_EQ(ws.Text(header + 1, 2), QStringLiteral("Employer: A      Employee: B     Ref:R"));
     EXPECT_EQ(Car().TaxYearSelector(), 0); // index 1, kept as 0
     EXPECT_EQ(ws.CurrentSelection().firstRow, 1);
     EXPECT_EQ(ws.CurrentSelection().col, 1);
@@ -255,7 +256,7 @@ TEST_F(EmployeeSheet, AMissingNamedCellGivesOneBoxPerWriteAndTheRestIsWritten) {
         EXPECT_GT(Num(QStringLiteral("Maintenance"), OC, year), -1);
         EXPECT_NE(CommentAt(QStringLiteral("Carbenefit"), CC, year), nullptr);
     }
-    EXPECT_FALSE(Ws().Text(Ws().Row(QStringLiteral("Prepared")), 7).isEmpty());
+    EXPECT_FALSE(Ws().Text(Ws().Row(QStringLiteral("Prepared")) + 1, 2).isEmpty());
 }
 
 TEST_F(EmployeeSheet, FuelMilesArePricedByTheCarsFuel) {

@@ -161,7 +161,7 @@ TEST_F(EmployerSheet, AOneYearPeriodWritesColumnsDAndQOnlyAndTheHeaderLine) {
 
     const int header = ws.Row(QStringLiteral("Prepared2"));
     EXPECT_EQ(ws.Text(header, 2), QStringLiteral("Prepared By Orv Advisers      05-Apr-2013"));
-    EXPECT_EQ(ws.Text(header, 7), QStringLiteral("Employer: A      Employee: B     Ref: R"));
+    EXPECT_EQ(ws.Text(header + 1, 2), QStringLiteral("Employer: A      Employee: B     Ref: R"));
     EXPECT_EQ(Car().TaxYearSelector(), 0); // index 1, kept as 0
     EXPECT_EQ(ws.CurrentSelection().firstRow, 1);
     EXPECT_EQ(ws.CurrentSelection().col, 1);
@@ -493,8 +493,9 @@ TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
     //                   finance 1550 x 0.83333 = 1291.662 less half its VAT 107.638 = 1184.023,
     //                   service 1550 x 0.16667 = 258.339 less its VAT 43.056 = 215.282;
     //                   (1184.023 + 215.282) x 365 / 1095 = 466.435
-    //   Total           5392.97 + Class 1A + road tax = 6024.77 / 6057.37 / 6089.97
-    //   Relief          x 20 % = 1204.95 / 1211.47 / 1217.99
+    //   Total           of the amounts as shown: 193.20 - 600.00 + 833.34 + 600.00 + 3300.00 + 600.00
+    //                   + 466.44 = 5392.98, + Class 1A + road tax = 6024.78 / 6057.38 / 6089.98
+    //   Relief          x 20 % = 1204.96 / 1211.48 / 1218.00
     struct Year {
         const char* scaleOC;
         const char* class1A;
@@ -502,9 +503,9 @@ TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
         const char* relief;
     };
     const Year years[] = {
-        {"222.50", "496.80", "6024.77", "1,204.95"},
-        {"225.00", "524.40", "6057.37", "1,211.47"},
-        {"209.17", "552.00", "6089.97", "1,217.99"},
+        {"222.50", "496.80", "6024.78", "1,204.96"},
+        {"225.00", "524.40", "6057.38", "1,211.48"},
+        {"209.17", "552.00", "6089.98", "1,218.00"},
     };
     for (int16_t year = 1; year <= 3; ++year) {
         const Year& y = years[year - 1];
@@ -524,11 +525,9 @@ TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
               QStringLiteral("VAT Scale charge   0.00"), QStringLiteral("Business Fuel   833.34"),
               QStringLiteral("CH Finance: 100% x 3300.00 = 3,300.00"),
               QStringLiteral("CH Service Charge   600.00"),
-              // The service element 215.282 / 3 and the finance element 1184.023 / 3 to four decimals;
-              // 466.435 lies on the half cent.
-              QStringLiteral(
-                  "Qualifying Excess Mileage charge (service + restricted finance): 71.7607 + 100% x "
-                  "394.6743 = 466.4"),
+              // The service element 215.282 / 3 to the penny, the finance element the rest of the
+              // charge shown; nothing is restricted at 150 g/km.
+              QStringLiteral("Qualifying Excess Mileage charge (service + finance): 71.76 + 394.68 = 466.44"),
               QStringLiteral("Total   ") + QString::fromLatin1(y.total)})
             EXPECT_TRUE(text.contains(line)) << year << ": " << line.toStdString() << " in\n"
                                              << text.toStdString();
@@ -549,7 +548,7 @@ TEST_F(EmployerSheet, AMissingNamedCellGivesOneBoxPerWriteAndTheRestIsWritten) {
             << b.toStdString();
     for (int16_t year = 1; year <= 3; ++year)
         EXPECT_GT(Num(QStringLiteral("Maintenance2"), CC, year), -1);
-    EXPECT_FALSE(Ws().Text(Ws().Row(QStringLiteral("Prepared2")), 7).isEmpty());
+    EXPECT_FALSE(Ws().Text(Ws().Row(QStringLiteral("Prepared2")) + 1, 2).isEmpty());
 }
 
 TEST_F(EmployerSheet, LibreOfficeRecalculatesTheTotalsToTheValuesWritten) {

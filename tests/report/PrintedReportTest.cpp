@@ -22,6 +22,7 @@
 #include <climits>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace reporttest {
 namespace {
@@ -50,6 +51,14 @@ public:
         for (const QJsonValue& c : sheet[u"columns"].toArray())
             for (int col = c[u"min"].toInt(); col <= c[u"max"].toInt(); ++col)
                 widths_[col] = c[u"width"].toDouble();
+        for (const QJsonValue& c : sheet[u"hiddenColumns"].toArray())
+            hidden_.insert(c.toInt());
+        static const QRegularExpression merge(QStringLiteral("^([A-Z]+)(\\d+):([A-Z]+)\\d+$"));
+        for (const QJsonValue& m : sheet[u"merges"].toArray()) {
+            const QRegularExpressionMatch r = merge.match(m.toString());
+            if (r.hasMatch())
+                mergedTo_[{r.captured(2).toInt(), ColumnNumber(r.captured(1))}] = ColumnNumber(r.captured(3));
+        }
         const QJsonObject rows = sheet[u"rows"].toObject();
         for (auto it = rows.begin(); it != rows.end(); ++it)
             heights_[it.key().toInt()] = it.value().toDouble();
@@ -67,13 +76,24 @@ public:
     }
 
     // A saved width already holds the padding: pixels = trunc((256 * width + trunc(128 / 7)) / 256 * 7).
+    // A hidden column takes no room.
     int ColumnPixels(int col) const {
+        if (hidden_.count(col))
+            return 0;
         const auto it = widths_.find(col);
         return it == widths_.end() ? 64 : static_cast<int>((256 * it->second + 18) / 256 * 7);
     }
     double RowPoints(int row) const {
         const auto it = heights_.find(row);
         return it == heights_.end() ? 15 : it->second;
+    }
+    // The room of a cell: its own column, or the columns it is merged across.
+    int CellPixels(int row, int col) const {
+        const auto it = mergedTo_.find({row, col});
+        int px = 0;
+        for (int c = col; c <= (it == mergedTo_.end() ? col : it->second); ++c)
+            px += ColumnPixels(c);
+        return px;
     }
     bool Empty(int row, int col) const { return cells_[Ref(row, col)].toObject()[u"value"].isNull(); }
     int FirstPrinted() const { return firstPrinted_; }
@@ -95,6 +115,8 @@ private:
     QJsonObject cells_;
     std::map<int, double> widths_;
     std::map<int, double> heights_;
+    std::set<int> hidden_;
+    std::map<std::pair<int, int>, int> mergedTo_; // the first cell of a merge, and its last column
     int firstPrinted_ = 1;
     int lastPrinted_ = 0;
 };
@@ -124,7 +146,8 @@ private:
 
 // A text shown in a cell: what of it the page cuts off, as a message, or empty when it shows whole. A text
 // runs on into the empty cells beside it as its alignment takes it, within the printed columns; a text
-// that wraps breaks at spaces within its own cell and needs its row tall enough for its lines.
+// that wraps breaks at spaces within its own cell (or the cells it is merged across), a word wider than
+// that at the cell's edge, and needs its row tall enough for its lines.
 QString Cut(const SheetLayout& layout, const Face& face, int row, int col, const QJsonObject& cell) {
     // The spreadsheet leaves a little room at each side of a cell's text.
     constexpr double kPadding = 4;
@@ -135,14 +158,19 @@ QString Cut(const SheetLayout& layout, const Face& face, int row, int col, const
     const auto width = [&](const QString& t) { return face.Pixels(t, points, bold) + kPadding; };
 
     if (cell[u"wrap"].toBool()) {
-        const int room = layout.ColumnPixels(col);
+        const int room = layout.CellPixels(row, col);
         int lines = 0;
         for (const QString& paragraph : text.split(u'\n')) {
             QString line;
             ++lines;
             for (const QString& word : paragraph.split(u' ')) {
-                if (width(word) > room)
-                    return QStringLiteral("the word \"%1\" is wider than its cell").arg(word);
+                // A word wider than the cell (a reference without blanks) is broken over whole lines of
+                // its own: every character still prints.
+                if (width(word) > room) {
+                    lines += (line.isEmpty() ? 0 : 1) + static_cast<int>(width(word) / room);
+                    line = word; // nothing more fits beside its last part
+                    continue;
+                }
                 const QString longer = line.isEmpty() ? word : line + u' ' + word;
                 if (width(longer) > room) {
                     ++lines;
@@ -193,8 +221,8 @@ QString Cut(const SheetLayout& layout, const Face& face, int row, int col, const
 class PrintedReport : public RunFixture {
 protected:
     // The sample plan with the longest names, saved and opened again, and its full report as written.
-    QJsonObject WriteReport(const std::function<void()>& change = {}) {
-        enginetest::EnterPlan(QDate(2016, 4, 5));
+    QJsonObject WriteReport(const std::function<void()>& change = {}, const QDate& end = QDate(2016, 4, 5)) {
+        enginetest::EnterPlan(end);
         Customer().setCustomerName(kEmployer);
         Customer().setCustomerRef(kReference);
         Customer().setEmployeeName(kEmployee);
@@ -412,6 +440,88 @@ TEST_F(PrintedReport, TheFuelHeadingsOfTheWorkingsSayWhoPays) {
         const std::vector<int> rows = workings.Titles(QString::fromLatin1(h.title));
         ASSERT_EQ(rows.size(), 1u) << h.title;
         EXPECT_TRUE(rows[0] > h.from && rows[0] < h.to) << h.title << " at row " << rows[0];
+    }
+}
+
+// The Employee and Employer sheets print only the plan's own years, as large as the page takes them: the
+// year columns the plan does not have are hidden, each shown year column has its year over it, and no
+// figure prints under 9 pt. Landscape A4 with half-inch margins leaves 10.69 inches, 1,026 pixels. Three
+// years of the Employee sheet are 907 pixels wide (A 26, B 313, C 19, three years of 82, the gap of 57,
+// three years of 82), the Employer's 949 (B 355): fitted to the width, both print at full size, 10 pt.
+// Eight years side by side would be 1,727 and 1,769 pixels, under 6 pt: each block then prints on a page
+// of its own, the labels A to C repeated, the gap hidden, so the widest page is 1,014 and 1,056 pixels.
+TEST_F(PrintedReport, TheCostSheetsPrintOnlyThePlansYearsAsLargeAsThePageTakesThem) {
+    const struct {
+        QDate end;
+        std::vector<int> years;  // the shown year columns, company car then own car
+        std::vector<int> hidden; // the columns not printed
+        bool sideBySide;         // both blocks on one page's width
+    } plans[] = {
+        {QDate(2011, 4, 5),
+         {4, 5, 6, 17, 18, 19},
+         {7, 8, 9, 10, 11, 12, 13, 20, 21, 22, 23, 24, 25, 26},
+         true},
+        {QDate(2016, 4, 5),
+         {4, 5, 6, 7, 8, 9, 10, 11, 17, 18, 19, 20, 21, 22, 23, 24},
+         {12, 13, 14, 15, 16, 25, 26},
+         false},
+    };
+    constexpr double kRoom = (11.69 - 0.5 - 0.5) * 96;
+    for (const auto& plan : plans) {
+        const QJsonObject book = WriteReport({}, plan.end);
+        ASSERT_FALSE(book.isEmpty());
+        for (const char* name : {"Employee", "Employer"}) {
+            const int years = static_cast<int>(plan.years.size() / 2);
+            SCOPED_TRACE(QStringLiteral("%1, %2 years").arg(QLatin1String(name)).arg(years).toStdString());
+            const QJsonObject sheet = testxl::Sheet(book, QString::fromLatin1(name));
+            std::vector<int> hidden;
+            for (const QJsonValue& c : sheet[u"hiddenColumns"].toArray())
+                hidden.push_back(c.toInt());
+            EXPECT_EQ(hidden, plan.hidden);
+            const int yearRow = NamedRow(sheet, QLatin1String(name) == QLatin1String("Employee")
+                                                    ? QStringLiteral("Taxyear")
+                                                    : QStringLiteral("Taxyear2"));
+            ASSERT_GT(yearRow, 0);
+            for (size_t i = 0; i < plan.years.size(); ++i) {
+                const int n = static_cast<int>(i) % years;
+                EXPECT_EQ(WorkingsView(sheet).Text(yearRow, plan.years[i]).toStdString(),
+                          QStringLiteral("%1/%2")
+                              .arg(2008 + n)
+                              .arg((9 + n) % 100, 2, 10, QChar(u'0'))
+                              .toStdString())
+                    << "column " << plan.years[i];
+            }
+            EXPECT_EQ(sheet[u"orientation"].toString().toStdString(), "landscape");
+
+            // The pages across, as column ranges, and the size the figures print at.
+            const SheetLayout layout(sheet);
+            const auto pixels = [&](int from, int to) {
+                int px = 0;
+                for (int col = from; col <= to; ++col)
+                    px += layout.ColumnPixels(col);
+                return px;
+            };
+            double points = 0;
+            if (plan.sideBySide) {
+                EXPECT_TRUE(sheet[u"fitToPage"].toBool());
+                EXPECT_EQ(sheet[u"fitToWidth"].toInt(), 1);
+                EXPECT_EQ(sheet[u"fitToHeight"].toInt(), 0);
+                EXPECT_TRUE(sheet[u"columnBreaks"].toArray().isEmpty());
+                points = 10 * std::min(1.0, kRoom / pixels(1, 26));
+            } else {
+                EXPECT_FALSE(sheet[u"fitToPage"].toBool());
+                // A page break left of Q, the own car's first year; A to C beside both.
+                const QJsonArray breaks = sheet[u"columnBreaks"].toArray();
+                ASSERT_EQ(breaks.size(), 1);
+                EXPECT_EQ(breaks[0].toInt(), 16);
+                EXPECT_EQ(sheet[u"printTitleColumns"].toString().toStdString(), "$A:$C");
+                const double scale = sheet[u"scale"].toDouble() / 100;
+                EXPECT_LE(pixels(1, 16) * scale, kRoom);
+                EXPECT_LE((pixels(1, 3) + pixels(17, 26)) * scale, kRoom);
+                points = 10 * scale;
+            }
+            EXPECT_GE(points, 9);
+        }
     }
 }
 

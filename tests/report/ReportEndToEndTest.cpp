@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -191,6 +192,29 @@ TEST_F(ReportEndToEnd, AnEightYearPlanReadsBackAsTheEngineWorksItOut) {
                 << s[u"name"].toString().toStdString() << '!' << it.key().toStdString();
         }
     }
+
+    // Every money cell holds the pence it shows: a figure written as a value, in a format that shows two
+    // decimals, is a whole number of pence (not 543.4100000000001).
+    int moneyCells = 0;
+    for (const QJsonObject& book : {fullBook, quickBook}) {
+        for (const QJsonValue& s : book[u"sheets"].toArray()) {
+            const QJsonObject cells = s[u"cells"].toObject();
+            for (auto it = cells.begin(); it != cells.end(); ++it) {
+                const QJsonObject cell = it.value().toObject();
+                const QString format = cell[u"format"].toString();
+                const QJsonValue num = cell[u"value"].toObject()[u"num"];
+                if (cell.contains(u"formula") || !num.isDouble() ||
+                    !format.contains(QStringLiteral("0.00")) || format.contains(u'%'))
+                    continue;
+                ++moneyCells;
+                // The nearest double to a whole number of pence, as the text "543.41" reads.
+                EXPECT_EQ(num.toDouble(), std::round(num.toDouble() * 100) / 100)
+                    << s[u"name"].toString().toStdString() << '!' << it.key().toStdString() << " holds "
+                    << QString::number(num.toDouble(), 'g', 17).toStdString();
+            }
+        }
+    }
+    EXPECT_GT(moneyCells, 100);
 
     // The workings: each of the eight years under the car benefit's title.
     const QJsonObject workings = testxl::Sheet(fullBook, QStringLiteral("Workings"));

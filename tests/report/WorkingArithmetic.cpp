@@ -12,7 +12,9 @@ namespace reporttest {
 namespace {
 
 // A number as a reader writes one: no leading zeros, commas only between groups of three, and at most
-// two decimals (money), one (a rate such as 12.8 or 45.4 mpg) or four (4.5461 litres a gallon).
+// two decimals (money) or one (a rate such as 12.8 or 45.4 mpg). Only a share and one plus a share (the
+// VAT in a price, 0.1664 / 1.1664) and the 4.5461 litres in a gallon carry four: an amount of money is
+// never shown past the penny.
 QString NumberFault(const QString& token) {
     static const QRegularExpression shape(
         QStringLiteral("^(0|[1-9]\\d{0,2}(,\\d{3})+|[1-9]\\d*)(\\.\\d+)?$"));
@@ -20,7 +22,8 @@ QString NumberFault(const QString& token) {
         return QStringLiteral("\"%1\" is not written as a number").arg(token);
     const qsizetype point = token.indexOf(u'.');
     const qsizetype decimals = point < 0 ? 0 : token.size() - point - 1;
-    if (decimals > 4 || decimals == 3)
+    const bool share = token.startsWith(QLatin1String("0.")) || token.startsWith(QLatin1String("1."));
+    if (decimals == 3 || decimals > 4 || (decimals == 4 && !share && token != QLatin1String("4.5461")))
         return QStringLiteral("\"%1\" carries %2 decimals").arg(token).arg(decimals);
     return {};
 }

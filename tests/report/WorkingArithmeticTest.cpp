@@ -26,6 +26,9 @@ TEST(WorkingArithmetic, ReadsArithmeticAsWrittenAndRefusesWhatIsNot) {
         {"(  +  ) / 1460", 0, "is not arithmetic"},
         {"(00.00 + 2,500.00)", 0, "is not written as a number"},
         {"7856.994 x 10%", 0, "carries 3 decimals"},
+        {"61.2734 + 85% x 719.9766", 0, "carries 4 decimals"}, // money past the penny
+        {"(1.10 x 4.5461) x 1000", 5000.71, ""},               // litres in a gallon
+        {"1166.40 x 0.1664 / 1.1664", 166.4, ""},              // the VAT in a price
         {"1136.53 VAT - 169.27", 0, "is not arithmetic"},
         {"12,50.00 + 1", 0, "is not written as a number"},
         {"(1 + 2", 0, "a bracket is not closed"},

@@ -9,6 +9,7 @@
 #include "tests/report/WorkingArithmetic.h"
 #include "tests/report/XlsxProbe.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -34,6 +35,13 @@ protected:
         reports.EmployeeReport(false);
         if (spreadsheet.shown.isEmpty())
             return {};
+        // Kept for looking at, under the plan's name, when TORVANE_SHOTS names a folder.
+        if (const QString folder = qEnvironmentVariable("TORVANE_SHOTS"); !folder.isEmpty()) {
+            const QString target =
+                folder + QStringLiteral("/Workings %1.xlsx").arg(QLatin1String(GetParam().name));
+            QFile::remove(target);
+            QFile::copy(spreadsheet.shown.back(), target);
+        }
         return testxl::Probe(spreadsheet.shown.back());
     }
 };
@@ -132,12 +140,22 @@ std::optional<double> Shown(const QJsonObject& sheet, int row, int col) {
 
 // A relief block's lines, from the label row down to the line that starts "= ": each amount line
 // "label   amount" or "label: working", a rule, "Total   amount", then the tax applied to the total and
-// its result. The amounts add up to the total, and the total at the rate is the figure.
+// its result. The amounts as shown add up to the total exactly, and the total at the rate is the figure.
+// A line says "restricted" only where a share below 100 % qualifies.
 std::optional<double> CheckReliefBlock(const QStringList& lines, QString& fault) {
     double sum = 0;
     qsizetype i = 0;
     static const QRegularExpression amountAtEnd(QStringLiteral("^(.*\\S)\\s+(-?[0-9][0-9,]*\\.\\d\\d)$"));
     const auto amountOf = [&](const QString& line) -> std::optional<double> {
+        // A share "restricted" only where less than all of it qualifies.
+        static const QRegularExpression share(QStringLiteral("(\\d+(\\.\\d+)?)% x"));
+        if (line.contains(QStringLiteral("restricted"))) {
+            const QRegularExpressionMatch m = share.match(line);
+            if (!m.hasMatch() || m.captured(1).toDouble() >= 100) {
+                fault = QStringLiteral("\"%1\" says restricted where all of it qualifies").arg(line);
+                return std::nullopt;
+            }
+        }
         if (line.contains(QStringLiteral(": "))) {
             const CheckedWorking w = CheckWorking(line);
             if (!w.figure)
@@ -160,8 +178,6 @@ std::optional<double> CheckReliefBlock(const QStringList& lines, QString& fault)
             return std::nullopt;
         sum += *amount;
     }
-    // Each amount shown to the penny may be up to half a penny from what was added.
-    const double rounding = 0.005 * static_cast<double>(i + 1);
     if (i + 4 != lines.size()) {
         fault = QStringLiteral("the block does not close with a total, the tax and its result");
         return std::nullopt;
@@ -169,7 +185,8 @@ std::optional<double> CheckReliefBlock(const QStringList& lines, QString& fault)
     const auto total = amountOf(lines[i + 1]);
     if (!total)
         return std::nullopt;
-    if (std::fabs(sum - *total) > rounding + 1e-9) {
+    // The total is what a reader adding the amounts shown comes to, to the penny.
+    if (std::fabs(sum - *total) > 1e-6) {
         fault = QStringLiteral("the amounts add up to %1, not the total %2")
                     .arg(sum, 0, 'f', 2)
                     .arg(*total, 0, 'f', 2);
@@ -373,6 +390,24 @@ void ContractHireWithExcessMiles() {
     Terms().setCHExcessSecondPence(0.10);
 }
 
+// Contract hire at 333.33 a month and 27.50 of service over part years, the leap year 2015/16 among them,
+// for a car of 124 g/km (no restriction of the rental's relief), 15,000 miles allowed of 18,500 driven:
+// odd pence in every line, so that lines round up and down.
+void ContractHireOverPartYears() {
+    enginetest::EnterPlan(QDate(2016, 10, 17));
+    NewCarOf180gFrom(QDate(2013, 7, 23));
+    TheCar().setCO2EmissionActual(124);
+    TheCar().setCO2Emission(124);
+    Terms().setCHSelected(true);
+    Terms().setCHMonthlyCharge(333.33);
+    Terms().setCHServiceCharge(27.5);
+    Terms().setCHAnnualMileage(15000);
+    Terms().setBusinessMiles(13500);
+    Terms().setCHExcessFirstMiles(1500);
+    Terms().setCHExcessFirstPence(0.07);
+    Terms().setCHExcessSecondPence(0.11);
+}
+
 // The own car on a personal contract purchase of 300 a month, 10,000 miles a year allowed of 15,000
 // driven: 1,000 at 6p, the rest at 8p; the own car's business miles paid at 55p, above the statutory rate.
 void ContractPurchaseWithExcessMiles() {
@@ -401,6 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlanCase{"PurchaseWithPools", PurchaseWithPools},
                       PlanCase{"PartYearsAndStatutoryRates", PartYearsAndStatutoryRates},
                       PlanCase{"ContractHireWithExcessMiles", ContractHireWithExcessMiles},
+                      PlanCase{"ContractHireOverPartYears", ContractHireOverPartYears},
                       PlanCase{"ContractPurchaseWithExcessMiles", ContractPurchaseWithExcessMiles},
                       PlanCase{"OwnCarRateBelowTheStatutoryRate", OwnCarRateBelowTheStatutoryRate}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });

@@ -46,7 +46,16 @@ def probe(path):
                  "columns": [{"min": d.min, "max": d.max, "width": d.width}
                              for d in ws.column_dimensions.values() if d.width],
                  "rows": {str(r): d.height for r, d in ws.row_dimensions.items() if d.height},
-                 "printArea": print_area(ws)}
+                 "printArea": print_area(ws),
+                 "hiddenColumns": hidden_columns(ws),
+                 "merges": [str(m) for m in ws.merged_cells.ranges],
+                 "scale": ws.page_setup.scale, "fitToPage": bool(ws.sheet_properties.pageSetUpPr.fitToPage)
+                 if ws.sheet_properties.pageSetUpPr is not None else False,
+                 # Absent from the file, each is 1.
+                 "fitToWidth": 1 if ws.page_setup.fitToWidth is None else ws.page_setup.fitToWidth,
+                 "fitToHeight": 1 if ws.page_setup.fitToHeight is None else ws.page_setup.fitToHeight,
+                 "columnBreaks": [b.id for b in ws.col_breaks.brk],
+                 "printTitleColumns": ws.print_title_cols or ""}
         sheet["pictures"] = [picture_box(ws, image.anchor) for image in ws._images]
         for row in ws.iter_rows():
             for c in row:
@@ -68,6 +77,15 @@ def probe(path):
         if dn.localSheetId is not None:
             out["sheets"][int(dn.localSheetId)]["names"][dn.name] = dn.attr_text
     return out
+
+
+def hidden_columns(ws):
+    """The numbers of the hidden columns (a column entry may stand for several)."""
+    hidden = []
+    for d in ws.column_dimensions.values():
+        if d.hidden:
+            hidden.extend(range(d.min, d.max + 1))
+    return sorted(set(hidden))
 
 
 def print_area(ws):
