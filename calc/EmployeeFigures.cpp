@@ -311,7 +311,7 @@ double EmployeeFigures::COEmployeePAYE() {
         if (plan.EROCPrivateActualCost())
             q = engine.PrivateMileageCost();
 
-        const double g = engine.TCGrossAnnual();
+        const double g = rt::Pence(engine.TCGrossAnnual()); // the pay as the working prints it
         const double n = engine.EmployeeNIRate();
         const double P = rt::CheckedResult(taxRate * (g + q));
         const double N = rt::CheckedResult((g + q) * n);
@@ -400,7 +400,7 @@ double EmployeeFigures::COEmployerNI() {
         if (plan.EROCPrivateActualCost())
             q = rt::CSng(engine.PrivateMileageCost());
 
-        const double g = engine.TCGrossAnnual();
+        const double g = rt::Pence(engine.TCGrossAnnual()); // the pay as the working prints it
         const double e = engine.EmployerNIRate();
         float N = rt::CSng((g + q) * e);
 

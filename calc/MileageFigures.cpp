@@ -151,13 +151,15 @@ void MileageFigures::FindMileageCost() {
         }
         const double perGallon = pricePerLitre * kLitresPerGallon;
 
-        e.setRERCCActualBusinessMileageCost(rt::CheckedDivide(plan.BusinessMiles(), car.MPG()) * perGallon *
-                                            yearFraction);
+        // Each cost is money spent or paid, so it is whole pence: the workings print it so and every
+        // figure built on it uses what they print.
+        e.setRERCCActualBusinessMileageCost(
+            rt::Pence(rt::CheckedDivide(plan.BusinessMiles(), car.MPG()) * perGallon * yearFraction));
         if (plan.ERCCBusinessActualCost() == kActualCost) {
             e.setRERCCActualBusinessMileageCostReim(e.RERCCActualBusinessMileageCost());
         }
-        e.setRERCCBusinessMileageRateReim(static_cast<double>(plan.ERCCBusinessMileageRate()) *
-                                          plan.BusinessMiles() * yearFraction);
+        e.setRERCCBusinessMileageRateReim(rt::Pence(static_cast<double>(plan.ERCCBusinessMileageRate()) *
+                                                    plan.BusinessMiles() * yearFraction));
 
         report.setCommCCEmployeeBusActualCosts(e.RERCCActualBusinessMileageCost() > 0
                                                    ? FuelCostWorking(pricePerLitre, plan.BusinessMiles(),
@@ -175,8 +177,8 @@ void MileageFigures::FindMileageCost() {
         if (plan.EROCBusinessActualCost() == kActualCost) {
             e.setREROCActualBusinessMileageCostReim(e.REROCActualBusinessMileageCost());
         }
-        e.setREROCBusinessStatMileageRateReim(static_cast<double>(plan.BusinessMiles()) *
-                                              plan.EROCBusinessMileageRate() * yearFraction);
+        e.setREROCBusinessStatMileageRateReim(rt::Pence(static_cast<double>(plan.BusinessMiles()) *
+                                                        plan.EROCBusinessMileageRate() * yearFraction));
         // The own car's allowance has a working of its own, whatever the company car is paid.
         report.setCommCOEmployeeBusMileCosts(e.REROCBusinessStatMileageRateReim() > 0
                                                  ? RateWorking(plan.EROCBusinessMileageRate(),
@@ -191,7 +193,8 @@ void MileageFigures::FindMileageCost() {
                 StatutoryRatesWorking(car, plan.BusinessMiles(), days, first + second));
         }
 
-        e.setPrivateMileageCost(rt::CheckedDivide(plan.PrivateMiles(), car.MPG()) * perGallon * yearFraction);
+        e.setPrivateMileageCost(
+            rt::Pence(rt::CheckedDivide(plan.PrivateMiles(), car.MPG()) * perGallon * yearFraction));
         report.setCommCCEmployeePrivateActual(
             FuelCostWorking(pricePerLitre, plan.PrivateMiles(), car.MPG(), days, e.PrivateMileageCost()));
     });

@@ -532,7 +532,8 @@ TEST_F(EmployeeFiguresTest, PayingExactlyTheApprovedRateIsNeitherReliefNorCharge
     int wrong = 0;
     for (QDate from(2012, 4, 6); from < QDate(2013, 4, 5); from = from.addDays(1)) {
         SetPeriod(from, QDate(2013, 4, 5));
-        const double cash = 5000.0 * (from.daysTo(QDate(2013, 4, 5)) + 1) / 365;
+        // The year's share of the pay, in whole pence.
+        const double cash = std::round(5000.0 * (from.daysTo(QDate(2013, 4, 5)) + 1) / 365 * 100) / 100;
         const double paye = Engine().COEmployeePAYE();
         const bool right = std::fabs(paye - cash * 0.20) < 1e-9 &&
                            std::fabs(Engine().COEmployeeNI() - cash * 0.12) < 1e-9 &&

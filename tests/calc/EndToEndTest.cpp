@@ -71,11 +71,12 @@ TEST_F(EndToEndTest, SavedAndReloadedPlanGivesThePublishedYearFiguresAndItsTotal
     //
     // Fuel: 10,000 business and 5,000 private miles at 35 mpg and 1.10 a litre, a gallon being 4.54609
     // litres (Weights and Measures Act 1985 Sch 1): 10,000 / 35 x 4.54609 x 1.10 = 1,428.771 and 714.386
-    // a year. VAT: 17.5 % to 30/11/2008, 15 % to 31/12/2009, 17.5 % to 03/01/2011, then 20 % (VATA 1994
-    // s.2; the Value Added Tax (Change of Rate) Order 2008; Finance (No. 2) Act 2010 s.3), a year's rate
-    // weighed by its days and kept to four places of a fraction: 2008/09 (239 x 17.5 + 126 x 15) / 365 =
-    // 16.64 %, 2009/10 (270 x 15 + 95 x 17.5) / 365 = 15.65 %, 2010/11 (273 x 17.5 + 92 x 20) / 365 =
-    // 18.13 %. Road tax of a 151-165 g/km car (VERA 1994 Sch 1 Part 1A): 145, 150 and 155.
+    // a year, spent in whole pence: 1,428.77 and 714.39. VAT: 17.5 % to 30/11/2008, 15 % to 31/12/2009,
+    // 17.5 % to 03/01/2011, then 20 % (VATA 1994 s.2; the Value Added Tax (Change of Rate) Order 2008;
+    // Finance (No. 2) Act 2010 s.3), a year's rate weighed by its days and kept to four places of a
+    // fraction: 2008/09 (239 x 17.5 + 126 x 15) / 365 = 16.64 %, 2009/10 (270 x 15 + 95 x 17.5) / 365 =
+    // 15.65 %, 2010/11 (273 x 17.5 + 92 x 20) / 365 = 18.13 %. Road tax of a 151-165 g/km car (VERA 1994
+    // Sch 1 Part 1A): 145, 150 and 155.
     //
     // With the car the employee pays only the tax on the two benefits (the National Insurance on a car
     // and its fuel is the employer's Class 1A alone, SSCBA 1992 s.10): 1600 + 1352 + 1600 + 1352 + 1680 +
@@ -90,19 +91,19 @@ TEST_F(EndToEndTest, SavedAndReloadedPlanGivesThePublishedYearFiguresAndItsTotal
     //
     // With the car the employer bears, each year, net of the VAT a registered employer reclaims (VATA 1994
     // ss.24-26): insurance 600 (exempt), road tax, servicing 450 / 1.1664 = 385.80, breakdown 120 / 1.1664
-    // = 102.88, business fuel 1,428.771 / 1.1664 = 1,224.94, private fuel 714.386 / 1.1664 = 612.47 and
+    // = 102.88, business fuel 1,428.77 / 1.1664 = 1,224.94, private fuel 714.39 / 1.1664 = 612.47 and
     // the VAT fuel scale charge on that fuel, weighed by the days at each VAT rate (VATA 1994 ss.56-57; 1,105
     // x 0.1425494 = 157.52 in 2008/09, 1,010 x 0.1352502 = 136.60, 1,190 x 64/417 = 182.64); finance 1,080;
     // Class 1A 944.64, 944.64, 1,021.44 (above); corporation tax relief at the plan's 28 % on all of these:
     // 2008/09 5,253.25 x 28 % = 1,470.91, 2009/10 (servicing 389.11, breakdown 103.76, fuel 1,235.43 and
-    // 617.71 at 15.65 %) 5,257.25 x 28 % = 1,472.03, 2010/11 (380.94, 101.58, 1,209.49, 604.75 at 18.13 %)
+    // 617.72 at 15.65 %) 5,257.26 x 28 % = 1,472.03, 2010/11 (380.94, 101.58, 1,209.49, 604.75 at 18.13 %)
     // 5,335.84 x 28 % = 1,494.04. Depreciation 4,500 is no deduction; capital allowances are: a car bought
     // on 06/04/2008 for more than 12,000 has a pool of its own with an allowance of at most 3,000 (CAA 2001
     // s.74 as it stood for cars bought before April 2009), so 3,000 in 2008/09 and in 2009/10, worth 28 %
     // = 840 each, and at the end of the period a balancing allowance of the 12,000 left less the car's
     // value then, 18,000 - 3 x 4,500 = 4,500: 7,500 x 28 % = 2,100. Years: 5,253.25 + 4,500 - 840 -
-    // 1,470.91 = 7,442.34; 5,257.25 + 4,500 - 840 - 1,472.03 = 7,445.22; 5,335.84 + 4,500 - 2,100 -
-    // 1,494.04 = 6,241.80; in all 21,129.36.
+    // 1,470.91 = 7,442.34; 5,257.26 + 4,500 - 840 - 1,472.03 = 7,445.23; 5,335.84 + 4,500 - 2,100 -
+    // 1,494.04 = 6,241.80; in all 21,129.37.
     //
     // With cash the employer pays the cash 5,000 and its secondary Class 1 at 12.8 % (SSCBA 1992 s.9) 640,
     // and the mileage allowance 4,000 less the VAT it reclaims on the fuel in it, taken at the advisory
@@ -113,7 +114,7 @@ TEST_F(EndToEndTest, SavedAndReloadedPlanGivesThePublishedYearFiguresAndItsTotal
     // 6,796.99; 9,450.55 - 2,646.15 = 6,804.40; 9,425.14 - 2,639.04 = 6,786.10; in all 20,387.49.
     EXPECT_DOUBLE_EQ(Engine().EmployeeTotalCC(), 9096.00);
     EXPECT_DOUBLE_EQ(Engine().EmployeeTotalCO(), 6279.48);
-    EXPECT_DOUBLE_EQ(Engine().EmployerTotalCC(), 21129.36);
+    EXPECT_DOUBLE_EQ(Engine().EmployerTotalCC(), 21129.37);
     EXPECT_DOUBLE_EQ(Engine().EmployerTotalCO(), 20387.49);
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
     EXPECT_EQ(Car().TaxYearSelector(), 0);

@@ -127,14 +127,14 @@ TEST_F(MileageFiguresTest, WorkedExampleOfTheFuelCost) {
     WorkedExample();
     Engine().FindMileageCost();
     const Stores s = ReadStores();
-    // About 1250.1775: the price held in single precision is 1.10000002384...
-    EXPECT_NEAR(s.rerccActual, 1250.1775270968676, 1e-9);
+    // 1.10 x 4.5461 x 10000/40 is 1,250.1775, spent in whole pence.
+    EXPECT_DOUBLE_EQ(s.rerccActual, 1250.18);
     EXPECT_EQ(s.rerccActualReim, s.rerccActual);
     EXPECT_EQ(s.rerocActual, s.rerccActual);
     EXPECT_EQ(s.rerocActualReim, s.rerccActual);
-    EXPECT_NEAR(s.privateCost, 625.0887635484338, 1e-9);
-    EXPECT_DOUBLE_EQ(s.rerccRateReim, 4000.000059604645);
-    EXPECT_DOUBLE_EQ(s.rerocStatReim, 4000.000059604645);
+    EXPECT_DOUBLE_EQ(s.privateCost, 625.09); // 625.08875
+    EXPECT_DOUBLE_EQ(s.rerccRateReim, 4000);
+    EXPECT_DOUBLE_EQ(s.rerocStatReim, 4000);
     EXPECT_EQ(Report().CommCCEmployeeBusActualCosts(), "(1.1 x 4.5461) x (10000/40) x (366/366) = 1,250.18");
     EXPECT_EQ(Report().CommCCEmployeePrivateActual(), "(1.1 x 4.5461) x (5000/40) x (366/366) = 625.09");
     EXPECT_EQ(Report().CommCCEmployeeBusMileCosts(), "(40.00p x 10000) x (366/366) = 4,000.00");
@@ -259,14 +259,14 @@ TEST_F(MileageFiguresTest, EmployerBusinessCostOfTheCompanyCar) {
         const char* working;
     };
     const Row rows[] = {
-        {2003, false, "True", 0.40f, 1250.1775270968676, "1250.18"},
-        {2003, true, "True", 0.40f, 1063.9808741249938, "1250.18 - (1250.18 x 0.175 / 1.175) = 1,063.98"},
-        {2003, false, "0", 0.40f, 4000.000059604645, "4000.00"},
-        {2003, true, "0", 0.40f, 3836.170273258331,
+        {2003, false, "True", 0.40f, 1250.18, "1250.18"},
+        {2003, true, "True", 0.40f, 1250.18 / 1.175, "1250.18 - (1250.18 x 0.175 / 1.175) = 1,063.98"},
+        {2003, false, "0", 0.40f, 4000, "4000.00"},
+        {2003, true, "0", 0.40f, 4000 - 1100 * 0.175 / 1.175,
          "4000.00 - (10000 x 11.00p) x (0.175 / 1.175) x (366 / 366) = 3,836.17"},
-        {2003, true, "0", 0.10f, 851.0638424690734,
+        {2003, true, "0", 0.10f, 1000 - 1000 * 0.175 / 1.175,
          "1000.00 - (10000 x 10.00p) x (0.175 / 1.175) x (366 / 366) = 851.06"},
-        {2009, true, "0", 0.40f, 3851.1457586386377,
+        {2009, true, "0", 0.40f, 4000 - 1100 * 0.1565 / 1.1565,
          "4000.00 - (10000 x 11.00p) x (0.1565 / 1.1565) x (365 / 365) = 3,851.15"},
         {2003, true, "None", 0.40f, 0, nullptr},
         {2003, true, "False", 0.40f, 0, nullptr},
@@ -276,7 +276,8 @@ TEST_F(MileageFiguresTest, EmployerBusinessCostOfTheCompanyCar) {
         Customer().setVatRegistered(row.vatRegistered);
         Assumptions().setERCCBusinessActualCost(row.paidBy);
         Assumptions().setERCCBusinessMileageRate(row.rate);
-        EXPECT_NEAR(Engine().BusinessCostEmployerCC(), row.cost, 1e-9)
+        // Within the 11p held in single precision.
+        EXPECT_NEAR(Engine().BusinessCostEmployerCC(), row.cost, 1e-4)
             << row.year << ", VAT registered " << row.vatRegistered << ", " << row.paidBy << ", " << row.rate;
         // Nothing paid leaves nothing to work out.
         EXPECT_EQ(Report().CommCCEmployerBusFuel(),
@@ -296,11 +297,11 @@ TEST_F(MileageFiguresTest, EmployerBusinessCostOfTheCashOption) {
         const char* working;
     };
     const Row rows[] = {
-        {true, "True", false, 1063.9808741249938, "1250.18 - (1250.18 x 0.175 / 1.175) = 1,063.98"},
-        {false, "True", false, 1250.1775270968676, "1250.18"},
-        {true, "0", false, 3836.170273258331,
+        {true, "True", false, 1250.18 / 1.175, "1250.18 - (1250.18 x 0.175 / 1.175) = 1,063.98"},
+        {false, "True", false, 1250.18, "1250.18"},
+        {true, "0", false, 4000 - 1100 * 0.175 / 1.175,
          "4000.00 - (10000 x 11.00p) x (0.175 / 1.175) x (366 / 366) = 3,836.17"},
-        {true, "0", true, 3836.170273258331,
+        {true, "0", true, 4000 - 1100 * 0.175 / 1.175,
          "4000.00 - (10000 x 11.00p) x (0.175 / 1.175) x (366 / 366) = 3,836.17"},
         {true, "None", false, 0, ""},
     };
@@ -309,7 +310,7 @@ TEST_F(MileageFiguresTest, EmployerBusinessCostOfTheCashOption) {
         Customer().setVatRegistered(row.vatRegistered);
         Assumptions().setEROCBusinessActualCost(row.paidBy);
         Assumptions().setStatutoryRateApplied(row.statutory);
-        EXPECT_NEAR(Engine().BusinessCostEmployerCO(), row.cost, 1e-9)
+        EXPECT_NEAR(Engine().BusinessCostEmployerCO(), row.cost, 1e-4)
             << "VAT registered " << row.vatRegistered << ", " << row.paidBy << ", statutory "
             << row.statutory;
         EXPECT_EQ(Report().CommCOEmployerBusFuel(), row.working);
@@ -353,10 +354,10 @@ TEST_F(MileageFiguresTest, StatutoryRatesReclaimTheVatInTheAdvisoryFuelRate) {
 
 TEST_F(MileageFiguresTest, EmployeeBusinessPaymentOfTheCashOption) {
     WorkedExample(2002);
-    EXPECT_NEAR(Engine().BusinessCostEmployeeCO(), 1250.1775270968676, 1e-9);
+    EXPECT_DOUBLE_EQ(Engine().BusinessCostEmployeeCO(), 1250.18);
     Assumptions().setEROCBusinessActualCost(QStringLiteral("0"));
     Assumptions().setEROCBusinessMileageRate(0.30f);
-    EXPECT_DOUBLE_EQ(Engine().BusinessCostEmployeeCO(), 10000 * static_cast<double>(0.30f));
+    EXPECT_DOUBLE_EQ(Engine().BusinessCostEmployeeCO(), 3000);
     Assumptions().setStatutoryRateApplied(true);
     EXPECT_DOUBLE_EQ(Engine().BusinessCostEmployeeCO(), 4000.000059604645);
 }
@@ -385,7 +386,8 @@ TEST_F(MileageFiguresTest, WholePeriodBusinessFuelOfTheCashOption) {
     SetPeriod(QDate(2003, 4, 6), QDate(2005, 10, 5));
     SelectPosition(2);
     const double total = Engine().BusinessFuelCCFullyear();
-    EXPECT_NEAR(total, 4000.000059604645 * 2 + 4000.000059604645 * 183 / 365, 1e-9);
+    // Two whole years and 183/365 of 4,000.00, 2,005.479..., paid in whole pence.
+    EXPECT_DOUBLE_EQ(total, 4000 * 2 + 2005.48);
     EXPECT_EQ(Car().TaxYearSelector(), 0);
 }
 

@@ -485,7 +485,8 @@ TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
     //                   = 3600 / 3800 / 4000 x 13.8 % = 496.80 / 524.40 / 552.00
     //   VAT scale       0 (the company car's private fuel is not paid)
     //   Contribution    600 to running costs, all kept: no supply for VAT (HMRC VIT55100): -600.00
-    //   Business fuel   10000 mi / 45.4609 mpg x 4.5461 l x 1.00 = 1000.0022, less 1/6 VAT = 833.3352
+    //   Business fuel   10000 mi / 45.4609 mpg x 4.5461 l x 1.00 = 1000.0022, spent in whole pence 1000.00,
+    //                   less 1/6 VAT = 833.33
     //   Insurance 600; road tax (146 to 150 g/km) 135 / 140 / 145
     //   CH finance      3600 less half its VAT (600 / 2) = 3300, in full at 150 g/km (up to 160)
     //   CH service      720 less its VAT 120 = 600
@@ -493,9 +494,9 @@ TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
     //                   finance 1550 x 0.83333 = 1291.662 less half its VAT 107.638 = 1184.023,
     //                   service 1550 x 0.16667 = 258.339 less its VAT 43.056 = 215.282;
     //                   (1184.023 + 215.282) x 365 / 1095 = 466.435
-    //   Total           of the amounts as shown: 193.20 - 600.00 + 833.34 + 600.00 + 3300.00 + 600.00
-    //                   + 466.44 = 5392.98, + Class 1A + road tax = 6024.78 / 6057.38 / 6089.98
-    //   Relief          x 20 % = 1204.96 / 1211.48 / 1218.00
+    //   Total           of the amounts as shown: 193.20 - 600.00 + 833.33 + 600.00 + 3300.00 + 600.00
+    //                   + 466.44 = 5392.97, + Class 1A + road tax = 6024.77 / 6057.37 / 6089.97
+    //   Relief          x 20 % = 1204.95 / 1211.47 / 1217.99
     struct Year {
         const char* scaleOC;
         const char* class1A;
@@ -503,9 +504,9 @@ TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
         const char* relief;
     };
     const Year years[] = {
-        {"222.50", "496.80", "6024.78", "1,204.96"},
-        {"225.00", "524.40", "6057.38", "1,211.48"},
-        {"209.17", "552.00", "6089.98", "1,218.00"},
+        {"222.50", "496.80", "6024.77", "1,204.95"},
+        {"225.00", "524.40", "6057.37", "1,211.47"},
+        {"209.17", "552.00", "6089.97", "1,217.99"},
     };
     for (int16_t year = 1; year <= 3; ++year) {
         const Year& y = years[year - 1];
@@ -522,7 +523,7 @@ TEST_F(EmployerSheet, ReadsUseWhatTheReadsBeforeThemStoredForTheSameYear) {
         for (const QString& line :
              {QStringLiteral("Employer NI   193.20"),
               QStringLiteral("Class 1A NIC   ") + QString::fromLatin1(y.class1A),
-              QStringLiteral("VAT Scale charge   0.00"), QStringLiteral("Business Fuel   833.34"),
+              QStringLiteral("VAT Scale charge   0.00"), QStringLiteral("Business Fuel   833.33"),
               QStringLiteral("CH Finance: 100% x 3300.00 = 3,300.00"),
               QStringLiteral("CH Service Charge   600.00"),
               // The service element 215.282 / 3 to the penny, the finance element the rest of the

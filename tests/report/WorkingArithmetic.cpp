@@ -28,7 +28,8 @@ QString NumberFault(const QString& token) {
     return {};
 }
 
-// A value as far as the text tells it: an amount shown to the penny stands for anything that rounds to it.
+// A value as the text tells it. A reader takes each amount as printed, so lo and hi stay equal; the range
+// keeps the evaluator able to carry an uncertain amount should one ever need it.
 struct Range {
     double lo = 0;
     double hi = 0;
@@ -153,9 +154,7 @@ private:
             ++pos_;
             return {v / 100, v / 100}; // a rate, exact as written
         }
-        // An amount of pounds and pence was rounded to the penny.
-        const double half = token.contains(u'.') && token.size() - token.indexOf(u'.') == 3 ? 0.005 : 0;
-        return {v - half, v + half};
+        return {v, v}; // an amount as printed: a reader has no other
     }
 
     QString text_;
@@ -205,7 +204,7 @@ CheckedWorking CheckWorking(const QString& line) {
             out.fault = e.fault + QStringLiteral(" in \"") + parts[i].trimmed() + u'"';
             return out;
         }
-        // Worth the figure once rounded to the penny, each amount shown read as anything that rounds to it.
+        // Worth the figure once rounded to the penny, each amount taken as printed.
         if (figure < e.lo - 0.005 - 1e-9 || figure > e.hi + 0.005 + 1e-9) {
             out.fault = QStringLiteral("\"%1\" is %2, not %3")
                             .arg(parts[i].trimmed())

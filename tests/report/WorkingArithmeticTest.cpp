@@ -1,5 +1,5 @@
 // The reader's arithmetic: a working is read as written (x and / before + and -, brackets, p and % as
-// hundredths), and an amount shown to the penny stands for anything that rounds to it.
+// hundredths), each amount taken as printed, and the figure is what that comes to, to the penny.
 
 #include "tests/report/WorkingArithmetic.h"
 
@@ -60,6 +60,9 @@ TEST(WorkingArithmetic, AWorkingIsWorthItsFigureToThePennyInEveryPart) {
         {"683.91 + 4000.00 x 13.8% = 646.38", -1, "is 1235.910000, not 646.38"},
         {"17250 x 18% = 3,000.00 (3105.00)", -1, "is not money"},
         {"17250 x 18% = 3,105.00 x 28% = 869.40", -1, "is 3105.000000, not 869.40"},
+        // A line whose first amount was rounded before it was printed but not before it was used.
+        {"2311.48 - (10000 x 11.00p) x (0.2 / 1.2) x (188 / 366) = 2,217.30", -1, "is 2217.308"},
+        {"2311.48 - (10000 x 11.00p) x (0.2 / 1.2) x (188 / 366) = 2,217.31", 2217.31, ""},
         {"2500 x 10%", -1, "no figure"},
         {"2500 x 10% = 250", -1, "is not money"},
     };
