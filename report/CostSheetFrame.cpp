@@ -115,6 +115,8 @@ void CostSheetFrame::Run(const Steps& steps) {
         steps.passes();
     PrintOwnYears();
     HeaderLine();
+    // Once every row has its height.
+    Do([this] { KeepHeadingsWithTheirRows(Sheet()); });
     sheet_ = nullptr;
     Do([] { Car().setTaxYearSelector(1); });
 
@@ -276,19 +278,55 @@ void CostSheetFrame::PrintOwnYears() {
         const double room = page.PrintableWidth() * 4 / 3;
         const int labels = Column(Block::CompanyCar, 0);
         const int gapFrom = Column(Block::CompanyCar, yearColumns) + 1, gapTo = Column(Block::OwnCar, 0);
-        if (room >= kSmallestPrint * pixels(1, Column(Block::OwnCar, yearColumns)))
-            return;
-        ws.SetColumnsHidden(gapFrom, gapTo, true);
-        page.fitWidth = page.fitHeight = 0;
-        page.repeatFirstColumn = 1;
-        page.repeatLastColumn = labels;
-        page.columnBreaks = {Column(Block::OwnCar, 1)};
-        const int widest = std::max(
-            pixels(1, gapTo), pixels(1, labels) + pixels(gapTo + 1, Column(Block::OwnCar, yearColumns)));
-        // Short of the exact fit: spreadsheet programs lay the columns out up to some 6 % wider than
-        // their saved widths, and a year pushed off its page would print alone on the next.
-        page.scale = std::clamp(static_cast<int>(room / widest * 93), 10, 100);
+        if (room < kSmallestPrint * pixels(1, Column(Block::OwnCar, yearColumns))) {
+            ws.SetColumnsHidden(gapFrom, gapTo, true);
+            page.fitWidth = page.fitHeight = 0;
+            page.repeatFirstColumn = 1;
+            page.repeatLastColumn = labels;
+            page.columnBreaks = {Column(Block::OwnCar, 1)};
+            const int widest = std::max(
+                pixels(1, gapTo), pixels(1, labels) + pixels(gapTo + 1, Column(Block::OwnCar, yearColumns)));
+            // Short of the exact fit: spreadsheet programs lay the columns out up to some 6 % wider than
+            // their saved widths, and a year pushed off its page would print alone on the next.
+            page.scale = std::clamp(static_cast<int>(room / widest * 93), 10, 100);
+        }
     });
+}
+
+namespace {
+
+// A heading, a note or a row of units: text and no figure in the year columns.
+bool HoldsNoFigure(const wb::Worksheet& ws, int row) {
+    bool text = false;
+    for (int col = 1; col <= ws.LastColumn(); ++col) {
+        if (col >= CostSheetFrame::Column(Block::CompanyCar, 1) && ws.Value(row, col).IsNumber())
+            return false;
+        text = text || !ws.IsEmpty(row, col);
+    }
+    return text;
+}
+
+} // namespace
+
+void CostSheetFrame::KeepHeadingsWithTheirRows(wb::Worksheet& ws) {
+    // The rows that head a page's last figures go over with them rather than end the page alone.
+    for (bool moved = true; moved;) {
+        moved = false;
+        int pageStart = 1;
+        for (const int start : ws.PageStarts()) {
+            // From the first heading among them: a note above it belongs to the rows above.
+            int first = start;
+            for (int row = start - 1; row > pageStart && (ws.RowHidden(row) || HoldsNoFigure(ws, row)); --row)
+                if (!ws.RowHidden(row) && ws.Style(row, 2).bold)
+                    first = row;
+            if (first < start && ws.PageBreakAt(start) != wb::PageBreak::Manual) {
+                ws.SetPageBreak(first, wb::PageBreak::Manual);
+                moved = true;
+                break;
+            }
+            pageStart = start;
+        }
+    }
 }
 
 // --- header line ----------------------------------------------------------------------------------

@@ -133,6 +133,7 @@ private:
     void Write(const QString& name, Block block, const std::function<void(wb::Worksheet&, int, int)>& put);
     // The sheet prints only the plan's own years, as large as the page takes them.
     void PrintOwnYears();
+    static void KeepHeadingsWithTheirRows(wb::Worksheet& ws);
     void HeaderLine();
     void TidyComments();
 

@@ -534,6 +534,11 @@ std::vector<int> Worksheet::PageStarts() const {
         }
     }
     const double available = printHeight / scale;
+    // Rows repeated at the top of each page take their room again on every page after the first.
+    double repeated = 0;
+    if (page_.repeatFirstRow > 0)
+        for (int r = page_.repeatFirstRow; r <= std::max(page_.repeatFirstRow, page_.repeatLastRow); ++r)
+            repeated += rowHeight(r);
     std::vector<int> starts;
     int pageStart = firstRow;
     double used = 0;
@@ -542,7 +547,7 @@ std::vector<int> Worksheet::PageStarts() const {
         if (r > pageStart && (manualBreaks_.count(r) || used + h > available)) {
             starts.push_back(r);
             pageStart = r;
-            used = 0;
+            used = r > page_.repeatLastRow ? repeated : 0;
         }
         used += h;
     }

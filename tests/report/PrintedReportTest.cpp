@@ -450,21 +450,30 @@ TEST_F(PrintedReport, TheFuelHeadingsOfTheWorkingsSayWhoPays) {
 // three years of 82), the Employer's 949 (B 355): fitted to the width, both print at full size, 10 pt.
 // Eight years side by side would be 1,727 and 1,769 pixels, under 6 pt: each block then prints on a page
 // of its own, the labels A to C repeated, the gap hidden, so the widest page is 1,014 and 1,056 pixels.
+// Every page has the blocks' names and the years over its columns, and a heading never ends a page: an
+// A4 landscape page at these sizes takes rows 1 to 30 or 31, so the Employee sheet's "Own car" band (row
+// 30) and the Employer's "Finance and contract hire" (row 31, at full size) start the next page.
 TEST_F(PrintedReport, TheCostSheetsPrintOnlyThePlansYearsAsLargeAsThePageTakesThem) {
     const struct {
         QDate end;
-        std::vector<int> years;  // the shown year columns, company car then own car
-        std::vector<int> hidden; // the columns not printed
-        bool sideBySide;         // both blocks on one page's width
+        std::vector<int> years;    // the shown year columns, company car then own car
+        std::vector<int> hidden;   // the columns not printed
+        bool sideBySide;           // both blocks on one page's width
+        const char* employeeBreak; // the heading the Employee's second page starts with
+        const char* employerBreak; // the Employer's, or none
     } plans[] = {
         {QDate(2011, 4, 5),
          {4, 5, 6, 17, 18, 19},
          {7, 8, 9, 10, 11, 12, 13, 20, 21, 22, 23, 24, 25, 26},
-         true},
+         true,
+         "Own car",
+         "Finance and contract hire"},
         {QDate(2016, 4, 5),
          {4, 5, 6, 7, 8, 9, 10, 11, 17, 18, 19, 20, 21, 22, 23, 24},
          {12, 13, 14, 15, 16, 25, 26},
-         false},
+         false,
+         "Own car",
+         nullptr},
     };
     constexpr double kRoom = (11.69 - 0.5 - 0.5) * 96;
     for (const auto& plan : plans) {
@@ -492,6 +501,16 @@ TEST_F(PrintedReport, TheCostSheetsPrintOnlyThePlansYearsAsLargeAsThePageTakesTh
                     << "column " << plan.years[i];
             }
             EXPECT_EQ(sheet[u"orientation"].toString().toStdString(), "landscape");
+            EXPECT_EQ(sheet[u"printTitleRows"].toString(),
+                      QStringLiteral("$%1:$%2").arg(yearRow - 1).arg(yearRow));
+            const char* heading =
+                QLatin1String(name) == QLatin1String("Employee") ? plan.employeeBreak : plan.employerBreak;
+            std::vector<int> breaks; // a break's id is the last row above it
+            for (const QJsonValue& b : sheet[u"breaks"].toArray())
+                breaks.push_back(b.toInt() + 1);
+            const std::vector<int> expected =
+                heading ? WorkingsView(sheet).Titles(QString::fromLatin1(heading)) : std::vector<int>{};
+            EXPECT_EQ(breaks, expected) << (heading ? heading : "no break");
 
             // The pages across, as column ranges, and the size the figures print at.
             const SheetLayout layout(sheet);

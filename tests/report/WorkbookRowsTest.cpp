@@ -98,4 +98,17 @@ TEST(WorkbookRows, AutomaticBreaksFollowTheRowsThatFitAPage) {
     EXPECT_EQ(ws.PageStarts(), std::vector<int>{30});
 }
 
+// Rows repeated at the top of each page take their room again on every page after the first.
+TEST(WorkbookRows, RepeatedRowsLeaveTheLaterPagesFewerRows) {
+    wb::Workbook book;
+    wb::Worksheet& ws = book.AddSheet(QStringLiteral("Employee"));
+    for (int r = 1; r <= 120; ++r)
+        ws.SetNumber(r, 1, r);
+    ws.Page().repeatFirstRow = 2;
+    ws.Page().repeatLastRow = 3;
+    // 48 rows of 15 points a page: the first page takes rows 1 to 48, the later ones the two repeated
+    // rows and 46 more.
+    EXPECT_EQ(ws.PageStarts(), (std::vector<int>{49, 95}));
+}
+
 } // namespace

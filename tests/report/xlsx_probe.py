@@ -55,7 +55,8 @@ def probe(path):
                  "fitToWidth": 1 if ws.page_setup.fitToWidth is None else ws.page_setup.fitToWidth,
                  "fitToHeight": 1 if ws.page_setup.fitToHeight is None else ws.page_setup.fitToHeight,
                  "columnBreaks": [b.id for b in ws.col_breaks.brk],
-                 "printTitleColumns": ws.print_title_cols or ""}
+                 "printTitleColumns": ws.print_title_cols or "",
+                 "printTitleRows": ws.print_title_rows or ""}
         sheet["pictures"] = [picture_box(ws, image.anchor) for image in ws._images]
         for row in ws.iter_rows():
             for c in row:
