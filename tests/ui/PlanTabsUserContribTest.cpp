@@ -238,14 +238,23 @@ TEST_F(PlanTabsTest, CorporationTaxTypedKeyByKeyJoinsTheListAndBadTextIsRefused)
     EXPECT_FLOAT_EQ(gPlanner->Customer().EmCorpTax(), 22.5f);
     EXPECT_FALSE(gPlanSaved);
 
-    // Text that is no number: the input error, the box back to 0 and nothing joins the list.
+    // Text that is no number: the input error, and the box and the plan back to the rate from before the
+    // typing, the saved flag too, whatever the keys on the way stored ("2" of "2x"); nothing joins the list.
+    Type(w->cmbCorpTax, QStringLiteral("22.5"));
+    Leave(w->cmbCorpTax);
+    gPlanSaved = true;
     const int count = w->cmbCorpTax->count();
-    TakeBoxes();
-    Type(w->cmbCorpTax, QStringLiteral("x"));
-    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("Invalid entry | Error- 13")});
-    EXPECT_EQ(w->cmbCorpTax->currentText(), QStringLiteral("0"));
-    EXPECT_EQ(w->cmbCorpTax->count(), count);
-    EXPECT_FLOAT_EQ(gPlanner->Customer().EmCorpTax(), 0);
+    for (const char* typed : {"x", "2x", "22.x"}) {
+        SCOPED_TRACE(typed);
+        TakeBoxes();
+        Type(w->cmbCorpTax, QString::fromLatin1(typed));
+        EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("Invalid entry | Error- 13")});
+        EXPECT_EQ(w->cmbCorpTax->currentText(), QStringLiteral("22.5"));
+        EXPECT_EQ(w->cmbCorpTax->count(), count);
+        EXPECT_FLOAT_EQ(gPlanner->Customer().EmCorpTax(), 22.5f);
+        EXPECT_TRUE(gPlanSaved);
+        Leave(w->cmbCorpTax);
+    }
 
     // A number beyond single precision: the overflow is shown, the last rate kept.
     Type(w->cmbCorpTax, QStringLiteral("5"));
@@ -292,6 +301,16 @@ TEST_F(PlanTabsTest, IncomeTaxKeepsTheLastNumberAndWarnsOnLeavingWithText) {
     EXPECT_EQ(boxes.Calls[0].icon, Icon::Exclamation);
     // The box shows again the rate kept and used, and the plan is still as saved.
     EXPECT_EQ(w->cmbTax->currentText(), QStringLiteral("40"));
+    EXPECT_TRUE(gPlanSaved);
+
+    // Typed over, the keys on the way store rates of their own ("4" of "4x"): refused, the box and the plan
+    // go back to the rate from before the typing, and the plan is still as saved.
+    TakeBoxes();
+    Type(w->cmbTax, QStringLiteral("4x"));
+    Leave(w->cmbTax);
+    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("Marginal Tax must be numeric | Torvane")});
+    EXPECT_EQ(w->cmbTax->currentText(), QStringLiteral("40"));
+    EXPECT_FLOAT_EQ(Terms().IncomeTax(), 40);
     EXPECT_TRUE(gPlanSaved);
 
     // A number beyond single precision is refused with the input error; the last rate stays.

@@ -5,7 +5,9 @@
 #include "core/Globals.h"
 #include "core/StandardFunctions.h"
 #include "core/TaxYearRates.h"
+#include "core/TextBoxPort.h"
 #include "core/modMain.h"
+#include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
@@ -27,6 +29,8 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 using rt::ui::Buttons;
 using rt::ui::Icon;
@@ -42,6 +46,52 @@ void StoreCorporationTax(float rate) {
 }
 
 constexpr int kEmployerNameLength = 35;
+
+// A rate box stores each number typed on the way (4 of 45), so a refused entry would keep a rate the user
+// never chose. What the plan held before the first key since the box was last at rest is put back instead,
+// the saved flag too.
+class RateAtRest {
+public:
+    RateAtRest(QComboBox* box, std::function<float()> read, std::function<void(float)> write)
+        : box_(box), read_(std::move(read)), write_(std::move(write)) {}
+    // Called on each change of the box's text, before the rate is stored.
+    void Changing() {
+        if (typing_ || !box_->lineEdit()->isModified())
+            return;
+        typing_ = true;
+        rate_ = read_();
+        saved_ = gPlanSaved;
+    }
+    bool Typing() const { return typing_; }
+    void Rest() { typing_ = false; }
+    void PutBack() {
+        typing_ = false;
+        write_(rate_);
+        box_->setEditText(rt::Str(rate_));
+        gPlanSaved = saved_;
+    }
+
+private:
+    QComboBox* box_;
+    std::function<float()> read_;
+    std::function<void(float)> write_;
+    bool typing_ = false;
+    float rate_ = 0;
+    bool saved_ = false;
+};
+
+// The input error's box, after which a refused rate box shows the rate from before the typing, not 0.
+class PutBackBox : public core::TextBoxPort {
+public:
+    PutBackBox(QComboBox* box, RateAtRest& rest) : box_(box), rest_(rest) {}
+    QString Text() const override { return box_->currentText(); }
+    void SetText(const QString&) override { rest_.PutBack(); }
+    void Select(int, int) override {}
+
+private:
+    QComboBox* box_;
+    RateAtRest& rest_;
+};
 
 // A rate typed into a box, at single precision: text that is no number raises 13, one too large 6.
 float SingleOf(const QString& text) {
@@ -143,25 +193,37 @@ void frmVehicle::ConnectUserTabs() {
 
     // Typed rates join the list, so that each rate used in this window can be chosen again.
     QComboBox* corpTax = cmbCorpTax;
-    QObject::connect(corpTax, &QComboBox::editTextChanged, corpTax, [corpTax](const QString& text) {
-        Rule([&] {
-            if (text.isEmpty())
-                return;
-            float rate = 0;
-            try {
-                rate = SingleOf(text);
-            } catch (const rt::RuntimeError& e) {
-                modMain::ShowInputError(e.Number(), e.Description(), *corpTax->lineEdit());
-                return;
-            }
-            if (corpTax->findText(text, Qt::MatchExactly) < 0)
-                corpTax->addItem(text);
-            StoreCorporationTax(rate);
+    const auto corpTaxAtRest = std::make_shared<RateAtRest>(
+        corpTax, [] { return ui::plan::Customer().EmCorpTax(); },
+        [](float rate) { ui::plan::Customer().setEmCorpTax(rate); });
+    QObject::connect(corpTax, &QComboBox::editTextChanged, corpTax,
+                     [corpTaxAtRest] { corpTaxAtRest->Changing(); });
+    QObject::connect(
+        corpTax, &QComboBox::editTextChanged, corpTax, [corpTax, corpTaxAtRest](const QString& text) {
+            Rule([&] {
+                if (text.isEmpty())
+                    return;
+                float rate = 0;
+                try {
+                    rate = SingleOf(text);
+                } catch (const rt::RuntimeError& e) {
+                    if (e.Number() == rt::errTypeMismatch && corpTaxAtRest->Typing()) {
+                        PutBackBox box(corpTax, *corpTaxAtRest);
+                        modMain::ShowInputError(e.Number(), e.Description(), box);
+                    } else {
+                        modMain::ShowInputError(e.Number(), e.Description(), *corpTax->lineEdit());
+                    }
+                    return;
+                }
+                if (corpTax->findText(text, Qt::MatchExactly) < 0)
+                    corpTax->addItem(text);
+                StoreCorporationTax(rate);
+            });
         });
-    });
     // An emptied box stores nothing: once left, it shows again the rate the plan keeps and uses.
-    ui::OnLostFocus(corpTax, [corpTax] {
-        Rule([corpTax] {
+    ui::OnLostFocus(corpTax, [corpTax, corpTaxAtRest] {
+        Rule([&] {
+            corpTaxAtRest->Rest();
             if (corpTax->currentText().isEmpty())
                 corpTax->setEditText(rt::Str(ui::plan::Customer().EmCorpTax()));
         });
@@ -212,6 +274,11 @@ void frmVehicle::ConnectUserTabs() {
 
     // --- Employee's details.
     QComboBox* incomeTax = cmbTax;
+    const auto incomeTaxAtRest = std::make_shared<RateAtRest>(
+        incomeTax, [] { return ui::plan::Terms().IncomeTax(); },
+        [](float rate) { ui::plan::Terms().setIncomeTax(rate); });
+    QObject::connect(incomeTax, &QComboBox::editTextChanged, incomeTax,
+                     [incomeTaxAtRest] { incomeTaxAtRest->Changing(); });
     const auto incomeTaxRule = [incomeTax](const QString& text) {
         Rule([&] {
             if (!rt::IsNumeric(text))
@@ -229,13 +296,19 @@ void frmVehicle::ConnectUserTabs() {
     };
     QObject::connect(incomeTax, &QComboBox::editTextChanged, incomeTax, incomeTaxRule);
     QObject::connect(incomeTax, &QComboBox::textActivated, incomeTax, incomeTaxRule);
-    ui::OnLostFocus(incomeTax, [incomeTax] {
-        Rule([incomeTax] {
+    ui::OnLostFocus(incomeTax, [incomeTax, incomeTaxAtRest] {
+        Rule([&] {
+            // The box's message takes the focus and gives it back: the typing ends before it.
+            const bool typed = incomeTaxAtRest->Typing();
+            incomeTaxAtRest->Rest();
             if (rt::IsNumeric(incomeTax->currentText()))
                 return;
             MsgBox(QStringLiteral("Marginal Tax must be numeric"), Buttons::OKOnly, Icon::Exclamation);
-            // The box shows again the rate the plan keeps and uses.
-            incomeTax->setEditText(rt::Str(ui::plan::Terms().IncomeTax()));
+            // The box shows again the rate the plan keeps and uses: the one from before the typing.
+            if (typed)
+                incomeTaxAtRest->PutBack();
+            else
+                incomeTax->setEditText(rt::Str(ui::plan::Terms().IncomeTax()));
         });
     });
 
