@@ -137,16 +137,18 @@ double FinanceFigures::ContractHire() {
         e.Report().setCommCCEmployerCH(QString());
         return c;
     }
-    const double vat = c * calc::SelectedYearVatRate(e.Vehicle()).Share();
+    // The rental and its VAT are money, in whole pence as the working prints them.
+    const double rental = rt::Pence(c);
+    const double vat = rt::Pence(c * calc::SelectedYearVatRate(e.Vehicle()).Share());
     // Private use halves the VAT the employer may reclaim on the rental.
     if (plan.CHPersonalUse()) {
-        const double net = c - vat / 2;
-        e.Report().setCommCCEmployerCH(Pounds(c) + QStringLiteral(" - (") + Pounds(vat) +
+        const double net = rental - vat / 2;
+        e.Report().setCommCCEmployerCH(Pounds(rental) + QStringLiteral(" - (") + Pounds(vat) +
                                        QStringLiteral(" / 2) = ") + Pounds(net));
         return net;
     }
-    const double net = c - vat;
-    e.Report().setCommCCEmployerCH(NetOfVatWorking(c, vat, net));
+    const double net = rental - vat;
+    e.Report().setCommCCEmployerCH(NetOfVatWorking(rental, vat, net));
     return net;
 }
 
@@ -163,9 +165,10 @@ double FinanceFigures::CHServiceCharge() {
         return s;
     }
     // The service is wholly business: its VAT is reclaimed in full even under private use.
-    const double vat = s * calc::SelectedYearVatRate(e.Vehicle()).Share();
-    const double net = s - vat;
-    e.Report().setCommCCEmployerCHService(NetOfVatWorking(s, vat, net));
+    const double service = rt::Pence(s);
+    const double vat = rt::Pence(s * calc::SelectedYearVatRate(e.Vehicle()).Share());
+    const double net = service - vat;
+    e.Report().setCommCCEmployerCHService(NetOfVatWorking(service, vat, net));
     return net;
 }
 

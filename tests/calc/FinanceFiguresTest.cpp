@@ -124,7 +124,8 @@ TEST_F(FinanceFiguresTest, FinanceCostOverflowShowsTheBoxAndGivesNothing) {
 }
 
 // 300 a month over 365 days is 3599.9996; a registered employer reclaims r / (1 + r) of it, half of
-// that while the car is also in private use. The personal-use flag follows the private miles.
+// that while the car is also in private use. The rental and its VAT are money, 3600.00 and 536.17, and the
+// figure is what they give as printed. The personal-use flag follows the private miles.
 TEST_F(FinanceFiguresTest, ContractHireRental) {
     struct Row {
         bool registered;
@@ -136,8 +137,8 @@ TEST_F(FinanceFiguresTest, ContractHireRental) {
     const Row rows[] = {
         {false, 4000, 3599.9996054795, "", true},
         {false, 0, 3599.9996054795, "", false},
-        {true, 0, 3063.8294514719, "3600.00 - 536.17 = 3063.83", false},
-        {true, 4000, 3331.9145284757, "3600.00 - (536.17 / 2) = 3331.91", true},
+        {true, 0, 3063.83, "3600.00 - 536.17 = 3063.83", false},
+        {true, 4000, 3331.915, "3600.00 - (536.17 / 2) = 3331.92", true},
     };
     ThreeYearHire();
     for (const Row& row : rows) {
@@ -180,8 +181,8 @@ TEST_F(FinanceFiguresTest, ContractHireServiceCharge) {
     };
     const Row rows[] = {
         {60, false, false, 719.9999210959, ""},
-        {60, true, false, 612.7658902944, "720.00 - 107.23 = 612.77"},
-        {60, true, true, 612.7658902944, "720.00 - 107.23 = 612.77"},
+        {60, true, false, 612.77, "720.00 - 107.23 = 612.77"},
+        {60, true, true, 612.77, "720.00 - 107.23 = 612.77"},
         {0, true, false, 0, ""},
         {-10, true, false, 0, ""},
     };

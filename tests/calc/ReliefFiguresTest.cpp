@@ -212,7 +212,7 @@ TEST_F(ReliefFiguresTest, CompanyCarUnderContractHire) {
     Customer().setVatRegistered(true);
     Customer().setEmCorpTax(19.9f);
     // The total adds the amounts as the lines show them, to the penny.
-    const double total = 85.11 + 400 + 3331.91 + 612.77 + 158.13;
+    const double total = 85.11 + 400 + 3331.92 + 612.77 + 158.13;
     EXPECT_NEAR(Engine().BusinessTaxReliefCC(), static_cast<double>(19.9f) / 100 * total, 1e-6);
     EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(),
               "Employer NI   0.00\n"
@@ -221,14 +221,14 @@ TEST_F(ReliefFiguresTest, CompanyCarUnderContractHire) {
               "Business Fuel   0.00\n"
               "Insurance   400.00\n"
               "Breakdown Insurance   85.11\n"
-              "CH Finance: 100% x 3331.91 = 3,331.91\n"
+              "CH Finance: 100% x 3331.92 = 3,331.92\n"
               "CH Service Charge   612.77\n"
               // Nothing restricted: the elements, to the penny, add up to the charge.
               "Qualifying Excess Mileage charge (service + finance): 24.56 + 133.57 = 158.13; the "
               "excess mileage charge qualifies whole, as the rental does\n"
               "___________________\n"
-              "Total   4587.92\n"
-              "Apply Employers Tax at 19.9%: 4587.92 x 19.9%\n"
+              "Total   4587.93\n"
+              "Apply Employers Tax at 19.9%: 4587.93 x 19.9%\n"
               "= 913.00");
     // The relief ran the excess charge for this year: its portions are this year's.
     EXPECT_NEAR(Engine().CHFinancePortion(), 133.5654309481, 1e-9);

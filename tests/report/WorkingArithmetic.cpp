@@ -204,8 +204,13 @@ CheckedWorking CheckWorking(const QString& line) {
             out.fault = e.fault + QStringLiteral(" in \"") + parts[i].trimmed() + u'"';
             return out;
         }
-        // Worth the figure once rounded to the penny, each amount taken as printed.
-        if (figure < e.lo - 0.005 - 1e-9 || figure > e.hi + 0.005 + 1e-9) {
+        // Worth the figure once rounded to the penny, each amount taken as printed and a half penny
+        // rounded away from nothing, as a reader rounds it.
+        const auto rounds = [figure](double v) {
+            const double off = figure - v;
+            return std::fabs(off) < 0.005 - 1e-9 || (std::fabs(off) < 0.005 + 1e-9 && off * v > 0);
+        };
+        if (!rounds(e.lo) || !rounds(e.hi)) {
             out.fault = QStringLiteral("\"%1\" is %2, not %3")
                             .arg(parts[i].trimmed())
                             .arg(*e.value, 0, 'f', 6)

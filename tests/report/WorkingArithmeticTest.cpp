@@ -63,6 +63,9 @@ TEST(WorkingArithmetic, AWorkingIsWorthItsFigureToThePennyInEveryPart) {
         // A line whose first amount was rounded before it was printed but not before it was used.
         {"2311.48 - (10000 x 11.00p) x (0.2 / 1.2) x (188 / 366) = 2,217.30", -1, "is 2217.308"},
         {"2311.48 - (10000 x 11.00p) x (0.2 / 1.2) x (188 / 366) = 2,217.31", 2217.31, ""},
+        // A half penny goes up, as a reader rounds it.
+        {"3479.88 - (534.07 / 2) = 3212.84", -1, "is 3212.845"},
+        {"3479.88 - (534.07 / 2) = 3,212.85", 3212.85, ""},
         {"2500 x 10%", -1, "no figure"},
         {"2500 x 10% = 250", -1, "is not money"},
     };
