@@ -295,37 +295,54 @@ void CostSheetFrame::PrintOwnYears() {
 
 namespace {
 
-// A heading, a note or a row of units: text and no figure in the year columns.
-bool HoldsNoFigure(const wb::Worksheet& ws, int row) {
-    bool text = false;
-    for (int col = 1; col <= ws.LastColumn(); ++col) {
-        if (col >= CostSheetFrame::Column(Block::CompanyCar, 1) && ws.Value(row, col).IsNumber())
-            return false;
-        text = text || !ws.IsEmpty(row, col);
-    }
-    return text;
+// A row whose year columns hold a figure.
+bool HoldsAFigure(const wb::Worksheet& ws, int row) {
+    for (int col = CostSheetFrame::Column(Block::CompanyCar, 1); col <= ws.LastColumn(); ++col)
+        if (ws.Value(row, col).IsNumber())
+            return true;
+    return false;
 }
+
+// A heading: its label bold, without the rule over a total.
+bool IsHeading(const wb::Worksheet& ws, int row) {
+    const wb::CellStyle s = ws.Style(row, 2);
+    return s.bold && s.top.line == wb::BorderLine::None;
+}
+
+// Spreadsheet programs lay rows out a little taller or shorter than one another; pages filled to this
+// share of what they hold break where the sheet says, not a row or two later of the program's own.
+constexpr double kPageFill = 0.98;
 
 } // namespace
 
 void CostSheetFrame::KeepHeadingsWithTheirRows(wb::Worksheet& ws) {
-    // The rows that head a page's last figures go over with them rather than end the page alone.
-    for (bool moved = true; moved;) {
-        moved = false;
-        int pageStart = 1;
-        for (const int start : ws.PageStarts()) {
-            // From the first heading among them: a note above it belongs to the rows above.
-            int first = start;
-            for (int row = start - 1; row > pageStart && (ws.RowHidden(row) || HoldsNoFigure(ws, row)); --row)
-                if (!ws.RowHidden(row) && ws.Style(row, 2).bold)
-                    first = row;
-            if (first < start && ws.PageBreakAt(start) != wb::PageBreak::Manual) {
-                ws.SetPageBreak(first, wb::PageBreak::Manual);
-                moved = true;
-                break;
-            }
-            pageStart = start;
+    // The sheet's sections, each a heading (or a run of them) and the rows under it, start a page rather
+    // than split from their heading; one longer than a page breaks where it must.
+    const double room = ws.PageRowRoom() * kPageFill;
+    const double repeated = ws.RepeatedRowsHeight();
+    const int repeatedTo = ws.Page().repeatLastRow;
+    const int last = ws.LastRow();
+    const auto height = [&ws](int row) { return ws.RowHidden(row) ? 0.0 : ws.RowHeight(row); };
+    double used = 0;
+    int row = 1;
+    while (row <= last) {
+        // The section from this row: up to the next heading that follows a figure.
+        int end = row;
+        bool figures = HoldsAFigure(ws, row);
+        double tall = height(row);
+        while (end + 1 <= last && !(figures && !ws.RowHidden(end + 1) && IsHeading(ws, end + 1))) {
+            ++end;
+            figures = figures || HoldsAFigure(ws, end);
+            tall += height(end);
         }
+        if (row > 1 && used > repeated && used + tall > room) {
+            ws.SetPageBreak(row, wb::PageBreak::Manual);
+            used = row > repeatedTo ? repeated : 0;
+        }
+        used += tall;
+        while (used > room)
+            used -= room - repeated; // a section longer than a page runs on
+        row = end + 1;
     }
 }
 

@@ -500,10 +500,9 @@ double PageSetup::PrintableHeight() const {
     return (PaperInches(*this).second - topMargin - bottomMargin) * 72;
 }
 
-std::vector<int> Worksheet::PageStarts() const {
+double Worksheet::PageRowRoom() const {
     const double printWidth = page_.PrintableWidth();
     const double printHeight = page_.PrintableHeight();
-
     int firstRow = 1, lastRow = LastRow(), firstCol = 1, lastCol = LastColumn();
     if (page_.printArea) {
         firstRow = page_.printArea->first.row;
@@ -511,7 +510,6 @@ std::vector<int> Worksheet::PageStarts() const {
         firstCol = page_.printArea->first.col;
         lastCol = page_.printArea->last.col;
     }
-    auto rowHeight = [&](int r) { return RowHidden(r) ? 0.0 : RowHeight(r); };
     double scale = page_.scale / 100.0;
     if (page_.fitWidth > 0 || page_.fitHeight > 0) {
         double width = 0, height = 0;
@@ -519,26 +517,42 @@ std::vector<int> Worksheet::PageStarts() const {
             if (!ColumnHidden(c))
                 width += (ColumnWidth(c) * 7 + 5) * 0.75;
         for (int r = firstRow; r <= lastRow; ++r)
-            height += rowHeight(r);
+            height += RowHidden(r) ? 0.0 : RowHeight(r);
         scale = 1;
         if (page_.fitWidth > 0 && width > 0)
             scale = std::min(scale, page_.fitWidth * printWidth / width);
-        if (page_.fitHeight > 0 && height > 0) {
+        if (page_.fitHeight > 0 && height > 0)
             scale = std::min(scale, page_.fitHeight * printHeight / height);
-            // Fitted to its pages: only the manual breaks split it.
-            std::vector<int> starts;
-            for (int b : manualBreaks_)
-                if (b > firstRow && b <= lastRow)
-                    starts.push_back(b);
-            return starts;
-        }
     }
-    const double available = printHeight / scale;
-    // Rows repeated at the top of each page take their room again on every page after the first.
+    return printHeight / scale;
+}
+
+double Worksheet::RepeatedRowsHeight() const {
     double repeated = 0;
     if (page_.repeatFirstRow > 0)
         for (int r = page_.repeatFirstRow; r <= std::max(page_.repeatFirstRow, page_.repeatLastRow); ++r)
-            repeated += rowHeight(r);
+            repeated += RowHidden(r) ? 0.0 : RowHeight(r);
+    return repeated;
+}
+
+std::vector<int> Worksheet::PageStarts() const {
+    int firstRow = 1, lastRow = LastRow();
+    if (page_.printArea) {
+        firstRow = page_.printArea->first.row;
+        lastRow = page_.printArea->last.row;
+    }
+    if (page_.fitHeight > 0) {
+        // Fitted to its pages: only the manual breaks split it.
+        std::vector<int> starts;
+        for (int b : manualBreaks_)
+            if (b > firstRow && b <= lastRow)
+                starts.push_back(b);
+        return starts;
+    }
+    const double available = PageRowRoom();
+    // Rows repeated at the top of each page take their room again on every page after the first.
+    const double repeated = RepeatedRowsHeight();
+    auto rowHeight = [&](int r) { return RowHidden(r) ? 0.0 : RowHeight(r); };
     std::vector<int> starts;
     int pageStart = firstRow;
     double used = 0;

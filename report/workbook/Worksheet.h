@@ -179,6 +179,10 @@ public:
     std::vector<int> ManualBreaks() const { return {manualBreaks_.begin(), manualBreaks_.end()}; }
     // The first row of each printed page after the first, manual and automatic breaks together.
     std::vector<int> PageStarts() const;
+    // The height of the rows a page holds, in points at the row heights' own size (the print scale
+    // taken out), and of the rows repeated at the top of each page.
+    double PageRowRoom() const;
+    double RepeatedRowsHeight() const;
 
     // The last row and column that hold anything (contents, looks or a comment); 0 for an empty sheet.
     int LastRow() const;

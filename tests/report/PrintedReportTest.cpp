@@ -450,9 +450,10 @@ TEST_F(PrintedReport, TheFuelHeadingsOfTheWorkingsSayWhoPays) {
 // three years of 82), the Employer's 949 (B 355): fitted to the width, both print at full size, 10 pt.
 // Eight years side by side would be 1,727 and 1,769 pixels, under 6 pt: each block then prints on a page
 // of its own, the labels A to C repeated, the gap hidden, so the widest page is 1,014 and 1,056 pixels.
-// Every page has the blocks' names and the years over its columns, and a heading never ends a page: an
-// A4 landscape page at these sizes takes rows 1 to 30 or 31, so the Employee sheet's "Own car" band (row
-// 30) and the Employer's "Finance and contract hire" (row 31, at full size) start the next page.
+// Every page has the blocks' names and the years over its columns, and a section never splits from its
+// heading: an A4 landscape page at these sizes takes rows 1 to 30 or 31, so the Employee sheet's "Own car"
+// band (row 30, with the note and "Running costs" under it) and the Employer's "Finance and contract hire"
+// (row 31) start the next page.
 TEST_F(PrintedReport, TheCostSheetsPrintOnlyThePlansYearsAsLargeAsThePageTakesThem) {
     const struct {
         QDate end;
@@ -460,7 +461,7 @@ TEST_F(PrintedReport, TheCostSheetsPrintOnlyThePlansYearsAsLargeAsThePageTakesTh
         std::vector<int> hidden;   // the columns not printed
         bool sideBySide;           // both blocks on one page's width
         const char* employeeBreak; // the heading the Employee's second page starts with
-        const char* employerBreak; // the Employer's, or none
+        const char* employerBreak; // the Employer's
     } plans[] = {
         {QDate(2011, 4, 5),
          {4, 5, 6, 17, 18, 19},
@@ -473,7 +474,7 @@ TEST_F(PrintedReport, TheCostSheetsPrintOnlyThePlansYearsAsLargeAsThePageTakesTh
          {12, 13, 14, 15, 16, 25, 26},
          false,
          "Own car",
-         nullptr},
+         "Finance and contract hire"},
     };
     constexpr double kRoom = (11.69 - 0.5 - 0.5) * 96;
     for (const auto& plan : plans) {
