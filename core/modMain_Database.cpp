@@ -143,8 +143,12 @@ void CheckDatabase() {
                     rt::ui::Buttons::OKOnly, rt::ui::Icon::None, QStringLiteral("Data Location"));
             gDatabasePath = core::DefaultDatabasePath();
             // A file chosen here is upgraded now like any other; saves would fail on an older file.
-            if (!AskForLocation())
+            // Cancelled, the program ends as it does for a file that will not open: going on would work in
+            // the program folder's own database, not the one the settings name, without a word.
+            if (!AskForLocation()) {
+                rt::EndProgram();
                 return;
+            }
         }
 
         marker = QStringLiteral("Line2");

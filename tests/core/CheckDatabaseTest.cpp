@@ -228,11 +228,12 @@ TEST_F(CheckDatabase, EmptyPathTakesTheDefaultFileAndRecordsIt) {
 }
 
 // With no file at the path: the box, the default path put forward in the dialog, and on cancel
-// nothing opened or written in this run.
+// nothing opened or written, and the program ends rather than go on with another database.
 TEST_F(CheckDatabase, MissingFileAsksForTheLocation) {
     for (const bool emptyPath : {false, true}) {
         boxes.Calls.clear();
         dialog.PathsShown.clear();
+        programEnds = 0;
         rt::SetAppPathForTests(plan.Folder() + QStringLiteral("/nowhere"));
         gDatabasePath = emptyPath ? QString() : plan.Folder() + QStringLiteral("/moved/tvn.mdb");
         const QVariant registryBefore = RegistryDbPath();
@@ -248,7 +249,7 @@ TEST_F(CheckDatabase, MissingFileAsksForTheLocation) {
         EXPECT_EQ(boxes.Calls[0].icon, Icon::None);
         EXPECT_EQ(dialog.PathsShown, QStringList{core::DefaultDatabasePath()});
         EXPECT_EQ(RegistryDbPath(), registryBefore);
-        EXPECT_EQ(programEnds, 0);
+        EXPECT_EQ(programEnds, 1);
     }
 }
 
@@ -316,7 +317,7 @@ TEST_F(CheckDatabase, AWrongSettingIsNamedForWhatItIs) {
     const struct {
         QString path;
         QString box;
-        bool ends; // cancelling the dialog after a failed open ends the program
+        bool ends; // cancelling the dialog ends the program
     } rows[] = {
         {otherKey,
          QStringLiteral("The plan database\n") + otherKey +
@@ -330,7 +331,7 @@ TEST_F(CheckDatabase, AWrongSettingIsNamedForWhatItIs) {
         {folder,
          QStringLiteral("The plan database's location names a folder, not the file:\n") + folder +
              QStringLiteral("\nChoose the file tvn.mdb."),
-         false},
+         true},
         {text, QStringLiteral("The file\n") + text + QStringLiteral("\nis not a plan database."), true},
     };
     for (const auto& r : rows) {

@@ -281,19 +281,20 @@ TEST_F(Startup, DatabasePathNotEndingInTheFileNameOffersTheLocationDialog) {
         int ends;
     };
     const Row rows[] = {
+        // Cancelled, the dialog ends the program: it never goes on with the program folder's database.
         {plan.Folder() + QStringLiteral("/Databases"),
-         folderBox(plan.Folder() + QStringLiteral("/Databases")), 0},
+         folderBox(plan.Folder() + QStringLiteral("/Databases")), 1},
         {plan.Folder() + QStringLiteral("/Databases/"),
-         folderBox(plan.Folder() + QStringLiteral("/Databases/")), 0},
-        {plan.Folder() + QStringLiteral("/Databases/clients.db"), missingFile, 0},
+         folderBox(plan.Folder() + QStringLiteral("/Databases/")), 1},
+        {plan.Folder() + QStringLiteral("/Databases/clients.db"), missingFile, 1},
         {plan.Folder() + QStringLiteral("/nowhere/Databases"),
          QStringLiteral("The folder ") + plan.Folder() +
              QStringLiteral("/nowhere/ is missing or cannot be written to."),
          1},
         // A pipe a colleague put there, or a device: named, never opened (open() would wait on the pipe).
-        {pipe, kindBox(pipe, "a pipe"), 0},
-        {linkToPipe, kindBox(linkToPipe, "a pipe"), 0},
-        {linkToDevice, kindBox(linkToDevice, "a device"), 0},
+        {pipe, kindBox(pipe, "a pipe"), 1},
+        {linkToPipe, kindBox(linkToPipe, "a pipe"), 1},
+        {linkToDevice, kindBox(linkToDevice, "a device"), 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.dbPath.toStdString());
