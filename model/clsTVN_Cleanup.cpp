@@ -11,10 +11,11 @@ using rt::db::RecordsetType;
 using namespace rt::ui;
 
 void clsTVN::Cleanup() {
+    // A plan object whose database never opened has no plan to clear up, and its failure was told then.
+    if (!PlanDatabase)
+        return;
     QString currentId;
     try {
-        if (!PlanDatabase)
-            rt::Raise(rt::errObjectNotSet);
         std::vector<int32_t> neverSaved;
         {
             auto rs = PlanDatabase->OpenRecordset(

@@ -664,6 +664,17 @@ TEST_F(PlanFixture, CleanupDeletesEveryNeverSavedPlan) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
+// A plan object whose database did not open (the file gone, a colleague's link at its name) has nothing to
+// clear up: the failure to open was told once, and no second box follows.
+TEST_F(PlanFixture, CleanupWithoutADatabaseShowsNoBox) {
+    gDatabasePath = dir.path() + QStringLiteral("/gone/tvn.mdb");
+    clsTVN& plan = NewPlanner();
+    const qsizetype told = boxes.Calls.size();
+    ASSERT_GT(told, 0) << "the failed open is told";
+    plan.Cleanup();
+    EXPECT_EQ(boxes.Calls.size(), told) << Prompts().join("\n").toStdString();
+}
+
 // Each never-saved plan goes in one step with every assumptions row; a plan that another
 // workstation saved after the list was read keeps all its rows; a failure ends the clean-up with its
 // box, leaving the plans done before it deleted and the failing plan whole.
