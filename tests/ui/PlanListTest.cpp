@@ -155,6 +155,16 @@ TEST_F(PlanListTest, AFailedQueryShowsTheGeneralBox) {
     EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Torvane"));
 }
 
+// A plan object whose database did not open (told when it failed) lists nothing and shows no second box.
+TEST_F(PlanListTest, NoDatabaseOpenListsNothingWithoutABox) {
+    AddPlan("A", "Acme", "Ann", QDate(2023, 1, 5));
+    auto open = std::move(gPlanner->PlanDatabase);
+    auto dialog = OpenExisting();
+    EXPECT_EQ(List(*dialog).Count(), 0);
+    EXPECT_TRUE(boxes.Calls.empty()) << boxes.Calls[0].prompt.toStdString();
+    gPlanner->PlanDatabase = std::move(open);
+}
+
 TEST_F(PlanListTest, AFileHeldExclusivelyByAnotherUserShowsTheLockBoxOnce) {
     AddPlan("A", "Acme", "Ann", QDate(2023, 1, 5));
     // Another program holds the file exclusively; this one gives up at once rather than wait.

@@ -331,7 +331,12 @@ void PlanListView::FillPlanList(PlanLists::Order order, const QIcon& icon) {
     std::vector<PlanListModel::Item> items;
     std::optional<rt::RuntimeError> failure;
     try {
-        if (!gPlanner || !gPlanner->PlanDatabase)
+        // No plan database open: its failure to open was told then, and the list has nothing to show.
+        if (gPlanner && !gPlanner->PlanDatabase) {
+            model_->Replace({});
+            return;
+        }
+        if (!gPlanner)
             rt::Raise(rt::errObjectNotSet);
         PlanLists::ForEachPlan(*gPlanner->PlanDatabase, order, [&](const PlanLists::PlanRow& plan) {
             QStringList shown{plan.employer, plan.employee}, sortBy;
