@@ -196,6 +196,11 @@ std::shared_ptr<Connection> SharedConnection(const QString& path, const QString&
 
     if (!conn) {
         const QFileInfo fi(path);
+        // Something other than a file at the name (a folder, a pipe a colleague put there) is named for
+        // what it is: "could not find" would send the user looking for a file that stands there.
+        if (const QString what = rt::file::NotPlainFile(fi.canonicalFilePath());
+            fi.exists() && !what.isEmpty())
+            RaiseDb(errDbFileNotFound, QStringLiteral("'%1' is %2, not a file.").arg(path, what));
         if (path.isEmpty() || !fi.exists() || !fi.isFile())
             RaiseDb(errDbFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
         if (fi.size() == 0)
