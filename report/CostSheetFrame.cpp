@@ -321,6 +321,8 @@ void CostSheetFrame::KeepHeadingsWithTheirRows(wb::Worksheet& ws) {
     const double room = ws.PageRowRoom() * kPageFill;
     const double repeated = ws.RepeatedRowsHeight();
     const int repeatedTo = ws.Page().repeatLastRow;
+    if (!(room > repeated))
+        return; // a page that holds nothing but its repeated rows: nothing to place
     const int last = ws.LastRow();
     const auto height = [&ws](int row) { return ws.RowHidden(row) ? 0.0 : ws.RowHeight(row); };
     double used = 0;
