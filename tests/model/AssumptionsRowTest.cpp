@@ -17,6 +17,7 @@
 
 namespace {
 
+using modeltest::Car;
 using modeltest::PlanFixture;
 using StoredCo2 = clsTVN::StoredCo2;
 
@@ -32,9 +33,6 @@ bool Same(const QVariant& got, const QVariant& expected) {
     return got == expected;
 }
 
-clsVehicle& Car(clsTVN& p) {
-    return p.Customer().Quote().Vehicle();
-}
 clsCusAssumptions& Terms(clsTVN& p) {
     return p.Customer().Quote().Assumptions();
 }

@@ -207,6 +207,14 @@ void FillPlan(clsTVN& plan) {
     plan.Calculations().setPurchaseCostTotal(17175.5);
 }
 
+int32_t Count(rt::db::Database& db, const QString& sql, const QVariantList& params) {
+    return db.OpenRecordset(sql, rt::db::RecordsetType::Snapshot, params)->FieldAt(0).AsLong();
+}
+
+clsVehicle& Car(clsTVN& plan) {
+    return plan.Customer().Quote().Vehicle();
+}
+
 QVariantMap RowOf(rt::db::Database& db, const QString& sql, const QVariantList& params) {
     QVariantMap row;
     auto rs = db.OpenRecordset(sql, rt::db::RecordsetType::Snapshot, params);

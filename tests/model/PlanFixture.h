@@ -10,6 +10,7 @@
 #include "model/ReportRunPort.h"
 #include "model/SavePlanNameDialogPort.h"
 #include "model/clsTVN.h"
+#include "model/clsVehicle.h"
 #include "runtime/db/Database.h"
 #include "runtime/ui/MessageBox.h"
 
@@ -118,6 +119,12 @@ private:
 // A plan with a value in every saved property, none of them a default: employer "Acme Ltd", employee
 // "Jo Bloggs", income tax 40, a diesel car of 1598 cc over 06/04/2012 to 05/04/2015.
 void FillPlan(clsTVN& plan);
+
+// The first column of a query's first row, as a whole number (a COUNT(*)).
+int32_t Count(rt::db::Database& db, const QString& sql, const QVariantList& params = {});
+
+// The plan's car.
+clsVehicle& Car(clsTVN& plan);
 
 // The first row a query gives, column name to value; empty when there is none.
 QVariantMap RowOf(rt::db::Database& db, const QString& sql, const QVariantList& params = {});
