@@ -27,12 +27,17 @@ double ReadBack(double value, const QString& pattern) {
     return rt::ParseNumber(rt::Format(value, pattern));
 }
 
-double ToFiveDecimals(double value) {
-    return ReadBack(value, QStringLiteral("#00.00000"));
-}
-
 double ToPence(double value) {
     return ReadBack(value, QStringLiteral("#,0.00"));
+}
+
+// Book values are whole pence: the year writes off its amount to the penny, never more than the value
+// before it, so the last year of a life takes what is left and each year's depreciation is the difference
+// of the values its working prints.
+void WriteOff(clsCalculations& e, int16_t k, double before, double amount) {
+    const double depreciation = std::min(rt::Pence(rt::CheckedResult(amount)), std::max(before, 0.0));
+    e.setDepreciationCost(k, depreciation);
+    e.setResidualValue(k, rt::Pence(before - depreciation));
 }
 
 QString Amount(double value) {
@@ -53,16 +58,27 @@ QString WholeDays(double days) {
 }
 
 // Residual policy: the period writes off exactly the opening value less the expected residual value, each
-// year its share of the period's days; the value left after each year, the last holding the expected value.
-// Gives the year's working.
+// year its share of the period's days to the penny and the last year what is left down to the expected
+// value; the value left after each year. Gives the year's working.
 QString WriteDownToResidual(clsCalculations& e, int16_t k, double opening, double expected) {
     clsVehicle& car = e.Vehicle();
+    opening = rt::Pence(opening);
     const double toWriteOff = std::max(opening - expected, 0.0);
     const clsVehicle::DaysOfPeriod held = car.DaysVehicleHeldInYearOfCCOwnedPeriod(car.TaxYearSelector());
-    const double depreciation = rt::CheckedDivide(toWriteOff * held.inYear, held.inPeriod);
     const double before = k == 1 ? opening : e.ResidualValue(rt::CheckedInt16(k - 1));
-    e.setDepreciationCost(k, depreciation);
-    e.setResidualValue(k, e.LastYear() == k ? expected : before - depreciation);
+    const double share = rt::Pence(rt::CheckedDivide(toWriteOff * held.inYear, held.inPeriod));
+    if (e.LastYear() == k) {
+        e.setDepreciationCost(k, rt::Pence(std::max(before - expected, 0.0)));
+        e.setResidualValue(k, expected);
+        // The years before took their shares to the penny; where the rest is not the last year's share,
+        // its working is the difference of the values before and after it.
+        if (e.DepreciationCost(k) != share)
+            return Amount(before) + QStringLiteral(" - ") + Amount(expected) + QStringLiteral(" = ") +
+                   Amount(e.DepreciationCost(k));
+    } else {
+        WriteOff(e, k, before, share);
+    }
+    const double depreciation = e.DepreciationCost(k);
     if (depreciation == 0)
         return QString();
     QString working = Amount(opening) + QStringLiteral(" - ") + Amount(expected);
@@ -116,29 +132,19 @@ double DepreciateSelectedYear(clsCalculations& e, double AccAfter, double Adjust
         break;
     case Method::None:
         e.setDepreciationCost(k, 0);
-        e.setResidualValue(k, k == 1 ? cost : previous);
+        e.setResidualValue(k, k == 1 ? rt::Pence(cost) : previous);
         break;
     case Method::StraightLine: {
-        // Straight-line life in days, single precision like the rate.
-        const int32_t life = rt::CLng(100.0f / rate * 365.0f);
+        // The life, 100 / rate years, in days on a year of 365. It is not rounded to a whole day: a life
+        // ending part way through a year (40 %: two and a half years) writes off that part of the rate,
+        // so the years write off exactly the cost.
+        const double life = 100.0 / rate * 365.0;
         double lineDays = std::clamp(life - e.PreExistingDays(), 0.0, 365.0);
         lineDays = std::min({lineDays, static_cast<double>(e.TotalNumberofDays()), lifeDays});
-        if (k == 1 && cost > 0.1) {
-            e.setDepreciationCost(1, ToFiveDecimals(rt::CheckedDivide(basis, life) * lineDays));
-            const bool entered = car.ExistingCar() && !car.AutoCalcExistingCar();
-            e.setResidualValue(1, entered ? car.NetBookValue() : cost);
-            e.setResidualValue(1, ToFiveDecimals(e.ResidualValue(1) - e.DepreciationCost(1)));
-            if (e.DepreciationCost(1) > cost) {
-                e.setDepreciationCost(1, cost);
-                e.setResidualValue(1, 0);
-            }
-        } else if (k > 1 && previous > 0.1) {
-            e.setDepreciationCost(k, basis * (rate / 100) * (lineDays / 365.0));
-            e.setResidualValue(k, ToFiveDecimals(previous - e.DepreciationCost(k)));
-            if (e.DepreciationCost(k) > previous) {
-                e.setDepreciationCost(k, previous);
-                e.setResidualValue(k, 0);
-            }
+        const bool entered = car.ExistingCar() && !car.AutoCalcExistingCar();
+        if (k == 1 ? cost > 0.1 : previous > 0.1) {
+            const double before = k == 1 ? rt::Pence(entered ? car.NetBookValue() : cost) : previous;
+            WriteOff(e, k, before, basis * (rate / 100) * (lineDays / 365.0));
         } else {
             e.setDepreciationCost(k, 0);
             e.setResidualValue(k, 0);
@@ -146,10 +152,9 @@ double DepreciateSelectedYear(clsCalculations& e, double AccAfter, double Adjust
         break;
     }
     case Method::ReducingBalance: {
-        const double from = k == 1 ? cost : previous;
         if (cost > 0) {
-            e.setDepreciationCost(k, from * (rate / 100) * (yearDays / yearLength));
-            e.setResidualValue(k, from - e.DepreciationCost(k));
+            const double from = k == 1 ? rt::Pence(cost) : previous;
+            WriteOff(e, k, from, from * (rate / 100) * (yearDays / yearLength));
         } else {
             e.setDepreciationCost(k, k == 1 ? cost : 0);
             e.setResidualValue(k, 0);

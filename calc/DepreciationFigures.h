@@ -43,7 +43,8 @@ public:
     // CommCOEmployeeDepre. AccAfter is added to the price, AdjustedCost is the opening value of a
     // pre-existing car and the base of the residual policy. The car is written down from its whole cost
     // whoever paid part of it: what it fetches does not depend on that, and a contribution counts once,
-    // as a receipt of its own. Run the years in order,
+    // as a receipt of its own. Book values are whole pence, each year's depreciation the difference of
+    // the value before and after it, so the years write off exactly the cost. Run the years in order,
     // first year first: a year builds on the one before and on the straight-line life used up by its end
     // (PreExistingDays is left at the selected year's). A year run again gives the same figures.
     void FindDepreciation(double AccAfter, double AdjustedCost = 0);

@@ -279,10 +279,11 @@ TEST_F(AllowanceFiguresTest, PooledCarSoldAtThePeriodsEndStaysInThePool) {
         {"main pool, 100 g/km bought April 2018", 34000, QDate(2018, 4, 6), 100, 2018, 3, 19, 1533.213, "-",
          6984.637,
          "(22861.60 - 14343.75) x 18% x 19% = 291.31; an allowance of 1533.21; 6984.64 stays in the pool"},
-        // 12000 less 3000, 2250, 1687.50 = 5062.50; sale 12000 x 0.75^4 = 3796.875; 2008/09 at 20 %:
-        // (5062.50 - 3796.875) x 20 % = 253.125, x 30 % = 75.94; 1265.625 - 253.125 = 1012.50.
-        {"bought 2005 for 12000", 12000, QDate(2005, 4, 6), 150, 2005, 4, 30, 253.125, "-", 1012.50,
-         "(5062.50 - 3796.88) x 20% x 30% = 75.94; an allowance of 253.13; 1012.50 stays in the pool"},
+        // 12000 less 3000, 2250, 1687.50 = 5062.50; sale 12000 written down by 3000, 2250, 1687.50 and
+        // 1265.625 (a half penny up, 1265.63) = 3796.87; 2008/09 at 20 %: (5062.50 - 3796.87) x 20 % =
+        // 253.126, x 30 % = 75.94; 1265.63 - 253.126 = 1012.504.
+        {"bought 2005 for 12000", 12000, QDate(2005, 4, 6), 150, 2005, 4, 30, 253.126, "-", 1012.504,
+         "(5062.50 - 3796.87) x 20% x 30% = 75.94; an allowance of 253.13; 1012.50 stays in the pool"},
         // One year: (10000 - 7500) x 20 % = 500, x 30 % = 150; 2500 - 500 = 2000.
         {"one year, bought June 2010", 10000, QDate(2010, 6, 1), 150, 2010, 1, 30, 500, "-", 2000,
          "(10000.00 - 7500.00) x 20% x 30% = 150.00; an allowance of 500.00; 2000.00 stays in the pool"},
@@ -291,8 +292,9 @@ TEST_F(AllowanceFiguresTest, PooledCarSoldAtThePeriodsEndStaysInThePool) {
         {"first-year allowance, then a charge", 20000, QDate(2015, 4, 6), 70, 2015, 2, 30, 11250, "+", 0,
          "(11250.00 - 0.00) x 30% = 3375.00; a balancing charge of 11250.00; 0.00 stays in the pool"},
         // A pool of its own: 12000.01 less 3000, 2250.0025, 1687.501875 = 5062.505625, less the sale
-        // 12000.01 x 0.75^4 = 3796.878164: a balancing allowance of 1265.627461, x 30 % = 379.69.
-        {"bought 2005 for 12000.01", 12000.01, QDate(2005, 4, 6), 150, 2005, 4, 30, 1265.627461, "-",
+        // 12000.01 written down to the penny by 3000.00, 2250.00, 1687.50 and 1265.63 = 3796.88: a
+        // balancing allowance of 1265.625625, x 30 % = 379.69.
+        {"bought 2005 for 12000.01", 12000.01, QDate(2005, 4, 6), 150, 2005, 4, 30, 1265.625625, "-",
          4050.004500, "(5062.51 - 3796.88) x 30% = 379.69; a balancing allowance of 1265.63"},
     };
     for (const Case& c : cases) {
@@ -336,12 +338,13 @@ TEST_F(AllowanceFiguresTest, ACarThatKeepsItsValueIsSoldForIt) {
 // fetches nor what is depreciated. Petrol car of 21000 bought 6 April 2005, held 2005/06 to 2008/09, 25 %
 // reducing balance, corporation tax 30 %.
 // Depreciation of the whole cost down to what the car fetches (FRS 102 para 17.18: cost less residual
-// value), whoever paid: 21000 x 0.75^4 = 6644.53125, years 5250, 3937.50, 2953.125, 2214.84375.
+// value), whoever paid, each year to the penny: 5250, 3937.50, 25 % of 11812.50 = 2953.125 (a half penny
+// up, 2953.13, leaving 8859.37) and 25 % of 8859.37 = 2214.8425 (2214.84), leaving 6644.53.
 // Allowances on cost less the contribution (CAA 2001 s.532): 21000 - 3000 = 18000, a car over 12000
 // bought before April 2009 in a pool of its own with at most 3000 a year (CAA 2001 ss.74, 75, as in force
 // to April 2009): 3000 a year for three years leaves 9000; the last year sets the pool against the sale
-// value (ss.55, 61, 65): 9000 - 6644.53 = 2355.47 allowance, x 30 % = 706.64. Without a contribution:
-// 12000 - 6644.53 = 5355.47, x 30 % = 1606.64.
+// value (ss.55, 61, 65): 9000 - 6644.53 = 2355.47 allowance, x 30 % = 706.641. Without a contribution:
+// 12000 - 6644.53 = 5355.47, x 30 % = 1606.641.
 // The contribution comes in once, spread by days: 3000 x 365/1461 three times and 3000 x 366/1461.
 TEST_F(AllowanceFiguresTest, ContributionIsAReceiptOnceAndLeavesTheSaleValueAlone) {
     struct Case {
@@ -352,12 +355,12 @@ TEST_F(AllowanceFiguresTest, ContributionIsAReceiptOnceAndLeavesTheSaleValueAlon
     };
     const Case cases[] = {
         {0, "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (25% of 21000.00 is 5250.00)",
-         "(12000.00 - 6644.53) x 30% = 1606.64; a balancing allowance of 5355.47", 5355.46875},
+         "(12000.00 - 6644.53) x 30% = 1606.64; a balancing allowance of 5355.47", 5355.47},
         {3000, "3000.00 x 30% = 900.00; the allowance is held to 3000.00 (25% of 18000.00 is 4500.00)",
-         "(9000.00 - 6644.53) x 30% = 706.64; a balancing allowance of 2355.47", 2355.46875},
+         "(9000.00 - 6644.53) x 30% = 706.64; a balancing allowance of 2355.47", 2355.47},
     };
-    const double depreciation[] = {5250, 3937.50, 2953.125, 2214.84375};
-    const double residual[] = {15750, 11812.50, 8859.375, 6644.53125};
+    const double depreciation[] = {5250, 3937.50, 2953.13, 2214.84};
+    const double residual[] = {15750, 11812.50, 8859.37, 6644.53};
     for (const Case& c : cases) {
         const std::string row = "contribution " + std::to_string(c.contribution);
         CompanyCar(21000, QDate(2005, 4, 6), QDate(2005, 4, 6), QDate(2009, 4, 5));
@@ -386,6 +389,27 @@ TEST_F(AllowanceFiguresTest, ContributionIsAReceiptOnceAndLeavesTheSaleValueAlon
         EXPECT_EQ(Report().CommCCEmployerWDA(), c.lastYear) << row;
         EXPECT_NEAR(received, c.contribution, 1e-9) << row;
     }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+// The sale value the allowances take is the car's value as printed. 20000 bought 6 April 2016 at 120 g/km
+// (the main pool: CAA 2001 s.104AA, 130 g/km from April 2013), 40 % straight line over three years:
+// 8000, 8000 and the last half of its life 4000, so it is sold for nothing. 18 % a year (s.56): 3600,
+// 2952; in 2018/19 the sale of 0 comes off the pool of 13448 and 18 % of it is 2420.64, x 30 % = 726.19,
+// 11027.36 staying in the pool (ss.55, 61).
+TEST_F(AllowanceFiguresTest, AStraightLineSoldForNothingLeavesThePoolWhole) {
+    CompanyCar(20000, QDate(2016, 4, 6), QDate(2016, 4, 6), QDate(2019, 4, 5), 120, 120);
+    Customer().setEmDepreciation(40);
+    Engine().ResidualDate();
+    EXPECT_EQ(label.Captions, QStringList{"£0.00"});
+    for (int16_t n = 1; n <= 3; ++n)
+        AllowanceOfYear(n);
+    EXPECT_EQ(Engine().ResidualValue(3), 0);
+    ExpectYear(
+        3,
+        {2420.64, 11027.36, "-",
+         "(13448.00 - 0.00) x 18% x 30% = 726.19; an allowance of 2420.64; 11027.36 stays in the pool"},
+        "2018/19");
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 

@@ -37,12 +37,15 @@ protected:
     QStringList workings_;
 };
 
-// Figures worked by hand: the straight-line life is 100 / rate x 365 days rounded half to even
-// (25 % -> 1460, 30 % -> 1217, 40 % -> 912); the first year writes off price / life x days to five
-// decimals, later years price x rate x days / 365. Reducing balance takes the rate of what is left.
-// Under the residual policy the period writes off exactly the price less the expected value, each year by
-// its days of the period's (a first and last year of 182 days around a whole one: 182, 365 and 182 of 729);
-// the value after each year is what is left, the last year's the expected value.
+// Figures worked by hand. Book values are whole pence: each year writes off its amount to the penny (a half
+// penny up) and never more than is left, so a year's depreciation is the difference of the values its
+// working prints. Straight line writes off the rate of the price a year, days / 365 of it in a part year,
+// over a life of 100 / rate years (FRS 102 para 17.22: the depreciable amount over the useful life): 40 %
+// is 8000, 8000 and the half year 4000, 30 % is three years of 6000 and a third of one, 2000. Reducing
+// balance takes the rate of what is left. Under the residual policy the period writes off exactly the
+// price less the expected value, each year its days of the period's to the penny and the last year what is
+// left (a first and last year of 182 days around a whole one: 12000 x 182/729 = 2995.88, 12000 x 365/729 =
+// 6008.23, and 12000 - 2995.88 - 6008.23 = 2995.89, the last year's working the values before and after).
 TEST_F(DepreciationFiguresTest, YearByYearFiguresAndWorkings) {
     enum Kind { Straight, Reducing, Policy };
     struct Case {
@@ -62,20 +65,26 @@ TEST_F(DepreciationFiguresTest, YearByYearFiguresAndWorkings) {
           {5000,       5000,        "10000.00 - 5000.00 = 5000.00"},
           {5000,       0,           "5000.00 - 0.00 = 5000.00"}}},
         {"straight line, 180 days in the first year", QDate(2005, 10, 8), QDate(2009, 4, 5), 25, Straight, 0,
-         {{2465.75342, 17534.24658, "20000.00 - 17534.25 = 2465.75"},
-          {5000,       12534.24658, "17534.25 - 12534.25 = 5000.00"}}},
-        {"straight line at 30 %: a life of 1217 days", QDate(2005, 4, 6), QDate(2007, 4, 5), 30, Straight, 0,
-         {{5998.35661, 14001.64339, "20000.00 - 14001.64 = 5998.36"}}},
-        {"straight line at 40 %: a life of 912 days", QDate(2005, 4, 6), QDate(2007, 4, 5), 40, Straight, 0,
-         {{8004.38596, 11995.61404, "20000.00 - 11995.61 = 8004.39"}}},
+         // 20000 x 25 % x 180/365 = 2465.753...
+         {{2465.75,    17534.25,    "20000.00 - 17534.25 = 2465.75"},
+          {5000,       12534.25,    "17534.25 - 12534.25 = 5000.00"}}},
+        {"straight line at 30 %: a life of 3 1/3 years", QDate(2005, 4, 6), QDate(2009, 4, 5), 30, Straight, 0,
+         {{6000,       14000,       "20000.00 - 14000.00 = 6000.00"},
+          {6000,       8000,        "14000.00 - 8000.00 = 6000.00"},
+          {6000,       2000,        "8000.00 - 2000.00 = 6000.00"},
+          {2000,       0,           "2000.00 - 0.00 = 2000.00"}}},
+        {"straight line at 40 %: a life of 2 1/2 years", QDate(2016, 4, 6), QDate(2019, 4, 5), 40, Straight, 0,
+         {{8000,       12000,       "20000.00 - 12000.00 = 8000.00"},
+          {8000,       4000,        "12000.00 - 4000.00 = 8000.00"},
+          {4000,       0,           "4000.00 - 0.00 = 4000.00"}}},
         {"reducing balance", QDate(2005, 4, 6), QDate(2007, 4, 5), 25, Reducing, 0,
          {{5000,       15000,       "20000.00 - 15000.00 = 5000.00"},
           {3750,       11250,       "15000.00 - 11250.00 = 3750.00"}}},
         // 12000 x 182/729 = 2995.884773...; 12000 x 365/729 = 6008.230452...
         {"residual policy over three years", QDate(2005, 10, 6), QDate(2007, 10, 4), 25, Policy, 8000,
-         {{2184000.0 / 729, 20000 - 2184000.0 / 729,         "(20000.00 - 8000.00) x 182/729 = 2995.88"},
-          {4380000.0 / 729, 20000 - 6564000.0 / 729,         "(20000.00 - 8000.00) x 365/729 = 6008.23"},
-          {2184000.0 / 729, 8000,                            "(20000.00 - 8000.00) x 182/729 = 2995.88"}}},
+         {{2995.88,    17004.12,    "(20000.00 - 8000.00) x 182/729 = 2995.88"},
+          {6008.23,    10995.89,    "(20000.00 - 8000.00) x 365/729 = 6008.23"},
+          {2995.89,    8000,        "10995.89 - 8000.00 = 2995.89"}}},
         {"residual policy over one year, expected value half to even", QDate(2005, 4, 6), QDate(2006, 4, 5), 25,
          Policy, 8000.5,
          {{12000,      8000,        "20000.00 - 8000.00 = 12000.00"}}},
@@ -106,7 +115,8 @@ TEST_F(DepreciationFiguresTest, YearByYearFiguresAndWorkings) {
 // A part of a leap tax year is that year's days over 366, as the benefit, the cash and every other figure
 // of the year takes it (a year's depreciation is the rate of the cost; FRS 102 para 17.22). 25000 at 25 %
 // from 1 October 2019: 2019/20 holds 29 February 2020, and 188 of its 366 days fall in the period: 6250 x
-// 188/366 = 3210.38251 (3219.18 with days / 365), either way of writing down; 2020/21 is a whole year.
+// 188/366 = 3210.38251, 3210.38 (3219.18 with days / 365), either way of writing down; 2020/21 is a whole
+// year: 6250 again, or 25 % of 21789.62, 5447.405, a half penny up to 5447.41.
 TEST_F(DepreciationFiguresTest, PartOfALeapYearIsItsDaysOver366) {
     struct Case {
         const char* what;
@@ -116,12 +126,11 @@ TEST_F(DepreciationFiguresTest, PartOfALeapYearIsItsDaysOver366) {
     // clang-format off
     const Case cases[] = {
         {"straight line", false,
-         {{3210.38251, 21789.61749, "25000.00 - 21789.62 = 3210.38"},
-          {6250,       15539.61749, "21789.62 - 15539.62 = 6250.00"}}},
-        // 25000 x 0.25 x 188/366 = 3210.382513661...; then 25 % of what is left, 5447.404371585...
+         {{3210.38,    21789.62,    "25000.00 - 21789.62 = 3210.38"},
+          {6250,       15539.62,    "21789.62 - 15539.62 = 6250.00"}}},
         {"reducing balance", true,
-         {{1175000.0 / 366, 25000 - 1175000.0 / 366,          "25000.00 - 21789.62 = 3210.38"},
-          {(25000 - 1175000.0 / 366) / 4, (25000 - 1175000.0 / 366) * 0.75, "21789.62 - 16342.21 = 5447.40"}}},
+         {{3210.38,    21789.62,    "25000.00 - 21789.62 = 3210.38"},
+          {5447.41,    16342.21,    "21789.62 - 16342.21 = 5447.41"}}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -141,7 +150,7 @@ TEST_F(DepreciationFiguresTest, PartOfALeapYearIsItsDaysOver366) {
 // Straight line: each year writes off the rate of the cost for the part of that year the period holds,
 // its days over the year's own (365 or 366), until the life of 100 / rate years is used; a period that
 // holds the whole life writes off exactly the cost, leap years or not, and any period writes off the cost
-// less what is left (each to the five decimals the values are kept to; the rate is single precision).
+// less what is left (each year to the penny, the values being whole pence).
 // Periods from a part leap year (1 November 2019, 157 of 366 days; 1 March 2020, 36 of
 // 366), over a whole leap year (2019/20 from 1 October 2017) and over whole years only.
 TEST_F(DepreciationFiguresTest, StraightLineWritesOffTheWholeCostOverItsLife) {
@@ -173,12 +182,12 @@ TEST_F(DepreciationFiguresTest, StraightLineWritesOffTheWholeCostOverItsLife) {
             Engine().FindDepreciation(0);
             written += Engine().DepreciationCost(k);
             if (part < lifeLeft) {
-                EXPECT_NEAR(Engine().DepreciationCost(k), price * c.rate / 100 * part, 1e-4)
+                EXPECT_NEAR(Engine().DepreciationCost(k), price * c.rate / 100 * part, 0.005 + 1e-9)
                     << period << ", year " << k;
             }
             lifeLeft -= part;
         }
-        EXPECT_NEAR(written + Engine().ResidualValue(years), price, 1e-4) << period;
+        EXPECT_NEAR(written + Engine().ResidualValue(years), price, 1e-9) << period;
         if (c.wholeLife) {
             EXPECT_EQ(Engine().ResidualValue(years), 0) << period;
         }
@@ -198,15 +207,16 @@ TEST_F(DepreciationFiguresTest, PassFillsThePeriodSelectsTheFirstYearAndShowsThe
 
     EXPECT_EQ(Engine().LastYear(), 3);
     EXPECT_EQ(Engine().PolicyValueReached(), 0);
-    // 12000 written off over 182, 365 and 182 of the period's 729 days.
-    EXPECT_NEAR(Engine().DepreciationCost(1), 2184000.0 / 729, 1e-9);
-    EXPECT_NEAR(Engine().DepreciationCost(2), 4380000.0 / 729, 1e-9);
-    EXPECT_NEAR(Engine().DepreciationCost(3), 2184000.0 / 729, 1e-9);
-    EXPECT_NEAR(Engine().ResidualValue(2), 20000 - 6564000.0 / 729, 1e-9);
+    // 12000 written off over 182, 365 and 182 of the period's 729 days, to the penny, the last year what
+    // is left: 2995.88, 6008.23 and 12000 - 9004.11 = 2995.89.
+    EXPECT_NEAR(Engine().DepreciationCost(1), 2995.88, 1e-9);
+    EXPECT_NEAR(Engine().DepreciationCost(2), 6008.23, 1e-9);
+    EXPECT_NEAR(Engine().DepreciationCost(3), 2995.89, 1e-9);
+    EXPECT_NEAR(Engine().ResidualValue(2), 10995.89, 1e-9);
     EXPECT_EQ(Engine().ResidualValue(10), 123);
     EXPECT_EQ(Engine().FinalYearValue(), 3);
     EXPECT_EQ(Engine().FinalYearValueCash(), 8000);
-    EXPECT_EQ(Report().CommCOEmployeeDepre(), "(20000.00 - 8000.00) x 182/729 = 2995.88");
+    EXPECT_EQ(Report().CommCOEmployeeDepre(), "10995.89 - 8000.00 = 2995.89");
     EXPECT_EQ(Car().TaxYearSelector(), 0) << "the first year is selected again";
     EXPECT_EQ(label.Captions, QStringList{"£8,000.00"});
     EXPECT_EQ(pump.Count(), gMaxTaxYearID) << "events run once for each position of the table";
@@ -261,22 +271,46 @@ TEST_F(DepreciationFiguresTest, PassAtARateOfNothingKeepsTheCarsValue) {
 }
 
 // The whole period writes off exactly the price less the expected value: 26500 less 3000 over three whole
-// tax years of 365 days each is 23500 x 365/1095 = 7833.33 a year, the three making 23500.
+// tax years of 365 days each is 23500 x 365/1095 = 7833.33 a year to the penny for two years, and the
+// last year what is left, 23500 - 15666.66 = 7833.34, the three making 23500.
 TEST_F(DepreciationFiguresTest, ResidualPolicyWritesOffExactlyThePriceLessTheExpectedValue) {
     NewCar(26500, QDate(2014, 4, 6), QDate(2017, 4, 5), 0);
     Car().setResidualPolicy(true);
     Car().setExpectedResidualValue(3000);
     workings_.clear();
     RunYears(3);
+    const double years[] = {7833.33, 7833.33, 7833.34};
+    const char* workings[] = {"(26500.00 - 3000.00) x 365/1095 = 7833.33",
+                              "(26500.00 - 3000.00) x 365/1095 = 7833.33", "10833.34 - 3000.00 = 7833.34"};
     double total = 0;
     for (int16_t k = 1; k <= 3; ++k) {
-        EXPECT_NEAR(Engine().DepreciationCost(k), 23500.0 / 3, 1e-9) << "year " << k;
-        EXPECT_EQ(workings_[k - 1], "(26500.00 - 3000.00) x 365/1095 = 7833.33") << "year " << k;
+        EXPECT_NEAR(Engine().DepreciationCost(k), years[k - 1], 1e-9) << "year " << k;
+        EXPECT_EQ(workings_[k - 1], workings[k - 1]) << "year " << k;
         total += Engine().DepreciationCost(k);
     }
     EXPECT_NEAR(total, 23500, 1e-9);
-    EXPECT_NEAR(Engine().ResidualValue(1), 26500 - 23500.0 / 3, 1e-9);
+    EXPECT_NEAR(Engine().ResidualValue(1), 18666.67, 1e-9);
     EXPECT_EQ(Engine().ResidualValue(3), 3000);
+}
+
+// Twelve and a half per cent of 24995.00 is 3124.375 a year, a half penny up to 3124.38; eight years of
+// that would write off 24995.04, 4p more than the car cost. The eighth year writes off what is left,
+// 24995.00 - 7 x 3124.38 = 3124.34, and the car is sold for nothing.
+TEST_F(DepreciationFiguresTest, StraightLineWritesOffNoPennyMoreThanTheCost) {
+    NewCar(24995, QDate(2010, 4, 6), QDate(2018, 4, 5), 12.5f);
+    workings_.clear();
+    const std::vector<Year> got = RunYears(8);
+    const double values[] = {21870.62, 18746.24, 15621.86, 12497.48, 9373.10, 6248.72, 3124.34, 0};
+    double total = 0;
+    for (int16_t k = 1; k <= 8; ++k) {
+        EXPECT_NEAR(got[k - 1].depreciation, k < 8 ? 3124.38 : 3124.34, 1e-9) << "year " << k;
+        EXPECT_NEAR(got[k - 1].residual, values[k - 1], 1e-9) << "year " << k;
+        total += got[k - 1].depreciation;
+    }
+    EXPECT_NEAR(total, 24995, 1e-9);
+    EXPECT_EQ(workings_[7], "3124.34 - 0.00 = 3124.34");
+    EXPECT_EQ(workings_[6], "6248.72 - 3124.34 = 3124.38");
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
 TEST_F(DepreciationFiguresTest, WithoutAPurchasePriceOnlyTheDaysUsedUpMove) {
@@ -338,14 +372,14 @@ TEST_F(DepreciationFiguresTest, PreExistingCarUsesUpItsStraightLineLife) {
 }
 
 TEST_F(DepreciationFiguresTest, FailingYearShowsItsBoxAndThePassGoesOn) {
-    // A rate so high that the straight-line life rounds to no days at all.
-    NewCar(20000, QDate(2005, 4, 6), QDate(2006, 4, 5), 1e6f);
+    // A price and rate whose year's amount is beyond any number.
+    NewCar(1e300, QDate(2005, 4, 6), QDate(2006, 4, 5), 1e11f);
 
     Engine().ResidualDate();
 
     ASSERT_EQ(boxes.Calls.size(), 1u) << Prompts().join("\n").toStdString();
-    EXPECT_EQ(boxes.Calls[0].prompt, "Error occurred at property FindDepreciation- Division by zero");
-    EXPECT_EQ(boxes.Calls[0].title, "11");
+    EXPECT_EQ(boxes.Calls[0].prompt, "Error occurred at property FindDepreciation- Overflow");
+    EXPECT_EQ(boxes.Calls[0].title, "6");
     EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Critical);
     EXPECT_EQ(boxes.Calls[0].buttons, rt::ui::Buttons::OKOnly);
     EXPECT_EQ(Engine().PreExistingDays(), 0) << "the failed year adds no days";
