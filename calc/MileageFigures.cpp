@@ -186,11 +186,11 @@ void MileageFigures::FindMileageCost() {
                                                                e.REROCBusinessStatMileageRateReim())
                                                  : QString());
         if (plan.StatutoryRateApplied()) {
-            const double second = e.SecondFuel();
-            const double first = e.FirstFuel();
-            e.setREROCBusinessStatMileageRateReim(second + first);
+            // Paid in whole pence, as the other payments are.
+            const double paid = rt::Pence(e.SecondFuel() + e.FirstFuel());
+            e.setREROCBusinessStatMileageRateReim(paid);
             report.setCommCOEmployeeBusMileCosts(
-                StatutoryRatesWorking(car, plan.BusinessMiles(), days, first + second));
+                StatutoryRatesWorking(car, plan.BusinessMiles(), days, paid));
         }
 
         e.setPrivateMileageCost(

@@ -435,6 +435,9 @@ TEST_F(EmployeeFiguresTest, CashOptionEmployerNI) {
         // 2001/02, 182 days: the part year's 4986.30 miles at 45p (2243.84) is the qualifying amount itself
         // (45p for every mile, NIM05719), so no addition: 4986.30 x 11.9% = 593.37.
         {2001, 182, false, 0.45f, 0.119 * (10000 * 182 / 365.0), "(0.00 + 4,986.30) x 11.9% = 593.37"},
+        // 100 days of 2005/06: 10000 x 100/365 = 2739.726..., paid and printed as 2739.73, on which 12.8 %
+        // (SSCBA 1992 s.9) is 350.685 to the penny 350.69; the pay before it is rounded would give 350.68.
+        {2005, 100, true, 0.45f, 2739.73 * 0.128, "(0.00 + 2,739.73) x 12.8% = 350.69"},
     };
     Assumptions().setBusinessMiles(10000);
     Assumptions().setEmpGrossAnnual(10000);

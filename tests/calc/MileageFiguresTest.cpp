@@ -194,7 +194,27 @@ TEST_F(MileageFiguresTest, StatutoryRatesReplaceTheCashOptionPayment) {
     Assumptions().setBusinessMiles(12000);
     Assumptions().setStatutoryRateApplied(true);
     Engine().FindMileageCost();
-    EXPECT_DOUBLE_EQ(Engine().REROCBusinessStatMileageRateReim(), 4000.000059604645 + 500);
+    // 2002/03: 10,000 x 40p + 2,000 x 25p (ITEPA 2003 s.230), paid in whole pence.
+    EXPECT_DOUBLE_EQ(Engine().REROCBusinessStatMileageRateReim(), 4500);
+}
+
+// A part year's statutory payment is paid, printed and used in whole pence. From 1 October 2019, 188 of the
+// 366 days of 2019/20: 10,000 x 188/366 = 5,136.61 miles at 45p (ITEPA 2003 s.230) is 2,311.475..., paid
+// as 2,311.48; the employer reclaims the VAT in the fuel of 11p a mile (petrol up to 1,400 cc, HMRC
+// advisory fuel rates from 1 March 2017) at 20 %: 2,311.48 - 1,100 x 1/6 x 188/366 = 2,311.48 - 94.171 =
+// 2,217.309, 2,217.31 (2,217.30 from the payment before it is rounded).
+TEST_F(MileageFiguresTest, APartYearsStatutoryPaymentIsWholePence) {
+    WorkedExample(2019);
+    SetPeriod(QDate(2019, 10, 1), QDate(2020, 4, 5));
+    Customer().setVatRegistered(true);
+    Assumptions().setEROCBusinessActualCost(QStringLiteral("0"));
+    Assumptions().setStatutoryRateApplied(true);
+    EXPECT_DOUBLE_EQ(Engine().BusinessCostEmployeeCO(), 2311.48);
+    EXPECT_EQ(Report().CommCOEmployeeBusMileCosts(), "AMAP rates: 10000 x (188/366) x 45.00p = 2,311.48");
+    EXPECT_NEAR(Engine().BusinessCostEmployerCO(), 2311.48 - 1100.0 / 6 * 188 / 366, 1e-6);
+    EXPECT_EQ(Report().CommCOEmployerBusFuel(),
+              "2311.48 - (10000 x 11.00p) x (0.2 / 1.2) x (188 / 366) = 2,217.31");
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 
 // Any fuel but "Petrol" and "Diesel" has no price: nothing to show for business miles, a working of
@@ -359,7 +379,7 @@ TEST_F(MileageFiguresTest, EmployeeBusinessPaymentOfTheCashOption) {
     Assumptions().setEROCBusinessMileageRate(0.30f);
     EXPECT_DOUBLE_EQ(Engine().BusinessCostEmployeeCO(), 3000);
     Assumptions().setStatutoryRateApplied(true);
-    EXPECT_DOUBLE_EQ(Engine().BusinessCostEmployeeCO(), 4000.000059604645);
+    EXPECT_DOUBLE_EQ(Engine().BusinessCostEmployeeCO(), 4000); // 10,000 x 40p in whole pence
 }
 
 // A VAT rate that cannot be worked out (a period ending the day before it starts, inside the reduced-rate

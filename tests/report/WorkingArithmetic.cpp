@@ -13,8 +13,8 @@ namespace {
 
 // A number as a reader writes one: no leading zeros, commas only between groups of three, and at most
 // two decimals (money) or one (a rate such as 12.8 or 45.4 mpg). Only a share and one plus a share (the
-// VAT in a price, 0.1664 / 1.1664) and the 4.5461 litres in a gallon carry four: an amount of money is
-// never shown past the penny.
+// VAT in a price, 0.1664 / 1.1664 or 0.175 / 1.175) carry three or four, and the 4.5461 litres in a gallon
+// four: an amount of money is never shown past the penny.
 QString NumberFault(const QString& token) {
     static const QRegularExpression shape(
         QStringLiteral("^(0|[1-9]\\d{0,2}(,\\d{3})+|[1-9]\\d*)(\\.\\d+)?$"));
@@ -23,7 +23,7 @@ QString NumberFault(const QString& token) {
     const qsizetype point = token.indexOf(u'.');
     const qsizetype decimals = point < 0 ? 0 : token.size() - point - 1;
     const bool share = token.startsWith(QLatin1String("0.")) || token.startsWith(QLatin1String("1."));
-    if (decimals == 3 || decimals > 4 || (decimals == 4 && !share && token != QLatin1String("4.5461")))
+    if (decimals > 4 || (decimals >= 3 && !share && token != QLatin1String("4.5461")))
         return QStringLiteral("\"%1\" carries %2 decimals").arg(token).arg(decimals);
     return {};
 }

@@ -29,6 +29,7 @@ TEST(WorkingArithmetic, ReadsArithmeticAsWrittenAndRefusesWhatIsNot) {
         {"61.2734 + 85% x 719.9766", 0, "carries 4 decimals"}, // money past the penny
         {"(1.10 x 4.5461) x 1000", 5000.71, ""},               // litres in a gallon
         {"1166.40 x 0.1664 / 1.1664", 166.4, ""},              // the VAT in a price
+        {"1175.00 x 0.175 / 1.175", 175, ""},                  // at 17.5 %
         {"1136.53 VAT - 169.27", 0, "is not arithmetic"},
         {"12,50.00 + 1", 0, "is not written as a number"},
         {"(1 + 2", 0, "a bracket is not closed"},

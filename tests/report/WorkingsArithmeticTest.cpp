@@ -2,7 +2,8 @@
 // workings comment of the cost sheets is true arithmetic as written, ending in its figure, and that
 // figure is the one its cost sheet shows for the year. The plans vary what the workings have to show:
 // pools of allowances, contract hire with excess miles and restricted relief, contract purchase, part
-// years of a leap tax year, and the statutory mileage rates.
+// years of a leap tax year, the statutory mileage rates, a reducing balance in odd pence, and the cash
+// option's employer NI on a part year's pay.
 
 #include "tests/calc/SamplePlan.h"
 #include "tests/report/RunFixture.h"
@@ -431,6 +432,38 @@ void OwnCarRateBelowTheStatutoryRate() {
     Terms().setEROCPrivateActualCost(true);
 }
 
+// A car of 21000 bought on 6 April 2005 and written down by 25 % reducing balance over four years, 3000 of
+// its cost paid by the employee: odd pence from the third year (25 % of 11812.50 is 2953.125).
+void ReducingBalanceWithAContribution() {
+    enginetest::EnterPlan(QDate(2009, 4, 5));
+    gPlanner->Customer().setEmStraightLine(false);
+    gPlanner->Customer().setEmReducingBalance(true);
+    TheCar().setRegDate(QDate(2005, 4, 6));
+    TheCar().setDatePurchased(QDate(2005, 4, 6));
+    TheCar().setCarAvailableFrom(QDate(2005, 4, 6));
+    TheCar().setListPrice(21000);
+    TheCar().setPurchaseCost(21000);
+    gPlanner->Calculations().setListPriceTotal(21000);
+    gPlanner->Calculations().setPurchaseCostTotal(21000);
+    Terms().setEmpContCapitalcosts(3000);
+}
+
+// The own car on a personal contract purchase from 1 October 2019, 188 of the 366 days of 2019/20: its
+// business miles paid at the statutory rates, the VAT on the fuel in them (11p a mile, a petrol car of
+// 1,400 cc or less) reclaimed over the part year, and a cash alternative of 7,800 whose part year,
+// 4,006.557..., is paid as 4,006.56, on which the employer's NI at 13.8 % is 552.91 (552.90 on the pay
+// before it is rounded).
+void ContractPurchaseOverALeapPartYear() {
+    enginetest::EnterPlan(QDate(2021, 4, 5));
+    NewCarOf180gFrom(QDate(2019, 10, 1));
+    TheCar().setCubicCapacity(1398);
+    Terms().setPCPSelected(true);
+    Terms().setPCPMonthlyCharge(300);
+    Terms().setPCPAnnualMileage(15000);
+    Terms().setStatutoryRateApplied(true);
+    Terms().setEmpGrossAnnual(7800);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Plans, WorkingsArithmetic,
     ::testing::Values(PlanCase{"PurchaseWithPools", PurchaseWithPools},
@@ -438,7 +471,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PlanCase{"ContractHireWithExcessMiles", ContractHireWithExcessMiles},
                       PlanCase{"ContractHireOverPartYears", ContractHireOverPartYears},
                       PlanCase{"ContractPurchaseWithExcessMiles", ContractPurchaseWithExcessMiles},
-                      PlanCase{"OwnCarRateBelowTheStatutoryRate", OwnCarRateBelowTheStatutoryRate}),
+                      PlanCase{"OwnCarRateBelowTheStatutoryRate", OwnCarRateBelowTheStatutoryRate},
+                      PlanCase{"ReducingBalanceWithAContribution", ReducingBalanceWithAContribution},
+                      PlanCase{"ContractPurchaseOverALeapPartYear", ContractPurchaseOverALeapPartYear}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
 
 } // namespace
