@@ -59,7 +59,7 @@ QString StatutoryRatesWorking(const clsVehicle& car, int32_t miles, const QStrin
     const QString yearMiles = rt::Str(miles) + " x (" + days + ")";
     const QString first = rt::Format(car.Lower1FuelAllowance() * 100, "#0.00p");
     QString working;
-    if (barrier != 4000 && barrier != 10000)
+    if (!(barrier > 0))
         working = rt::Format(amount, "##,#0.00");
     else if (share * miles > barrier)
         working = rt::Format(barrier, "#,0") + " x " + first + " + (" + yearMiles + " - " +
@@ -69,6 +69,12 @@ QString StatutoryRatesWorking(const clsVehicle& car, int32_t miles, const QStrin
     else
         working = yearMiles + " x " + first + " = " + rt::Format(amount, "##,#0.00");
     return "AMAP rates: " + working;
+}
+
+// The year's business miles at the rates the car's MileageAllowanceFinder left.
+core::rates::MileageAllowance StatutoryAllowance(const clsVehicle& car, double miles) {
+    return core::rates::StatutoryMileageAllowance(
+        {car.Lower1FuelAllowance(), car.Upper2FuelAllowance(), car.FuelMileageBarrier()}, miles);
 }
 
 } // namespace
@@ -108,12 +114,7 @@ double MileageFigures::FirstFuel() {
     car.MileageAllowanceFinder();
     double result = 0;
     calc::BoxAndLeave(QStringLiteral("FirstFuel"), [&] {
-        const double miles = share * E().CusAssumptions().BusinessMiles();
-        const double barrier = car.FuelMileageBarrier();
-        if (barrier == 4000 || barrier == 10000) {
-            const double lowerRate = car.Lower1FuelAllowance();
-            result = miles > barrier ? lowerRate * barrier : miles * lowerRate;
-        }
+        result = StatutoryAllowance(car, share * E().CusAssumptions().BusinessMiles()).upToBarrier;
     });
     return result;
 }
@@ -124,12 +125,7 @@ double MileageFigures::SecondFuel() {
     const double share = YearFraction(car);
     double result = 0;
     calc::BoxAndLeave(QStringLiteral("SecondFuel"), [&] {
-        const double miles = share * E().CusAssumptions().BusinessMiles();
-        const double barrier = car.FuelMileageBarrier();
-        if (barrier == 4000 || barrier == 10000) {
-            const double above = miles - barrier;
-            result = above > 0 ? above * car.Upper2FuelAllowance() : 0;
-        }
+        result = StatutoryAllowance(car, share * E().CusAssumptions().BusinessMiles()).aboveBarrier;
     });
     return result;
 }

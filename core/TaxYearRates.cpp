@@ -487,6 +487,14 @@ MileageRates StatutoryMileageRates(int32_t year, int16_t cc) {
     return r.mileage[0];
 }
 
+MileageAllowance StatutoryMileageAllowance(const MileageRates& rates, double miles) {
+    if (!(rates.barrier > 0))
+        return {0, 0};
+    if (miles > rates.barrier)
+        return {rates.upToBarrier * rates.barrier, (miles - rates.barrier) * rates.aboveBarrier};
+    return {miles * rates.upToBarrier, 0};
+}
+
 int16_t WritingDownRate(int32_t year, bool specialRatePool) {
     // A car bought before 2001/02 was written down at 25 % a year from 1986 (CAA 1990 s.24), as in 2001/02.
     const TaxYearRecord& r = RatesOf(std::max(year, kFirstYear));

@@ -177,6 +177,13 @@ QString VatRatesText(int32_t year);
 
 // The statutory mileage rates of the tax year and engine size.
 MileageRates StatutoryMileageRates(int32_t year, int16_t cc);
+// A year's business miles at those rates: the miles up to the barrier at the first rate, the rest at the
+// second (ITEPA 2003 s.230). Rates without a barrier (none found) give nothing.
+struct MileageAllowance {
+    double upToBarrier;
+    double aboveBarrier;
+};
+MileageAllowance StatutoryMileageAllowance(const MileageRates& rates, double miles);
 
 // Capital allowances. Writing-down rate in percent of the tax year starting in `year`; a year before
 // 2001/02 has that year's rates, unchanged since 1986.

@@ -10,25 +10,41 @@ clsSystemAssumptions::clsSystemAssumptions() {
 
 namespace {
 
-// Each column with its member of Rates, in the order the window writes them.
+// The rates row's columns, the one list of them: each with its member of Rates, in the order the window
+// writes them, and whether a plan's save writes it and the plan object loads it.
 struct RateColumn {
     const char* column;
     enum Kind { Single, Double, YesNo } kind;
     float clsSystemAssumptions::Rates::*single;
     double clsSystemAssumptions::Rates::*number;
     bool clsSystemAssumptions::Rates::*flag;
+    bool plan;
 };
 using R = clsSystemAssumptions::Rates;
 const RateColumn kRateColumns[] = {
-    {"assPetrolPrice", RateColumn::Single, &R::petrol, nullptr, nullptr},
-    {"assDieselPrice", RateColumn::Single, &R::diesel, nullptr, nullptr},
-    {"assVAT", RateColumn::Single, &R::vatRate, nullptr, nullptr},
-    {"assCapitalAllowances", RateColumn::Single, &R::capitalAllowances, nullptr, nullptr},
-    {"assExpensiveCar", RateColumn::Double, nullptr, &R::expensiveCarLimit, nullptr},
-    {"assDepreciation", RateColumn::Single, &R::depreciation, nullptr, nullptr},
-    {"assStraightLine", RateColumn::YesNo, nullptr, nullptr, &R::straightLine},
-    {"assReducingBalance", RateColumn::YesNo, nullptr, nullptr, &R::reducingBalance},
+    {"assPetrolPrice", RateColumn::Single, &R::petrol, nullptr, nullptr, true},
+    {"assDieselPrice", RateColumn::Single, &R::diesel, nullptr, nullptr, true},
+    {"assVAT", RateColumn::Single, &R::vatRate, nullptr, nullptr, true},
+    {"assCapitalAllowances", RateColumn::Single, &R::capitalAllowances, nullptr, nullptr, true},
+    {"assExpensiveCar", RateColumn::Double, nullptr, &R::expensiveCarLimit, nullptr, true},
+    {"assDepreciation", RateColumn::Single, &R::depreciation, nullptr, nullptr, false},
+    {"assStraightLine", RateColumn::YesNo, nullptr, nullptr, &R::straightLine, false},
+    {"assReducingBalance", RateColumn::YesNo, nullptr, nullptr, &R::reducingBalance, false},
 };
+
+QStringList ColumnsWhere(bool planOnly) {
+    QStringList columns;
+    for (const RateColumn& c : kRateColumns)
+        if (c.plan || !planOnly)
+            columns << QString::fromLatin1(c.column);
+    return columns;
+}
+
+// The row's columns given (assID the one parameter); to be written, with assID.
+QString SelectSql(const QStringList& columns, bool withId) {
+    return QStringLiteral("SELECT ") + (withId ? QStringLiteral("assID, ") : QString()) +
+           columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM tblAssumptions WHERE assID = ?");
+}
 
 QVariant ValueIn(const R& rates, const RateColumn& c) {
     switch (c.kind) {
@@ -65,44 +81,42 @@ void clsSystemAssumptions::LoadSystemAssumptions() {
     auto db = core::OpenPlanDatabase();
     auto rs = db->OpenRecordset(RowSql(), rt::db::RecordsetType::Snapshot, {1});
     stored_ = StoredRow::Of(*rs);
-    auto single = [&](const char* column, float& into) {
-        const auto& field = rs->Fields(QString::fromLatin1(column));
-        if (HasValue(field))
-            into = field.AsSingle();
-    };
-    single("assPetrolPrice", petrol_);
-    single("assDieselPrice", diesel_);
-    single("assVAT", vatRate_);
-    single("assCapitalAllowances", capitalAllowances_);
-    const auto& limit = rs->Fields(QStringLiteral("assExpensiveCar"));
-    if (HasValue(limit))
-        expensiveCarLimit_ = limit.AsDouble();
+    Rates r = CurrentRates();
+    for (const RateColumn& c : kRateColumns) {
+        const auto& field = rs->Fields(QString::fromLatin1(c.column));
+        if (!c.plan || !HasValue(field))
+            continue;
+        if (c.kind == RateColumn::Single)
+            r.*c.single = field.AsSingle();
+        else if (c.kind == RateColumn::Double)
+            r.*c.number = field.AsDouble();
+        else
+            r.*c.flag = field.AsBool();
+    }
+    TakeRates(r);
     rs->Close();
 }
 
 QString clsSystemAssumptions::RowSql() {
-    return QStringLiteral(
-        "SELECT assPetrolPrice, assDieselPrice, assVAT, assCapitalAllowances, assExpensiveCar, "
-        "assDepreciation, assStraightLine, assReducingBalance FROM tblAssumptions "
-        "WHERE assID = ?");
+    return SelectSql(Columns(), false);
 }
 
-const QStringList& clsSystemAssumptions::PlanColumns() {
-    static const QStringList columns{QStringLiteral("assPetrolPrice"), QStringLiteral("assDieselPrice"),
-                                     QStringLiteral("assVAT"), QStringLiteral("assCapitalAllowances"),
-                                     QStringLiteral("assExpensiveCar")};
+const QStringList& clsSystemAssumptions::Columns() {
+    static const QStringList columns = ColumnsWhere(false);
     return columns;
 }
 
-void clsSystemAssumptions::WriteRates(rt::db::Database& db, const Rates& r) {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT assID, assPetrolPrice, assDieselPrice, assVAT, "
-                                              "assCapitalAllowances, assExpensiveCar, assDepreciation, "
-                                              "assStraightLine, assReducingBalance FROM tblAssumptions "
-                                              "WHERE assID = ?"),
-                               rt::db::RecordsetType::Dynaset, {1});
+const QStringList& clsSystemAssumptions::PlanColumns() {
+    static const QStringList columns = ColumnsWhere(true);
+    return columns;
+}
+
+void clsSystemAssumptions::WriteRates(rt::db::Database& db, const Rates& r, const QStringList& columns) {
+    auto rs = db.OpenRecordset(SelectSql(columns, true), rt::db::RecordsetType::Dynaset, {1});
     rs->Edit(); // a missing row raises "no current record"
     for (const RateColumn& c : kRateColumns)
-        rs->Fields(QString::fromLatin1(c.column)).SetValue(ValueIn(r, c));
+        if (columns.contains(QString::fromLatin1(c.column)))
+            rs->Fields(QString::fromLatin1(c.column)).SetValue(ValueIn(r, c));
     rs->Update();
     rs->Close();
 }

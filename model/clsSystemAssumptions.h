@@ -22,17 +22,18 @@ public:
         float depreciation = 0;
         bool straightLine = false, reducingBalance = false;
     };
-    // Writes the rates into the rates row; the caller holds the transaction (clsTVN::SaveSystemRates, with
-    // the shared file's checks).
-    static void WriteRates(rt::db::Database& db, const Rates& rates);
+    // Writes the rates of the columns given into the rates row; the caller holds the transaction
+    // (clsTVN::SaveSystemRates and a plan's save, with the shared file's checks).
+    static void WriteRates(rt::db::Database& db, const Rates& rates, const QStringList& columns);
     // Takes the rates into the object.
     void TakeRates(const Rates& rates);
     // The object's rates as they stand.
     Rates CurrentRates() const;
 
-    // The rates row's eight columns, as the window writes them (assID the one parameter); a plan's save
-    // writes the first five.
+    // The rates row's eight columns (assID the one parameter): the System Assumptions window writes them
+    // all; a plan's save writes, and the plan object loads, the first five (PlanColumns).
     static QString RowSql();
+    static const QStringList& Columns();
     static const QStringList& PlanColumns();
     // The row as this copy last read or wrote it.
     const StoredRow& Stored() const { return stored_; }

@@ -85,11 +85,6 @@ QString SharedRowQuestion(const QString& what, const QStringList& theirs, const 
 
 const QString kFirmRows = QStringLiteral("the firm's details");
 const QString kRatesRows = QStringLiteral("the user assumptions");
-// Every column of the rates row: the System Assumptions window's save writes them all.
-const QStringList kEveryRatesColumn{QStringLiteral("assPetrolPrice"),  QStringLiteral("assDieselPrice"),
-                                    QStringLiteral("assVAT"),          QStringLiteral("assCapitalAllowances"),
-                                    QStringLiteral("assExpensiveCar"), QStringLiteral("assDepreciation"),
-                                    QStringLiteral("assStraightLine"), QStringLiteral("assReducingBalance")};
 
 // What a whole plan saved into a file its firm and rates were not read from writes, and what not.
 QString SharedRowsLeftOutText(const QString& changedHere) {
@@ -430,8 +425,12 @@ bool clsTVN::SaveUserAssumptions() {
 bool clsTVN::SaveSystemRates(const clsSystemAssumptions::Rates& values) {
     return SaveSharedRow(
         ErrorLocation::SaveUserAssumptions, clsSystemAssumptions::RowSql(), kRatesRows,
-        [this, &values](SharedWrite& rates) { return DecideRatesWrite(rates, values, kEveryRatesColumn); },
-        [&values](Database& db) { clsSystemAssumptions::WriteRates(db, values); },
+        [this, &values](SharedWrite& rates) {
+            return DecideRatesWrite(rates, values, clsSystemAssumptions::Columns());
+        },
+        [&values](Database& db) {
+            clsSystemAssumptions::WriteRates(db, values, clsSystemAssumptions::Columns());
+        },
         [this, &values](const StoredRow& row) {
             Assumptions().TakeRates(values);
             Assumptions().setStored(row);
@@ -524,7 +523,7 @@ bool clsTVN::SaveEntirePlan() {
         if (firmThere.exists)
             Firm().Take(firmThere);
         if (ratesThere.exists)
-            Assumptions().Take(ratesThere, kEveryRatesColumn);
+            Assumptions().Take(ratesThere, clsSystemAssumptions::Columns());
         sharedFile_ = *sharedThere;
     }
     if (auto* window = PlanWindow()) {
@@ -719,17 +718,7 @@ void clsTVN::WriteFirmRow(Database& db) {
 }
 
 void clsTVN::WriteRatesRow(Database& db) {
-    clsSystemAssumptions& s = Assumptions();
-    auto rs = OpenSharedRow(db, QStringLiteral("SELECT assID, assPetrolPrice, assDieselPrice, assVAT, "
-                                               "assCapitalAllowances, assExpensiveCar FROM tblAssumptions "
-                                               "WHERE assID = ?"));
-    rs->Fields(QStringLiteral("assPetrolPrice")).SetValue(s.Petrol());
-    rs->Fields(QStringLiteral("assDieselPrice")).SetValue(s.Diesel());
-    rs->Fields(QStringLiteral("assVAT")).SetValue(s.VatRate());
-    rs->Fields(QStringLiteral("assCapitalAllowances")).SetValue(s.CapitalAllowances());
-    rs->Fields(QStringLiteral("assExpensiveCar")).SetValue(s.ExpensiveCarLimit());
-    rs->Update();
-    rs->Close();
+    clsSystemAssumptions::WriteRates(db, Assumptions().CurrentRates(), clsSystemAssumptions::PlanColumns());
 }
 
 void clsTVN::WriteAccessoriesRow(Database& db) {

@@ -346,6 +346,30 @@ TEST(TaxYearRatesTest, MileageRatesOf2001ByEngineSize) {
     }
 }
 
+// The business miles at a year's rates go by the record's barrier, whatever it is (ITEPA 2003 s.230: the
+// first rate up to the barrier, the second above): 2021/22's 45p to 10,000 miles and 25p above gives
+// 12,000 miles 4,500.00 + 500.00; a record with a barrier of 8,000 at 50p and 30p gives 4,000.00 and
+// 1,200.00, and 6,000 miles 3,000.00 and nothing above. Rates without a barrier give nothing.
+TEST(TaxYearRatesTest, MileageAllowanceGoesByTheRecordsBarrier) {
+    using core::rates::MileageRates;
+    const struct {
+        MileageRates rates;
+        double miles, upTo, above;
+    } rows[] = {
+        {core::rates::StatutoryMileageRates(2021, 1600), 12000, 4500, 500},
+        {core::rates::StatutoryMileageRates(2001, 2500), 5000, 2520, 360}, // 4,000 x 63p, 1,000 x 36p
+        {{0.50f, 0.30f, 8000}, 12000, 4000, 1200},
+        {{0.50f, 0.30f, 8000}, 6000, 3000, 0},
+        {{0.50f, 0.30f, 8000}, 8000, 4000, 0},
+        {{0.50f, 0.30f, 0}, 12000, 0, 0},
+    };
+    for (const auto& row : rows) {
+        const core::rates::MileageAllowance a = core::rates::StatutoryMileageAllowance(row.rates, row.miles);
+        EXPECT_NEAR(a.upToBarrier, row.upTo, 0.005) << row.rates.barrier << ", " << row.miles;
+        EXPECT_NEAR(a.aboveBarrier, row.above, 0.005) << row.rates.barrier << ", " << row.miles;
+    }
+}
+
 // The rate over days that straddle a change: 2008/09 has 239 days at 17.5 % (6 April to 30 November 2008)
 // and 126 at 15 %: (239 x 17.5 + 126 x 15) / 365 = 16.6370 %; 2010/11 has 273 days at 17.5 % and 92 at
 // 20 % (from 4 January 2011): 18.1301 %; the first three months of 2010 were at 17.5 % again.

@@ -237,26 +237,28 @@ frmMileageRateFinder::frmMileageRateFinder()
     RefTable& t = *OLE1;
     t.Put(0, 0, QStringLiteral("Statutory Mileage Rates"), S::Title, 1, 4);
     t.Put(1, 0, QStringLiteral("AMAP (Approved mileage allowance payment)"), S::Bold, 1, 4);
-    t.PutRow(2, 1,
-             {QStringLiteral("Engine Size"), QStringLiteral("First 4,000 miles"),
-              QStringLiteral("Then Over 4,000 miles")},
-             S::Bold);
-    // The rates themselves are the figures' own, read for a year and engine size of each row.
+    // The rates and their barrier are the figures' own, read for a year and engine size of each row.
     const auto pence = [](int32_t year, int16_t cc) {
         const core::rates::MileageRates r = core::rates::StatutoryMileageRates(year, cc);
         return QStringList{QStringLiteral("%1p").arg(qRound(r.upToBarrier * 100)),
                            QStringLiteral("%1p").arg(qRound(r.aboveBarrier * 100))};
     };
+    // "First 10,000 miles", "Then Over 10,000 miles".
+    const auto bands = [](int32_t year) {
+        const QString barrier =
+            rt::Format(core::rates::StatutoryMileageRates(year, 1600).barrier, QStringLiteral("#,0"));
+        return QStringList{QStringLiteral("First ") + barrier + QStringLiteral(" miles"),
+                           QStringLiteral("Then Over ") + barrier + QStringLiteral(" miles")};
+    };
+    t.PutRow(2, 1, QStringList{QStringLiteral("Engine Size")} + bands(2001), S::Bold);
     t.Put(3, 0, QStringLiteral("2001/2002"), S::Bold);
     t.PutRow(3, 1, QStringList{QStringLiteral("Up to 1500cc")} + pence(2001, 1500));
     t.PutRow(4, 1, QStringList{QStringLiteral("1501 to 2000cc")} + pence(2001, 1501));
     t.PutRow(5, 1, QStringList{QStringLiteral("over 2000cc")} + pence(2001, 2001));
-    const QStringList tenThousand = {QStringLiteral("First 10,000 miles"),
-                                     QStringLiteral("Then Over 10,000 miles")};
-    t.PutRow(6, 2, tenThousand, S::Bold);
+    t.PutRow(6, 2, bands(2002), S::Bold);
     t.Put(7, 0, QStringLiteral("2002/2003 - 2010/11"), S::Bold);
     t.PutRow(7, 2, pence(2002, 1600));
-    t.PutRow(8, 2, tenThousand, S::Bold);
+    t.PutRow(8, 2, bands(2011), S::Bold);
     t.Put(9, 0, QStringLiteral("2011/2012"), S::Bold);
     t.Put(10, 0, QStringLiteral("to present"), S::Bold);
     t.PutRow(9, 2, pence(2011, 1600));
