@@ -137,6 +137,11 @@ struct ReportForms : ReportFormsPort {
     void InfoRequest(bool PrintReport) override { Reports().InfoRequest(PrintReport); }
 };
 
+// The CO2 lists' Print button prints the CO2 list workbook.
+struct Co2ListPrinter : info::Co2ListPrintPort {
+    void OpenCo2_120(bool PrintReport) override { Reports().OpenCo2_120(PrintReport); }
+};
+
 PlanWindowCommands planWindowCommands;
 PlanEntryWindow planEntryWindow;
 PlanMainWindow planMainWindow;
@@ -145,6 +150,7 @@ NewPlanConfirmation newPlanConfirmation;
 DeletePlanDialog deletePlanDialog;
 InformationWindows informationWindows;
 ReportForms reportForms;
+Co2ListPrinter co2ListPrinter;
 
 // The plan-name dialog lives for the program's life, as saving and replicating reach it at any time.
 QPointer<frmSavePlanName>& SavePlanNameWindow() {
@@ -193,9 +199,11 @@ void InstallProgramWindows() {
     if (!SavePlanNameWindow())
         SavePlanNameWindow() = new frmSavePlanName();
     SetSavePlanNameDialogPort(SavePlanNameWindow().data());
+    info::SetCo2ListPrintPort(&co2ListPrinter);
 }
 
 void RemoveProgramWindows() {
+    info::SetCo2ListPrintPort(nullptr);
     if (frmVehicle* window = frmVehicle::Existing())
         delete window;
     frmAccessories::Unload();

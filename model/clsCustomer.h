@@ -41,8 +41,6 @@ public:
     void setEmployeeName(const QString& v) { employeeName_ = v; }
     const QString& CustomerName() const { return customerName_; }
     void setCustomerName(const QString& v) { customerName_ = v; }
-    const QString& Business() const { return business_; }
-    void setBusiness(const QString& v) { business_ = v; }
 
     // Builds CustomerRef when empty (two letters of the employer, the plan number, the day of
     // the month) and makes it unique among the stored references. Failures rise to the caller.
@@ -64,6 +62,5 @@ private:
     QString customerRef_;
     QString employeeName_;
     QString customerName_;
-    QString business_;
     std::unique_ptr<clsQuote> quote_;
 };

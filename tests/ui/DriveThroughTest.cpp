@@ -24,6 +24,8 @@
 #include "ui/main/frmOpenFiles.h"
 #include "ui/main/frmProgressbar.h"
 #include "ui/main/frmSplash.h"
+#include "ui/main/info/Co2ListWindows.h"
+#include "ui/main/info/InfoWindows.h"
 #include "ui/plan/frmAccessories.h"
 #include "ui/plan/frmVehicle.h"
 #include "ui/plan/frmVehicleLookup.h"
@@ -40,6 +42,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMap>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -355,6 +358,20 @@ TEST_F(DriveThroughTest, FromStartUpToAReportAndExit) {
     ASSERT_FALSE(boxes.Calls.empty());
     EXPECT_EQ(boxes.Calls.front().prompt, QStringLiteral("Take a Backup now?"));
     EXPECT_TRUE(script.empty());
+}
+
+// The CO2 list's Print button, hidden as the window's design keeps it, prints a copy of the CO2 list
+// workbook through the report engine the program joins it to, and leaves the list open.
+TEST_F(DriveThroughTest, TheCo2ListsPrintButtonPrintsTheCo2ListWorkbook) {
+    QMdiArea area;
+    info::ShowCO2_75(area);
+    auto* list = area.findChild<info::Co2ListWindow*>();
+    ASSERT_NE(list, nullptr);
+    list->cmdPrint->click();
+    EXPECT_EQ(spreadsheet.printed, QStringList{rt::AppPath() + QStringLiteral("/PrintCo21.xlsx")});
+    EXPECT_TRUE(spreadsheet.shown.isEmpty());
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(area.findChild<info::Co2ListWindow*>(), list);
 }
 
 } // namespace
