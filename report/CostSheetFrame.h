@@ -121,6 +121,10 @@ public:
 
     // The row of a named cell of the sheet, looked up at every write.
     static int RowOf(const wb::Worksheet& ws, const QString& name);
+    // Page breaks so that each section (a heading, its label bold without the rule over a total, and the
+    // rows under it) starts a page rather than split from its heading; rows repeated at the top of each
+    // page take their room again on every page after the first.
+    static void KeepHeadingsWithTheirRows(wb::Worksheet& ws);
 
     // The plan's engine, report object, car and assumptions; each raises 91 without a plan object.
     static clsCalculations& Calc();
@@ -133,7 +137,6 @@ private:
     void Write(const QString& name, Block block, const std::function<void(wb::Worksheet&, int, int)>& put);
     // The sheet prints only the plan's own years, as large as the page takes them.
     void PrintOwnYears();
-    static void KeepHeadingsWithTheirRows(wb::Worksheet& ws);
     void HeaderLine();
     void TidyComments();
 

@@ -345,8 +345,9 @@ private:
     }
 
     // A named cell right of the sheet's line column holds a figure: its row says what the figure is in a
-    // text the template gives left of it, so that a row moved without its name, or a name left behind on
-    // an emptied row, is refused. Named cells in or left of the line column are lines a builder writes.
+    // text the template gives left of it, and the cell has the look the template gives it, so that a row
+    // moved without its name or its styles, or a name left behind on an emptied row, is refused. Named
+    // cells in or left of the line column are lines a builder writes.
     void CheckLabels(const Worksheet& ws, const QJsonValue& lineColumn) const {
         const QString where = ws.Name() + QStringLiteral(" lineColumn");
         const int lines = lineColumn.isUndefined() ? 2 : Span(lineColumn.toString(), true, where).first;
@@ -360,6 +361,12 @@ private:
                            !ws.Text(at.row, col).trimmed().isEmpty();
             if (!labelled)
                 Fail(QStringLiteral("the named cell %1 at %2!%3 has no label on its row")
+                         .arg(name, ws.Name(), A1(at.row, at.col)));
+            const auto row = ws.Cells().find(at.row);
+            const bool styled = row != ws.Cells().end() && row->second.count(at.col) &&
+                                row->second.at(at.col).style.has_value();
+            if (!styled)
+                Fail(QStringLiteral("the named cell %1 at %2!%3 has no style of its own")
                          .arg(name, ws.Name(), A1(at.row, at.col)));
         }
     }

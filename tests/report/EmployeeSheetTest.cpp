@@ -341,63 +341,105 @@ void PutBack(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// The staged template with every cell, style block and (unless left behind) name of one row moved to
-// another (empty) row.
-void MoveTemplateRow(const QString& path, int from, int to, bool names = true) {
+// What a row moved in the template leaves behind: nothing, its names, or its style blocks (the entries
+// that give a look and no value).
+enum class LeftBehind { Nothing, Names, Styles };
+
+// The staged template with one row's cells, style blocks and names exchanged with another row's (a move,
+// when that row is empty), less what is left behind.
+void MoveTemplateRow(const QString& path, int from, int to, LeftBehind left = LeftBehind::Nothing) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject sheet = QJsonDocument::fromJson(file.readAll()).object();
     file.close();
-    const QRegularExpression onRow(QStringLiteral("^([A-Z]+)%1(?::([A-Z]+)%1)?$").arg(from));
+    const auto onRow = [](int row) {
+        return QRegularExpression(QStringLiteral("^([A-Z]+)%1(?::([A-Z]+)%1)?$").arg(row));
+    };
+    const QRegularExpression onFrom = onRow(from), onTo = onRow(to);
     const auto moved = [&](const QString& ref) {
-        const QRegularExpressionMatch m = onRow.match(ref);
+        QRegularExpressionMatch m = onFrom.match(ref);
+        int target = to;
+        if (!m.hasMatch()) {
+            m = onTo.match(ref);
+            target = from;
+        }
         if (!m.hasMatch())
             return ref;
-        QString out = m.captured(1) + QString::number(to);
+        QString out = m.captured(1) + QString::number(target);
         if (m.hasCaptured(2))
-            out += u':' + m.captured(2) + QString::number(to);
+            out += u':' + m.captured(2) + QString::number(target);
         return out;
     };
     QJsonArray cells;
     for (const QJsonValue& c : sheet.value(QStringLiteral("cells")).toArray()) {
         if (c.isArray()) {
             QJsonArray entry = c.toArray();
-            entry[0] = moved(entry[0].toString());
+            if (entry.size() > 1 || left != LeftBehind::Styles)
+                entry[0] = moved(entry[0].toString());
             cells.append(entry);
         } else {
             QJsonObject entry = c.toObject();
-            entry[QStringLiteral("ref")] = moved(entry.value(QStringLiteral("ref")).toString());
+            if (entry.contains(QStringLiteral("value")) || left != LeftBehind::Styles)
+                entry[QStringLiteral("ref")] = moved(entry.value(QStringLiteral("ref")).toString());
             cells.append(entry);
         }
     }
     sheet[QStringLiteral("cells")] = cells;
     QJsonObject named = sheet.value(QStringLiteral("names")).toObject();
-    for (auto it = named.begin(); it != named.end() && names; ++it)
+    for (auto it = named.begin(); it != named.end() && left != LeftBehind::Names; ++it)
         it.value() = moved(it.value().toString());
     sheet[QStringLiteral("names")] = named;
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QJsonDocument(sheet).toJson());
 }
 
+// The first row below `row` that the template leaves wholly empty: no value, no look.
+int FirstEmptyRowBelow(const wb::Worksheet& ws, int row) {
+    const auto empty = [&ws](int r) {
+        const auto it = ws.Cells().find(r);
+        if (it == ws.Cells().end())
+            return true;
+        for (const auto& [col, cell] : it->second)
+            if (!ws.IsEmpty(r, col) || cell.style)
+                return false;
+        return true;
+    };
+    while (!empty(++row)) {
+    }
+    return row;
+}
+
+// Why the report template staged in the program folder is refused, or empty when it loads.
+QString TemplateRefusal(const QString& appFolder) {
+    try {
+        wb::LoadTemplate(appFolder + QStringLiteral("/Templates/TVN.json"));
+    } catch (const rt::RuntimeError& e) {
+        return e.Description();
+    }
+    return QString();
+}
+
 // Each total adds the rows its label heads, wherever the template puts them: "Less tax on the fuel
-// provided" moved down a row stays in "Net value of the private fuel"; moved below that total it leaves
-// it, and the total shows the other three rows alone.
+// provided" exchanged with the row above it stays in "Net value of the private fuel"; moved to the first
+// empty row below that total it leaves it, and the total shows the other three rows alone. The rows are
+// taken from the template as it stands, so a template with its rows laid out otherwise passes alike.
 TEST_F(EmployeeSheet, EachTotalAddsTheRowsItsLabelHeadsWhereverTheTemplatePutsThem) {
     const QString path = StagedEmployeeSheet(AppFolder());
     const QByteArray delivered = ReadBytes(path);
     ASSERT_FALSE(delivered.isEmpty());
-    // The rows by their labels in the delivered template: the moved row, the row below it (empty, inside
-    // the block) and the row below the block's total.
     const int taxRow = LabelledRow(Ws(), "Less tax on the fuel provided");
-    const int belowTotal = LabelledRow(Ws(), "Net value of the private fuel") + 1;
-    ASSERT_TRUE(Ws().IsEmpty(taxRow + 1, 2) && Ws().IsEmpty(belowTotal, 2));
+    const int firstRow = LabelledRow(Ws(), "Private fuel provided");
+    const int totalRow = LabelledRow(Ws(), "Net value of the private fuel");
+    ASSERT_LT(firstRow, taxRow - 1) << "a row above it inside the block";
+    ASSERT_LT(taxRow, totalRow);
     struct Row {
         const char* what;
         int moveTo; // the row "Less tax on the fuel provided" is moved to; 0: left
         bool inTotal;
     };
-    for (const Row& r : {Row{"as delivered", 0, true}, Row{"moved down within its block", taxRow + 1, true},
-                         Row{"moved below its total", belowTotal, false}}) {
+    for (const Row& r :
+         {Row{"as delivered", 0, true}, Row{"exchanged with the row above it", taxRow - 1, true},
+          Row{"moved below its total", FirstEmptyRowBelow(Ws(), totalRow), false}}) {
         SCOPED_TRACE(r.what);
         PutBack(path, delivered);
         if (r.moveTo)
@@ -435,17 +477,29 @@ TEST_F(EmployeeSheet, ARowMovedWithoutItsNameIsRefusedNamingTheCell) {
     const QByteArray delivered = ReadBytes(path);
     ASSERT_FALSE(delivered.isEmpty());
     const int taxRow = LabelledRow(Ws(), "Less tax on the fuel provided");
-    MoveTemplateRow(path, taxRow, taxRow + 1, false);
+    MoveTemplateRow(path, taxRow, FirstEmptyRowBelow(Ws(), taxRow), LeftBehind::Names);
 
-    QString error;
-    try {
-        wb::LoadTemplate(AppFolder() + QStringLiteral("/Templates/TVN.json"));
-    } catch (const rt::RuntimeError& e) {
-        error = e.Description();
-    }
+    const QString error = TemplateRefusal(AppFolder());
     PutBack(path, delivered);
     EXPECT_TRUE(error.contains(
         QStringLiteral("the named cell FuelPAYE at Employee!D%1 has no label on its row").arg(taxRow)))
+        << error.toStdString();
+}
+
+// A row moved with its label and name but without its styles leaves its figure without the look the
+// template gives it: the template is refused, naming the cell where the name now stands.
+TEST_F(EmployeeSheet, ARowMovedWithoutItsStylesIsRefusedNamingTheCell) {
+    const QString path = StagedEmployeeSheet(AppFolder());
+    const QByteArray delivered = ReadBytes(path);
+    ASSERT_FALSE(delivered.isEmpty());
+    const int taxRow = LabelledRow(Ws(), "Less tax on the fuel provided");
+    const int to = FirstEmptyRowBelow(Ws(), taxRow);
+    MoveTemplateRow(path, taxRow, to, LeftBehind::Styles);
+
+    const QString error = TemplateRefusal(AppFolder());
+    PutBack(path, delivered);
+    EXPECT_TRUE(error.contains(
+        QStringLiteral("the named cell FuelPAYE at Employee!D%1 has no style of its own").arg(to)))
         << error.toStdString();
 }
 
@@ -464,6 +518,64 @@ TEST(CostSheetForms, MoneyAndDeductionTexts) {
     EXPECT_EQ(CostSheetFrame::MoneyText(1234.565f), QStringLiteral("1,234.57"));
     EXPECT_EQ(CostSheetFrame::Column(Block::CompanyCar, 1), 4);
     EXPECT_EQ(CostSheetFrame::Column(Block::OwnCar, 1), 17);
+}
+
+// A cost sheet's page breaks on a sheet of rows of known heights, the page A4 portrait with the default
+// margins: 10.19 inches, 733.68 points, of which the breaking fills 98 %, 719.01 points.
+class CostSheetPages : public ::testing::Test {
+protected:
+    wb::Workbook book;
+    wb::Worksheet& ws = book.AddSheet(QStringLiteral("Employee"));
+
+    // A row of the given height: a heading (its label bold), a figure (a number in the first year
+    // column), or a total (bold, with the rule over it, and a figure).
+    enum Kind { Plain, Heading, Figure, Total };
+    void Put(int row, Kind kind, double height) {
+        ws.SetRowHeight(row, height);
+        ws.Enter(row, 2, QStringLiteral("row %1").arg(row));
+        wb::CellStyle label;
+        label.bold = kind == Heading || kind == Total;
+        if (kind == Total)
+            label.top.line = wb::BorderLine::Thin;
+        ws.SetStyle(row, 2, label);
+        if (kind == Figure || kind == Total)
+            ws.SetNumber(row, CostSheetFrame::Column(Block::CompanyCar, 1), row);
+    }
+    std::vector<int> Breaks() {
+        CostSheetFrame::KeepHeadingsWithTheirRows(ws);
+        std::vector<int> rows;
+        for (int row = 1; row <= ws.LastRow(); ++row)
+            if (ws.PageBreakAt(row) == wb::PageBreak::Manual)
+                rows.push_back(row);
+        return rows;
+    }
+};
+
+// A total is bold too, but under its rule it ends its section rather than start one: a section of a
+// heading, four rows and their total (600 points) after one of 200 does not fit the first page and starts
+// the second whole, its total with it.
+TEST_F(CostSheetPages, ATotalStaysWithTheRowsItAdds) {
+    Put(1, Heading, 100);
+    Put(2, Figure, 100);
+    Put(3, Heading, 100);
+    for (int row = 4; row <= 7; ++row)
+        Put(row, Figure, 100);
+    Put(8, Total, 100);
+    EXPECT_EQ(Breaks(), std::vector<int>{3});
+}
+
+// A repeated row (100 points) takes its room again on each later page, not on the first: sections of 320
+// points (a heading of 20 and a row of 300) fit one to a page after it, so each starts its own page; the
+// first page holds the repeated row and the first section.
+TEST_F(CostSheetPages, RepeatedRowsTakeTheirRoomOnEachLaterPage) {
+    ws.Page().repeatFirstRow = 1;
+    ws.Page().repeatLastRow = 1;
+    Put(1, Plain, 100);
+    for (int row = 2; row <= 9; row += 2) {
+        Put(row, Heading, 20);
+        Put(row + 1, Figure, 300);
+    }
+    EXPECT_EQ(Breaks(), (std::vector<int>{4, 6, 8}));
 }
 
 } // namespace
