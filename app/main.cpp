@@ -1,3 +1,4 @@
+#include "app/ProgramApplication.h"
 #include "app/ProgramWindows.h"
 #include "calc/clsCalculations.h"
 #include "core/Globals.h"
@@ -64,7 +65,7 @@ void CloseAsAUserWhenAsked() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    app::ProgramApplication application(argc, argv);
     InstallCalculationEngine();
     rt::ui::UseProgramFont();
 
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     for (QWidget* w : QApplication::topLevelWidgets())
         windowOpen = windowOpen || w->isVisible();
     if (windowOpen)
-        code = app.exec();
+        code = application.exec();
 
     // Connections close before the program's static objects go.
     gPlanner.reset();
