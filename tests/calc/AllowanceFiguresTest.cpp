@@ -478,6 +478,25 @@ TEST_F(AllowanceFiguresTest, ExpensiveCarHeldBeforeThePeriodIsInTheMainPool) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
+// Only a car of more than 12,000 had a pool of its own (CAA 2001 s.74(1) as it stood: expenditure "of more
+// than £12,000"; HMRC CA23510): one of exactly 12,000 bought before April 2009 was in the main pool all
+// along, so its first year after 5 April 2014 says nothing of joining it; a penny more and it says when
+// it did (FA 2009 Sch 11 para 31; HMRC CA23530).
+TEST_F(AllowanceFiguresTest, OnlyACarOfMoreThan12000JoinsTheMainPoolIn2014) {
+    for (const double price : {12000.0, 12000.01}) {
+        CompanyCar(price, QDate(2007, 4, 6), QDate(2014, 4, 6), QDate(2016, 4, 5), 200, 200);
+        Car().setExistingCar(true);
+        Car().setNetBookValueDate(QDate(2007, 4, 6));
+        Engine().ResidualDate();
+        AllowanceOfYear(1);
+        const QString working = Report().CommCCEmployerWDA();
+        ASSERT_FALSE(working.isEmpty()) << price;
+        EXPECT_EQ(working.contains(QStringLiteral("in the main pool from 06/04/2014")), price > 12000)
+            << price << ": " << working.toStdString();
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
 TEST_F(AllowanceFiguresTest, ContractHireGivesNoAllowances) {
     CompanyCar(20000, QDate(2005, 4, 1), QDate(2005, 4, 6), QDate(2007, 4, 5));
     Engine().ResidualDate();

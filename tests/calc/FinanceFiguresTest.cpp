@@ -41,6 +41,19 @@ protected:
         plan.setBusinessMiles(8000);
         plan.setPrivateMiles(4000);
     }
+
+    // A PCP allowing 15,000 miles a year, the first 3,000 excess miles of the contract at 8p and the rest
+    // at 10p; 10,000 business and 8,000 private miles a year.
+    void PcpOf15000MilesDriven18000() {
+        clsCusAssumptions& plan = Assumptions();
+        plan.setPCPSelected(true);
+        plan.setPCPAnnualMileage(15000);
+        plan.setPCPExcessFirstMiles(3000);
+        plan.setPCPExcessFirstPence(0.08);
+        plan.setPCPExcessSecondPence(0.10);
+        plan.setBusinessMiles(10000);
+        plan.setPrivateMiles(8000);
+    }
 };
 
 // A rate a year on the capital, over the year's days out of 365 (never more than 365), returned in
@@ -362,12 +375,8 @@ TEST_F(FinanceFiguresTest, PersonalContractPurchaseExcessMileage) {
 // charge counts its miles the same way (a rental of 300 and no service charge: all of it finance).
 TEST_F(FinanceFiguresTest, ExcessMilesAreTheContracts) {
     SetPeriod(QDate(2019, 11, 1), QDate(2021, 10, 31));
+    PcpOf15000MilesDriven18000();
     clsCusAssumptions& plan = Assumptions();
-    plan.setPCPSelected(true);
-    plan.setPCPAnnualMileage(15000);
-    plan.setPCPExcessFirstMiles(3000);
-    plan.setPCPExcessFirstPence(0.08);
-    plan.setPCPExcessSecondPence(0.10);
     plan.setCHSelected(true);
     plan.setCHMonthlyCharge(300);
     plan.setCHServiceCharge(0);
@@ -375,8 +384,6 @@ TEST_F(FinanceFiguresTest, ExcessMilesAreTheContracts) {
     plan.setCHExcessFirstMiles(3000);
     plan.setCHExcessFirstPence(0.08);
     plan.setCHExcessSecondPence(0.10);
-    plan.setBusinessMiles(10000);
-    plan.setPrivateMiles(8000);
     const struct {
         int32_t year;
         int days;
@@ -403,6 +410,33 @@ TEST_F(FinanceFiguresTest, ExcessMilesAreTheContracts) {
         total += Engine().PCPExcessCharge();
     }
     EXPECT_NEAR(total, 540, 1e-9);
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+// A contract's part year is counted over the length of the year it falls in: a PCP from 01/11/2019 to
+// 30/04/2020 runs 182 days of a year with 29 February 2020 in it, 182/366 of a year, so at 15,000 miles a
+// year it is allowed 7,459.02 miles and 18,000 driven a year come to 8,950.82, 1,491.80 over (not
+// 182/365: 1,495.89). At 8p a mile 119.34 over the contract, of which 2019/20 takes 157 of its 182 days
+// (102.95) and 2020/21 the other 25 (16.39).
+TEST_F(FinanceFiguresTest, APartYearOfTheContractIsTakenOverItsYearsDays) {
+    SetPeriod(QDate(2019, 11, 1), QDate(2020, 4, 30));
+    PcpOf15000MilesDriven18000();
+    const struct {
+        int32_t year;
+        int days;
+        double figure;
+        const char* working;
+    } years[] = {
+        {2019, 157, 3000.0 * 182 / 366 * 0.08 * 157 / 182, "(1,491.80 x 0.08) / 182 x 157 = 102.95"},
+        {2020, 25, 3000.0 * 182 / 366 * 0.08 * 25 / 182, "(1,491.80 x 0.08) / 182 x 25 = 16.39"},
+    };
+    for (int16_t n = 1; n <= 2; ++n) {
+        const auto& y = years[n - 1];
+        ASSERT_EQ(SelectPosition(n), y.year);
+        ASSERT_EQ(Car().DaysOfYearAvailable(), y.days);
+        EXPECT_NEAR(Engine().PCPExcessCharge(), y.figure, 1e-9) << y.year;
+        EXPECT_EQ(Report().CommCOEmployeePCHExcess(), y.working) << y.year;
+    }
     EXPECT_TRUE(boxes.Calls.empty());
 }
 

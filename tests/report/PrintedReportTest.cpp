@@ -448,6 +448,8 @@ TEST_F(PrintedReport, TheFuelHeadingsOfTheWorkingsSayWhoPays) {
 // figure prints under 9 pt. Landscape A4 with half-inch margins leaves 10.69 inches, 1,026 pixels. Three
 // years of the Employee sheet are 907 pixels wide (A 26, B 313, C 19, three years of 82, the gap of 57,
 // three years of 82), the Employer's 949 (B 355): fitted to the width, both print at full size, 10 pt.
+// Four years are 1,071 and 1,113 pixels: fitted to the width they print at 96 % and 92 %, 9.6 and 9.2 pt,
+// side by side still.
 // Eight years side by side would be 1,727 and 1,769 pixels, under 6 pt: each block then prints on a page
 // of its own, the labels A to C repeated, the gap hidden, so the widest page is 1,014 and 1,056 pixels.
 // Every page has the blocks' names and the years over its columns, and a section never splits from its
@@ -466,6 +468,12 @@ TEST_F(PrintedReport, TheCostSheetsPrintOnlyThePlansYearsAsLargeAsThePageTakesTh
         {QDate(2011, 4, 5),
          {4, 5, 6, 17, 18, 19},
          {7, 8, 9, 10, 11, 12, 13, 20, 21, 22, 23, 24, 25, 26},
+         true,
+         "Own car",
+         "Finance and contract hire"},
+        {QDate(2012, 4, 5),
+         {4, 5, 6, 7, 17, 18, 19, 20},
+         {8, 9, 10, 11, 12, 13, 21, 22, 23, 24, 25, 26},
          true,
          "Own car",
          "Finance and contract hire"},

@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "report/ReportCopies.h"
+#include "report/workbook/TextFit.h"
 #include "runtime/app/Clock.h"
 #include "runtime/num/Format.h"
 #include "tests/report/RunFixture.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace reporttest {
 namespace {
@@ -386,6 +389,64 @@ TEST_F(WorkingsSheet, AReaderGetsReliefLinesAsTextAndTheRowsWhereTheyWereWritten
     EXPECT_EQ(checked, 6); // three years of each option
     const QJsonObject title = cells[QStringLiteral("B%1").arg(Anchor("WkErCCNI"))].toObject();
     EXPECT_EQ(title[u"value"].toObject()[u"text"].toString().toStdString(), "Employers NI");
+}
+
+// The print area takes in the sheet's last line: no working lies below it.
+TEST_F(WorkingsSheet, ThePrintAreaEndsAtTheLastLine) {
+    Build();
+    wb::Worksheet& ws = Ws();
+    ASSERT_TRUE(ws.Page().printArea.has_value());
+    const wb::CellRange area = *ws.Page().printArea;
+    EXPECT_EQ(area.first.row, 1);
+    EXPECT_EQ(area.first.col, 1);
+    EXPECT_EQ(area.last.col, 7); // A to G
+    int lastLine = 0;
+    for (const auto& [row, cells] : ws.Cells())
+        for (const auto& [col, cell] : cells)
+            if (!ws.IsEmpty(row, col))
+                lastLine = std::max(lastLine, row);
+    ASSERT_GT(lastLine, 0);
+    EXPECT_EQ(area.last.row, lastLine);
+}
+
+// A working wider than the page wraps within its columns rather than widen the printed page and shrink
+// every page to fit it. 100,000 business miles at 4 mpg and 10.00 a litre cost 1,136,525.00 a year, and the
+// employer's fuel working of 2008/09 ("1136525.00 - (1136525.00 x 0.1664 / 1.1664) = ...; the fuel itself is
+// worked out on the Employee sheet") is wider than E and F together. Every such line wraps, set
+// at the top of a row taller than one line, its year label at the top beside it; a line well inside the
+// page stays on one line.
+TEST_F(WorkingsSheet, AWorkingWiderThanThePageWrapsWithinItsColumns) {
+    Assumptions().setBusinessMiles(100000);
+    Car().setMPG(4);
+    Rates().setPetrol(10.0f);
+    Build();
+    wb::Worksheet& ws = Ws();
+    int wide = 0, narrow = 0;
+    for (int row = 1; row <= ws.LastRow(); ++row) {
+        for (const int col : {5, 6}) {
+            if (!ws.Value(row, col).IsText())
+                continue;
+            // A line in E may run on into F when F is empty; one in F has F alone.
+            const int lastCol = col == 5 && ws.IsEmpty(row, 6) ? 6 : col;
+            double room = 0;
+            for (int c = col; c <= lastCol; ++c)
+                room += wb::ColumnPoints(ws, c);
+            const wb::CellStyle style = ws.Style(row, col);
+            const std::string line = ws.Text(row, col).toStdString();
+            if (wb::TextPoints(ws.Text(row, col), 10) > room) {
+                ++wide;
+                EXPECT_TRUE(style.wrap) << "row " << row << ": " << line;
+                EXPECT_EQ(style.vAlign, wb::VAlign::Top) << "row " << row;
+                EXPECT_GT(ws.RowHeight(row), 15) << "row " << row << ": " << line;
+                EXPECT_EQ(ws.Style(row, 2).vAlign, wb::VAlign::Top) << "row " << row;
+            } else if (wb::TextPoints(ws.Text(row, col), 10) < room * 0.9) {
+                ++narrow;
+                EXPECT_FALSE(style.wrap) << "row " << row << ": " << line;
+            }
+        }
+    }
+    EXPECT_GT(wide, 0) << "the plan has a line wider than the page";
+    EXPECT_GT(narrow, 0);
 }
 
 } // namespace
