@@ -70,6 +70,7 @@ clsTVN::clsTVN() {
 }
 
 clsTVN::~clsTVN() {
+    LetGoOfDraft();
     // The engine refers to the plan, so it goes first; the connection last.
     engine_.reset();
     assumptions_.reset();

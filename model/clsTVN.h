@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace rt::db {
+class Claim;
 class Database;
 class Recordset;
 } // namespace rt::db
@@ -95,7 +97,8 @@ public:
     // without a value gives its property's default, a date column leaves its date. A blank, zero or
     // positive CO2 becomes the car's CO2 figure. Unlike the loads above, errors rise.
     StoredCo2 LoadAssumptionsRow(int32_t lngID);
-    // Deletes the plans that were never saved.
+    // Deletes the plans that were never saved and that no running copy (this one included) still holds:
+    // this copy's own left-overs first, then those of copies that ended without saving them.
     void Cleanup();
 
 private:
@@ -156,6 +159,20 @@ private:
     void WriteRatesRow(rt::db::Database& db);
     void WriteAccessoriesRow(rt::db::Database& db);
 
+    // A never-saved header this plan object wrote, claimed in its file (Database::ClaimNumber) so that no
+    // copy's clean-up takes it while this object may still save it.
+    struct Draft {
+        int32_t id = 0;
+        rt::db::FileId file;
+        std::unique_ptr<rt::db::Claim> claim;
+    };
+    // Lets go of the draft, which becomes one of this copy's left-overs for the next clean-up.
+    void LetGoOfDraft();
+    // This copy's left-overs in a file, taken off the list.
+    static std::vector<int32_t> TakeLeftOvers(const rt::db::FileId& file);
+
+    Draft draft_;
+    Draft newDraft_; // claimed by the save under way; the plan's draft once that save commits
     PlanRowsRead planRead_;
     QString databaseFile_;
     rt::db::FileId planFile_;   // the file the plan was loaded from or saved into as new

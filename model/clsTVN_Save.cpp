@@ -168,13 +168,22 @@ bool clsTVN::RunSave(QString& location, SaveKind kind, const std::function<void(
             putBack();
             return false;
         }
-        rt::db::Transaction transaction(*PlanDatabase);
-        work(*PlanDatabase);
-        transaction.Commit();
+        {
+            rt::db::Transaction transaction(*PlanDatabase);
+            work(*PlanDatabase);
+            transaction.Commit();
+        }
+        // A draft's claim ends only outside the transaction: closing a descriptor of the file inside one
+        // would let go of SQLite's own locks.
+        if (newDraft_.claim) {
+            LetGoOfDraft();
+            draft_ = std::move(newDraft_);
+        }
         if (asNewPlan)
             planFile_ = *now;
         return true;
     } catch (const ChangedMeanwhile& changed) {
+        newDraft_ = {};
         putBack();
         MsgBox(QStringLiteral("Another copy of Torvane saved %1 while this copy was asking what to save. "
                               "Nothing was saved: save again to see what changed.")
@@ -182,6 +191,7 @@ bool clsTVN::RunSave(QString& location, SaveKind kind, const std::function<void(
                Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Save"));
         return false;
     } catch (const rt::RuntimeError& e) {
+        newDraft_ = {};
         putBack();
         // The reporter's Abort may discard this plan object: touch nothing of it afterwards.
         modMain::ReportError(e, location);
@@ -589,9 +599,11 @@ void clsTVN::WriteCustomerRow(Database& db, bool wholePlan) {
             c.GenerateReference();
         gPlanNotNew = false;
         // A whole plan saved under a header made in the same save is a saved plan, not one for the
-        // clean-up to take away.
+        // clean-up to take away; a header alone is claimed before any other copy can see it.
         if (wholePlan)
             rs->Fields(QStringLiteral("CuModified")).SetValue(rt::Today());
+        else
+            newDraft_ = {c.ID(), db.Identity(), db.ClaimNumber(c.ID())};
     } else {
         const QString stored = rs->Fields(QStringLiteral("cuRef")).IsNull()
                                    ? QString()

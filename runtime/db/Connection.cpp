@@ -47,21 +47,32 @@ void Connection::Mark() {
 #ifdef F_OFD_SETLK
     if (mark_ >= 0 || !handle_)
         return;
-    const int fd = rt::file::OpenPlainFile(path_, O_RDONLY);
+    const int fd = OpenSameFile();
     if (fd < 0)
         return;
-    struct stat st {};
     struct flock lock {};
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = kInUseByte;
     lock.l_len = 1;
-    if (::fstat(fd, &st) != 0 || !SameFile(st.st_dev, st.st_ino) || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
         ::close(fd);
         return;
     }
     mark_ = fd;
 #endif
+}
+
+int Connection::OpenSameFile() const {
+    const int fd = rt::file::OpenPlainFile(path_, O_RDONLY);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !SameFile(st.st_dev, st.st_ino)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 void Connection::Unmark() {

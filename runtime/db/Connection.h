@@ -29,6 +29,8 @@ namespace rt::db {
 // The byte an open handle's mark locks: well past SQLite's own lock bytes (1 GiB and the 512 after it),
 // which no page ever holds.
 inline constexpr off_t kInUseByte = 0x40000000 + 0x10000;
+// The bytes of claimed numbers (see Database::Claim): number n locks byte kClaimBase + n, far past any page.
+inline constexpr off_t kClaimBase = off_t(1) << 40;
 
 // What an open learnt about one result column from the statement's metadata.
 struct ResultColumn {
@@ -83,6 +85,9 @@ public:
     // nothing on a closed handle.
     void Mark();
     void Unmark();
+    // A new descriptor of the file the handle opened, looked for under its name without following a link
+    // or waiting on a pipe; -1 when the name no longer leads to that file.
+    int OpenSameFile() const;
 
     // Raises the error matching the handle's last failure.
     [[noreturn]] void RaiseLast(int rc, const QString& context = QString()) const;

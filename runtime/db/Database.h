@@ -27,6 +27,18 @@ namespace rt::db {
 
 class Connection; // one keyed handle per (file, password), shared
 
+// A number claimed in one file (see Database::ClaimNumber); the claim ends when this object goes.
+class Claim {
+public:
+    explicit Claim(int fd) : fd_(fd) {}
+    ~Claim();
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+
+private:
+    int fd_;
+};
+
 class Database {
 public:
     // Opens an existing file; never creates one. A missing, locked, read-only, foreign or wrongly
@@ -91,6 +103,14 @@ public:
     sqlite3* Handle() const;
     // The file the handle opened, though another may since stand under its name.
     FileId Identity() const;
+    // Claims a number (0 to 2^40 - 1) in this file, such as a row this program is still writing and no
+    // other copy may take away, while the claim lives: a shared lock on one byte for the number, as the
+    // mark of an open handle is, which every copy opening the file sees and which ends with the program
+    // however it ends. Raises 3045 when it cannot be taken (the file no longer under its name).
+    std::unique_ptr<Claim> ClaimNumber(qint64 number);
+    // True while any running copy, this one included, claims the number in this file; true also when that
+    // cannot be told (the file no longer under its name), so that nothing claimed is taken for unclaimed.
+    bool NumberClaimed(qint64 number);
 
 private:
     friend class ReadScope;

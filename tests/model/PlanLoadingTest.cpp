@@ -10,13 +10,16 @@
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
 
+#include <QFile>
+
 #include <vector>
 
 using namespace modeltest;
 
 // The new-plan dialog's header row counts as never saved until the plan is saved; a whole-plan save
 // marks its header saved even when it had to make the header itself, so the clean-up never takes a
-// saved plan's header from under its other rows.
+// saved plan's header from under its other rows. (The clean-up runs once the plan object is let go of:
+// one in hand keeps its header.)
 TEST_F(PlanFixture, OnlyAWholePlanSaveKeepsAPlanFromTheCleanup) {
     struct Row {
         const char* what;
@@ -39,7 +42,7 @@ TEST_F(PlanFixture, OnlyAWholePlanSaveKeepsAPlanFromTheCleanup) {
             ASSERT_TRUE(plan.SaveEntirePlan()) << row.what;
         }
         const int32_t id = plan.Customer().ID();
-        plan.Cleanup();
+        NewPlanner().Cleanup();
         auto db = Db();
         for (const char* table : {"tblCustomer", "tblCustomerAssumptions", "tblAccessories"}) {
             const int32_t n =
@@ -64,6 +67,43 @@ TEST_F(PlanFixture, CleanupDeletesEveryNeverSavedPlan) {
     NewPlanner().Cleanup(); // nothing left to do
     EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer"), 1);
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+// This copy's own left-overs (new plans it let go of unsaved) go first: a clean-up stopped by another
+// never-saved plan it cannot delete has taken them already.
+TEST_F(PlanFixture, CleanupTakesThisCopysOwnLeftOversFirst) {
+    auto db = Db();
+    db->Execute("INSERT INTO tblCustomer (CuID, CuCreated) VALUES (1, '2024-01-01')");
+    db->Execute("CREATE TRIGGER refuse BEFORE DELETE ON tblCustomer WHEN OLD.CuID = 1 "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    clsTVN& letGo = NewPlanner();
+    ASSERT_TRUE(letGo.SaveCustomerData());
+    const int32_t own = letGo.Customer().ID();
+    ASSERT_GT(own, 1);
+    NewPlanner().Cleanup();
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer WHERE CuID = ?", {own}), 0);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer WHERE CuID = 1"), 1);
+    ASSERT_EQ(boxes.Calls.size(), 1u) << Prompts().join("\n").toStdString();
+    EXPECT_TRUE(boxes.Calls[0].prompt.startsWith("An Error has occurred while clearing up record id 1\r"))
+        << boxes.Calls[0].prompt.toStdString();
+}
+
+// A never-saved row whose number no plan can have (beyond 32 bits) is left as it is and logged; it keeps no
+// other never-saved plan from the clean-up and shows no box.
+TEST_F(PlanFixture, CleanupPassesOverARowThatIsNoPlanNumber) {
+    auto db = Db();
+    db->Execute("INSERT INTO tblCustomer (CuID, CuCreated) VALUES (2, '2024-01-01'), "
+                "(4294967296, '2024-01-01'), (3, '2024-01-01')");
+    const QString log = dir.filePath(QStringLiteral("Error log.txt"));
+    QFile::remove(log);
+    NewPlanner().Cleanup();
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer WHERE CuID IN (2, 3)"), 0);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer WHERE CuID = 4294967296"), 1);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        QString::fromUtf8(file.readAll()).contains("tblCustomer row CuID 4294967296 is no plan number"));
 }
 
 // A plan object whose database did not open (the file gone, a colleague's link at its name) has nothing to

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 
 #include <cstdio>
 #include <optional>
@@ -607,6 +608,67 @@ TEST_F(TwoCopiesTest, ASaveIntoAReplacedFileNamesWhatItLeavesOut) {
             boxes.Scripted.clear();
         }
     }
+}
+
+// A colleague's copy typing a new plan: File, New wrote its header at once, never saved. This copy's
+// clean-up (its start-up, File, Open or File, New) leaves it to that copy, as it leaves this copy's own plan
+// in hand, and takes this copy's own left-over (a new plan it let go of unsaved). Once the colleague's copy
+// has ended without saving, or crashed, the next clean-up takes its draft too.
+TEST_F(TwoCopiesTest, ACleanupLeavesTheDraftsOfRunningCopies) {
+    const auto headers = [this](int32_t id) {
+        return Count(*Db(), QStringLiteral("SELECT COUNT(*) FROM tblCustomer WHERE CuID = ?"), {id});
+    };
+    for (const bool crash : {false, true}) {
+        SCOPED_TRACE(crash ? "the other copy crashed" : "the other copy ended without saving");
+        FreshFile();
+        QProcess other;
+        other.start(QStringLiteral(TORVANE_PLAN_COPY), {gDatabasePath, QStringLiteral("draft")});
+        ASSERT_TRUE(other.waitForReadyRead(-1)) << other.readAllStandardError().toStdString();
+        const QByteArray said = other.readLine();
+        ASSERT_TRUE(said.startsWith("draft ")) << said.toStdString();
+        const int32_t theirs = said.mid(6).trimmed().toInt();
+
+        clsTVN& letGo = NewPlanner();
+        ASSERT_TRUE(letGo.SaveCustomerData());
+        const int32_t leftOver = letGo.Customer().ID();
+        clsTVN& inHand = NewPlanner();
+        ASSERT_TRUE(inHand.SaveCustomerData());
+        const int32_t held = inHand.Customer().ID();
+        ASSERT_EQ(QSet<int32_t>({theirs, leftOver, held}).size(), 3);
+
+        inHand.Cleanup();
+        EXPECT_EQ(headers(theirs), 1) << "the colleague's draft";
+        EXPECT_EQ(headers(held), 1) << "this copy's plan in hand";
+        EXPECT_EQ(headers(leftOver), 0) << "this copy's left-over";
+
+        if (crash)
+            other.kill();
+        else
+            other.closeWriteChannel();
+        ASSERT_TRUE(other.waitForFinished(-1));
+        NewPlanner().Cleanup();
+        EXPECT_EQ(headers(theirs), 0);
+        EXPECT_EQ(headers(held), 0) << "let go of by the new plan object";
+        EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+        gPlanner.reset();
+    }
+}
+
+// A colleague's start-up clears up while this copy has a new plan's header written, never saved: the plan
+// is this copy's still, and its save keeps its number without a word of another copy deleting it.
+TEST_F(TwoCopiesTest, AnotherCopysCleanupLeavesThisCopysNewPlan) {
+    FreshFile();
+    clsTVN& plan = NewPlanner();
+    ASSERT_TRUE(plan.SaveCustomerData());
+    const int32_t id = plan.Customer().ID();
+    OtherCopy({QStringLiteral("cleanup")});
+    EXPECT_EQ(Count(*Db(), QStringLiteral("SELECT COUNT(*) FROM tblCustomer WHERE CuID = ?"), {id}), 1);
+    FillPlan(plan);
+    boxes.Calls.clear();
+    EXPECT_TRUE(plan.SaveEntirePlan());
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+    EXPECT_EQ(plan.Customer().ID(), id);
+    EXPECT_EQ(Plans(), 1);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 //        plan_copy <file> firm-name <text>                    (the firm's name, the firm's row saved)
 //        plan_copy <file> petrol <pounds per litre>           (the petrol price, the rates row saved)
 //        plan_copy <file> delete <plan number>
+//        plan_copy <file> cleanup                             (the clean-up of a start-up, File, Open or New)
+//        plan_copy <file> draft   (File, New's header: says "draft <number>", holds it until its input
+//                                  closes, then ends without saving)
 
 #include "core/Globals.h"
 #include "core/PlanDatabase.h"
@@ -28,13 +31,30 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 4)
+    if (args.size() < 3)
         return 2;
     gDatabasePath = args[1];
     const QString command = args[2];
+    const bool planless = command == QLatin1String("cleanup") || command == QLatin1String("draft");
+    if (args.size() < 4 && !planless)
+        return 2;
     bool saved = false;
     try {
-        if (command == QLatin1String("delete")) {
+        if (command == QLatin1String("draft")) {
+            clsTVN plan;
+            if (!plan.SaveCustomerData())
+                return 1;
+            std::printf("draft %d\n", plan.Customer().ID());
+            std::fflush(stdout);
+            while (std::fgetc(stdin) != EOF) {
+            }
+            return 0;
+        }
+        if (command == QLatin1String("cleanup")) {
+            clsTVN plan;
+            plan.Cleanup();
+            saved = true;
+        } else if (command == QLatin1String("delete")) {
             auto db = core::OpenPlanDatabase();
             saved = PlanDeletion::DeletePlan(*db, args[3].toInt());
         } else {
