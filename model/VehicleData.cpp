@@ -1,6 +1,7 @@
 #include "model/VehicleData.h"
 
 #include "core/Globals.h"
+#include "core/modMain.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
@@ -48,6 +49,28 @@ int32_t WholeOf(const QVariant& v) {
     return rt::CLng(rt::ParseNumber(TextOf(v)));
 }
 
+// Each row's list entry; a row that gives none (a key or number without a value or beyond a Long) hides no
+// other row: it is left out and the error log names it.
+template <typename Entry, typename Make>
+std::vector<Entry> EntriesOf(const Rows& rows, const QString& what, Make make) {
+    std::vector<Entry> entries;
+    for (const auto& row : rows) {
+        try {
+            entries.push_back(make(row));
+        } catch (const rt::RuntimeError& e) {
+            QStringList values;
+            for (const QVariant& v : row)
+                values << (v.isNull() ? QStringLiteral("Null") : TextOf(v));
+            modMain::WriteErrorLog(
+                QStringLiteral("Vehicle data: %1 row (%2) gives no entry (error %3 %4); it "
+                               "is not listed.")
+                    .arg(what, values.join(QStringLiteral(", ")), QString::number(e.Number()),
+                         e.Description()));
+        }
+    }
+    return entries;
+}
+
 } // namespace
 
 QString Path() {
@@ -88,30 +111,32 @@ QStringList Makes(const QString& path) {
 }
 
 std::vector<Model> Models(const QString& path, const QString& make) {
-    std::vector<Model> models;
-    for (const auto& row : Query(path,
-                                 QStringLiteral("SELECT Models.Model, Models.ModelOrder "
-                                                "FROM Manufacturers INNER JOIN Models "
-                                                "ON Manufacturers.ManufacturerID = Models.ManufacturerID "
-                                                "WHERE Manufacturers.Manufacturer = ? ORDER BY Models.Model"),
-                                 {make}))
-        models.push_back({TextOf(row[0]), WholeOf(row[1])});
-    return models;
+    return EntriesOf<Model>(
+        Query(path,
+              QStringLiteral("SELECT Models.Model, Models.ModelOrder, Models.ModelID "
+                             "FROM Manufacturers INNER JOIN Models "
+                             "ON Manufacturers.ManufacturerID = Models.ManufacturerID "
+                             "WHERE Manufacturers.Manufacturer = ? ORDER BY Models.Model"),
+              {make}),
+        QStringLiteral("Models (Model, ModelOrder, ModelID)"), [](const std::vector<QVariant>& row) {
+            return Model{TextOf(row[0]), WholeOf(row[1])};
+        });
 }
 
 std::vector<CarType> Types(const QString& path, const QString& make, int32_t modelOrder) {
-    std::vector<CarType> types;
-    for (const auto& row :
-         Query(path,
-               QStringLiteral("SELECT Vehicles.VehicleID, Vehicles.Description, Vehicles.Transmission "
-                              "FROM (Models INNER JOIN Vehicles ON Models.ModelID = Vehicles.ModelID) "
-                              "INNER JOIN Manufacturers "
-                              "ON Models.ManufacturerID = Manufacturers.ManufacturerID "
-                              "WHERE Manufacturers.Manufacturer = ? AND Models.ModelOrder = ? "
-                              "ORDER BY Vehicles.Description, Vehicles.Transmission"),
-               {make, modelOrder}))
-        types.push_back({WholeOf(row[0]), TextOf(row[1]), TransmissionWord(TextOf(row[2]))});
-    return types;
+    return EntriesOf<CarType>(
+        Query(path,
+              QStringLiteral("SELECT Vehicles.VehicleID, Vehicles.Description, Vehicles.Transmission "
+                             "FROM (Models INNER JOIN Vehicles ON Models.ModelID = Vehicles.ModelID) "
+                             "INNER JOIN Manufacturers "
+                             "ON Models.ManufacturerID = Manufacturers.ManufacturerID "
+                             "WHERE Manufacturers.Manufacturer = ? AND Models.ModelOrder = ? "
+                             "ORDER BY Vehicles.Description, Vehicles.Transmission"),
+              {make, modelOrder}),
+        QStringLiteral("Vehicles (VehicleID, Description, Transmission)"),
+        [](const std::vector<QVariant>& row) {
+            return CarType{WholeOf(row[0]), TextOf(row[1]), TransmissionWord(TextOf(row[2]))};
+        });
 }
 
 std::optional<Figures> FiguresOf(const QString& path, int32_t vehicleId) {

@@ -9,7 +9,7 @@
 
 // The vehicle data database (vca_data.mdb: read only, no key) as the car selector reads it. Each read
 // opens the file, runs one query with its values bound and lets the file go again, so the file can be
-// replaced while the program runs. Errors rise: a missing or unreadable file, and a key without a value.
+// replaced while the program runs. Errors rise: a missing or unreadable file.
 namespace VehicleData {
 
 // The database beside the plan database, or in the program folder's Databases without a plan path.
@@ -26,7 +26,8 @@ struct Model {
     QString name;
     int32_t order = 0; // the model's number among its make's models
 };
-// The make's models by name.
+// The make's models by name. A model row without a number it can be listed under (none, or one beyond a
+// Long) is left out and logged; the make's other models are listed.
 std::vector<Model> Models(const QString& path, const QString& make);
 
 struct CarType {
@@ -34,7 +35,8 @@ struct CarType {
     QString description;
     QString transmission; // as TransmissionWord gives it
 };
-// The types of the make's model with that number, by description and then stored transmission.
+// The types of the make's model with that number, by description and then stored transmission; a type
+// whose key is beyond a Long is left out and logged.
 std::vector<CarType> Types(const QString& path, const QString& make, int32_t modelOrder);
 
 struct Figures {

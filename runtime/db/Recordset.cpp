@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <limits>
 #include <map>
 
 namespace rt::db {
@@ -33,8 +34,9 @@ qint64 ScalarInt(Connection& c, const QString& sql, const QVariantList& params =
 }
 
 // Takes the next AutoNumber value now, as the engine hands it out when a new row is begun:
-// a number once taken is not given again, even when the new row is never stored.
-qint64 ReserveKey(Connection& c, const QString& table) {
+// a number once taken is not given again, even when the new row is never stored. An AutoNumber is a Long:
+// past the largest one (or past a row numbered beyond it) no number is taken and nothing is written.
+int32_t ReserveKey(Connection& c, const QString& table) {
     const bool own = sqlite3_get_autocommit(c.Handle()) != 0;
     if (own)
         c.Exec("BEGIN IMMEDIATE");
@@ -43,7 +45,14 @@ qint64 ReserveKey(Connection& c, const QString& table) {
         const qint64 seq =
             ScalarInt(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table}, &has);
         const qint64 top = ScalarInt(c, QStringLiteral("SELECT max(rowid) FROM %1").arg(QuoteIdent(table)));
-        const qint64 next = std::max(seq, top) + 1;
+        const qint64 last = std::max(seq, top);
+        if (last >= std::numeric_limits<int32_t>::max())
+            RaiseDb(rt::errOverflow,
+                    QStringLiteral("The next number of %1, %2, is more than the largest it can hold (%3): "
+                                   "no row was added.")
+                        .arg(table, QString::number(quint64(last) + 1),
+                             QString::number(std::numeric_limits<int32_t>::max())));
+        const int32_t next = int32_t(last + 1);
         Statement st(c, has ? QStringLiteral("UPDATE sqlite_sequence SET seq = ?1 WHERE name = ?2")
                             : QStringLiteral("INSERT INTO sqlite_sequence (seq, name) VALUES (?1, ?2)"));
         st.Bind({next, table});
@@ -371,7 +380,7 @@ void Recordset::AddNew() {
             const ColumnInfo& ci = info[col.origin];
             if (ci.autoNumber) {
                 d->newKey = ReserveKey(c, d->table);
-                v = QVariant(int(*d->newKey));
+                v = QVariant(int32_t(*d->newKey));
             } else {
                 v = FromStorage(ValueOrNull(ci.defaultLiteral), col.type);
             }

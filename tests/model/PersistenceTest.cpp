@@ -453,6 +453,12 @@ TEST_F(PlanFixture, AFailedSaveRollsEverythingBack) {
         {"accessories row refused",
          "CREATE TRIGGER refuse BEFORE INSERT ON tblAccessories BEGIN SELECT RAISE(ABORT, 'refused'); END",
          "(23)"},
+        // A row numbered past the largest plan number: the next number, cut to 32 bits, would be plan 1's.
+        {"no plan number left",
+         "INSERT INTO tblCustomer (CuID, CuCreated, CuModified, cuRef) VALUES (1, '2024-01-01', "
+         "'2024-01-02', "
+         "'A1'), (4294967296, '2024-01-01', '2024-01-02', 'Z9')",
+         "(26)-6 The next number of tblCustomer, 4294967297, is more than the largest it can hold"},
         {"rates row missing", "DELETE FROM tblAssumptions", "(24)"},
         {"firm row missing", "DELETE FROM tblFirm", "(21)"},
         {"assumptions row refused",

@@ -141,6 +141,34 @@ TEST_F(PlanListsTest, AStoredValueThatIsNoDateHidesNoPlan) {
     }
 }
 
+// A row whose number no plan can have (beyond 32 bits either way) is left out of every list and logged; every
+// other plan is listed, and no box is shown.
+TEST_F(PlanListsTest, ARowThatIsNoPlanNumberIsLeftOutAndLogged) {
+    const QString log = dir.filePath(QStringLiteral("Error log.txt"));
+    for (const char* number : {"4294967296", "-2147483649"}) {
+        SCOPED_TRACE(number);
+        QFile::remove(log);
+        auto db = Db();
+        Stock(*db);
+        db->Execute(QStringLiteral("INSERT INTO tblCustomer (CuID, CuCreated, CuModified, cuRef) VALUES (%1, "
+                                   "'2024-01-01', '2024-01-02', 'Odd')")
+                        .arg(number));
+        for (const Order order : {Order::CreatedOldestFirst, Order::CreatedNewestFirst,
+                                  Order::ModifiedOldestFirst, Order::ModifiedNewestFirst}) {
+            QStringList ids = Ids(Rows(*db, order)).split(',');
+            ids.sort();
+            EXPECT_EQ(ids.join(','), "1,2,3,4,5") << "order " << static_cast<int>(order);
+        }
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("tblCustomer row CuID %1 is no plan number").arg(QString::fromLatin1(number))))
+            << text.toStdString();
+        EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
+    }
+}
+
 TEST_F(PlanListsTest, EmployerNamesOnceEachWithoutPlansThatHaveNone) {
     auto db = Db();
     Stock(*db);

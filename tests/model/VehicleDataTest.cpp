@@ -20,18 +20,22 @@ class VehicleDataTest : public PlanFixture {
 protected:
     void SetUp() override {
         PlanFixture::SetUp();
-        // An apostrophe in a make, model numbers that restart per make, a model without a number,
-        // transmissions stored as words, letters and in lower case, a type without CO2 or MPG figures.
+        // An apostrophe in a make, model numbers that restart per make, a model without a number and one
+        // numbered beyond a Long, transmissions stored as words, letters and in lower case, a type without
+        // CO2 or MPG figures, a type whose key is beyond a Long.
         Make(path, QStringLiteral(R"(
 INSERT INTO Manufacturers VALUES (1, 'O''Reilly Cars'), (2, 'Beck'), (3, 'Gap');
-INSERT INTO Models VALUES (1, 1, 'Zest', 1), (2, 1, 'Argo', 2), (3, 2, 'Argo', 1), (4, 3, 'Blank', NULL);
+INSERT INTO Models VALUES (1, 1, 'Zest', 1), (2, 1, 'Argo', 2), (3, 2, 'Argo', 1), (4, 3, 'Blank', NULL),
+  (5, 3, 'Cove', 1), (6, 3, 'Far', 4294967296);
 INSERT INTO Vehicles VALUES
   (1, 1, 'Tiny', 'Manual', 999, 100, 60.125, 'Petrol'),
   (2, 1, 'Edge', 'A', 1600, 150, 45.6, 'petrol'),
   (3, 1, 'Edge', 'M', 1600, 140, 48, 'PETROL'),
   (4, 2, 'Long', 'Manual', 1598, NULL, NULL, 'Diesel'),
   (5, 3, 'Beck One', 'Automatic', 1995, 150, 48.7, 'Diesel'),
-  (6, 1, 'Odd', 'cvt', 1400, 130, 50, 'Petrol');
+  (6, 1, 'Odd', 'cvt', 1400, 130, 50, 'Petrol'),
+  (7, 5, 'Cove One', 'M', 1200, 110, 55, 'Petrol'),
+  (4294967296, 5, 'Cove Far', 'M', 1200, 110, 55, 'Petrol');
 )"));
     }
     void TearDown() override {
@@ -144,8 +148,32 @@ TEST_F(VehicleDataTest, TransmissionWords) {
             << row.stored;
 }
 
+// A model row without a number (or with one beyond a Long) and a type whose key is beyond a Long hide
+// nothing else of their make or model: each is left out and the error log names it.
+TEST_F(VehicleDataTest, AnOddRowHidesNoOther) {
+    const QString log = dir.filePath(QStringLiteral("Error log.txt"));
+    QFile::remove(log);
+    QStringList models;
+    for (const auto& m : VehicleData::Models(path, QStringLiteral("Gap")))
+        models << m.name + "=" + QString::number(m.order);
+    EXPECT_EQ(models, QStringList{"Cove=1"});
+    QStringList types;
+    for (const auto& t : VehicleData::Types(path, QStringLiteral("Gap"), 1))
+        types << QString::number(t.id) + ":" + t.description;
+    EXPECT_EQ(types, QStringList{"7:Cove One"});
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const char* row :
+         {"Models (Model, ModelOrder, ModelID) row (Blank, Null, 4) gives no entry (error 94 ",
+          "Models (Model, ModelOrder, ModelID) row (Far, 4294967296, 6) gives no entry (error 6 ",
+          "Vehicles (VehicleID, Description, Transmission) row (4294967296, Cove Far, M) gives "
+          "no entry (error 6 "})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(row))) << row << "\n" << text.toStdString();
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
+}
+
 TEST_F(VehicleDataTest, FailuresRise) {
-    EXPECT_EQ(RaisedError([&] { VehicleData::Models(path, QStringLiteral("Gap")); }), 94); // no number
     const QString missing = dir.filePath(QStringLiteral("none.mdb"));
     EXPECT_NE(RaisedError([&] { VehicleData::Makes(missing); }), 0);
     EXPECT_FALSE(QFile::exists(missing)) << "a read never makes the file";

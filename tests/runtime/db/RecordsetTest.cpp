@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -69,6 +70,54 @@ TEST_F(RecordsetTest, NewRowKeyIsReadableBeforeUpdateAndNeverReused) {
     EXPECT_EQ(RaisedError([&] { rs->Fields("pID").SetValue(99); }), errDbFieldNotUpdatable);
     rs->Update();
     EXPECT_EQ(db->OpenRecordset("SELECT Max(pID) AS m FROM tblPeople")->Fields("m").AsLong(), 6);
+}
+
+// An AutoNumber is a Long (largest 2,147,483,647). A row numbered past it, or a sequence there, leaves no
+// number for a new row: AddNew raises Overflow naming the number it would take and writes nothing, where
+// the number cut to 32 bits would name another row (4,294,967,297 is 1 in the low 32 bits).
+TEST_F(RecordsetTest, NoNewRowKeyBeyondTheLargestLong) {
+    const struct {
+        const char* sql;  // what stands in the table before AddNew
+        const char* next; // the number refused; empty: the key given
+        int32_t key;
+    } rows[] = {
+        {"INSERT INTO tblPeople (pID, Name) VALUES (4294967296, 'Far')", "4294967297", 0},
+        {"INSERT INTO tblPeople (pID, Name) VALUES (2147483647, 'Last')", "2147483648", 0},
+        {"INSERT INTO tblPeople (pID, Name) VALUES (9223372036854775807, 'End')", "9223372036854775808", 0},
+        {"UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'tblPeople'", "2147483648", 0},
+        {"INSERT INTO tblPeople (pID, Name) VALUES (2147483646, 'Near')", "", 2147483647},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sql);
+        TearDown();
+        ASSERT_TRUE(QFile::remove(dir.filePath("r.mdb")));
+        SetUp();
+        db->Execute(row.sql);
+        const auto state = [this] {
+            auto rs = db->OpenRecordset("SELECT (SELECT count(*) FROM tblPeople) || '/' || "
+                                        "(SELECT seq FROM sqlite_sequence WHERE name = 'tblPeople') AS s");
+            return rs->Fields("s").AsString();
+        };
+        const QString before = state();
+        auto rs = db->OpenRecordset("tblPeople");
+        if (QByteArray(row.next).isEmpty()) {
+            rs->AddNew();
+            EXPECT_EQ(rs->Fields("pID").AsLong(), row.key);
+            rs->Update();
+            continue;
+        }
+        try {
+            rs->AddNew();
+            ADD_FAILURE() << "a new row was begun";
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), rt::errOverflow);
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("tblPeople, %1,").arg(row.next)))
+                << e.Description().toStdString();
+        }
+        EXPECT_EQ(state(), before) << "nothing written";
+        EXPECT_EQ(db->OpenRecordset("SELECT Name FROM tblPeople WHERE pID = 1")->Fields("Name").AsString(),
+                  "Ann");
+    }
 }
 
 TEST_F(RecordsetTest, MovesFlagsAndCounts) {
