@@ -75,6 +75,38 @@ protected:
         return id;
     }
 
+    // The file put in place as another copy's restore does (this copy's connections still read the old
+    // file): a copy of it whose firm, petrol price and plans' employers are another team's.
+    void PutTheirFileInPlace() {
+        const QString replacement = gDatabasePath + QStringLiteral(".restored");
+        ASSERT_TRUE(QFile::copy(gDatabasePath, replacement));
+        {
+            auto db = rt::db::Database::Open(replacement, core::DatabasePassword());
+            db->Execute("UPDATE tblFirm SET fmName = 'Their Firm' WHERE fmID = 1");
+            db->Execute("UPDATE tblAssumptions SET assPetrolPrice = 1.5 WHERE assID = 1");
+            db->Execute("UPDATE tblCustomer SET cuName = 'Their Client'");
+        }
+        rt::db::Database::ReleaseFile(replacement);
+        ASSERT_EQ(std::rename(QFile::encodeName(replacement).constData(),
+                              QFile::encodeName(gDatabasePath).constData()),
+                  0);
+    }
+
+    // The plan object holding stored plan id when their file is put in place. Opened after: its connection
+    // made again (Tools, Backup does) and the plan read from the file now there; its firm and rates stay
+    // those read before.
+    clsTVN& OpenedAroundTheirFile(int32_t id, bool openedAfter) {
+        PutTheirFileInPlace();
+        clsTVN& plan = *gPlanner;
+        if (openedAfter) {
+            plan.PlanDatabase = core::OpenPlanDatabase();
+            EXPECT_TRUE(plan.LoadCustomer(id));
+            plan.LoadAssumptionsRow(id);
+            EXPECT_TRUE(plan.LoadAccData(id));
+        }
+        return plan;
+    }
+
     QVariantMap Car(int32_t id) {
         return RowOf(*Db(), "SELECT * FROM tblCustomerAssumptions WHERE CuID = ?", {id});
     }
@@ -546,30 +578,8 @@ TEST_F(TwoCopiesTest, ASaveIntoAReplacedFileNamesWhatItLeavesOut) {
             SCOPED_TRACE(openedAfter ? "opened after the replacement" : "opened before it");
             SCOPED_TRACE(static_cast<int>(answer));
             FreshFile();
-            int32_t id = OpenStoredPlan();
-            // The file put in place: a copy whose firm and petrol price are another team's.
-            const QString replacement = gDatabasePath + QStringLiteral(".restored");
-            ASSERT_TRUE(QFile::copy(gDatabasePath, replacement));
-            {
-                auto db = rt::db::Database::Open(replacement, core::DatabasePassword());
-                db->Execute("UPDATE tblFirm SET fmName = 'Their Firm' WHERE fmID = 1");
-                db->Execute("UPDATE tblAssumptions SET assPetrolPrice = 1.5 WHERE assID = 1");
-                db->Execute("UPDATE tblCustomer SET cuName = 'Their Client' WHERE CuID = ?", {id});
-            }
-            rt::db::Database::ReleaseFile(replacement);
-            // Put in place as another copy's restore does: this copy's connections still read the old file.
-            ASSERT_EQ(std::rename(QFile::encodeName(replacement).constData(),
-                                  QFile::encodeName(gDatabasePath).constData()),
-                      0);
-            clsTVN& plan = *gPlanner;
-            if (openedAfter) {
-                // The plan object was made before; its connection made again (Tools, Backup does) and the
-                // plan read from the file now there.
-                plan.PlanDatabase = core::OpenPlanDatabase();
-                ASSERT_TRUE(plan.LoadCustomer(id));
-                plan.LoadAssumptionsRow(id);
-                ASSERT_TRUE(plan.LoadAccData(id));
-            }
+            const int32_t id = OpenStoredPlan();
+            clsTVN& plan = OpenedAroundTheirFile(id, openedAfter);
             plan.Firm().setFirmName("My Firm");
             plan.Assumptions().setPetrol(1.375f);
             plan.Customer().Quote().Vehicle().setMaintenance(222);
@@ -669,6 +679,90 @@ TEST_F(TwoCopiesTest, AnotherCopysCleanupLeavesThisCopysNewPlan) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
     EXPECT_EQ(plan.Customer().ID(), id);
     EXPECT_EQ(Plans(), 1);
+}
+
+// After Yes to saving a plan into a file put in place of the one its firm and rates were read from, the
+// plan holds that file's firm and rates: later saves of the firm's details and the user assumptions go into
+// that file, with no box saying it was replaced. The plan was opened before the file was replaced, or after.
+TEST_F(TwoCopiesTest, AfterASaveIntoAReplacedFileTheFirmAndRatesAreSavedThere) {
+    for (const bool openedAfter : {false, true}) {
+        SCOPED_TRACE(openedAfter ? "opened after the replacement" : "opened before it");
+        FreshFile();
+        clsTVN& plan = OpenedAroundTheirFile(OpenStoredPlan(), openedAfter);
+        plan.Firm().setFirmName("My Firm");
+        boxes.Script(Answer::Yes); // the plan alone
+        boxes.Script(Answer::Yes); // under a free reference, as a new plan
+        ASSERT_TRUE(plan.SaveEntirePlan());
+        ASSERT_EQ(plan.Firm().FirmName(), "Their Firm");
+        boxes.Calls.clear();
+        boxes.Scripted.clear();
+
+        plan.Firm().setFirmName("Our Firm");
+        EXPECT_TRUE(plan.SaveUserDetails());
+        plan.Assumptions().setPetrol(1.25f);
+        EXPECT_TRUE(plan.SaveUserAssumptions());
+        plan.Assumptions().setDiesel(1.75f);
+        clsSystemAssumptions::Rates rates = plan.Assumptions().CurrentRates();
+        EXPECT_TRUE(plan.SaveSystemRates(rates));
+        EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+        const QVariantMap shared =
+            RowOf(*Db(), "SELECT fmName, assPetrolPrice, assDieselPrice FROM tblFirm, tblAssumptions "
+                         "WHERE fmID = 1 AND assID = 1");
+        EXPECT_EQ(shared.value("fmName"), "Our Firm");
+        EXPECT_FLOAT_EQ(shared.value("assPetrolPrice").toFloat(), 1.25f);
+        EXPECT_FLOAT_EQ(shared.value("assDieselPrice").toFloat(), 1.75f);
+        gPlanner.reset();
+    }
+}
+
+// A plan never saved before (a new plan object, its header not yet written, or File, New's header
+// written) saved into a file put in place of the one its firm and rates were read from: the question names
+// this copy's changes to them that are not saved. No saves nothing; Yes saves the plan alone, and the plan
+// then holds the file's firm and rates.
+TEST_F(TwoCopiesTest, ANewPlanSavedIntoAReplacedFileNamesWhatItLeavesOut) {
+    const QString namesChanges =
+        "Only the plan is written: the firm's details and the user assumptions are not, and the plan takes "
+        "those the file holds, which the User tab then shows. This copy's changes to them are not saved: "
+        "Firm name, Price of Petrol.";
+    for (const bool header : {false, true}) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(header ? "its header written" : "nothing of it written");
+            SCOPED_TRACE(static_cast<int>(answer));
+            FreshFile();
+            clsTVN& plan = NewPlanner();
+            if (header) {
+                ASSERT_TRUE(plan.SaveCustomerData());
+            }
+            const int plans = Plans();
+            PutTheirFileInPlace();
+            plan.Firm().setFirmName("My Firm");
+            plan.Assumptions().setPetrol(1.375f);
+            boxes.Calls.clear();
+            boxes.Script(answer);
+            boxes.Script(Answer::Yes); // a free reference, where the header's is taken there
+            EXPECT_EQ(plan.SaveEntirePlan(), answer == Answer::Yes);
+            ASSERT_GE(boxes.Calls.size(), 1u);
+            const auto& question = boxes.Calls[0];
+            EXPECT_TRUE(question.prompt.contains("was replaced after this plan was opened"))
+                << question.prompt.toStdString();
+            EXPECT_TRUE(question.prompt.contains(namesChanges)) << question.prompt.toStdString();
+            EXPECT_EQ(question.buttons, Buttons::YesNo);
+            EXPECT_EQ(question.defaultButton, 2);
+            EXPECT_EQ(RowOf(*Db(), "SELECT fmName FROM tblFirm WHERE fmID = 1").value("fmName"),
+                      "Their Firm");
+            EXPECT_EQ(Plans(), answer == Answer::Yes ? plans + 1 : plans);
+            if (answer == Answer::Yes) {
+                EXPECT_EQ(plan.Firm().FirmName(), "Their Firm");
+                EXPECT_EQ(plan.Assumptions().Petrol(), 1.5f);
+            } else {
+                EXPECT_EQ(plan.Firm().FirmName(), "My Firm");
+                EXPECT_EQ(plan.Assumptions().Petrol(), 1.375f);
+            }
+            gPlanner.reset();
+            boxes.Calls.clear();
+            boxes.Scripted.clear();
+        }
+    }
 }
 
 } // namespace
