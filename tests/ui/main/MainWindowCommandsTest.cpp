@@ -145,6 +145,24 @@ TEST_F(MainWindowCommandsTest, NewAndCloseStopWhenThePlanWindowKeepsThePlan) {
     }
 }
 
+// File, New begins with the clean-up, while the new plan in hand (its header written by the new-plan
+// dialog, never saved) is still this copy's: kept at the plan window's question, it keeps its header and
+// saves under its own number, with no word of another copy deleting it.
+TEST_F(MainWindowCommandsTest, NewCancelledKeepsTheNewPlanInHand) {
+    ASSERT_TRUE(gPlanner->SaveCustomerData());
+    const int32_t id = gPlanner->Customer().ID();
+    gPlanSaved = false;
+    MarkPlanner();
+    boxes.Script(Answer::Cancel);
+    main->NewPlanner();
+    ASSERT_TRUE(PlannerKept());
+    EXPECT_FALSE(modeltest::RowOf(*Db(), "SELECT CuID FROM tblCustomer WHERE CuID = ?", {id}).isEmpty());
+    boxes.Calls.clear();
+    EXPECT_TRUE(gPlanner->SaveEntirePlan());
+    EXPECT_TRUE(Questions().isEmpty()) << Questions().join('\n').toStdString();
+    EXPECT_EQ(gPlanner->Customer().ID(), id);
+}
+
 TEST_F(MainWindowCommandsTest, CloseWithNoPlanWindowShownStillClosesThePlan) {
     planWindow.loaded = planWindow.visible = false;
     gPlanSaved = false;
