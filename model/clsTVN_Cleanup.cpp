@@ -23,9 +23,10 @@ struct LeftOvers {
     std::vector<std::pair<rt::db::FileId, int32_t>> drafts;
 };
 
+// Never destroyed: the program's plan object may let go of its draft as the program ends.
 LeftOvers& OwnLeftOvers() {
-    static LeftOvers leftOvers;
-    return leftOvers;
+    static auto* leftOvers = new LeftOvers;
+    return *leftOvers;
 }
 
 } // namespace
