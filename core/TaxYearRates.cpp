@@ -283,6 +283,161 @@ constexpr bool BusinessMileBandsWhereUsed() {
 }
 static_assert(BusinessMileBandsWhereUsed());
 
+// clang-format off
+// One row per tax year, the rates in force for most of it: year, source; general rate up to 1,549 cc and
+// over; graduated bands {top g/km, petrol, diesel, first licence}; for cars registered from 1 April 2017 the
+// first licence by band {top g/km, rate}, the standard rate and the supplement.
+constexpr RoadTaxRates kRoadTax[] = {
+    {2001,
+     "VERA 1994 Sch 1 para 1B as FA 2000 Sch 3 inserted it (from 1 March 2001); para 1(2), (2A) as FA 2001 left them (1,549 cc from 1 July 2001).",
+     105, 160,
+     {{{150, 100, 110, 0}, {165, 120, 130, 0}, {185, 140, 150, 0}, {kOpenRoadTaxBand, 155, 160, 0}}},
+     {},
+     0, 0},
+    {2002,
+     "FA 2002 Part 1, vehicle excise duty (licences from 1 May 2002): para 1B; para 1(2), (2A) unchanged.",
+     105, 160,
+     {{{120, 70, 80, 0}, {150, 100, 110, 0}, {165, 120, 130, 0}, {185, 140, 150, 0}, {kOpenRoadTaxBand, 155, 160, 0}}},
+     {},
+     0, 0},
+    {2003,
+     "FA 2003 s.14 (licences from 1 May 2003): para 1B, para 1(2A) 110, para 1(2) 165.",
+     110, 165,
+     {{{100, 65, 75, 0}, {120, 75, 85, 0}, {150, 105, 115, 0}, {165, 125, 135, 0}, {185, 145, 155, 0}, {kOpenRoadTaxBand, 160, 165, 0}}},
+     {},
+     0, 0},
+    {2004,
+     "VERA 1994 Sch 1 para 1B and para 1 as FA 2003 s.14 left them (rates frozen in 2004).",
+     110, 165,
+     {{{100, 65, 75, 0}, {120, 75, 85, 0}, {150, 105, 115, 0}, {165, 125, 135, 0}, {185, 145, 155, 0}, {kOpenRoadTaxBand, 160, 165, 0}}},
+     {},
+     0, 0},
+    {2005,
+     "Budget 2005 rates (DVLA leaflet V149, 2005): bands of FA 2003 s.14, 166-185 and over 185 g/km up 5; para 1(2) 170.",
+     110, 170,
+     {{{100, 65, 75, 0}, {120, 75, 85, 0}, {150, 105, 115, 0}, {165, 125, 135, 0}, {185, 150, 160, 0}, {kOpenRoadTaxBand, 165, 170, 0}}},
+     {},
+     0, 0},
+    {2006,
+     "FA 2006 s.13 (from 23 March 2006): para 1B Tables A and B, para 1(2) 175.",
+     110, 175,
+     {{{100, 0, 0, 0}, {120, 40, 50, 0}, {150, 100, 110, 0}, {165, 125, 135, 0}, {185, 150, 160, 0}, {225, 190, 195, 0}, {kOpenRoadTaxBand, 210, 215, 0}}},
+     {},
+     0, 0},
+    {2007,
+     "FA 2007 s.11 (from 22 March 2007): para 1B, para 1(2) 180, para 1(2A) 115.",
+     115, 180,
+     {{{100, 0, 0, 0}, {120, 35, 35, 0}, {150, 115, 115, 0}, {165, 140, 140, 0}, {185, 165, 165, 0}, {225, 205, 205, 0}, {kOpenRoadTaxBand, 300, 300, 0}}},
+     {},
+     0, 0},
+    {2008,
+     "FA 2008 s.17 (licences from 13 March 2008): para 1B, para 1(2) 185, para 1(2A) 120.",
+     120, 185,
+     {{{100, 0, 0, 0}, {120, 35, 35, 0}, {150, 120, 120, 0}, {165, 145, 145, 0}, {185, 170, 170, 0}, {225, 210, 210, 0}, {kOpenRoadTaxBand, 400, 400, 0}}},
+     {},
+     0, 0},
+    {2009,
+     "FA 2009 s.13 (licences from 1 May 2009): para 1B, para 1(2) 190, para 1(2A) 125.",
+     125, 190,
+     {{{100, 0, 0, 0}, {120, 35, 35, 0}, {140, 120, 120, 0}, {150, 125, 125, 0}, {165, 150, 150, 0}, {185, 175, 175, 0}, {225, 215, 215, 0}, {kOpenRoadTaxBand, 405, 405, 0}}},
+     {},
+     0, 0},
+    {2010,
+     "FA 2009 s.14 (from 1 April 2010): para 1B Tables 1 and 2, para 1(2) 205.",
+     125, 205,
+     {{{100, 0, 0, 0}, {110, 20, 20, 0}, {120, 30, 30, 0}, {130, 90, 90, 0}, {140, 110, 110, 110}, {150, 125, 125, 125}, {165, 155, 155, 155}, {175, 180, 180, 250}, {185, 200, 200, 300}, {200, 235, 235, 425}, {225, 245, 245, 550}, {255, 425, 425, 750}, {kOpenRoadTaxBand, 435, 435, 950}}},
+     {},
+     0, 0},
+    {2011,
+     "FA 2011 s.21: para 1B Tables 1 and 2, para 1(2) 215, para 1(2A) 130.",
+     130, 215,
+     {{{100, 0, 0, 0}, {110, 20, 20, 0}, {120, 30, 30, 0}, {130, 95, 95, 0}, {140, 115, 115, 115}, {150, 130, 130, 130}, {165, 165, 165, 165}, {175, 190, 190, 265}, {185, 210, 210, 315}, {200, 245, 245, 445}, {225, 260, 260, 580}, {255, 445, 445, 790}, {kOpenRoadTaxBand, 460, 460, 1000}}},
+     {},
+     0, 0},
+    {2012,
+     "FA 2012 s.195: para 1B Tables 1 and 2, para 1(2) 220, para 1(2A) 135.",
+     135, 220,
+     {{{100, 0, 0, 0}, {110, 20, 20, 0}, {120, 30, 30, 0}, {130, 100, 100, 0}, {140, 120, 120, 120}, {150, 135, 135, 135}, {165, 170, 170, 170}, {175, 195, 195, 275}, {185, 215, 215, 325}, {200, 250, 250, 460}, {225, 270, 270, 600}, {255, 460, 460, 815}, {kOpenRoadTaxBand, 475, 475, 1030}}},
+     {},
+     0, 0},
+    {2013,
+     "FA 2013 s.187: para 1B Tables 1 and 2, para 1(2) 225, para 1(2A) 140.",
+     140, 225,
+     {{{100, 0, 0, 0}, {110, 20, 20, 0}, {120, 30, 30, 0}, {130, 105, 105, 0}, {140, 125, 125, 125}, {150, 140, 140, 140}, {165, 175, 175, 175}, {175, 200, 200, 285}, {185, 220, 220, 335}, {200, 260, 260, 475}, {225, 280, 280, 620}, {255, 475, 475, 840}, {kOpenRoadTaxBand, 490, 490, 1065}}},
+     {},
+     0, 0},
+    {2014,
+     "FA 2014 s.81: para 1B Tables 1 and 2, para 1(2) 230, para 1(2A) 145.",
+     145, 230,
+     {{{100, 0, 0, 0}, {110, 20, 20, 0}, {120, 30, 30, 0}, {130, 110, 110, 0}, {140, 130, 130, 130}, {150, 145, 145, 145}, {165, 180, 180, 180}, {175, 205, 205, 290}, {185, 225, 225, 345}, {200, 265, 265, 485}, {225, 285, 285, 635}, {255, 485, 485, 860}, {kOpenRoadTaxBand, 500, 500, 1090}}},
+     {},
+     0, 0},
+    {2015,
+     "FA 2015 s.58 (licences from 1 April 2015): para 1B Tables 1 and 2; para 1 unchanged.",
+     145, 230,
+     {{{100, 0, 0, 0}, {110, 20, 20, 0}, {120, 30, 30, 0}, {130, 110, 110, 0}, {140, 130, 130, 130}, {150, 145, 145, 145}, {165, 180, 180, 180}, {175, 205, 205, 295}, {185, 225, 225, 350}, {200, 265, 265, 490}, {225, 290, 290, 640}, {255, 490, 490, 870}, {kOpenRoadTaxBand, 505, 505, 1100}}},
+     {},
+     0, 0},
+    {2016,
+     "FA 2016 s.150 (licences from 1 April 2016): para 1B Tables 1 and 2, para 1(2) 235.",
+     145, 235,
+     {{{100, 0, 0, 0}, {110, 20, 20, 0}, {120, 30, 30, 0}, {130, 110, 110, 0}, {140, 130, 130, 130}, {150, 145, 145, 145}, {165, 185, 185, 185}, {175, 210, 210, 300}, {185, 230, 230, 355}, {200, 270, 270, 500}, {225, 295, 295, 650}, {255, 500, 500, 885}, {kOpenRoadTaxBand, 515, 515, 1120}}},
+     {},
+     0, 0},
+    {2017,
+     "FA 2017 s.20 (licences from 1 April 2017): para 1B, para 1(2) 245, para 1(2A) 150; Part 1AA as F(No.2)A 2015 s.46 inserted it: para 1GC, para 1GD 140, para 1GE 450.",
+     150, 245,
+     {{{100, 0, 0, 0}, {110, 20, 20, 0}, {120, 30, 30, 0}, {130, 115, 115, 0}, {140, 135, 135, 0}, {150, 150, 150, 0}, {165, 190, 190, 0}, {175, 220, 220, 0}, {185, 240, 240, 0}, {200, 280, 280, 0}, {225, 305, 305, 0}, {255, 520, 520, 0}, {kOpenRoadTaxBand, 535, 535, 0}}},
+     {{{0, 0}, {50, 10}, {75, 25}, {90, 100}, {100, 120}, {110, 140}, {130, 160}, {150, 200}, {170, 500}, {190, 800}, {225, 1200}, {255, 1700}, {kOpenRoadTaxBand, 2000}}},
+     140, 310},
+    {2018,
+     "FA 2018 s.44: para 1B, para 1(2) 255, para 1(2A) 155, para 1GC Tables 1 and 2 (diesel not RDE2); para 1GD 140, para 1GE 450 unchanged.",
+     155, 255,
+     {{{100, 0, 0, 0}, {110, 20, 20, 0}, {120, 30, 30, 0}, {130, 120, 120, 0}, {140, 140, 140, 0}, {150, 155, 155, 0}, {165, 195, 195, 0}, {175, 230, 230, 0}, {185, 250, 250, 0}, {200, 290, 290, 0}, {225, 315, 315, 0}, {255, 540, 540, 0}, {kOpenRoadTaxBand, 555, 555, 0}}},
+     {{{0, 0}, {50, 10}, {75, 25}, {90, 105}, {100, 125}, {110, 145}, {130, 165}, {150, 205}, {170, 515}, {190, 830}, {225, 1240}, {255, 1760}, {kOpenRoadTaxBand, 2070}}},
+     140, 310},
+    {2019,
+     "FA 2019 s.58: para 1B, para 1(2) 265, para 1(2A) 160, para 1GC Tables 1 and 2, para 1GD 145, para 1GE 465.",
+     160, 265,
+     {{{100, 0, 0, 0}, {110, 20, 20, 0}, {120, 30, 30, 0}, {130, 125, 125, 0}, {140, 145, 145, 0}, {150, 160, 160, 0}, {165, 200, 200, 0}, {175, 235, 235, 0}, {185, 260, 260, 0}, {200, 300, 300, 0}, {225, 325, 325, 0}, {255, 555, 555, 0}, {kOpenRoadTaxBand, 570, 570, 0}}},
+     {{{0, 0}, {50, 10}, {75, 25}, {90, 110}, {100, 130}, {110, 150}, {130, 170}, {150, 210}, {170, 530}, {190, 855}, {225, 1280}, {255, 1815}, {kOpenRoadTaxBand, 2135}}},
+     145, 320},
+    {2020,
+     "FA 2020 s.83: para 1B, para 1(2) 270, para 1(2A) 165, para 1GC Tables 1 and 2, para 1GD 150, para 1GE 475; s.85 (zero-emission cars).",
+     165, 270,
+     {{{100, 0, 0, 0}, {110, 20, 20, 0}, {120, 30, 30, 0}, {130, 125, 125, 0}, {140, 150, 150, 0}, {150, 165, 165, 0}, {165, 205, 205, 0}, {175, 240, 240, 0}, {185, 265, 265, 0}, {200, 305, 305, 0}, {225, 330, 330, 0}, {255, 565, 565, 0}, {kOpenRoadTaxBand, 580, 580, 0}}},
+     {{{0, 0}, {50, 10}, {75, 25}, {90, 110}, {100, 135}, {110, 155}, {130, 175}, {150, 215}, {170, 540}, {190, 870}, {225, 1305}, {255, 1850}, {kOpenRoadTaxBand, 2175}}},
+     150, 325},
+    {2021,
+     "FA 2021 s.104: para 1B, para 1(2) 280, para 1(2A) 170, para 1GC Tables 1 and 2, para 1GD 155, para 1GE 490.",
+     170, 280,
+     {{{100, 0, 0, 0}, {110, 20, 20, 0}, {120, 30, 30, 0}, {130, 130, 130, 0}, {140, 155, 155, 0}, {150, 170, 170, 0}, {165, 210, 210, 0}, {175, 250, 250, 0}, {185, 275, 275, 0}, {200, 315, 315, 0}, {225, 340, 340, 0}, {255, 585, 585, 0}, {kOpenRoadTaxBand, 600, 600, 0}}},
+     {{{0, 0}, {50, 10}, {75, 25}, {90, 115}, {100, 140}, {110, 160}, {130, 180}, {150, 220}, {170, 555}, {190, 895}, {225, 1345}, {255, 1910}, {kOpenRoadTaxBand, 2245}}},
+     155, 335},
+};
+// clang-format on
+static_assert(std::size(kRoadTax) == std::size(kYears));
+constexpr bool RoadTaxInOrder() {
+    for (std::size_t i = 0; i < std::size(kRoadTax); ++i) {
+        if (kRoadTax[i].year != kFirstYear + static_cast<int32_t>(i))
+            return false;
+        // Every year's bands rise and end with the open band.
+        bool open = false;
+        for (std::size_t b = 0; b < kRoadTax[i].bands.size() && !open; ++b) {
+            if (b > 0 && kRoadTax[i].bands[b].upTo <= kRoadTax[i].bands[b - 1].upTo)
+                return false;
+            open = kRoadTax[i].bands[b].upTo == kOpenRoadTaxBand;
+        }
+        if (!open)
+            return false;
+    }
+    return true;
+}
+static_assert(RoadTaxInOrder());
+
+// 225 g/km: above it a car registered before RoadTaxTopBandFrom() stays in the band holding it.
+constexpr int16_t kTopBandsAbove = 225;
+
 // The standard rate and its changes: 17.5 % from 1 April 1991 (FA 1991 s.13); 15 % from 1 December 2008
 // (Value Added Tax (Change of Rate) Order 2008); 17.5 % again from 1 January 2010; 20 % from 4 January
 // 2011 (Finance (No. 2) Act 2010 s.3).
@@ -549,6 +704,58 @@ const QDate& LowEmissionHireFrom() {
 const QDate& OptionalRemunerationFrom() {
     static const QDate from(2017, 4, 6);
     return from;
+}
+
+const RoadTaxRates& RoadTaxOf(int32_t year) {
+    RatesOf(year); // a year without rates raises with its message
+    return kRoadTax[year - kFirstYear];
+}
+
+int16_t EngineSizeRoadTax(int32_t year, int16_t cc) {
+    const RoadTaxRates& r = RoadTaxOf(year);
+    return cc <= 1549 ? r.upTo1549cc : r.above1549cc;
+}
+
+int16_t GraduatedRoadTax(int32_t year, int16_t co2, bool diesel, bool firstLicence, const QDate& registered) {
+    const RoadTaxRates& r = RoadTaxOf(year);
+    if (co2 > kTopBandsAbove && registered < RoadTaxTopBandFrom())
+        co2 = kTopBandsAbove;
+    for (const RoadTaxBand& band : r.bands)
+        if (co2 <= band.upTo)
+            return firstLicence ? band.firstLicence : diesel ? band.diesel : band.petrol;
+    rt::Raise(rt::errInvalidProcedureCall); // unreachable: the last band is open
+}
+
+int16_t FirstLicenceRoadTaxFrom2017(int32_t year, int16_t co2, bool higherRateDiesel) {
+    const auto& steps = RoadTaxOf(year).firstLicenceFrom2017;
+    for (std::size_t n = 0; n < steps.size(); ++n)
+        if (co2 <= steps[n].upTo)
+            return steps[std::min(n + (higherRateDiesel ? 1 : 0), steps.size() - 1)].rate;
+    rt::Raise(rt::errInvalidProcedureCall); // unreachable: the last band is open
+}
+
+const QDate& RoadTaxFirstLicenceFrom() {
+    static const QDate from(2010, 4, 1);
+    return from;
+}
+
+const QDate& RoadTaxTopBandFrom() {
+    static const QDate from(2006, 3, 23);
+    return from;
+}
+
+const QDate& RoadTaxFrom2017() {
+    static const QDate from(2017, 4, 1);
+    return from;
+}
+
+const QDate& RoadTaxRde2From() {
+    static const QDate from(2018, 4, 1);
+    return from;
+}
+
+bool ZeroEmissionSupplement(int32_t year) {
+    return year >= 2017 && year <= 2019;
 }
 
 } // namespace core::rates

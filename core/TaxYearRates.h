@@ -223,6 +223,51 @@ constexpr int32_t kFirstHireRestrictionMaxCo2 = 160;
 constexpr double kRestrictedHireShare = 0.85;
 const QDate& LowEmissionHireFrom();
 
+// Road tax (vehicle excise duty, VERA 1994 Sch 1) of a car by the rates in force for most of the tax year.
+// A car registered before 1 March 2001, or without a CO2 figure, pays the general rate by engine size
+// (para 1(2), (2A)); one registered from then to 31 March 2017 the graduated rate of its CO2 band (Part 1A,
+// para 1B), from 2010/11 with a first-licence rate for one registered from 1 April 2010; one registered from
+// 1 April 2017 the first-licence rate of its band, then a flat standard rate with a supplement above a list
+// price of kRoadTaxSupplementPrice (Part 1AA).
+constexpr int kRoadTaxBands = 13;
+constexpr int16_t kOpenRoadTaxBand = INT16_MAX;
+struct RoadTaxBand {
+    int16_t upTo;           // g/km, the top of the band included; kOpenRoadTaxBand for the last
+    int16_t petrol, diesel; // the standard rate and, to 2006/07, the premium rate of a diesel
+    int16_t firstLicence;   // from 2010/11, the first licence of a car registered from 1 April 2010
+};
+struct RoadTaxStep {
+    int16_t upTo; // g/km, included
+    int16_t rate;
+};
+struct RoadTaxRates {
+    int32_t year;
+    const char* source;
+    int16_t upTo1549cc, above1549cc;
+    std::array<RoadTaxBand, kRoadTaxBands> bands; // from the lowest; past the open band unused
+    // Cars registered from 1 April 2017, from 2017/18 (0 before).
+    std::array<RoadTaxStep, kRoadTaxBands> firstLicenceFrom2017;
+    int16_t standardFrom2017, supplementFrom2017;
+};
+constexpr double kRoadTaxSupplementPrice = 40000; // the supplement is due on a list price exceeding it
+// The rates of the tax year; a year without them raises 5 with NoRatesMessage.
+const RoadTaxRates& RoadTaxOf(int32_t year);
+// The general rate by engine size: up to 1,549 cc, and over.
+int16_t EngineSizeRoadTax(int32_t year, int16_t cc);
+// The graduated rate of a petrol or diesel car registered on `registered` (1 March 2001 to 31 March 2017) of
+// `co2` g/km (1 or more), on its first licence or a later one. Above 225 g/km a car registered before
+// 23 March 2006 pays the band holding 225 g/km.
+int16_t GraduatedRoadTax(int32_t year, int16_t co2, bool diesel, bool firstLicence, const QDate& registered);
+// The first licence of a car registered from 1 April 2017 of `co2` g/km (0 for a zero-emission car); a diesel
+// not certified to RDE2 and registered from RoadTaxRde2From() pays the next band's rate (para 1GC Table 2).
+int16_t FirstLicenceRoadTaxFrom2017(int32_t year, int16_t co2, bool higherRateDiesel);
+const QDate& RoadTaxFirstLicenceFrom(); // 1 April 2010 (FA 2009 s.14)
+const QDate& RoadTaxTopBandFrom();      // 23 March 2006 (FA 2006 s.13)
+const QDate& RoadTaxFrom2017();         // 1 April 2017 (F(No.2)A 2015 s.46)
+const QDate& RoadTaxRde2From();         // 1 April 2018 (FA 2018 s.44)
+// Whether a zero-emission car pays the supplement: to 2019/20 (FA 2020 s.85 ended it from 1 April 2020).
+bool ZeroEmissionSupplement(int32_t year);
+
 // Optional remuneration: arrangements made from this date are inside the rules; a car up to this CO2 is
 // outside them.
 const QDate& OptionalRemunerationFrom();

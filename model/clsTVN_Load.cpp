@@ -80,7 +80,6 @@ void ReadAssumptionsRow(Recordset& rs, clsVehicle& car, clsCusAssumptions& terms
     car.setNoCC(BoolOrFalse(col("caNoCC")));
     terms.setBusinessMiles(LongOr0(col("caBusinessMiles")));
     terms.setPrivateMiles(LongOr0(col("caPrivateMiles")));
-    car.setRoadTax(DoubleOr0(col("caRoadTax")));
     car.setCarInsurance(DoubleOr0(col("caInsurance")));
     car.setMaintenance(DoubleOr0(col("caMaintenance")));
     car.setAARAC(DoubleOr0(col("caAARAC")));

@@ -42,7 +42,7 @@ clsVehicle::clsVehicle(clsTVN* plan) : plan_(plan) {
     co2Emission_ = co2EmissionActual_ = 0;
     mpg_ = 0;
     noApprovedCo2_ = noCC_ = false;
-    carInsurance_ = roadTaxStored_ = maintenance_ = aarac_ = purchaseCost_ = 0;
+    carInsurance_ = maintenance_ = aarac_ = purchaseCost_ = 0;
     taxYearSelector_ = 0; // position 1
     fromTaxYear_ = 2001;
     accAfterPPVAT_ = expectedResidualValue_ = 0;

@@ -76,6 +76,8 @@ public:
     void setMPG(float v) { mpg_ = v; }
     bool NoApprovedCo2() const { return noApprovedCo2_; }
     void setNoApprovedCo2(bool v) { noApprovedCo2_ = v; }
+    // A CO2 figure of 0 with "No Approved Co2" left unticked: a zero-emission car.
+    bool ZeroEmission() const { return co2EmissionActual_ == 0 && co2Emission_ == 0 && !noApprovedCo2_; }
     bool NoCC() const { return noCC_; }
     void setNoCC(bool v) { noCC_ = v; }
     double AARAC() const { return aarac_; }
@@ -135,10 +137,8 @@ public:
     void setDatePurchased(const QDate& v) { datePurchased_ = v; }
 
     // --- road tax (clsVehicle_RoadTax.cpp) -------------------------------------------------
-    // The Get always computes the annual duty for the selected tax year; the Let is accepted and
-    // never read back.
+    // The annual duty for the selected tax year, always computed.
     double RoadTax();
-    void setRoadTax(double v) { roadTaxStored_ = v; }
 
     // --- tax-year calendar and day ratios (clsVehicle_*.cpp) -------------------------------
     // The Let takes the 1-based position of the year within the period and stores it less one.
@@ -214,7 +214,6 @@ private:
     bool noCC_ = false;
     double aarac_ = 0;
     double maintenance_ = 0;
-    double roadTaxStored_ = 0;
     double carInsurance_ = 0;
     QString fuel_;
     bool euroIV_ = false;

@@ -149,7 +149,7 @@ void ReportEngine::CreateDataSheet() {
         s.Number("RhMPG", 6, report::SingleValue(car().MPG()));
         checkpoint("Vista Test 3.0");
 
-        if (car().CO2EmissionActual() == 0)
+        if (car().CO2EmissionActual() == 0 && !car().ZeroEmission())
             s.Entry("RhCO2", 6, QStringLiteral("No Approved Co2"));
         else
             s.Number("RhCO2", 6, car().CO2EmissionActual());

@@ -16,10 +16,11 @@ using enginetest::EngineFixture;
 class ReliefFiguresTest : public EngineFixture {
 protected:
     // A petrol car with no list price, no business miles and no private fuel paid, so that the National
-    // Insurance, Class 1A and VAT fuel scale terms are nothing; 1400 cc without a registration date pays
-    // 120 road tax.
+    // Insurance, Class 1A and VAT fuel scale terms are nothing; 1400 cc without a CO2 figure pays 2005/06's
+    // 110 road tax.
     void QuietCar() {
         Car().setFuel("Petrol");
+        Car().setNoApprovedCo2(true);
         Car().setMPG(40);
         Car().setCubicCapacity(1400);
         Engine().setListPriceTotal(0);
@@ -144,27 +145,27 @@ TEST(HireRatioTest, ByYearListPriceAndEmissions) {
 // fuel scale line still shows, the costs show when above 0, a contribution shows as a deduction.
 TEST_F(ReliefFiguresTest, CompanyCarWorkings) {
     OwnedCarIn2005();
-    EXPECT_NEAR(Engine().BusinessTaxReliefCC(), 480, 1e-9);
+    EXPECT_NEAR(Engine().BusinessTaxReliefCC(), 477, 1e-9);
     EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(), "Employer NI   0.00\n"
                                                                 "Class 1A NIC   0.00\n"
                                                                 "VAT Scale charge   0.00\n"
                                                                 "Car allowance Unused   300.00\n"
                                                                 "Business Fuel   0.00\n"
                                                                 "Insurance   400.00\n"
-                                                                "Road Tax   120.00\n"
+                                                                "Road Tax   110.00\n"
                                                                 "Servicing & Repairs   200.00\n"
                                                                 "Breakdown Insurance   100.00\n"
                                                                 "Finance   480.00\n"
                                                                 "___________________\n"
-                                                                "Total   1600.00\n"
-                                                                "Apply Employers Tax at 30%: 1600.00 x 30%\n"
-                                                                "= 480.00");
+                                                                "Total   1590.00\n"
+                                                                "Apply Employers Tax at 30%: 1590.00 x 30%\n"
+                                                                "= 477.00");
 
     // A contribution of 250 a year comes off the total; exceeding a car benefit of nothing, it leaves the
     // cash equivalent at nil (ITEPA 2003 s.144(2)), so Class 1A stays 0 rather than (0 - 250) x 12.8 %.
     Assumptions().setEmpContributionToCar(250);
     Customer().setEmCorpTax(19.9f);
-    const double total = 1600 - 250;
+    const double total = 1590 - 250;
     EXPECT_NEAR(Engine().BusinessTaxReliefCC(), static_cast<double>(19.9f) / 100 * total, 1e-9);
     EXPECT_EQ(Report().CommCCEmployerTaxRelief().toStdString(),
               "Employer NI   0.00\n"
@@ -174,14 +175,14 @@ TEST_F(ReliefFiguresTest, CompanyCarWorkings) {
               "Car allowance Unused   300.00\n"
               "Business Fuel   0.00\n"
               "Insurance   400.00\n"
-              "Road Tax   120.00\n"
+              "Road Tax   110.00\n"
               "Servicing & Repairs   200.00\n"
               "Breakdown Insurance   100.00\n"
               "Finance   480.00\n"
               "___________________\n"
-              "Total   1350.00\n"
-              "Apply Employers Tax at 19.9%: 1350.00 x 19.9%\n"
-              "= 268.65");
+              "Total   1340.00\n"
+              "Apply Employers Tax at 19.9%: 1340.00 x 19.9%\n"
+              "= 266.66");
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join('\n').toStdString();
 }
 

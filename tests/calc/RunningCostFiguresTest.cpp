@@ -16,11 +16,12 @@ using enginetest::EngineFixture;
 
 class RunningCostFiguresTest : public EngineFixture {
 protected:
-    // 182 days of 2005/06 (VAT 17.5 %), every annual amount 120: a 1400 cc car with no registration
-    // date pays the smallest engine-size duty, 120.
+    // 182 days of 2008/09 (VAT 17.5 % to 30 November 2008), every annual amount 120: a 1400 cc car without
+    // a CO2 figure pays 2008/09's smaller engine-size duty, 120 (FA 2008 s.17).
     void HalfYearAt120() {
-        SetPeriod(QDate(2005, 4, 6), QDate(2005, 10, 4));
+        SetPeriod(QDate(2008, 4, 6), QDate(2008, 10, 4));
         ASSERT_EQ(Car().NumberDaysAvailable(), 182);
+        Car().setNoApprovedCo2(true);
         Car().setCubicCapacity(1400);
         Car().setAARAC(120);
         Car().setMaintenance(120);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -381,6 +382,142 @@ TEST(TaxYearRatesTest, VatRateIsWeighedByTheDaysAtEachRate) {
     EXPECT_FALSE(core::rates::OneVatRateThrough(2009));
     EXPECT_FALSE(core::rates::OneVatRateThrough(2010));
     EXPECT_TRUE(core::rates::OneVatRateThrough(2011));
+}
+
+// Road tax (VERA 1994 Sch 1), typed from each year's Act (legislation.gov.uk, as named in each row) onto the
+// thirteen bands A to M of 2010 (1-100, 101-110, 111-120, 121-130, 131-140, 141-150, 151-165, 166-175,
+// 176-185, 186-200, 201-225, 226-255, over 255 g/km), the earlier years' wider bands spread over them.
+struct PublishedRoadTax {
+    int year;
+    const char* act;
+    int small, large;                 // general rate: up to 1,549 cc, over
+    std::array<int, 13> petrol;       // any licence but the first
+    std::array<int, 13> diesel;       // the premium rate to 2006/07
+    int pre2006Petrol, pre2006Diesel; // over 225 g/km, registered before 23 March 2006
+    std::array<int, 13> first;        // first licence, 2010/11 to 2016/17
+};
+constexpr std::array<int, 13> kSame{};
+// clang-format off
+const PublishedRoadTax kRoadTaxYears[] = {
+    // 2001/02: up to 150 g/km 100 (diesel 110), to 165 120 (130), to 185 140 (150), over 155 (160).
+    {2001, "FA 2000 Sch 3", 105, 160, {100, 100, 100, 100, 100, 100, 120, 140, 140, 155, 155, 155, 155},
+     {110, 110, 110, 110, 110, 110, 130, 150, 150, 160, 160, 160, 160}, 155, 160, kSame},
+    {2002, "FA 2002", 105, 160, {70, 70, 70, 100, 100, 100, 120, 140, 140, 155, 155, 155, 155},
+     {80, 80, 80, 110, 110, 110, 130, 150, 150, 160, 160, 160, 160}, 155, 160, kSame},
+    {2003, "FA 2003 s.14", 110, 165, {65, 75, 75, 105, 105, 105, 125, 145, 145, 160, 160, 160, 160},
+     {75, 85, 85, 115, 115, 115, 135, 155, 155, 165, 165, 165, 165}, 160, 165, kSame},
+    {2004, "FA 2003 s.14", 110, 165, {65, 75, 75, 105, 105, 105, 125, 145, 145, 160, 160, 160, 160},
+     {75, 85, 85, 115, 115, 115, 135, 155, 155, 165, 165, 165, 165}, 160, 165, kSame},
+    {2005, "Budget 2005", 110, 170, {65, 75, 75, 105, 105, 105, 125, 150, 150, 165, 165, 165, 165},
+     {75, 85, 85, 115, 115, 115, 135, 160, 160, 170, 170, 170, 170}, 165, 170, kSame},
+    {2006, "FA 2006 s.13", 110, 175, {0, 40, 40, 100, 100, 100, 125, 150, 150, 190, 190, 210, 210},
+     {0, 50, 50, 110, 110, 110, 135, 160, 160, 195, 195, 215, 215}, 190, 195, kSame},
+    {2007, "FA 2007 s.11", 115, 180, {0, 35, 35, 115, 115, 115, 140, 165, 165, 205, 205, 300, 300},
+     kSame, 205, 205, kSame},
+    {2008, "FA 2008 s.17", 120, 185, {0, 35, 35, 120, 120, 120, 145, 170, 170, 210, 210, 400, 400},
+     kSame, 210, 210, kSame},
+    {2009, "FA 2009 s.13", 125, 190, {0, 35, 35, 120, 120, 125, 150, 175, 175, 215, 215, 405, 405},
+     kSame, 215, 215, kSame},
+    {2010, "FA 2009 s.14", 125, 205, {0, 20, 30, 90, 110, 125, 155, 180, 200, 235, 245, 425, 435},
+     kSame, 245, 245, {0, 0, 0, 0, 110, 125, 155, 250, 300, 425, 550, 750, 950}},
+    {2011, "FA 2011 s.21", 130, 215, {0, 20, 30, 95, 115, 130, 165, 190, 210, 245, 260, 445, 460},
+     kSame, 260, 260, {0, 0, 0, 0, 115, 130, 165, 265, 315, 445, 580, 790, 1000}},
+    {2012, "FA 2012 s.195", 135, 220, {0, 20, 30, 100, 120, 135, 170, 195, 215, 250, 270, 460, 475},
+     kSame, 270, 270, {0, 0, 0, 0, 120, 135, 170, 275, 325, 460, 600, 815, 1030}},
+    {2013, "FA 2013 s.187", 140, 225, {0, 20, 30, 105, 125, 140, 175, 200, 220, 260, 280, 475, 490},
+     kSame, 280, 280, {0, 0, 0, 0, 125, 140, 175, 285, 335, 475, 620, 840, 1065}},
+    {2014, "FA 2014 s.81", 145, 230, {0, 20, 30, 110, 130, 145, 180, 205, 225, 265, 285, 485, 500},
+     kSame, 285, 285, {0, 0, 0, 0, 130, 145, 180, 290, 345, 485, 635, 860, 1090}},
+    {2015, "FA 2015 s.58", 145, 230, {0, 20, 30, 110, 130, 145, 180, 205, 225, 265, 290, 490, 505},
+     kSame, 290, 290, {0, 0, 0, 0, 130, 145, 180, 295, 350, 490, 640, 870, 1100}},
+    {2016, "FA 2016 s.150", 145, 235, {0, 20, 30, 110, 130, 145, 185, 210, 230, 270, 295, 500, 515},
+     kSame, 295, 295, {0, 0, 0, 0, 130, 145, 185, 300, 355, 500, 650, 885, 1120}},
+    {2017, "FA 2017 s.20", 150, 245, {0, 20, 30, 115, 135, 150, 190, 220, 240, 280, 305, 520, 535},
+     kSame, 305, 305, kSame},
+    {2018, "FA 2018 s.44", 155, 255, {0, 20, 30, 120, 140, 155, 195, 230, 250, 290, 315, 540, 555},
+     kSame, 315, 315, kSame},
+    {2019, "FA 2019 s.58", 160, 265, {0, 20, 30, 125, 145, 160, 200, 235, 260, 300, 325, 555, 570},
+     kSame, 325, 325, kSame},
+    {2020, "FA 2020 s.83", 165, 270, {0, 20, 30, 125, 150, 165, 205, 240, 265, 305, 330, 565, 580},
+     kSame, 330, 330, kSame},
+    {2021, "FA 2021 s.104", 170, 280, {0, 20, 30, 130, 155, 170, 210, 250, 275, 315, 340, 585, 600},
+     kSame, 340, 340, kSame},
+};
+// Cars registered from 1 April 2017 (Part 1AA): the first licence at 0, 1-50, 51-75, 76-90, 91-100,
+// 101-110, 111-130, 131-150, 151-170, 171-190, 191-225, 226-255 and over 255 g/km (para 1GC Table 1); a
+// diesel not certified to RDE2 (Table 2, from 2018/19); the standard rate (para 1GD) and the rate above
+// 40,000 (para 1GE).
+struct PublishedRoadTax2017 {
+    int year;
+    std::array<int, 13> first, diesel;
+    int standard, expensive;
+};
+const PublishedRoadTax2017 kRoadTax2017[] = {
+    {2017, {0, 10, 25, 100, 120, 140, 160, 200, 500, 800, 1200, 1700, 2000},
+     {0, 10, 25, 100, 120, 140, 160, 200, 500, 800, 1200, 1700, 2000}, 140, 450},
+    {2018, {0, 10, 25, 105, 125, 145, 165, 205, 515, 830, 1240, 1760, 2070},
+     {25, 25, 105, 125, 145, 165, 205, 515, 830, 1240, 1760, 2070, 2070}, 140, 450},
+    {2019, {0, 10, 25, 110, 130, 150, 170, 210, 530, 855, 1280, 1815, 2135},
+     {25, 25, 110, 130, 150, 170, 210, 530, 855, 1280, 1815, 2135, 2135}, 145, 465},
+    {2020, {0, 10, 25, 110, 135, 155, 175, 215, 540, 870, 1305, 1850, 2175},
+     {25, 25, 110, 135, 155, 175, 215, 540, 870, 1305, 1850, 2175, 2175}, 150, 475},
+    {2021, {0, 10, 25, 115, 140, 160, 180, 220, 555, 895, 1345, 1910, 2245},
+     {25, 25, 115, 140, 160, 180, 220, 555, 895, 1345, 1910, 2245, 2245}, 155, 490},
+};
+// clang-format on
+
+TEST(TaxYearRatesTest, EveryYearsRoadTaxAgreesWithItsAct) {
+    using namespace core::rates;
+    constexpr std::array<int, 13> bottoms{1, 101, 111, 121, 131, 141, 151, 166, 176, 186, 201, 226, 256};
+    constexpr std::array<int, 13> tops{100, 110, 120, 130, 140, 150, 165, 175, 185, 200, 225, 255, 999};
+    const QDate before2006(2006, 3, 22), from2006(2006, 3, 23), from2010(2010, 4, 1);
+    int32_t next = kFirstYear;
+    for (const PublishedRoadTax& p : kRoadTaxYears) {
+        ASSERT_EQ(p.year, next++) << "the table walks the years in order";
+        SCOPED_TRACE(YearLabel(p.year).toStdString());
+        EXPECT_NE(std::string(RoadTaxOf(p.year).source).find(p.act), std::string::npos);
+        EXPECT_EQ(EngineSizeRoadTax(p.year, 1549), p.small);
+        EXPECT_EQ(EngineSizeRoadTax(p.year, 1550), p.large);
+        const std::array<int, 13>& diesel = p.diesel == kSame ? p.petrol : p.diesel;
+        for (std::size_t b = 0; b < 13; ++b) {
+            SCOPED_TRACE("band " + std::to_string(b) + ", " + std::to_string(bottoms[b]) + "-" +
+                         std::to_string(tops[b]) + " g/km");
+            for (const int co2 : {bottoms[b], tops[b]}) {
+                const auto g = static_cast<int16_t>(co2);
+                EXPECT_EQ(GraduatedRoadTax(p.year, g, false, false, from2006), p.petrol[b]);
+                EXPECT_EQ(GraduatedRoadTax(p.year, g, true, false, from2006), diesel[b]);
+                EXPECT_EQ(GraduatedRoadTax(p.year, g, false, false, before2006),
+                          co2 > 225 ? p.pre2006Petrol : p.petrol[b]);
+                EXPECT_EQ(GraduatedRoadTax(p.year, g, true, false, before2006),
+                          co2 > 225 ? p.pre2006Diesel : diesel[b]);
+                if (p.year >= 2010 && p.year <= 2016) {
+                    EXPECT_EQ(GraduatedRoadTax(p.year, g, false, true, from2010), p.first[b]);
+                }
+            }
+        }
+    }
+    constexpr std::array<int, 13> bottoms2017{0, 1, 51, 76, 91, 101, 111, 131, 151, 171, 191, 226, 256};
+    constexpr std::array<int, 13> tops2017{0, 50, 75, 90, 100, 110, 130, 150, 170, 190, 225, 255, 999};
+    for (const PublishedRoadTax2017& p : kRoadTax2017) {
+        SCOPED_TRACE(YearLabel(p.year).toStdString());
+        const RoadTaxRates& r = RoadTaxOf(p.year);
+        EXPECT_EQ(r.standardFrom2017, p.standard);
+        EXPECT_EQ(r.standardFrom2017 + r.supplementFrom2017, p.expensive);
+        for (std::size_t b = 0; b < 13; ++b)
+            for (const int co2 : {bottoms2017[b], tops2017[b]}) {
+                SCOPED_TRACE(std::to_string(co2) + " g/km");
+                EXPECT_EQ(FirstLicenceRoadTaxFrom2017(p.year, static_cast<int16_t>(co2), false), p.first[b]);
+                if (co2 > 0) { // a diesel has a CO2 figure
+                    EXPECT_EQ(FirstLicenceRoadTaxFrom2017(p.year, static_cast<int16_t>(co2), p.year >= 2018),
+                              p.diesel[b]);
+                }
+            }
+    }
+    // The supplement of a zero-emission car ended on 1 April 2020 (FA 2020 s.85).
+    EXPECT_TRUE(ZeroEmissionSupplement(2017));
+    EXPECT_TRUE(ZeroEmissionSupplement(2019));
+    EXPECT_FALSE(ZeroEmissionSupplement(2020));
+    EXPECT_EQ(test_support::RaisedError([] { RoadTaxOf(2022); }), rt::errInvalidProcedureCall);
 }
 
 // A year without a record is refused with a message that names it, never guessed from the last one.

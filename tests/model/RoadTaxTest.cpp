@@ -22,16 +22,15 @@ protected:
     rt::ui::RecordingMessageBoxService boxes_;
 };
 
-// Published VED rates for cars: engine-size rates for cars registered before 01/03/2001 (and for
-// later cars with no CO2 figure), graduated CO2 bands from 2001, first-year rates from 2010/11, and
-// the 2017 scheme (first-year rate, then 140 plus 310 for a list price of 40000 or more) for cars
-// registered from 01/04/2017. A car is in its first year when registered on or after 13 March of
-// the tax year's start year.
+// The car's duty by the law of each tax year (VERA 1994 Sch 1 as each year's Finance Act left it; every
+// band of every year is walked in TaxYearRatesTest). A car is in its first year when registered on or after
+// 13 March of the tax year's start year. Figures are the Act's, named beside each row.
 TEST_F(RoadTaxTest, AnnualDuty) {
     struct Row {
         int year; // 0: a position past the end of the period
         QDate regDate;
         QVariant co2;
+        bool noApprovedCo2;
         QString fuel;
         int16_t cubicCapacity;
         double listPrice;
@@ -39,47 +38,76 @@ TEST_F(RoadTaxTest, AnnualDuty) {
         const char* workings;
     };
     const Row rows[] = {
-        {2005, D(28, 2, 2001), 150, "Petrol", 1600, 0, 185, "before 01/03/2001: engine size"},
-        {2020, D(28, 2, 2001), 150, "Petrol", 1600, 0, 185, "before 01/03/2001: the same in every year"},
-        {2005, D(1, 3, 2001), 150, "Petrol", 1600, 0, 120, "CO2 band 141-150, up to 2008"},
-        {2015, QDate(), 200, "Diesel", 1549, 0, 120, "unset registration date: old car"},
-        {2010, D(1, 1, 2008), 0, "Petrol", 1550, 0, 205, "no CO2 figure: 2010 engine size"},
-        {2010, D(1, 1, 2008), QVariant(), "Petrol", 1550, 0, 205, "empty CO2 figure counts as none"},
-        {2017, D(1, 1, 2008), 0, "Petrol", 1550, 0, 245, "no CO2 figure: 2017 engine size"},
-        {2017, D(1, 1, 2008), 0, "Petrol", 1549, 0, 150, "no CO2 figure, small engine"},
-        {2012, D(1, 1, 2008), 0, "LPG", 1600, 0, 220, "another fuel without CO2: engine size"},
-        {2005, D(1, 1, 2004), 150, "LPG", 1600, 0, 0, "another fuel"},
-        {2020, D(1, 1, 2004), 150, "petrol", 1600, 0, 0, "fuel names are matched exactly"},
-        {0, D(24, 3, 2006), 230, "Petrol", 2000, 0, 400,
-         "past the period: up-to-2008 rules, after 23/03/2006"},
-        {0, D(23, 3, 2006), 230, "Petrol", 2000, 0, 210, "registered on 23/03/2006"},
-        {2009, D(1, 1, 2004), 260, "Petrol", 2000, 0, 405, "2009, 256 and over"},
-        {2011, D(13, 3, 2011), 140, "Petrol", 1600, 0, 115, "2011 first year, 131-140"},
-        {2011, D(12, 3, 2011), 140, "Petrol", 1600, 0, 115, "2011 standard, 131-140"},
-        {2011, D(13, 3, 2011), 170, "Petrol", 1600, 0, 265, "2011 first year, 166-175"},
-        {2011, D(12, 3, 2011), 170, "Petrol", 1600, 0, 190, "2011 standard, 166-175"},
-        {2012, D(1, 4, 2012), 125, "Diesel", 1600, 0, 0, "2012 first year, 1-130"},
-        {2012, D(1, 4, 2010), 125, "Diesel", 1600, 0, 100, "2012 standard, 121-130"},
-        {2013, D(1, 1, 2010), 180, "Petrol", 1600, 0, 220, "2013 standard, 176-185"},
-        {2013, D(1, 1, 2010), 180, "Diesel", 1600, 0, 220, "diesel taxed as petrol"},
-        {2013, D(20, 3, 2013), 180, "Petrol", 1600, 0, 335, "2013 first year, 176-185"},
-        {2017, D(1, 4, 2017), 120, "Petrol", 1600, 60000, 160, "2017 scheme first year, 111-130"},
-        {2018, D(1, 4, 2017), 120, "Petrol", 1600, 39999.99, 140, "2017 scheme standard rate"},
-        {2018, D(1, 4, 2017), 120, "Petrol", 1600, 40000, 450, "with the expensive-car supplement"},
-        {2019, D(31, 3, 2017), 130, "Petrol", 1600, 60000, 115, "registered before 01/04/2017: CO2 band"},
-        {2030, D(1, 4, 2017), 120, "Petrol", 1600, 50000, 450, "2030 under the 2017 rules"},
-        {2030, D(1, 1, 2015), 150, "Petrol", 1600, 0, 150, "2030, older car: 2017 standard column"},
-        {2030, D(20, 3, 2030), 300, "Diesel", 3000, 0, 2000, "2030 first year, 256 and over"},
+        // Engine size (para 1(2), (2A)): registered before 1 March 2001, or without a CO2 figure.
+        {2005, D(28, 2, 2001), 150, false, "Petrol", 1600, 0, 170, "before 01/03/2001: 2005/06's 170"},
+        {2021, D(28, 2, 2001), 150, false, "Petrol", 1600, 0, 280, "before 01/03/2001: FA 2021 s.104, 280"},
+        {2021, D(28, 2, 2001), 150, false, "Petrol", 1549, 0, 170, "1,549 cc: FA 2021 s.104, 170"},
+        {2015, QDate(), 200, false, "Diesel", 1549, 0, 145, "unset registration date: old car, FA 2014 s.81"},
+        {2001, D(1, 1, 2002), 0, true, "Petrol", 1550, 0, 160, "no CO2 figure, 2001/02: 160"},
+        {2010, D(1, 1, 2008), QVariant(), true, "Petrol", 1550, 0, 205,
+         "empty, no approved figure: FA 2009 s.14"},
+        {2017, D(1, 1, 2008), 0, true, "Petrol", 1549, 0, 150, "no CO2 figure, small engine: FA 2017 s.20"},
+        {2012, D(1, 1, 2008), 0, true, "LPG", 1600, 0, 220, "another fuel without CO2: FA 2012 s.195"},
+        {2005, D(1, 1, 2004), 150, false, "LPG", 1600, 0, 0, "another fuel"},
+        {2020, D(1, 1, 2004), 150, false, "petrol", 1600, 0, 0, "fuel names are matched exactly"},
+        // 2001/02 to 2007/08: each year's own bands; to 2006/07 a diesel pays the premium rate.
+        {2001, D(1, 6, 2001), 100, false, "Petrol", 1600, 0, 100, "2001/02, up to 150 g/km: FA 2000 Sch 3"},
+        {2001, D(1, 6, 2001), 100, false, "Diesel", 1600, 0, 110, "2001/02 diesel, up to 150 g/km"},
+        {2001, D(1, 6, 2001), 150, false, "Petrol", 1600, 0, 100, "2001/02, 150 g/km"},
+        {2006, D(1, 6, 2004), 110, false, "Petrol", 1600, 0, 40, "2006/07, 101-120: FA 2006 s.13"},
+        {2006, D(1, 6, 2004), 110, false, "Diesel", 1600, 0, 50, "2006/07 diesel, 101-120"},
+        {2006, D(24, 3, 2006), 230, false, "Petrol", 2000, 0, 210, "2006/07 band G: FA 2006 s.13 Table B"},
+        {2006, D(24, 3, 2006), 230, false, "Diesel", 2000, 0, 215, "2006/07 band G, diesel"},
+        {2007, D(24, 3, 2006), 230, false, "Diesel", 2000, 0, 300, "2007/08 band G: FA 2007 s.11"},
+        // The top bands and 23 March 2006.
+        {2008, D(23, 3, 2006), 226, false, "Petrol", 2000, 0, 400, "registered on 23/03/2006: FA 2008 s.17"},
+        {2008, D(22, 3, 2006), 226, false, "Petrol", 2000, 0, 210, "registered before 23/03/2006"},
+        {0, D(22, 3, 2006), 230, false, "Petrol", 2000, 0, 340, "past the period: 2021/22, 201-225"},
+        {2009, D(1, 1, 2004), 226, false, "Petrol", 2000, 0, 215, "2009/10 pre-2006, 186-225: FA 2009 s.13"},
+        {2017, D(1, 1, 2004), 260, false, "Petrol", 2000, 0, 305, "2017/18 pre-2006 over 225: FA 2017 s.20"},
+        {2009, D(1, 1, 2007), 260, false, "Petrol", 2000, 0, 405, "2009/10 over 225 from 2006"},
+        // First-licence rates from 2010/11 for cars registered from 1 April 2010.
+        {2010, D(1, 4, 2010), 256, false, "Petrol", 3000, 0, 950,
+         "2010/11 first year, over 255: FA 2009 s.14"},
+        {2010, D(1, 4, 2010), 166, false, "Petrol", 1600, 0, 250, "2010/11 first year, 166-175"},
+        {2010, D(31, 3, 2010), 166, false, "Petrol", 1600, 0, 180, "registered before 01/04/2010: Table 2"},
+        {2011, D(13, 3, 2011), 140, false, "Petrol", 1600, 0, 115,
+         "2011/12 first year, 131-140: FA 2011 s.21"},
+        {2011, D(12, 3, 2011), 170, false, "Petrol", 1600, 0, 190, "2011/12 standard, 166-175"},
+        {2011, D(13, 3, 2011), 170, false, "Petrol", 1600, 0, 265, "2011/12 first year, 166-175"},
+        {2012, D(1, 4, 2012), 125, false, "Diesel", 1600, 0, 0, "2012/13 first year, 121-130: nil"},
+        {2013, D(20, 3, 2013), 140, false, "Petrol", 1600, 0, 125,
+         "2013/14 first year, 131-140: FA 2013 s.187"},
+        {2013, D(1, 1, 2010), 180, false, "Diesel", 1600, 0, 220, "2013/14 standard, diesel as petrol"},
+        // Cars registered from 1 April 2017.
+        {2017, D(1, 4, 2017), 120, false, "Petrol", 1600, 60000, 160, "2017/18 first year, 111-130"},
+        {2018, D(1, 4, 2017), 120, false, "Petrol", 1600, 40000, 140, "list price 40,000: not exceeding"},
+        {2018, D(1, 4, 2017), 120, false, "Petrol", 1600, 40000.01, 450, "exceeding 40,000: 140 + 310"},
+        {2019, D(1, 4, 2017), 120, false, "Petrol", 1600, 50000, 465, "2019/20: FA 2019 s.58, 145 + 320"},
+        {2021, D(1, 4, 2017), 120, false, "Diesel", 1600, 0, 155, "2021/22 standard: FA 2021 s.104"},
+        {2019, D(31, 3, 2017), 130, false, "Petrol", 1600, 60000, 125,
+         "registered before 01/04/2017: band D"},
+        {2021, D(1, 4, 2021), 200, false, "Diesel", 3000, 0, 1910, "2021/22 diesel not RDE2: next band"},
+        {2021, D(1, 4, 2021), 200, false, "Petrol", 3000, 0, 1345, "2021/22 petrol, 191-225"},
+        {2017, D(1, 4, 2017), 200, false, "Diesel", 3000, 0, 1200, "2017/18: no RDE2 rule yet"},
+        {2030, D(20, 3, 2030), 300, false, "Diesel", 3000, 0, 2245, "past the rates held: 2021/22's"},
+        // A zero-emission car: exempt (VERA 1994 Sch 2 para 20G) but for the supplement to 2019/20.
+        {2003, D(1, 1, 2003), 0, false, "Petrol", 1200, 0, 0, "2003/04 zero-emission"},
+        {2015, D(1, 1, 2015), 0, false, "Diesel", 1200, 0, 0, "2015/16 zero-emission"},
+        {2017, D(1, 4, 2017), 0, false, "Petrol", 0, 50000, 0, "first year from 2017"},
+        {2018, D(1, 4, 2017), 0, false, "Petrol", 0, 50000, 310, "2018/19, over 40,000: the supplement"},
+        {2018, D(1, 4, 2017), 0, false, "Petrol", 0, 40000, 0, "2018/19, 40,000"},
+        {2020, D(1, 4, 2017), 0, false, "Petrol", 0, 50000, 0, "2020/21: FA 2020 s.85"},
     };
     for (const Row& row : rows) {
         clsVehicle car;
         SelectYear(car, row.year);
         car.setRegDate(row.regDate);
         car.setCO2EmissionActual(row.co2);
+        car.setNoApprovedCo2(row.noApprovedCo2);
         car.setFuel(row.fuel);
         car.setCubicCapacity(row.cubicCapacity);
         car.setListPrice(row.listPrice);
-        car.setRoadTax(123.45); // never read back
         EXPECT_EQ(car.RoadTax(), row.duty)
             << "year " << row.year << ", registered " << row.regDate.toString(Qt::ISODate).toStdString()
             << ", " << row.co2.toString().toStdString() << " g/km, " << row.fuel.toStdString() << ", "

@@ -48,6 +48,7 @@ protected:
         Car().setFuel(QStringLiteral("Diesel"));
         Car().setMPG(45.2f);
         Car().setCO2EmissionActual(0);
+        Car().setNoApprovedCo2(true);
         Car().setRegNo(QStringLiteral("1234")); // digits typed as a registration stay text
         Car().setRegDate(QDate(2010, 3, 1));
         Car().setDatePurchased(QDate(2010, 4, 3)); // three days before the period
@@ -251,6 +252,19 @@ TEST_F(DataSheet, EachYearsRoadTaxIsTheOneTheFiguresUse) {
     EXPECT_EQ(ws.Text(ws.Row(QStringLiteral("RhRoadTax")), 2),
               QStringLiteral("Road tax in the first tax year"));
     EXPECT_EQ(Car().TaxYearSelector(), 0) << "the first year selected again";
+}
+
+// A zero-emission car (CO2 0 with "No Approved Co2" unticked) prints its figure of 0, and its road tax is
+// nil in every year (VERA 1994 Sch 2 para 20G).
+TEST_F(DataSheet, ZeroEmissionCarPrintsItsFigureAndNoRoadTax) {
+    Car().setNoApprovedCo2(false);
+    sheets.CreateDataSheet();
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'\n').toStdString();
+    EXPECT_EQ(Shown(QStringLiteral("RhCO2"), 6), QStringLiteral("0"));
+    QStringList duties;
+    for (int i = 1; i <= 4; ++i)
+        duties << Shown(QStringLiteral("RhTaxYear%1").arg(i), 8);
+    EXPECT_EQ(duties.join(u'|'), QStringLiteral("£0.00|£0.00|£0.00|£0.00"));
 }
 
 // A rate of pence and a part of a penny is printed as the figures use it, and so are the prices: the

@@ -124,7 +124,10 @@ void frmVehicle::ConnectMainTab() {
     connect(txtCo2, &QLineEdit::textChanged, this, [this] { Rule([this] { Co2Change(); }); });
     OnClick(txtCo2, [this] { Rule([this] { Co2Change(); }); });
     connect(ChkCo2, &QCheckBox::toggled, this, [this](bool on) {
-        Rule([&] { NotAvailable(on, txtCo2, kNoCo2, 19, 3, [](bool v) { Car().setNoApprovedCo2(v); }); });
+        Rule([&] {
+            NotAvailable(on, txtCo2, kNoCo2, 19, 3, [](bool v) { Car().setNoApprovedCo2(v); });
+            CalculateRoadTax(); // a figure of 0 is a zero-emission car only without the tick
+        });
     });
     connect(CO2Notes, &QPushButton::clicked, this, [this] { info::ShowCO2Guide(this); });
     connect(cmdEuroIVInfo, &QPushButton::clicked, this, [this] { info::ShowEuroIVInfo(this); });
