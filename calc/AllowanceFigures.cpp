@@ -44,12 +44,13 @@ int32_t TableRate(int32_t year, bool specialRate) {
 }
 
 // Whether the 100 % first-year allowance applies: a car first registered from 17 April 2002, bought while
-// the allowance ran, within the CO2 limit of the purchase date. A car without a CO2 figure never
-// qualifies.
-bool FirstYearAllowance(const QDate& bought, int32_t co2, const QDate& registered) {
+// the allowance ran, within the CO2 limit of the purchase date; a zero-emission car is within every limit
+// (CAA 2001 s.45D, from 1 April 2021 the only car). A car without a CO2 figure never qualifies.
+bool FirstYearAllowance(const QDate& bought, const clsVehicle& car) {
     const auto limit = core::rates::FirstYearAllowanceMaxCo2(bought);
-    return limit && registered >= core::rates::FirstYearAllowanceRegisteredFrom() && co2 >= 1 &&
-           co2 <= *limit;
+    const int32_t co2 = Co2Of(car);
+    return limit && car.RegDate() >= core::rates::FirstYearAllowanceRegisteredFrom() &&
+           (car.ZeroEmission() || (co2 >= 1 && co2 <= *limit));
 }
 
 int32_t TaxYearOf(const QDate& date) {
@@ -77,8 +78,7 @@ bool calc::PooledCar(const QDate& bought, double expenditure, int32_t year) {
 int32_t calc::AllowanceRatePercent(const clsVehicle& car, int32_t year) {
     const QDate& bought = car.DatePurchased();
     const int32_t co2 = Co2Of(car);
-    return FirstYearAllowance(bought, co2, car.RegDate()) ? 100
-                                                          : TableRate(year, SpecialRatePool(bought, co2));
+    return FirstYearAllowance(bought, car) ? 100 : TableRate(year, SpecialRatePool(bought, co2));
 }
 
 std::optional<int32_t> calc::MainRateMaxCo2(const QDate& from) {
@@ -89,7 +89,7 @@ double calc::TaxWrittenDownAtStart(double total, const QDate& bought, const QDat
                                    const clsVehicle& car) {
     const int32_t co2 = Co2Of(car);
     const bool special = SpecialRatePool(bought, co2);
-    const bool firstYear = FirstYearAllowance(bought, co2, car.RegDate());
+    const bool firstYear = FirstYearAllowance(bought, car);
     const int32_t purchaseYear = TaxYearOf(bought);
     double value = total;
     for (int32_t year = purchaseYear; year < TaxYearOf(from); ++year) {

@@ -86,6 +86,7 @@ TEST_F(AllowanceFiguresTest, RateByPurchaseDateCo2AndTaxYear) {
         int co2Banded; // the benefit table's figure
         int year;
         double rate;
+        bool noApprovedCo2 = false;
     };
     const QDate before2002(2001, 1, 1);
     const QDate y2005(2005, 6, 1);
@@ -132,11 +133,18 @@ TEST_F(AllowanceFiguresTest, RateByPurchaseDateCo2AndTaxYear) {
         {before2002, QDate(2013, 5, 1), 150, 150, 2013, 8},
         // A plan holding only the benefit figure uses it; no CO2 figure at all is no first-year allowance.
         {QDate(2013, 5, 1), QDate(2013, 5, 1), 0, 150, 2013, 8},
-        {QDate(2013, 5, 1), QDate(2013, 5, 1), 0, 0, 2013, 18},
+        {QDate(2013, 5, 1), QDate(2013, 5, 1), 0, 0, 2013, 18, true},
+        // A zero-emission car (0 with "No Approved Co2" unticked) is within every limit (CAA 2001 s.45D), and
+        // from April 2021 the only car with the allowance.
+        {QDate(2021, 4, 1), QDate(2021, 4, 1), 0, 0, 2020, 100},
+        {QDate(2021, 4, 1), QDate(2021, 4, 1), 1, 1, 2020, 18},
+        {QDate(2019, 5, 1), QDate(2019, 5, 1), 0, 0, 2019, 100},
+        {QDate(2008, 3, 31), QDate(2008, 3, 31), 0, 0, 2008, 100},
     };
     for (const Case& c : cases) {
         CompanyCar(10000, c.bought, QDate(c.year, 4, 6), QDate(c.year + 2, 4, 5), c.co2Banded, c.co2);
         Car().setRegDate(c.registered);
+        Car().setNoApprovedCo2(c.noApprovedCo2);
         Engine().ResidualDate();
         AllowanceOfYear(1);
         const std::string row = "registered " + c.registered.toString(Qt::ISODate).toStdString() +

@@ -265,6 +265,7 @@ TEST_F(PricesDialogTest, PreExistingCarValuesAreWorkedOutFromThePurchaseColumn) 
         Car().setCarAvailableTo(r.residualPolicy ? r.bought.addDays(1000) : r.from.addYears(3).addDays(-1));
         Car().setNetBookValueDate(r.bought);
         Car().setRegDate(QDate(2008, 1, 1));
+        Car().setNoApprovedCo2(true); // no CO2 figure, not a zero-emission car
         Car().setDatePurchased(r.purchased);
         Car().setExistingCar(true);
         Customer().setVatRegistered(false);
@@ -345,6 +346,7 @@ TEST_F(PricesDialogTest, TicksDecideWhichValuesAreWorkedOut) {
     Customer().setEmDepreciation(20);
     Car().setNetBookValueDate(from.addDays(-730));
     Car().setExistingCar(true);
+    Car().setNoApprovedCo2(true); // no CO2 figure, not a zero-emission car
     Car().setPurchaseCost(20000);
     frmAccessories& d = Open();
     EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("12,000.00"));
