@@ -5,6 +5,7 @@
 #include "runtime/error/RuntimeError.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
@@ -20,8 +21,14 @@ namespace modMain {
 void ReportError(const QVariant& number, const QString& description, const QString& location);
 void ReportError(const rt::RuntimeError& e, const QString& location);
 
-// Appends one entry to "Error log.txt" in the program folder.
-void WriteErrorLog(const QString& message);
+// The error log "Error log.txt", each user's own: in rt::UserDataPath(), not the program folder, which
+// several users may share.
+QString ErrorLogPath();
+// Appends one entry to the error log: a new log's start line, then the date, the time and message, the lines
+// of more and, when the log was there already and versionLine is set, the program's version. Written only
+// into a plain file at the log's name, never through a link. Its own failure is shown in a box (location
+// 28) and not logged; the log is then left as it was.
+void WriteErrorLog(const QString& message, const QStringList& more = {}, bool versionLine = true);
 
 // Steps of Abort, registered by their owners (the plan model, the main window); empty clears them. The
 // close action answers whether the window closed.

@@ -3,10 +3,17 @@
 #include "runtime/app/AppInfo.h"
 #include "runtime/app/Clock.h"
 #include "runtime/error/RuntimeError.h"
+#include "runtime/file/PlainFile.h"
 #include "runtime/num/Format.h"
 #include "runtime/ui/MessageBox.h"
 
 #include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace modMain {
 
@@ -36,38 +43,14 @@ QString Stamp() {
            rt::Format(now, QStringLiteral("hh:mm:ss"));
 }
 
-// Writes the entry; on failure leaves the file as it was and raises the failure.
-void AppendToLog(const QString& message) {
-    const QString path = rt::AppPath() + QStringLiteral("/Error log.txt");
-    QFile file(path);
-    const bool exists = file.exists();
-    const QString crlf = QStringLiteral("\r\n");
-    QString text;
-    if (!exists)
-        text =
-            QStringLiteral("Log start date -") + rt::Format(rt::Today(), QStringLiteral("dd/mm/yyyy")) + crlf;
-    text += Stamp() + QLatin1Char(' ') + message + crlf;
-    if (exists)
-        text += QStringLiteral("App ver. ") + rt::AppVersionText() + crlf;
-
-    const QIODevice::OpenMode mode = exists
-                                         ? QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly
-                                         : QIODevice::WriteOnly | QIODevice::NewOnly;
-    if (!file.open(mode))
-        throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("Path/File access error"));
-    const qint64 before = file.size();
-    const QByteArray bytes = text.toUtf8();
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    if (!written) {
-        // Put the file back the way it was found.
-        if (exists)
-            file.resize(before);
-        file.close();
-        if (!exists)
-            QFile::remove(path);
-        throw rt::RuntimeError(rt::errDeviceIO, QStringLiteral("Device I/O error"));
-    }
-    file.close();
+// Why the log at path cannot be opened, errno from the attempt.
+QString OpenFailure(const QString& path) {
+    const int error = errno;
+    const QString kind = rt::file::NotPlainFile(path);
+    return QStringLiteral("Path/File access error: ") + path +
+           (kind.isEmpty()
+                ? QStringLiteral(" cannot be written (%1)").arg(QString::fromLocal8Bit(std::strerror(error)))
+                : QStringLiteral(" is ") + kind);
 }
 
 // Shows the box and acts on the answer. The log is written by the caller, if at all. Enter takes Ignore:
@@ -107,9 +90,62 @@ void ReportError(const rt::RuntimeError& e, const QString& location) {
     ReportError(QVariant(e.Number()), e.Description(), location);
 }
 
-void WriteErrorLog(const QString& message) {
+QString ErrorLogPath() {
+    return rt::UserDataPath() + QStringLiteral("/Error log.txt");
+}
+
+namespace {
+
+// Writes the entry; on failure leaves the log as it was and raises the failure.
+void AppendToLog(const QString& message, const QStringList& more, bool versionLine) {
+    const QString folderFault = rt::MakeUserDataPath();
+    if (!folderFault.isEmpty())
+        throw rt::RuntimeError(rt::errPathFileAccess,
+                               QStringLiteral("Path/File access error: ") + folderFault);
+    const QString path = ErrorLogPath();
+    // Never through a link, or into a pipe or a device, that stands at the name.
+    bool made = false;
+    int fd = rt::file::OpenPlainFile(path, O_WRONLY | O_APPEND);
+    if (fd < 0 && errno == ENOENT) {
+        fd = rt::file::OpenPlainFile(path, O_WRONLY | O_CREAT | O_EXCL, 0600);
+        made = fd >= 0;
+        if (fd < 0 && errno == EEXIST) // made meanwhile by another copy of the program
+            fd = rt::file::OpenPlainFile(path, O_WRONLY | O_APPEND);
+    }
+    if (fd < 0)
+        throw rt::RuntimeError(rt::errPathFileAccess, OpenFailure(path));
+
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    if (made)
+        text =
+            QStringLiteral("Log start date -") + rt::Format(rt::Today(), QStringLiteral("dd/mm/yyyy")) + crlf;
+    text += Stamp() + QLatin1Char(' ') + message + crlf;
+    for (const QString& line : more)
+        text += line + crlf;
+    if (!made && versionLine)
+        text += QStringLiteral("App ver. ") + rt::AppVersionText() + crlf;
+    const QByteArray bytes = text.toUtf8();
+    struct stat before {};
+    const bool written = ::fstat(fd, &before) == 0 &&
+                         ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+    if (!written) {
+        // Put the file back the way it was found.
+        if (made)
+            ::unlink(QFile::encodeName(path).constData());
+        else
+            ::ftruncate(fd, before.st_size);
+    }
+    ::close(fd);
+    if (!written)
+        throw rt::RuntimeError(rt::errDeviceIO, QStringLiteral("Device I/O error"));
+}
+
+} // namespace
+
+void WriteErrorLog(const QString& message, const QStringList& more, bool versionLine) {
     try {
-        AppendToLog(message);
+        AppendToLog(message, more, versionLine);
     } catch (const rt::RuntimeError& e) {
         // Reported once, without another attempt at the log.
         try {

@@ -85,8 +85,11 @@ void Main() {
         const QString databaseFolder = core::DatabaseFolderOf(gDatabasePath);
 
         VirtualisationChecker& checker = TheVirtualisationChecker();
-        const bool programFolderUsable =
-            checker.CheckFolder(rt::AppPath(), InstanceHandle(), true, QString());
+        // The program writes only in this user's own folder: the program folder, which several users may
+        // share, is only read.
+        rt::MakeUserDataPath();
+        const bool userFolderUsable =
+            checker.CheckFolder(rt::UserDataPath(), InstanceHandle(), true, QString());
         bool databaseFolderUsable = false;
         if (HoldsControlCharacter(gDatabasePath))
             rt::ui::MsgBox(
@@ -96,7 +99,7 @@ void Main() {
                 rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, QStringLiteral("Data Location"));
         else
             databaseFolderUsable = checker.CheckFolder(databaseFolder, InstanceHandle(), true, QString());
-        if (!programFolderUsable) {
+        if (!userFolderUsable) {
             rt::EndProgram();
             return;
         }

@@ -1,32 +1,49 @@
 #include "report/ReportCopies.h"
 
+#include "core/modMain.h"
 #include "runtime/app/AppInfo.h"
-#include "runtime/app/Clock.h"
 #include "runtime/error/RuntimeError.h"
-#include "runtime/num/Format.h"
+#include "runtime/file/PlainFile.h"
+#include "runtime/file/ReplacingFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace report {
 
 namespace {
 
 QString ManifestPath() {
-    return rt::AppPath() + QStringLiteral("/Report copies.txt");
+    return rt::UserDataPath() + QStringLiteral("/Report copies.txt");
+}
+
+// Opens this user's own plain file at path for reading, never through a link at its name.
+bool OpenOwnFile(const QString& path, QFile& f) {
+    const int fd = rt::file::OpenPlainFile(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
+        f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    return false;
 }
 
 // File name -> SHA-256 of the bytes written.
 std::map<QString, QByteArray> ReadManifest() {
     std::map<QString, QByteArray> entries;
-    QFile f(ManifestPath());
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!OpenOwnFile(ManifestPath(), f))
         return entries;
     for (const QByteArray& line : f.readAll().split('\n')) {
         const int tab = line.indexOf('\t');
@@ -36,19 +53,20 @@ std::map<QString, QByteArray> ReadManifest() {
     return entries;
 }
 
+// Put in place in one step, replacing whatever stands at the name (a link included) without following it.
 void WriteManifest(const std::map<QString, QByteArray>& entries) {
-    QSaveFile f(ManifestPath());
-    if (!f.open(QIODevice::WriteOnly))
-        throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("Cannot write ") + ManifestPath());
+    QByteArray bytes;
     for (const auto& [name, hash] : entries)
-        f.write(hash + '\t' + name.toUtf8() + '\n');
-    if (!f.commit())
-        throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("Cannot write ") + ManifestPath());
+        bytes += hash + '\t' + name.toUtf8() + '\n';
+    rt::file::ReplacingFile file(ManifestPath());
+    file.Write(bytes);
+    file.Commit();
 }
 
-QByteArray HashOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+// The SHA-256 of this user's plain file at path; empty for anything else.
+QByteArray HashOfOwn(const QString& path) {
+    QFile f;
+    if (!OpenOwnFile(path, f))
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(&f);
@@ -59,37 +77,27 @@ bool OpenInSpreadsheet(const QFileInfo& file) {
     return QFile::exists(file.absolutePath() + QStringLiteral("/.~lock.") + file.fileName() + u'#');
 }
 
-QString Stamp() {
-    const QDateTime now = rt::Now();
-    return rt::Format(now, QStringLiteral("dd/mm/yyyy")) + u' ' + rt::Format(now, QStringLiteral("hh:mm:ss"));
-}
-
 } // namespace
 
 void LogFailedOpening(const QString& templateName, const rt::RuntimeError& e, const QString& templateFile,
                       const QString& copyPath) {
-    QFile log(rt::AppPath() + QStringLiteral("/Error log.txt"));
-    const bool exists = log.exists();
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("Path/File access error"));
-    const QString crlf = QStringLiteral("\r\n");
-    QString text;
-    if (!exists)
-        text +=
-            QStringLiteral("Log start date -") + rt::Format(rt::Today(), QStringLiteral("dd/mm/yyyy")) + crlf;
-    text += Stamp() + QStringLiteral(" While opening Excel sheet template (") + templateName +
-            QStringLiteral(") Error(") + QString::number(e.Number()) + QStringLiteral(") ") +
-            e.Description() + crlf;
-    text += QStringLiteral("Copy command from: ") + templateFile + QStringLiteral(" to: ") + copyPath + crlf;
-    const QByteArray bytes = text.toUtf8();
-    if (log.write(bytes) != bytes.size() || !log.flush())
-        throw rt::RuntimeError(rt::errDeviceIO, QStringLiteral("Device I/O error"));
+    modMain::WriteErrorLog(
+        QStringLiteral("While opening Excel sheet template (") + templateName + QStringLiteral(") Error(") +
+            QString::number(e.Number()) + QStringLiteral(") ") + e.Description(),
+        {QStringLiteral("Copy command from: ") + templateFile + QStringLiteral(" to: ") + copyPath}, false);
+}
+
+QString CopyFolder() {
+    const QString fault = rt::MakeUserDataPath();
+    if (!fault.isEmpty())
+        rt::Raise(rt::errPathFileAccess, fault);
+    return rt::UserDataPath();
 }
 
 void WriteCopy(const wb::Workbook& book, const QString& path) {
     book.Save(path);
     std::map<QString, QByteArray> entries = ReadManifest();
-    entries[QFileInfo(path).fileName()] = HashOf(path);
+    entries[QFileInfo(path).fileName()] = HashOfOwn(path);
     try {
         WriteManifest(entries);
     } catch (...) {
@@ -101,13 +109,16 @@ void WriteCopy(const wb::Workbook& book, const QString& path) {
 
 bool DeleteIfAsWritten(const QString& path) {
     const QFileInfo file(path);
-    if (!file.exists())
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return true;
     if (OpenInSpreadsheet(file))
         return false;
+    // Only this user's own copy, as written: never another user's file or a link, whatever its bytes.
     std::map<QString, QByteArray> entries = ReadManifest();
     const auto it = entries.find(file.fileName());
-    if (it == entries.end() || it->second != HashOf(path))
+    const QByteArray hash = HashOfOwn(path);
+    if (it == entries.end() || hash.isEmpty() || it->second != hash)
         return false;
     if (!QFile::remove(path))
         return false;
@@ -121,7 +132,7 @@ bool DeleteIfAsWritten(const QString& path) {
 }
 
 void ClearLeftovers(const QString& copyName) {
-    const QFileInfo copy(rt::AppPath() + copyName);
+    const QFileInfo copy(rt::UserDataPath() + copyName);
     const QString stem = copy.fileName();
     const QRegularExpression partial(QStringLiteral("^") + QRegularExpression::escape(stem) +
                                      QStringLiteral("\\d+\\.xlsx\\.part$"));

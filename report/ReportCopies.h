@@ -1,7 +1,8 @@
 #pragma once
 
-// Numbered report copies in the program folder, and the record of what the program wrote to each, so that
-// the clean-up deletes only copies still exactly as written.
+// Numbered report copies, and the record of what the program wrote to each, so that the clean-up deletes
+// only copies still exactly as written. Both are each user's own, in rt::UserDataPath(): the program folder
+// may be shared by several users.
 
 #include "report/workbook/Workbook.h"
 
@@ -16,19 +17,25 @@ namespace report {
 // Copies 1 to this of a base name are cleared before a new one is numbered.
 constexpr int kLastNumberCleared = 199;
 
-// Saves the workbook as the copy and records what was written.
+// The folder of the copies, made when missing. Raises 75 saying why it cannot be.
+QString CopyFolder();
+
+// Saves the workbook as the copy and records what was written. The record is never written through a
+// link.
 void WriteCopy(const wb::Workbook& book, const QString& path);
 
-// Deletes the copy when it is as the program wrote it and the spreadsheet application does not have it
-// open (LibreOffice keeps a lock file beside an open file). Answers whether it is gone.
+// Deletes the copy when it is this user's plain file, as the program wrote it, and the spreadsheet
+// application does not have it open (LibreOffice keeps a lock file beside an open file). Answers whether it
+// is gone.
 bool DeleteIfAsWritten(const QString& path);
 
-// Removes what a run stopped half-way leaves in the program folder: the partial workbook of a numbered
+// Removes what a run stopped half-way leaves among the copies: the partial workbook of a numbered
 // copy ("TVN Report4.xlsx.part" for copyName "/TVN Report") and the half-written record of the copies
 // ("Report copies.txt.<6 letters or digits>"). Nothing else is touched.
 void ClearLeftovers(const QString& copyName);
 
-// Adds the two lines of a failed opening to the error log, after the start line of a new log.
+// Adds the two lines of a failed opening to the error log, after the start line of a new log. A log that
+// cannot be written gets its own box, and the opening's box still follows.
 void LogFailedOpening(const QString& templateName, const rt::RuntimeError& e, const QString& templateFile,
                       const QString& copyPath);
 

@@ -206,7 +206,18 @@ void ReportEngine::OpenCo2_120(bool /*PrintSheet*/) {
 
 void ReportEngine::Finish(bool PrintReport) {
     const QString path = copyPath_;
-    report::WriteCopy(ExcelApp(), path);
+    try {
+        report::WriteCopy(ExcelApp(), path);
+    } catch (const rt::RuntimeError& e) {
+        // The report is lost: the user is told so in as many words, not left to guess after an Ignore.
+        CloseRun();
+        modMain::WriteErrorLog(
+            QStringLiteral("The report could not be written as %1: %2").arg(path, e.Description()));
+        rt::ui::MsgBox(QStringLiteral("The report could not be written as %1:\r\n%2\r\nNo report was made.")
+                           .arg(path, e.Description()),
+                       Buttons::OKOnly, Icon::Exclamation, QStringLiteral("Report Failure"));
+        return;
+    }
     CloseRun();
     HandOver(path, PrintReport);
 }

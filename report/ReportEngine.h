@@ -94,16 +94,19 @@ protected:
 
     // Loads the template (templateName and copyName begin with "/" and carry no extension) as the
     // workbook of a new run under the next copy name. On failure logs two lines and answers false.
-    // The sheets named must be in the template. A fault of the template is kept for SayOpeningFailed.
+    // The sheets named must be in the template. A fault of the template, or a folder for the copy that
+    // cannot be made, is kept for SayOpeningFailed.
     bool OpenReportTemplate(const QString& templateName, const QString& copyName,
                             const QStringList& sheets = {});
-    // The box of a failed opening: the template's fault in words when it was the template's, else otherwise.
+    // The box of a failed opening: the template's or the folder's fault in words when it was theirs, else
+    // otherwise.
     void SayOpeningFailed(const QString& otherwise, const QString& title) const;
 
 private:
     // Opens the report template, or says it cannot.
     bool OpenMainTemplate();
-    // Writes the copy, then shows or prints it; the run's workbook is let go either way.
+    // Writes the copy, then shows or prints it; the run's workbook is let go either way. A copy that cannot
+    // be written is logged and gets a box saying so, and nothing is shown or printed.
     void Finish(bool PrintReport);
     // Hands the written copy on; a missing application gets a box saying where the copy is.
     void HandOver(const QString& path, bool print);
@@ -111,7 +114,7 @@ private:
 
     std::unique_ptr<wb::Workbook> excelApp_;
     QString copyPath_;
-    QString templateFault_;  // of the last opening that failed by its template's fault
+    QString templateFault_;  // of the last opening that failed by its template's or its folder's fault
     QStringList handedOver_; // copies handed to the spreadsheet application, kept until the next start
 };
 

@@ -13,10 +13,9 @@
 #include <QFileInfo>
 
 QString ReportEngine::IncrementReportNo(const QString& ReportNewName) {
+    const QString folder = report::CopyFolder();
     int16_t n = 1;
-    auto candidate = [&] {
-        return rt::AppPath() + ReportNewName + QString::number(n) + QStringLiteral(".xlsx");
-    };
+    auto candidate = [&] { return folder + ReportNewName + QString::number(n) + QStringLiteral(".xlsx"); };
     QString path = candidate();
     while (QFile::exists(path)) {
         n = rt::CheckedInt16(static_cast<long long>(n) + 1);
@@ -43,7 +42,7 @@ void ReportEngine::clearOldExcelFiles(const QString& ReportNewName) {
     } catch (...) {
     }
     for (int i = 1; i <= report::kLastNumberCleared; ++i)
-        clear(rt::AppPath() + ReportNewName + QString::number(i) + QStringLiteral(".xlsx"));
+        clear(rt::UserDataPath() + ReportNewName + QString::number(i) + QStringLiteral(".xlsx"));
 }
 
 namespace {
@@ -69,6 +68,11 @@ bool ReportEngine::OpenReportTemplate(const QString& templateName, const QString
     templateFault_.clear();
     try {
         templateFile = report::TemplatePath(Report().ReportFilePath(), templateName);
+        const QString folderFault = rt::MakeUserDataPath();
+        if (!folderFault.isEmpty()) {
+            templateFault_ = QStringLiteral("The report cannot be written: %1.").arg(folderFault);
+            rt::Raise(rt::errPathFileAccess, folderFault);
+        }
         copyPath = IncrementReportNo(copyName);
         if (QFile::exists(copyPath) && !QFile::remove(copyPath))
             throw rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("Path/File access error"));

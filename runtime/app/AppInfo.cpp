@@ -1,16 +1,27 @@
 #include "runtime/app/AppInfo.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace rt {
 
 namespace {
 QString& PathOverride() {
+    static QString path;
+    return path;
+}
+
+QString& UserDataOverride() {
     static QString path;
     return path;
 }
@@ -35,6 +46,30 @@ QString AppPath() {
 
 void SetAppPathForTests(const QString& path) {
     PathOverride() = path;
+}
+
+QString UserDataPath() {
+    if (!UserDataOverride().isEmpty())
+        return UserDataOverride();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Orv Software/Torvane");
+}
+
+void SetUserDataPathForTests(const QString& path) {
+    UserDataOverride() = path;
+}
+
+QString MakeUserDataPath() {
+    const QString path = UserDataPath();
+    const QByteArray name = QFile::encodeName(path);
+    // Reports hold employees' pay: the folder made here is the user's alone.
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) ||
+        (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST))
+        return QStringLiteral("the folder %1 cannot be made").arg(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return QStringLiteral("%1 is not a folder").arg(path);
+    return QString();
 }
 
 QString AppExeName() {

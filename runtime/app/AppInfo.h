@@ -16,6 +16,15 @@ struct Version {
 QString AppPath();
 void SetAppPathForTests(const QString& path);
 
+// This user's own folder for what the program writes for them (the error log, the reports and their list,
+// the logo copy), apart from every other user of the program folder: "Orv Software/Torvane" in the user's
+// data folder (XDG_DATA_HOME, else ~/.local/share) unless a test has set another (empty restores it).
+QString UserDataPath();
+void SetUserDataPathForTests(const QString& path);
+// Makes UserDataPath() where it is missing, open to this user only. Empty when it is a folder now, else why
+// it is not.
+QString MakeUserDataPath();
+
 // The executable's file name without its folder.
 QString AppExeName();
 

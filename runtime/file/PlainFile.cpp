@@ -50,8 +50,9 @@ QStringList NamesOf(const QString& path) {
 
 } // namespace
 
-int OpenPlainFile(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+int OpenPlainFile(const QString& path, int flags, mode_t mode) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0)
         return -1;
     struct stat st {};

@@ -5,12 +5,14 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 namespace rt::file {
 
 // Opens the regular file at path with flags (O_RDONLY, ...), never following a link at its last name and
-// never waiting (a pipe would hold open() until someone wrote to it). -1 with errno set when it cannot be
-// opened or is not a regular file (then errno is EINVAL).
-int OpenPlainFile(const QString& path, int flags);
+// never waiting (a pipe would hold open() until someone wrote to it); a file made by O_CREAT gets mode. -1
+// with errno set when it cannot be opened or is not a regular file (then errno is EINVAL).
+int OpenPlainFile(const QString& path, int flags, mode_t mode = 0600);
 
 // What stands at path when it is not a regular file ("a link", "a pipe", "a device", ...), looked at
 // without following a link; empty for a regular file or nothing at all.

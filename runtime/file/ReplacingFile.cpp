@@ -34,6 +34,20 @@ bool SameInode(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Writes all of the bytes; the error number, or 0.
+int WriteAll(int to, const char* bytes, size_t size) {
+    for (size_t done = 0; done < size;) {
+        const ssize_t w = ::write(to, bytes + done, size - done);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += size_t(w);
+    }
+    return 0;
+}
+
 // Copies everything from one descriptor to another; the error number, or 0.
 int CopyFd(int from, int to) {
     char buffer[1 << 16];
@@ -46,15 +60,8 @@ int CopyFd(int from, int to) {
                 continue;
             return errno;
         }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(to, buffer + done, size_t(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            done += w;
-        }
+        if (const int error = WriteAll(to, buffer, size_t(n)); error != 0)
+            return error;
     }
 }
 
@@ -140,6 +147,13 @@ void ReplacingFile::Fill(const QString& from) {
     const int error = CopyFd(in, fileFd_);
     ::close(in);
     if (error != 0)
+        Fail(QStringLiteral("'%1' could not be written").arg(destination_), error);
+    if (::fsync(fileFd_) != 0)
+        Fail(QStringLiteral("'%1' could not be written").arg(destination_), errno);
+}
+
+void ReplacingFile::Write(const QByteArray& bytes) {
+    if (const int error = WriteAll(fileFd_, bytes.constData(), size_t(bytes.size())); error != 0)
         Fail(QStringLiteral("'%1' could not be written").arg(destination_), error);
     if (::fsync(fileFd_) != 0)
         Fail(QStringLiteral("'%1' could not be written").arg(destination_), errno);

@@ -5,6 +5,7 @@
 // ever through its own descriptor, and renamed from there, so no name another user plants or swaps (a
 // link included) is ever followed or moved into place.
 
+#include <QByteArray>
 #include <QString>
 
 #include <sys/types.h>
@@ -34,6 +35,8 @@ public:
     // Writes the bytes of the file at from as the new file's content; readable by this user only until
     // Commit. Raises 75 with the reason.
     void Fill(const QString& from);
+    // The same with the bytes given.
+    void Write(const QByteArray& bytes);
     // The bits and group the new file has once in place. Raises 75 when the group cannot be given.
     void SetOwnership(const Ownership& ownership, bool withGroup);
     // Keeps the file destination names now (it must be a plain file) until Restore or the end; raises 75.

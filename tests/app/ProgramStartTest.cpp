@@ -31,6 +31,7 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
         env.insert(QStringLiteral("LANG"), locale);
         env.insert(QStringLiteral("LC_ALL"), locale);
         env.insert(QStringLiteral("TORVANE_TEST_SPLASH_MS"), QStringLiteral("300"));
@@ -54,7 +55,8 @@ protected:
         return run;
     }
     bool ErrorLogWritten() const {
-        return QFileInfo::exists(plan.Folder() + QStringLiteral("/Error log.txt"));
+        return QFileInfo::exists(home.path() +
+                                 QStringLiteral("/.local/share/Orv Software/Torvane/Error log.txt"));
     }
 
     test_support::PlanDbFixture plan{QStringLiteral("Databases/tvn.mdb")};

@@ -29,6 +29,7 @@ QString EngineFixture::TemplateDatabase() {
 void EngineFixture::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     rt::SetAppPathForTests(dir_.path());
+    rt::SetUserDataPathForTests(dir_.filePath(QStringLiteral("user")));
 
     dbPath_ = dir_.filePath(QStringLiteral("tvn.mdb"));
     ASSERT_FALSE(TemplateDatabase().isEmpty()) << "no plan database to copy";
@@ -43,6 +44,7 @@ void EngineFixture::TearDown() {
     gPlanner.reset();
     rt::db::Database::ReleaseFile(dbPath_);
     rt::SetAppPathForTests(QString());
+    rt::SetUserDataPathForTests(QString());
 }
 
 void EngineFixture::SetPeriod(const QDate& from, const QDate& to) {

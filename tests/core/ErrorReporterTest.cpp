@@ -4,6 +4,7 @@
 #include "runtime/app/AppInfo.h"
 #include "runtime/app/Clock.h"
 #include "runtime/ui/MessageBox.h"
+#include "tests/support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +19,13 @@ namespace {
 
 using rt::ui::Answer;
 
-// A program folder of its own, a fixed clock, scripted boxes, and Abort's steps recorded in order.
+// A folder of its own for the user's files, a fixed clock, scripted boxes, and Abort's steps recorded in
+// order.
 class ErrorReporter : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        rt::SetAppPathForTests(folder.path());
+        rt::SetUserDataPathForTests(folder.path());
         rt::SetClockForTests(QDateTime(QDate(2012, 4, 5), QTime(9, 8, 7)));
         modMain::SetDiscardPlanAction([this] { steps.push_back("discard plan"); });
         modMain::SetCloseMainWindowAction([this] {
@@ -37,7 +39,7 @@ protected:
         modMain::SetCloseMainWindowAction({});
         rt::SetEndProgramAction(std::move(endBefore));
         rt::SetClockForTests(std::nullopt);
-        rt::SetAppPathForTests(QString());
+        rt::SetUserDataPathForTests(QString());
     }
     QString LogPath() const { return folder.path() + QStringLiteral("/Error log.txt"); }
     QByteArray Log() const {
@@ -145,15 +147,18 @@ TEST_F(ErrorReporter, AnUnwritableLogAddsOneBoxAndLeavesNoFile) {
         std::function<void(const QString& folder)> prepare;
     };
     const Row rows[] = {
-        {"program folder missing",
-         [](const QString& f) { rt::SetAppPathForTests(f + QStringLiteral("/gone")); }},
+        {"the user's folder cannot be made",
+         [](const QString& f) {
+             QFile(f + QStringLiteral("/file")).open(QIODevice::WriteOnly);
+             rt::SetUserDataPathForTests(f + QStringLiteral("/file/gone"));
+         }},
         {"log name taken by a folder",
          [](const QString& f) { QDir(f).mkdir(QStringLiteral("Error log.txt")); }},
     };
     for (const Row& r : rows) {
         boxes.Calls.clear();
         boxes.DefaultReply = Answer::Ignore;
-        rt::SetAppPathForTests(folder.path());
+        rt::SetUserDataPathForTests(folder.path());
         r.prepare(folder.path());
         modMain::ReportError(3265, QStringLiteral("Item not found in this collection."),
                              ErrorLocation::LoadAccData);
@@ -167,6 +172,31 @@ TEST_F(ErrorReporter, AnUnwritableLogAddsOneBoxAndLeavesNoFile) {
         EXPECT_TRUE(Log().isEmpty()) << r.why;
         EXPECT_TRUE(steps.empty()) << r.why;
     }
+}
+
+// Each user's log is the user's own: nothing is written in the program folder, which several users may
+// share, and a link at the log's name is never followed (the file it leads to is left as it was).
+TEST_F(ErrorReporter, TheLogIsTheUsersOwnAndNeverWrittenThroughALink) {
+    boxes.DefaultReply = Answer::Ignore;
+    QTemporaryDir program;
+    rt::SetAppPathForTests(program.path());
+    modMain::ReportError(3265, QStringLiteral("Item not found in this collection."),
+                         ErrorLocation::LoadAccData);
+    rt::SetAppPathForTests(QString());
+    EXPECT_TRUE(Log().startsWith("Log start date -05/04/2012\r\n"));
+    EXPECT_TRUE(QDir(program.path()).isEmpty());
+
+    ASSERT_TRUE(QFile::remove(LogPath()));
+    const QString mine = folder.path() + QStringLiteral("/private.txt");
+    test_support::Write(mine, "mine\n");
+    ASSERT_TRUE(QFile::link(mine, LogPath()));
+    boxes.Calls.clear();
+    modMain::ReportError(3265, QStringLiteral("Item not found in this collection."),
+                         ErrorLocation::LoadAccData);
+    EXPECT_EQ(test_support::Bytes(mine), "mine\n");
+    ASSERT_EQ(boxes.Calls.size(), 2u);
+    EXPECT_TRUE(boxes.Calls[0].prompt.endsWith(LogPath() + QStringLiteral(" is a link")))
+        << boxes.Calls[0].prompt.toStdString();
 }
 
 // The reporter's own failures end it quietly.

@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/StartupWindowsPort.h"
 #include "core/VersionUpgrade.h"
+#include "core/modMain.h"
 #include "core/modMain_Database.h"
 #include "core/modMain_Startup.h"
 #include "core/modSettingsCheck.h"
@@ -73,6 +74,7 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::SetAppPathForTests(plan.Folder());
+        rt::SetUserDataPathForTests(UserFolder());
         core::SetStartupWindowsPort(&windows);
         rt::SetEndProgramAction([this] { ++programEnds; });
         VersionUpgrade::SetInstallerStarter([this](int, const QString& path) {
@@ -89,6 +91,7 @@ protected:
         rt::SetEndProgramAction({});
         core::SetStartupWindowsPort(nullptr);
         rt::SetAppPathForTests(QString());
+        rt::SetUserDataPathForTests(QString());
         TheVirtualisationChecker().setDebugMode(false);
     }
     static void SetDbPath(const QString& path) {
@@ -132,8 +135,10 @@ protected:
         modMain::CheckForUpgrade();
         boxes.Scripted.clear();
     }
+    // The user's own folder, where the program writes for the user.
+    QString UserFolder() const { return plan.Folder() + QStringLiteral("/user"); }
     QString ErrorLog() const {
-        QFile f(plan.Folder() + QStringLiteral("/Error log.txt"));
+        QFile f(modMain::ErrorLogPath());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
@@ -195,12 +200,12 @@ TEST_F(Startup, MissingDatabasePathFallsBackToTheDefaultAndCompletes) {
     EXPECT_EQ(
         rt::settings::ReadValue(rt::settings::Hive::CurrentUser, kCurrentUserKey, QStringLiteral("DBPath")),
         QVariant(plan.Path()));
-    // The checker was asked about the program folder, then about an empty database folder.
+    // The checker was asked about the user's own folder (made for it), then about an empty database folder.
     QStringList checked;
     for (const auto& b : boxes.Calls)
         if (b.prompt.startsWith(QStringLiteral("Checking folder: ")))
             checked << b.prompt.mid(17);
-    EXPECT_EQ(checked, (QStringList{plan.Folder(), QString()}));
+    EXPECT_EQ(checked, (QStringList{UserFolder(), QString()}));
     EXPECT_EQ(windows.splashShown, 1);
     EXPECT_FALSE(windows.completeAtSplash);
     EXPECT_TRUE(gStartupComplete);
@@ -241,8 +246,8 @@ TEST_F(Startup, RefusedFolderEndsTheProgramAfterBothChecks) {
     for (const auto& b : boxes.Calls)
         prompts << b.prompt;
     const QString folder = plan.Folder() + QStringLiteral("/nowhere/");
-    EXPECT_EQ(prompts, (QStringList{QStringLiteral("Checking folder: ") + plan.Folder(),
-                                    QStringLiteral("Folder accepted: ") + plan.Folder(),
+    EXPECT_EQ(prompts, (QStringList{QStringLiteral("Checking folder: ") + UserFolder(),
+                                    QStringLiteral("Folder accepted: ") + UserFolder(),
                                     QStringLiteral("Checking folder: ") + folder,
                                     QStringLiteral("Folder refused: ") + folder,
                                     QStringLiteral("The folder ") + folder +
@@ -653,7 +658,7 @@ TEST_F(Startup, TheHighestInstallerThatPassesEveryCheckIsOffered) {
             continue;
         }
         QDir(updates).removeRecursively();
-        QFile::remove(plan.Folder() + QStringLiteral("/Error log.txt"));
+        QFile::remove(modMain::ErrorLogPath());
         for (const char* name : r.genuine)
             PutInstaller(QString::fromLatin1(name));
         const QString planted = updates + QStringLiteral("/UpdateTVN99.exe");
@@ -694,7 +699,7 @@ TEST_F(Startup, TheHighestInstallerThatPassesEveryCheckIsOffered) {
         }
     }
     QDir(updates).removeRecursively();
-    QFile::remove(plan.Folder() + QStringLiteral("/Error log.txt"));
+    QFile::remove(modMain::ErrorLogPath());
     QFile::remove(QDir(rt::settings::StoreFolder()).filePath(QStringLiteral("HKEY_LOCAL_MACHINE.ini")));
 }
 

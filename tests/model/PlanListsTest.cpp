@@ -3,6 +3,7 @@
 
 #include "PlanFixture.h"
 
+#include "core/modMain.h"
 #include "model/PlanLists.h"
 
 #include <QFile>
@@ -104,7 +105,7 @@ TEST_F(PlanListsTest, AStoredValueThatIsNoDateHidesNoPlan) {
         {"CuModified", "'soon'", 13},    // a text that is no date
         {"CuCreated", "'31/02/2024'", 13},
     };
-    const QString log = dir.filePath(QStringLiteral("Error log.txt"));
+    const QString log = modMain::ErrorLogPath();
     for (const auto& row : rows) {
         const QString what = QStringLiteral("%1 = %2").arg(row.column, row.value);
         SCOPED_TRACE(what.toStdString());

@@ -2,6 +2,7 @@
 
 #include "tests/model/PlanFixture.h"
 
+#include "core/modMain.h"
 #include "model/clsCustomer.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/app/Clock.h"
@@ -234,7 +235,7 @@ TEST_F(PlanFixture, LoadCustomerOpensAPlanWhoseCreationDateIsNoDate) {
         const char* value; // as SQL
         int error;
     } rows[] = {{"-1e20", 6}, {"X'00FF'", 13}, {"'soon'", 13}};
-    const QString log = dir.filePath(QStringLiteral("Error log.txt"));
+    const QString log = modMain::ErrorLogPath();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.value);
         QFile::remove(log);

@@ -20,7 +20,7 @@ TEST_F(ReportRun, FullReportFillsTheSheetsInItsOrderAndShowsTheCopy) {
     EXPECT_EQ(engine.built,
               (QStringList{"Data", "Summary", "Employer 1", "Employee 1", "Workings", "Front"}));
     EXPECT_EQ(progress.calls, (QStringList{"show", "20", "30", "50", "60", "80", "90", "100", "unload"}));
-    const QString copy = AppFile(QStringLiteral("TVN Report1.xlsx"));
+    const QString copy = UserFile(QStringLiteral("TVN Report1.xlsx"));
     EXPECT_TRUE(QFile::exists(copy));
     EXPECT_EQ(spreadsheet.shown, QStringList{copy});
     EXPECT_TRUE(spreadsheet.printed.isEmpty());
@@ -36,7 +36,7 @@ TEST_F(ReportRun, QuickReportHidesTheWorkingsAndFillsTheSummaryFirst) {
     EXPECT_EQ(progress.calls,
               (QStringList{"show", "5", "20", "30", "40", "60", "80", "90", "100", "unload"}));
     EXPECT_FALSE(engine.workingsVisible);
-    const QJsonObject probe = testxl::Probe(AppFile(QStringLiteral("TVN Report1.xlsx")));
+    const QJsonObject probe = testxl::Probe(UserFile(QStringLiteral("TVN Report1.xlsx")));
     EXPECT_EQ(testxl::Sheet(probe, QStringLiteral("Workings")).value(QStringLiteral("state")).toString(),
               QStringLiteral("hidden"));
 }
@@ -44,7 +44,7 @@ TEST_F(ReportRun, QuickReportHidesTheWorkingsAndFillsTheSummaryFirst) {
 TEST_F(ReportRun, PrintingHandsTheCopyToThePrintCommandAndShowsNothing) {
     engine.EmployeeReport(true);
     EXPECT_TRUE(spreadsheet.shown.isEmpty());
-    EXPECT_EQ(spreadsheet.printed, QStringList{AppFile(QStringLiteral("TVN Report1.xlsx"))});
+    EXPECT_EQ(spreadsheet.printed, QStringList{UserFile(QStringLiteral("TVN Report1.xlsx"))});
 }
 
 TEST_F(ReportRun, EmployerReportRunsWithoutProgressWindowFrontSheetOrWorkings) {
@@ -56,13 +56,13 @@ TEST_F(ReportRun, EmployerReportRunsWithoutProgressWindowFrontSheetOrWorkings) {
 
 TEST_F(ReportRun, InformationRequestAndCo2ListAreCopiedAsTheyAre) {
     engine.InfoRequest(false);
-    const QString form = AppFile(QStringLiteral("Info Request form1.xlsx"));
+    const QString form = UserFile(QStringLiteral("Info Request form1.xlsx"));
     EXPECT_EQ(spreadsheet.shown, QStringList{form});
     EXPECT_TRUE(engine.built.isEmpty());
     EXPECT_TRUE(progress.calls.isEmpty());
 
     engine.OpenCo2_120(false); // prints whatever its argument says
-    EXPECT_EQ(spreadsheet.printed, QStringList{AppFile(QStringLiteral("PrintCo21.xlsx"))});
+    EXPECT_EQ(spreadsheet.printed, QStringList{UserFile(QStringLiteral("PrintCo21.xlsx"))});
     // The form was handed to the spreadsheet application by this engine, which may not have opened it yet:
     // the next run leaves it.
     EXPECT_TRUE(QFile::exists(form));
@@ -73,8 +73,8 @@ TEST_F(ReportRun, AFailingBuilderLeavesNoWindowNoCopyAndOneReport) {
     engine.EmployeeReport(false);
     EXPECT_EQ(engine.built.last(), QStringLiteral("Employer 1"));
     EXPECT_EQ(progress.calls.last(), QStringLiteral("unload"));
-    EXPECT_FALSE(QFile::exists(AppFile(QStringLiteral("TVN Report1.xlsx"))));
-    EXPECT_FALSE(QFile::exists(AppFile(QStringLiteral("TVN Report1.xlsx.part"))));
+    EXPECT_FALSE(QFile::exists(UserFile(QStringLiteral("TVN Report1.xlsx"))));
+    EXPECT_FALSE(QFile::exists(UserFile(QStringLiteral("TVN Report1.xlsx.part"))));
     EXPECT_TRUE(spreadsheet.shown.isEmpty());
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].prompt,
@@ -87,7 +87,7 @@ TEST_F(ReportRun, TheQuickReportPassesAFailureToItsCallerAfterClosingTheWindow) 
     engine.failIn = QStringLiteral("Data");
     EXPECT_RAISES(engine.EmployeeQuickReport(false), 1004);
     EXPECT_EQ(progress.calls.last(), QStringLiteral("unload"));
-    EXPECT_FALSE(QFile::exists(AppFile(QStringLiteral("TVN Report1.xlsx"))));
+    EXPECT_FALSE(QFile::exists(UserFile(QStringLiteral("TVN Report1.xlsx"))));
     EXPECT_TRUE(boxes.Calls.empty()); // the caller reports it, once
 }
 
@@ -114,7 +114,7 @@ TEST_F(ReportRun, AMissingTemplateIsLoggedBoxedAndOpensNothing) {
         << log[1].toStdString();
     EXPECT_EQ(log[2], QStringLiteral("Copy command from: ") + AppFolder() +
                           QStringLiteral("/Templates/TVN.json to: ") +
-                          AppFile(QStringLiteral("TVN Report1.xlsx")));
+                          UserFile(QStringLiteral("TVN Report1.xlsx")));
 
     // The information request form names its missing template too; an existing log gets no second start
     // line.
@@ -214,7 +214,7 @@ TEST_F(ReportRun, MainReportOnlySaysItCannot) {
 TEST_F(ReportRun, WithoutASpreadsheetApplicationTheUserIsToldWhereTheCopyIs) {
     spreadsheet.fail = true;
     engine.EmployeeReport(false);
-    const QString copy = AppFile(QStringLiteral("TVN Report1.xlsx"));
+    const QString copy = UserFile(QStringLiteral("TVN Report1.xlsx"));
     EXPECT_TRUE(QFile::exists(copy));
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_TRUE(boxes.Calls[0].prompt.contains(copy)) << boxes.Calls[0].prompt.toStdString();

@@ -1,5 +1,6 @@
 #include "tests/report/RunFixture.h"
 
+#include "core/modMain.h"
 #include "report/ReportCopies.h"
 #include "runtime/app/AppInfo.h"
 
@@ -49,14 +50,23 @@ QString RunFixture::AppFile(const QString& name) const {
     return AppFolder() + u'/' + name;
 }
 
+QString RunFixture::UserFolder() const {
+    return rt::UserDataPath();
+}
+
+QString RunFixture::UserFile(const QString& name) const {
+    return UserFolder() + u'/' + name;
+}
+
 void RunFixture::WriteProgramCopy(const QString& name) {
     wb::Workbook book;
     book.AddSheet(QStringLiteral("Sheet1")).SetText(1, 1, name);
-    report::WriteCopy(book, AppFile(name));
+    ASSERT_EQ(rt::MakeUserDataPath(), QString());
+    report::WriteCopy(book, UserFile(name));
 }
 
 QStringList RunFixture::LogLines() const {
-    QFile log(AppFile(QStringLiteral("Error log.txt")));
+    QFile log(modMain::ErrorLogPath());
     if (!log.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

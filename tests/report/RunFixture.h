@@ -1,8 +1,8 @@
 #pragma once
 
-// A report run under test: a plan object in gPlanner (EngineFixture), the program folder in a temporary
-// folder with the delivered templates staged in it, a recording progress window and spreadsheet
-// application, and an engine whose builders can be watched or made to fail.
+// A report run under test: a plan object in gPlanner (EngineFixture), the program folder and the user's
+// own folder in a temporary folder, the delivered templates staged in the program folder, a recording
+// progress window and spreadsheet application, and an engine whose builders can be watched or made to fail.
 
 #include "report/ProgressWindowPort.h"
 #include "report/ReportEngine.h"
@@ -82,6 +82,9 @@ protected:
     // The program folder (the fixture's temporary folder).
     QString AppFolder() const;
     QString AppFile(const QString& name) const;
+    // The user's own folder, where the copies, their list and the error log are kept.
+    QString UserFolder() const;
+    QString UserFile(const QString& name) const;
     // A copy as the program writes one, recorded as written.
     void WriteProgramCopy(const QString& name);
     // The error log's lines.

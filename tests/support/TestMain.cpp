@@ -21,8 +21,8 @@ class KeepStateListener : public ::testing::EmptyTestEventListener {
 
 } // namespace
 
-// Every test run gets its own HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR so no test touches a user's
-// settings. Windows are laid out in the program's own font.
+// Every test run gets its own HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR so no test touches a
+// user's settings or files. Windows are laid out in the program's own font.
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         return 2;
     setenv("HOME", home.path().toLocal8Bit().constData(), 1);
     setenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit().constData(), 1);
+    setenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit().constData(), 1);
     // Qt wants a private runtime folder and warns on every run without one.
     const QString runtime = home.path() + "/runtime";
     if (!QDir().mkpath(runtime) ||

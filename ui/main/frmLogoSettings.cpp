@@ -6,6 +6,7 @@
 #include "model/clsFirm.h"
 #include "model/clsTVN.h"
 #include "report/workbook/ImageInfo.h"
+#include "runtime/app/AppInfo.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/Format.h"
@@ -27,7 +28,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -211,8 +211,7 @@ void frmLogoSettings::SetFileChooser(std::function<QString(QWidget&)> chooser) {
 }
 
 QString frmLogoSettings::TempFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Orv Software/Torvane");
+    return rt::UserDataPath();
 }
 
 QString frmLogoSettings::ImageExtension(const QString& path) {

@@ -1,8 +1,10 @@
 #include "runtime/app/AppInfo.h"
 #include "runtime/app/Clock.h"
+#include "tests/support/Files.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,27 @@ TEST(AppInfo, ProgramFolderNameAndVersion) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^(0|[1-9]\\d*)\\.(0|[1-9]\\d*)\\.(0|[1-9]\\d*)$"))
                     .match(rt::AppVersionText())
                     .hasMatch());
+}
+
+// Each user's own files go in the user's data folder, made for the user alone.
+TEST(AppInfo, TheUsersOwnFolderIsTheirDataFolderMadePrivate) {
+    EXPECT_EQ(rt::UserDataPath(),
+              qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Orv Software/Torvane"));
+    QTemporaryDir top;
+    rt::SetUserDataPathForTests(top.filePath(QStringLiteral("share/Torvane")));
+    EXPECT_EQ(rt::MakeUserDataPath(), QString());
+    EXPECT_EQ(test_support::LinkStat(top.filePath(QStringLiteral("share/Torvane"))).st_mode & 07777, 0700u);
+    EXPECT_EQ(rt::MakeUserDataPath(), QString()) << "already there";
+
+    test_support::Write(top.filePath(QStringLiteral("file")), "x");
+    rt::SetUserDataPathForTests(top.filePath(QStringLiteral("file")));
+    EXPECT_EQ(rt::MakeUserDataPath(),
+              top.filePath(QStringLiteral("file")) + QStringLiteral(" is not a folder"));
+    rt::SetUserDataPathForTests(top.filePath(QStringLiteral("file/Torvane")));
+    EXPECT_EQ(rt::MakeUserDataPath(), QStringLiteral("the folder ") +
+                                          top.filePath(QStringLiteral("file/Torvane")) +
+                                          QStringLiteral(" cannot be made"));
+    rt::SetUserDataPathForTests(QString());
 }
 
 TEST(AppInfo, EndProgramRunsTheReplacedAction) {

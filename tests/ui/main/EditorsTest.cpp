@@ -6,6 +6,7 @@
 #include "calc/clsCalculations.h"
 #include "calc/clsReport.h"
 #include "core/Globals.h"
+#include "core/modMain.h"
 #include "model/clsCustomer.h"
 #include "model/clsFirm.h"
 #include "model/clsSystemAssumptions.h"
@@ -485,7 +486,7 @@ TEST_F(EditorsTest, LogoCreateTempImageFailureIsShownAndLogged) {
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_TRUE(boxes.Calls[0].prompt.startsWith("Error occurred while checking logo 3024 "))
         << boxes.Calls[0].prompt.toStdString();
-    const QString log = QString::fromUtf8(FileBytes(dir.filePath("Error log.txt")));
+    const QString log = QString::fromUtf8(FileBytes(modMain::ErrorLogPath()));
     EXPECT_TRUE(log.contains(boxes.Calls[0].prompt)) << log.toStdString();
     EXPECT_TRUE(log.contains("Ado has not been set  Ado SetTrue Step 2")) << log.toStdString();
     EXPECT_TRUE(gPlanner->Firm().LogoPath().isEmpty());
