@@ -185,6 +185,7 @@ TEST_F(ErrorReporter, TheLogIsTheUsersOwnAndNeverWrittenThroughALink) {
     rt::SetAppPathForTests(QString());
     EXPECT_TRUE(Log().startsWith("Log start date -05/04/2012\r\n"));
     EXPECT_TRUE(QDir(program.path()).isEmpty());
+    EXPECT_EQ(test_support::LinkStat(LogPath()).st_mode & 07777, 0600u) << "no other user's to read or write";
 
     ASSERT_TRUE(QFile::remove(LogPath()));
     const QString mine = folder.path() + QStringLiteral("/private.txt");

@@ -82,8 +82,9 @@ void RaiseFileError(const QFile& file) {
 // Writes the stored picture of the firm row to the temporary picture afresh; its path.
 QString WriteStoredPicture(const FirmLogo::Stored& logo) {
     const QString path = TempPicturePath(frmLogoSettings::ImageExtension(logo.path));
-    if (!QDir().mkpath(frmLogoSettings::TempFolder()))
-        rt::Raise(rt::errPathNotFound, frmLogoSettings::TempFolder());
+    const QString folderFault = rt::MakeUserDataPath();
+    if (!folderFault.isEmpty())
+        rt::Raise(rt::errPathNotFound, folderFault);
     QFile file(path);
     if (file.exists() && !file.remove())
         RaiseFileError(file);

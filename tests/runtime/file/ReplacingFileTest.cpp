@@ -58,6 +58,20 @@ TEST_F(ReplacingFileTest, CommitPutsTheFileInPlaceWithItsBits) {
     EXPECT_EQ(Entries(shared.path()), QStringList{"tvn.mdb"});
 }
 
+// Bytes given in place of a file's content arrive whole, readable by this user alone unless given other bits.
+TEST_F(ReplacingFileTest, WrittenBytesArriveWholeAndPrivate) {
+    Write(destination, "old");
+    const QByteArray bytes = QByteArray(200000, 'x') + "end";
+    {
+        ReplacingFile file(destination);
+        file.Write(bytes);
+        file.Commit();
+    }
+    EXPECT_EQ(Bytes(destination), bytes);
+    EXPECT_EQ(LinkStat(destination).st_mode & 07777, 0600u);
+    EXPECT_EQ(Entries(shared.path()), QStringList{"tvn.mdb"});
+}
+
 // Names someone planted beside the destination, a link at the destination itself among them, are never
 // followed: the link is replaced by the file, and what it pointed at is left as it was.
 TEST_F(ReplacingFileTest, PlantedLinksAreNeverFollowed) {
