@@ -145,6 +145,21 @@ void ClearLeftovers(const QString& copyName) {
     for (const QString& name : candidates)
         if (partial.match(name).hasMatch() || halfRecord.match(name).hasMatch())
             folder.remove(name);
+    // The list is written in a private folder of its own before it is put in place.
+    const QRegularExpression staging(QStringLiteral("^\\.") + QRegularExpression::escape(manifest) +
+                                     QStringLiteral("\\.[A-Za-z0-9]{16}$"));
+    for (const QString& name : folder.entryList({QStringLiteral(".") + manifest + QStringLiteral(".*")},
+                                                QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+        struct stat st {};
+        if (!staging.match(name).hasMatch() ||
+            ::lstat(QFile::encodeName(folder.filePath(name)).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        QDir stage(folder.filePath(name));
+        stage.remove(QStringLiteral("new"));
+        stage.remove(QStringLiteral("replaced"));
+        folder.rmdir(name);
+    }
 }
 
 QString TemplatePath(const QString& folder, const QString& templateName) {

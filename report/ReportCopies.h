@@ -31,7 +31,8 @@ bool DeleteIfAsWritten(const QString& path);
 
 // Removes what a run stopped half-way leaves among the copies: the partial workbook of a numbered
 // copy ("TVN Report4.xlsx.part" for copyName "/TVN Report") and the half-written record of the copies
-// ("Report copies.txt.<6 letters or digits>"). Nothing else is touched.
+// (the private folder ".Report copies.txt.<16 letters or digits>" it is written in, or
+// "Report copies.txt.<6 letters or digits>" of earlier versions). Nothing else is touched.
 void ClearLeftovers(const QString& copyName);
 
 // Adds the two lines of a failed opening to the error log, after the start line of a new log. A log that

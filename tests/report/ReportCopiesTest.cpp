@@ -119,7 +119,8 @@ TEST_F(ReportCopies, CopiesFrom200OnGoOnlyAsTheCopyOpenedLast) {
 }
 
 // A run killed while it saved a copy leaves the copy's partial file, and one killed while it rewrote the
-// record of the copies leaves that record's temporary file; the next run clears both kinds, and only them.
+// record of the copies leaves that record's temporary file (or, from earlier versions, a file beside it);
+// the next run clears those kinds, and only them.
 TEST_F(ReportCopies, TheNextRunClearsWhatAKilledRunLeft) {
     const std::vector<const char*> cleared = {"TVN Report4.xlsx.part", "TVN Report12.xlsx.part",
                                               "Report copies.txt.aB3xY9"};
@@ -142,7 +143,19 @@ TEST_F(ReportCopies, TheNextRunClearsWhatAKilledRunLeft) {
         f.write("edited");
     }
 
+    // The private folder the list is written in, as a killed run leaves it, and folders it is not.
+    const QString staged = UserFile(QStringLiteral(".Report copies.txt.aB3xY9aB3xY9aB3x"));
+    const QStringList otherFolders = {UserFile(QStringLiteral(".Report copies.txt.aB3xY9")),
+                                      UserFile(QStringLiteral("Report copies.txt.aB3xY9aB3xY9aB3x"))};
+    for (const QString& f : QStringList{staged} + otherFolders) {
+        ASSERT_TRUE(QDir().mkdir(f));
+        test_support::Write(f + QStringLiteral("/new"), "half");
+    }
+
     EXPECT_EQ(engine.IncrementReportNo(QStringLiteral("/TVN Report")), UserFile(Copy(2)));
+    EXPECT_FALSE(QFileInfo::exists(staged));
+    for (const QString& f : otherFolders)
+        EXPECT_TRUE(QFileInfo::exists(f + QStringLiteral("/new"))) << f.toStdString();
     for (const char* name : cleared)
         EXPECT_FALSE(QFile::exists(UserFile(QString::fromLatin1(name)))) << name;
     for (const char* name : kept)
