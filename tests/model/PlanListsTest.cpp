@@ -145,7 +145,7 @@ TEST_F(PlanListsTest, AStoredValueThatIsNoDateHidesNoPlan) {
 // A row whose number no plan can have (beyond 32 bits either way) is left out of every list and logged; every
 // other plan is listed, and no box is shown.
 TEST_F(PlanListsTest, ARowThatIsNoPlanNumberIsLeftOutAndLogged) {
-    const QString log = dir.filePath(QStringLiteral("Error log.txt"));
+    const QString log = modMain::ErrorLogPath();
     for (const char* number : {"4294967296", "-2147483649"}) {
         SCOPED_TRACE(number);
         QFile::remove(log);

@@ -95,7 +95,7 @@ TEST_F(PlanFixture, CleanupPassesOverARowThatIsNoPlanNumber) {
     auto db = Db();
     db->Execute("INSERT INTO tblCustomer (CuID, CuCreated) VALUES (2, '2024-01-01'), "
                 "(4294967296, '2024-01-01'), (3, '2024-01-01')");
-    const QString log = dir.filePath(QStringLiteral("Error log.txt"));
+    const QString log = modMain::ErrorLogPath();
     QFile::remove(log);
     NewPlanner().Cleanup();
     EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer WHERE CuID IN (2, 3)"), 0);

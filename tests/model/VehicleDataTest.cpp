@@ -3,6 +3,7 @@
 
 #include "PlanFixture.h"
 
+#include "core/modMain.h"
 #include "model/VehicleData.h"
 #include "runtime/app/AppInfo.h"
 #include "tests/support/RaisedError.h"
@@ -151,7 +152,7 @@ TEST_F(VehicleDataTest, TransmissionWords) {
 // A model row without a number (or with one beyond a Long) and a type whose key is beyond a Long hide
 // nothing else of their make or model: each is left out and the error log names it.
 TEST_F(VehicleDataTest, AnOddRowHidesNoOther) {
-    const QString log = dir.filePath(QStringLiteral("Error log.txt"));
+    const QString log = modMain::ErrorLogPath();
     QFile::remove(log);
     QStringList models;
     for (const auto& m : VehicleData::Models(path, QStringLiteral("Gap")))

@@ -368,7 +368,7 @@ TEST_F(DriveThroughTest, TheCo2ListsPrintButtonPrintsTheCo2ListWorkbook) {
     auto* list = area.findChild<info::Co2ListWindow*>();
     ASSERT_NE(list, nullptr);
     list->cmdPrint->click();
-    EXPECT_EQ(spreadsheet.printed, QStringList{rt::AppPath() + QStringLiteral("/PrintCo21.xlsx")});
+    EXPECT_EQ(spreadsheet.printed, QStringList{rt::UserDataPath() + QStringLiteral("/PrintCo21.xlsx")});
     EXPECT_TRUE(spreadsheet.shown.isEmpty());
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(area.findChild<info::Co2ListWindow*>(), list);

@@ -2,6 +2,7 @@
 // out is reported as every other error is, and the program goes on with the plan in its window.
 
 #include "app/ProgramApplication.h"
+#include "core/modMain.h"
 #include "runtime/app/AppInfo.h"
 #include "tests/ui/PlanTabFixture.h"
 
@@ -16,7 +17,7 @@ namespace {
 class ProgramApplicationTest : public PlanTabFixture {
 protected:
     static QString LogText() {
-        QFile log(rt::AppPath() + QStringLiteral("/Error log.txt"));
+        QFile log(modMain::ErrorLogPath());
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
     // A click on the button delivered as the program's application delivers it.
