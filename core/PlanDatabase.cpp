@@ -4,7 +4,6 @@
 #include "core/Globals.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/error/RuntimeError.h"
-#include "runtime/file/PlainFile.h"
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
 
@@ -16,13 +15,10 @@ DatabaseLocationPort* gLocationPort = nullptr;
 
 // The plan database's own file: a link at path, or on the way to it, is followed only where no one but
 // this user or root could have put it, so that a colleague's link in the shared folder never sends this
-// user's writes into a file of theirs. Raises 75 naming the link otherwise.
-QString PlanFileAt(const QString& path) {
-    const rt::file::LinkResolution to = rt::file::FollowTrustedLinks(path);
-    if (!to.refusal.isEmpty())
-        rt::Raise(rt::errPathFileAccess,
-                  QStringLiteral("The plan database %1 was not opened. %2").arg(path, to.refusal));
-    return to.path;
+// user's writes into a file of theirs, and the file opened is the one that rule reached. Raises 75 naming
+// the link or the change otherwise.
+std::unique_ptr<rt::db::Database> PlanFileAt(const QString& path) {
+    return rt::db::Database::OpenByLinkRule(path, DatabasePassword(), QStringLiteral("The plan database"));
 }
 
 } // namespace
@@ -42,11 +38,11 @@ QString DatabaseFolderOf(const QString& path) {
 }
 
 std::unique_ptr<rt::db::Database> OpenPlanDatabase() {
-    return rt::db::Database::Open(PlanFileAt(gDatabasePath), DatabasePassword());
+    return PlanFileAt(gDatabasePath);
 }
 
 std::unique_ptr<rt::db::Database> OpenCheckedPlanDatabase(const QString& path) {
-    auto db = rt::db::Database::Open(PlanFileAt(path), DatabasePassword());
+    auto db = PlanFileAt(path);
     using Soundness = rt::db::Database::Soundness;
     const Soundness soundness = db->QuickCheck();
     if (soundness == Soundness::Sound)

@@ -233,6 +233,13 @@ void Connection::RaiseLast(int rc, const QString& context) const {
                                    "or primary key."));
         RaiseDb(errDbSqlError, where + message);
     case SQLITE_READONLY:
+        // The library writes only while the name still leads to the file it has open.
+        if (rc == SQLITE_READONLY_DBMOVED)
+            RaiseDb(rt::errPathFileAccess,
+                    QStringLiteral("Nothing was written to %1: it was moved, or a link or another file was "
+                                   "put at its name, after it was opened, by someone who may write in its "
+                                   "folder. Try again.")
+                        .arg(path_));
         RaiseDb(errDbReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
     case SQLITE_NOTADB:
         RaiseDb(errDbUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path_));

@@ -48,10 +48,18 @@ QByteArray PasswordDigest(const QString& password) {
     return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
 }
 
+// The path with every link followed, as far as anything stands on it.
 QString NormalPath(const QString& path) {
     const QFileInfo fi(path);
     const QString canonical = fi.canonicalFilePath();
     return canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
+}
+
+// The name a file is opened under: its folder's path with every link followed, and its own name as given,
+// as a link there is never followed.
+QString OpenedPath(const QString& path) {
+    const QFileInfo fi(path);
+    return NormalPath(fi.absolutePath()) + QLatin1Char('/') + fi.fileName();
 }
 
 bool FileIdentity(const QString& path, dev_t* device, ino_t* inode) {
@@ -62,6 +70,13 @@ bool FileIdentity(const QString& path, dev_t* device, ino_t* inode) {
     *inode = st.st_ino;
     return true;
 }
+
+FileId IdOf(const struct stat& st) {
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// The file at a name was not the one expected (by the look taken before the open, or by the caller's).
+struct Replaced {};
 
 // A plain data change; anything else (DDL, transaction control) may change the schema the layer
 // has learnt.
@@ -91,6 +106,29 @@ bool WholePages(const QString& path) {
 
 using PosixOpen = int (*)(const char*, int, int);
 PosixOpen gLibraryOpen = nullptr;
+using PosixFstat = int (*)(int, struct stat*);
+PosixFstat gLibraryFstat = nullptr;
+
+// The regular files the library looked at on this thread while it opened a database: the one it opened
+// (a descriptor it kept from an earlier open of the same file included), and nothing else.
+struct OpenWatch {
+    bool on = false;
+    bool seen = false;
+    bool mixed = false;
+    FileId id;
+};
+thread_local OpenWatch tWatch;
+
+int FstatWatched(int fd, struct stat* st) {
+    const int rc = gLibraryFstat(fd, st);
+    if (rc == 0 && tWatch.on && S_ISREG(st->st_mode)) {
+        if (tWatch.seen && !(tWatch.id == IdOf(*st)))
+            tWatch.mixed = true;
+        tWatch.seen = true;
+        tWatch.id = IdOf(*st);
+    }
+    return rc;
+}
 
 // SQLite's own opens of files (the database, the journal it makes beside it at a fixed name, temporary
 // files): a link planted at such a name is never followed (the library of this version has no flag for
@@ -125,20 +163,42 @@ void GuardLibraryOpens() {
         gLibraryOpen = reinterpret_cast<PosixOpen>(vfs->xGetSystemCall(vfs, "open"));
         if (gLibraryOpen)
             vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenNoFollow));
+        // The library looks at every database file it opens (or reuses a descriptor of) by its descriptor:
+        // what it tells is which file the handle reads and writes.
+        gLibraryFstat = reinterpret_cast<PosixFstat>(vfs->xGetSystemCall(vfs, "fstat"));
+        if (gLibraryFstat)
+            vfs->xSetSystemCall(vfs, "fstat", reinterpret_cast<sqlite3_syscall_ptr>(&FstatWatched));
     });
 }
 
-// Opens and checks one handle; raises with a clear message, never naming the password.
+// Opens and checks one handle; raises with a clear message, never naming the password. expected, when
+// given, is the file that must be the one opened: another there throws Replaced before anything is read.
 std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& password, bool create,
-                                       bool readOnly = false) {
+                                       bool readOnly = false, std::optional<FileId> expected = {}) {
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX |
                       (create ? SQLITE_OPEN_CREATE : 0);
     GuardLibraryOpens();
     sqlite3* raw = nullptr;
+    tWatch = OpenWatch{};
+    tWatch.on = true;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    const OpenWatch watched = tWatch;
+    tWatch = OpenWatch{};
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(raw);
         RaiseDb(errDbCannotOpen, QStringLiteral("The file '%1' could not be opened.").arg(path));
+    }
+    // Which file the handle has: as the library saw it, or (where it cannot be watched) as the name shows.
+    std::optional<FileId> opened;
+    if (gLibraryFstat) {
+        if (watched.seen && !watched.mixed)
+            opened = watched.id;
+    } else if (const std::optional<FileId> there = Database::IdentityOf(path)) {
+        opened = there;
+    }
+    if (!opened || (expected && *opened != *expected)) {
+        sqlite3_close_v2(raw);
+        throw Replaced{};
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -162,8 +222,6 @@ std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& passw
             RaiseDb(errDbNotValidPassword, QStringLiteral("Not a valid password for '%1'.").arg(path));
         RaiseDb(errDbUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
     }
-    dev_t device = 0;
-    ino_t inode = 0;
     if (create) {
         // Writes the header now, so that the new file is keyed from its first page.
         if (sqlite3_exec(raw, "PRAGMA user_version = 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -171,62 +229,55 @@ std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& passw
             RaiseDb(errDbCannotOpen, QStringLiteral("The file '%1' could not be created.").arg(path));
         }
     }
-    FileIdentity(path, &device, &inode);
-    return std::make_shared<Connection>(raw, path, device, inode);
+    return std::make_shared<Connection>(raw, path, dev_t(opened->device), ino_t(opened->inode));
 }
 
 // The shared handle of a file for one password; read-only handles are shared apart from writable ones.
-std::shared_ptr<Connection> SharedConnection(const QString& path, const QString& password, bool readOnly) {
+// path names the file itself: a link there is never followed. expected, when given, is the file the caller
+// looked at: another one standing at path throws Replaced.
+std::shared_ptr<Connection> SharedConnection(const QString& path, const QString& password, bool readOnly,
+                                             std::optional<FileId> expected = {}) {
     const QByteArray digest = PasswordDigest(password) + (readOnly ? QByteArray("ro") : QByteArray());
     Registry& reg = TheRegistry();
-    std::shared_ptr<Connection> conn;
 
-    // A path text opened before, still naming the very file its handle reads: one stat and no more.
     struct stat st {};
-    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-        st.st_size > 0) {
-        std::lock_guard lock(reg.mutex);
-        const auto known = reg.resolved.find(path);
-        if (known != reg.resolved.end()) {
-            const auto it = reg.open.find(std::make_pair(known->second, digest));
-            if (it != reg.open.end() && it->second->IsOpen() && it->second->SameFile(st.st_dev, st.st_ino))
-                conn = it->second;
-        }
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (expected)
+            throw Replaced{};
+        RaiseDb(errDbFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     }
+    if (expected && !(IdOf(st) == *expected))
+        throw Replaced{};
+    // Something other than a file at the name (a folder, a pipe or a link a colleague put there) is named
+    // for what it is: "could not find" would send the user looking for a file that stands there.
+    if (!S_ISREG(st.st_mode))
+        RaiseDb(errDbFileNotFound,
+                QStringLiteral("'%1' is %2, not a file.").arg(path, rt::file::NotPlainFile(path)));
+    if (st.st_size == 0)
+        RaiseDb(errDbUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    const FileId seen = IdOf(st);
 
-    if (!conn) {
-        const QFileInfo fi(path);
-        // Something other than a file at the name (a folder, a pipe a colleague put there) is named for
-        // what it is: "could not find" would send the user looking for a file that stands there.
-        if (const QString what = rt::file::NotPlainFile(fi.canonicalFilePath());
-            fi.exists() && !what.isEmpty())
-            RaiseDb(errDbFileNotFound, QStringLiteral("'%1' is %2, not a file.").arg(path, what));
-        if (path.isEmpty() || !fi.exists() || !fi.isFile())
-            RaiseDb(errDbFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
-        if (fi.size() == 0)
-            RaiseDb(errDbUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
-        const QString normal = NormalPath(path);
-        dev_t device = 0;
-        ino_t inode = 0;
-        FileIdentity(normal, &device, &inode);
-
-        std::lock_guard lock(reg.mutex);
-        const auto key = std::make_pair(normal, digest);
-        auto it = reg.open.find(key);
-        if (it != reg.open.end() && !(it->second->IsOpen() && it->second->SameFile(device, inode))) {
-            // The file was replaced behind the handle's back: the old handle reads another file.
-            it->second->CloseNow();
-            reg.open.erase(it);
-            it = reg.open.end();
-        }
-        if (it != reg.open.end()) {
-            conn = it->second;
-        } else {
-            conn = OpenHandle(normal, password, false, readOnly);
-            reg.open.emplace(key, conn);
-        }
-        reg.resolved[path] = normal;
+    std::lock_guard lock(reg.mutex);
+    // A path text opened before is not resolved again.
+    const auto known = reg.resolved.find(path);
+    const QString normal = known != reg.resolved.end() ? known->second : OpenedPath(path);
+    const auto key = std::make_pair(normal, digest);
+    auto it = reg.open.find(key);
+    if (it != reg.open.end() && !(it->second->IsOpen() && it->second->Identity() == seen)) {
+        // The file was replaced behind the handle's back: the old handle reads another file.
+        it->second->CloseNow();
+        reg.open.erase(it);
+        it = reg.open.end();
     }
+    std::shared_ptr<Connection> conn;
+    if (it != reg.open.end()) {
+        conn = it->second;
+    } else {
+        // What the name showed just now is the file the handle must have.
+        conn = OpenHandle(normal, password, false, readOnly, seen);
+        reg.open.emplace(key, conn);
+    }
+    reg.resolved[path] = normal;
     return conn;
 }
 
@@ -242,27 +293,60 @@ Database::~Database() {
     }
 }
 
-std::unique_ptr<Database> Database::Open(const QString& path, const QString& password) {
-    auto conn = SharedConnection(path, password, false);
+std::unique_ptr<Database> Database::OpenShared(const QString& path, const QString& password, bool readOnly) {
+    try {
+        return Database::Wrap(SharedConnection(path, password, readOnly), path);
+    } catch (const Replaced&) {
+        RaiseDb(rt::errPathFileAccess,
+                QStringLiteral("'%1' was replaced by another file while it was being opened.").arg(path));
+    }
+}
+
+std::unique_ptr<Database> Database::Wrap(std::shared_ptr<Connection> conn, const QString& path) {
     std::unique_ptr<Database> db(new Database());
     db->d->conn = std::move(conn);
     db->d->path = path;
     return db;
 }
 
+std::unique_ptr<Database> Database::Open(const QString& path, const QString& password) {
+    return OpenShared(path, password, false);
+}
+
 std::unique_ptr<Database> Database::OpenReadOnly(const QString& path, const QString& password) {
-    auto conn = SharedConnection(path, password, true);
-    std::unique_ptr<Database> db(new Database());
-    db->d->conn = std::move(conn);
-    db->d->path = path;
-    return db;
+    return OpenShared(path, password, true);
+}
+
+std::unique_ptr<Database> Database::OpenByLinkRule(const QString& path, const QString& password,
+                                                   const QString& what, bool readOnly) {
+    const QString refused = QStringLiteral("%1 %2 was not opened. ").arg(what, path);
+    const rt::file::LinkResolution to = rt::file::FollowTrustedLinks(path);
+    if (!to.refusal.isEmpty())
+        RaiseDb(rt::errPathFileAccess, refused + to.refusal);
+    // Nothing at the end of the way: the open says so.
+    if (!to.found)
+        return OpenShared(to.path, password, readOnly);
+    try {
+        return Wrap(SharedConnection(to.path, password, readOnly, FileId{to.device, to.inode}), to.path);
+    } catch (const Replaced&) {
+        RaiseDb(rt::errPathFileAccess,
+                refused +
+                    QStringLiteral("It was replaced while it was being opened: someone who may write in "
+                                   "its folder put a link or another file at its name. Try again; "
+                                   "nothing was read from or written to what stood there."));
+    }
 }
 
 std::unique_ptr<Database> Database::Create(const QString& path, const QString& password) {
     if (QFileInfo::exists(path))
         RaiseDb(errDbCannotOpen, QStringLiteral("Database '%1' already exists.").arg(path));
-    auto conn = OpenHandle(path, password, true);
-    const QString normal = NormalPath(path);
+    std::shared_ptr<Connection> conn;
+    try {
+        conn = OpenHandle(path, password, true);
+    } catch (const Replaced&) {
+        RaiseDb(errDbCannotOpen, QStringLiteral("The file '%1' could not be created.").arg(path));
+    }
+    const QString normal = OpenedPath(path);
     {
         Registry& reg = TheRegistry();
         std::lock_guard lock(reg.mutex);
@@ -326,11 +410,13 @@ FileId Database::Identity() const {
 }
 
 void Database::ReleaseFile(const QString& path) {
+    // The file a link at path leads to, or one at path itself.
     const QString normal = NormalPath(path);
+    const QString opened = OpenedPath(path);
     Registry& reg = TheRegistry();
     std::lock_guard lock(reg.mutex);
     for (auto it = reg.open.begin(); it != reg.open.end();) {
-        if (it->first.first == normal) {
+        if (it->first.first == normal || it->first.first == opened) {
             it->second->CloseNow();
             it = reg.open.erase(it);
         } else {
@@ -338,7 +424,7 @@ void Database::ReleaseFile(const QString& path) {
         }
     }
     for (auto it = reg.resolved.begin(); it != reg.resolved.end();)
-        it = it->second == normal ? reg.resolved.erase(it) : std::next(it);
+        it = it->second == normal || it->second == opened ? reg.resolved.erase(it) : std::next(it);
 }
 
 int Database::KeyDerivationCount() {

@@ -44,10 +44,19 @@ public:
     // Opens an existing file; never creates one. A missing, locked, read-only, foreign or wrongly
     // keyed file raises a RuntimeError. An empty password opens an unkeyed file (vehicle data).
     // Handles are shared per (file, password): a second open of the same file costs no key derivation.
+    // path names the file itself: a link, a pipe or a folder there is named and never followed, and a file
+    // put in place of the one the name showed while it was being opened raises 75 (rt::errPathFileAccess).
     static std::unique_ptr<Database> Open(const QString& path, const QString& password = QString());
     // Opens an existing file for reading only (a write-protected file, or another user's, opens too); any
     // write through it fails. An empty password opens an unkeyed file.
     static std::unique_ptr<Database> OpenReadOnly(const QString& path, const QString& password = QString());
+    // Opens the file path leads to as Open (or OpenReadOnly) does, following a link at path or on the way
+    // to it only where rt::file::FollowTrustedLinks may, and only when the file opened is the very one that
+    // rule reached (the same device and inode). Otherwise raises 75 (rt::errPathFileAccess), saying
+    // "<what> <path> was not opened. " and why: the link that may not be followed, or the file replaced
+    // meanwhile; nothing is then read from or written to what stood there.
+    static std::unique_ptr<Database> OpenByLinkRule(const QString& path, const QString& password,
+                                                    const QString& what, bool readOnly = false);
     // Creates a new file, keyed unless the password is empty (build and tests only).
     // Raises when the file exists already.
     static std::unique_ptr<Database> Create(const QString& path, const QString& password);
@@ -115,6 +124,8 @@ public:
 private:
     friend class ReadScope;
     Database();
+    static std::unique_ptr<Database> Wrap(std::shared_ptr<Connection> conn, const QString& path);
+    static std::unique_ptr<Database> OpenShared(const QString& path, const QString& password, bool readOnly);
     Soundness Check(const char* pragma);
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -85,7 +85,10 @@ LinkResolution FollowTrustedLinks(const QString& path) {
     if (path.isEmpty())
         return {};
     QStringList todo = NamesOf(QFileInfo(path).absoluteFilePath());
-    QString done; // the path followed so far, without links; empty for the root
+    QString done;        // the path followed so far, without links; empty for the root
+    struct stat last {}; // what stands at done
+    if (::lstat("/", &last) != 0)
+        return {QString(), QStringLiteral("The root folder cannot be looked at.")};
     int links = 0;
     while (!todo.isEmpty()) {
         const QString name = todo.takeFirst();
@@ -93,6 +96,7 @@ LinkResolution FollowTrustedLinks(const QString& path) {
             continue;
         if (name == QLatin1String("..")) {
             done.truncate(std::max<qsizetype>(0, done.lastIndexOf(QLatin1Char('/'))));
+            ::lstat(done.isEmpty() ? "/" : QFile::encodeName(done).constData(), &last);
             continue;
         }
         const QString next = done + QLatin1Char('/') + name;
@@ -104,6 +108,7 @@ LinkResolution FollowTrustedLinks(const QString& path) {
         }
         if (!S_ISLNK(st.st_mode)) {
             done = next;
+            last = st;
             continue;
         }
         if (++links > kMostLinks)
@@ -121,10 +126,13 @@ LinkResolution FollowTrustedLinks(const QString& path) {
         target.truncate(length);
         const QString to = QFile::decodeName(target);
         todo = NamesOf(to) + todo;
-        if (to.startsWith(QLatin1Char('/')))
+        if (to.startsWith(QLatin1Char('/'))) {
             done.clear();
+            ::lstat("/", &last);
+        }
     }
-    return {done.isEmpty() ? QStringLiteral("/") : done, QString()};
+    return {done.isEmpty() ? QStringLiteral("/") : done, QString(), true, quint64(last.st_dev),
+            quint64(last.st_ino)};
 }
 
 } // namespace rt::file

@@ -25,6 +25,11 @@ QString NotPlainFile(const QString& path);
 struct LinkResolution {
     QString path;    // path with every link followed; empty when refused
     QString refusal; // empty when followed
+    // What stood at the end of the way as it was looked at (device and inode), when anything did: whoever
+    // opens path afterwards confirms that the file opened is this one.
+    bool found = false;
+    quint64 device = 0;
+    quint64 inode = 0;
 };
 LinkResolution FollowTrustedLinks(const QString& path);
 

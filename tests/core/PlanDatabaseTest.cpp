@@ -14,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 namespace {
@@ -89,6 +93,67 @@ TEST_F(PlanDatabase, ALinkSomeoneElseCouldHavePutIsNeverOpened) {
     ASSERT_TRUE(QFile::link(mine.Path(), own));
     gDatabasePath = own;
     EXPECT_EQ(core::OpenPlanDatabase()->Identity(), Database::IdentityOf(mine.Path()));
+    Database::ReleaseFile(mine.Path());
+}
+
+// A colleague who may write in the team's folder swaps tvn.mdb with a link to a plan database of the
+// user's own, and back, as fast as they can, while this copy opens the plan database and writes a row again
+// and again, as every save does. Each write lands in tvn.mdb or is refused with the link rule's error;
+// none lands in the user's own file.
+TEST_F(PlanDatabase, AWriteNeverLandsWhereALinkSwappedInAfterTheCheckLeads) {
+    test_support::PlanDbFixture mine; // the user's own plan database, in a private folder
+    ASSERT_EQ(::chmod(QFile::encodeName(mine.Path()).constData(), 0600), 0);
+    const QString team = plan.Folder();
+    ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 02770), 0);
+    const QString table = QStringLiteral("CREATE TABLE Writes (n INTEGER)");
+    plan.Open()->Execute(table);
+    mine.Open()->Execute(table);
+    Database::ReleaseFile(mine.Path());
+    const QString planted = team + QStringLiteral("/planted");
+    ASSERT_TRUE(QFile::link(mine.Path(), planted));
+    gDatabasePath = plan.Path();
+    const QByteArray a = QFile::encodeName(plan.Path());
+    const QByteArray b = QFile::encodeName(planted);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
+    std::thread colleague([&] {
+        // Always back to the file at its name before stopping.
+        while (!stop.load() || swaps.load() % 2 != 0) {
+            if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) != 0)
+                return;
+            ++swaps;
+        }
+    });
+    constexpr int kWrites = 1500;
+    int written = 0;
+    int refused = 0;
+    QString other;
+    for (int i = 0; i < kWrites; ++i) {
+        try {
+            core::OpenPlanDatabase()->Execute(QStringLiteral("INSERT INTO Writes (n) VALUES (?)"), {i});
+            ++written;
+        } catch (const rt::RuntimeError& e) {
+            // Refused at the open, or by the library at the write (the name no longer leads to its file).
+            if (e.Number() == rt::errPathFileAccess &&
+                (e.Description().startsWith(QStringLiteral("The plan database ") + plan.Path() +
+                                            QStringLiteral(" was not opened. ")) ||
+                 e.Description().startsWith(QStringLiteral("Nothing was written to ") + plan.Path())))
+                ++refused;
+            else if (other.isEmpty())
+                other = QString::number(e.Number()) + QLatin1Char(' ') + e.Description();
+        }
+    }
+    stop = true;
+    colleague.join();
+    EXPECT_TRUE(other.isEmpty()) << other.toStdString();
+    EXPECT_EQ(written + refused, kWrites);
+    ASSERT_TRUE(QFileInfo(plan.Path()).isFile() && !QFileInfo(plan.Path()).isSymLink());
+    const auto count = [](rt::db::Database& db) {
+        return db.OpenRecordset(QStringLiteral("SELECT Count(*) AS n FROM Writes"))->Fields("n").AsLong();
+    };
+    EXPECT_EQ(count(*mine.Open()), 0) << written << " written, " << refused << " refused";
+    EXPECT_EQ(count(*plan.Open()), written);
     Database::ReleaseFile(mine.Path());
 }
 
