@@ -5,6 +5,7 @@
 #include "runtime/app/AppInfo.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
+#include "runtime/file/TrustedFolder.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
@@ -89,107 +90,6 @@ bool StartDetachedFromDescriptor(int descriptor, const QString& path) {
     return true;
 }
 
-QString ErrnoText() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// Why someone other than this user or root could rename files in the folder st describes; empty when no
-// one could. An installer's version is read from its name: where another may rename files, the user's own
-// older installer could be given a newer one's name.
-QString FolderRefusal(const struct stat& st) {
-    if (st.st_uid != ::geteuid() && st.st_uid != 0)
-        return QStringLiteral("it belongs to another user, who may rename the files in it");
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX))
-        return QStringLiteral("other users may rename the files in it, as it lets them write in it without "
-                              "the sticky bit");
-    return QString();
-}
-
-// A descriptor, closed when it goes.
-class Descriptor {
-public:
-    Descriptor() = default;
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    void Reset(int fd) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-    int Get() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
-
-// The Updates folder opened once: every installer is looked for in this folder, whatever happens to its
-// name meanwhile.
-class OpenedFolder {
-public:
-    // Empty when opened and no one else could rename files in it, or why not.
-    QString Open(const QString& path) {
-        fd_.Reset(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (fd_.Get() < 0)
-            return QStringLiteral("it cannot be read (%1)").arg(ErrnoText());
-        return Refusal();
-    }
-    QString Refusal() const {
-        struct stat st {};
-        if (::fstat(fd_.Get(), &st) != 0)
-            return QStringLiteral("it cannot be read (%1)").arg(ErrnoText());
-        return FolderRefusal(st);
-    }
-    int Get() const { return fd_.Get(); }
-
-private:
-    Descriptor fd_;
-};
-
-// The installer opened once, without following a link at its name: what is checked and then run is
-// this file, whatever happens to its name or its folder's name meanwhile.
-class OpenedInstaller {
-public:
-    explicit OpenedInstaller(const OpenedFolder& folder) : folder_(folder) {}
-
-    // Empty when opened, or why it cannot be.
-    QString Open(const QString& name) {
-        // O_PATH: a planted pipe or device is looked at, never opened for reading.
-        file_.Reset(
-            ::openat(folder_.Get(), QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        if (file_.Get() < 0)
-            return QStringLiteral("it cannot be read (%1)").arg(ErrnoText());
-        return QString();
-    }
-
-    // Why the open file must not be run, or empty. Anyone who could have put or changed it there would
-    // otherwise run their program as every user who answers Yes.
-    QString Refusal() const {
-        struct stat file {};
-        if (::fstat(file_.Get(), &file) != 0)
-            return QStringLiteral("it cannot be read (%1)").arg(ErrnoText());
-        if (!S_ISREG(file.st_mode))
-            return QStringLiteral("it is not a regular file");
-        if (file.st_uid != ::geteuid() && file.st_uid != 0)
-            return QStringLiteral("it belongs to another user");
-        if (file.st_mode & (S_IWGRP | S_IWOTH))
-            return QStringLiteral("other users may change it");
-        const QString folder = folder_.Refusal();
-        if (!folder.isEmpty())
-            return QStringLiteral("its folder has changed: ") + folder;
-        return QString();
-    }
-
-    int Get() const { return file_.Get(); }
-
-private:
-    const OpenedFolder& folder_;
-    Descriptor file_;
-};
-
 // True, after a box saying why, when the installer must not be run.
 bool Refused(const QString& path, const QString& why) {
     if (why.isEmpty())
@@ -237,7 +137,8 @@ bool VersionUpgrade::UpgradeRequired(const QString& AppName, int16_t ThisVer, co
         if (newer.empty())
             return false;
 
-        OpenedFolder updates;
+        // Reached through no link someone else could have put on the way.
+        rt::file::TrustedFolder updates;
         const QString folderWhy = updates.Open(folder);
         if (!folderWhy.isEmpty()) {
             rt::ui::MsgBox(QStringLiteral("No update installer in the folder ") +
@@ -253,12 +154,12 @@ bool VersionUpgrade::UpgradeRequired(const QString& AppName, int16_t ThisVer, co
 
         // The highest revision that passes every check: a stray or planted installer with a higher number
         // must not hide the genuine one. The refused are named in the error log.
-        std::unique_ptr<OpenedInstaller> installer;
+        std::unique_ptr<rt::file::TrustedFile> installer;
         QString path;
         QString firstPath;
         QString firstWhy;
         for (const Waiting& w : newer) {
-            auto candidate = std::make_unique<OpenedInstaller>(updates);
+            auto candidate = std::make_unique<rt::file::TrustedFile>(updates);
             QString why = candidate->Open(w.name);
             if (why.isEmpty())
                 why = candidate->Refusal();
@@ -291,8 +192,8 @@ bool VersionUpgrade::UpgradeRequired(const QString& AppName, int16_t ThisVer, co
             // Checked again: its owner may have changed it while the box stood open.
             if (Refused(path, installer->Refusal()))
                 return false;
-            const bool started = Starter() ? Starter()(installer->Get(), path)
-                                           : StartDetachedFromDescriptor(installer->Get(), path);
+            const bool started = Starter() ? Starter()(installer->Descriptor(), path)
+                                           : StartDetachedFromDescriptor(installer->Descriptor(), path);
             if (!started)
                 throw rt::RuntimeError(rt::errFileNotFound, QStringLiteral("File not found"));
         }

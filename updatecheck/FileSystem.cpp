@@ -1,5 +1,6 @@
 #include "updatecheck/FileSystem.h"
 
+#include "runtime/file/TrustedFolder.h"
 #include "updatecheck/Larkspur.h"
 
 #include <QFile>
@@ -17,6 +18,15 @@ namespace stdfs = std::filesystem;
 
 stdfs::path ToNative(const QString& path) {
     return stdfs::path(QFile::encodeName(path).toStdString());
+}
+
+// A stable order whatever the file system lists first, as a folder window shows it.
+QStringList Sorted(QStringList names) {
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int byName = a.compare(b, Qt::CaseInsensitive);
+        return byName != 0 ? byName < 0 : a < b;
+    });
+    return names;
 }
 
 [[noreturn]] void RaiseFileError(const std::error_code& ec, const QString& path) {
@@ -74,12 +84,33 @@ QStringList FilesOf(const QString& folder) {
         if (QFile::encodeName(name) == raw)
             names << name;
     }
-    // A stable order whatever the file system lists first, as a folder window shows it.
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int byName = a.compare(b, Qt::CaseInsensitive);
-        return byName != 0 ? byName < 0 : a < b;
-    });
-    return names;
+    return Sorted(names);
+}
+
+void OpenTrustedFolder(const QString& path, rt::file::TrustedFolder& folder) {
+    std::error_code ec;
+    if (!stdfs::exists(ToNative(path), ec))
+        RaiseFileError(std::make_error_code(std::errc::no_such_file_or_directory), path);
+    if (!stdfs::is_directory(ToNative(path), ec))
+        RaiseFileError(std::make_error_code(std::errc::not_a_directory), path);
+    const QString why = folder.Open(path);
+    if (!why.isEmpty())
+        rt::Raise(errPathFileAccess,
+                  QStringLiteral("The update folder %1 was refused: %2. No installer in it is taken.")
+                      .arg(path, why));
+}
+
+QStringList NamesIn(const rt::file::TrustedFolder& folder) {
+    return Sorted(folder.Names());
+}
+
+bool DeleteTrustedFile(const rt::file::TrustedFolder& folder, const QString& name) {
+    if (!folder.FileRefusal(name).isEmpty())
+        return false;
+    const QString why = folder.DeleteFile(name);
+    if (!why.isEmpty())
+        rt::Raise(errPermissionDenied, QStringLiteral("Permission denied: %1 (%2)").arg(name, why));
+    return true;
 }
 
 void DeleteFile(const QString& path) {

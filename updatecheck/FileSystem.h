@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace rt::file {
+class TrustedFolder;
+}
+
 namespace larkspur::fs {
 
 bool Exists(const QString& path);       // a file or folder
@@ -16,6 +20,15 @@ bool SameFile(const QString& a, const QString& b);
 // Names that do not decode to text and encode back to the same bytes are left out.
 QStringList FilesOf(const QString& folder);
 void DeleteFile(const QString& path); // a file already gone counts as deleted
+// Opens an update folder into folder as the program itself takes installers from one
+// (rt::file::TrustedFolder): raises errPathNotFound when it is missing, and errPathFileAccess naming it and
+// why when someone else could have put a link on the way to it or may rename files in it.
+void OpenTrustedFolder(const QString& path, rt::file::TrustedFolder& folder);
+// The names of folder's installers to take: everything but folders, letter case ignored in the order.
+QStringList NamesIn(const rt::file::TrustedFolder& folder);
+// Deletes the file at name in folder when the program itself would run it (rt::file::OwnFileRefusal, the
+// folder's rename rule); false, leaving it, when it would not. A deletion that fails raises.
+bool DeleteTrustedFile(const rt::file::TrustedFolder& folder, const QString& name);
 // Copies through a hidden temporary beside the target, so no one ever sees half a file under its name.
 void CopyFile(const QString& from, const QString& to);
 

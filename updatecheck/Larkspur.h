@@ -7,6 +7,17 @@
 // the library with dlopen and creates objects through LarkspurCreateObject. Every member runs on the
 // caller's thread; each failure ends the member and reaches the caller as an rt::RuntimeError with its
 // number and description. The component catches, logs and shows nothing itself.
+//
+// What a caller can rely on in a folder others may write to (a team's shared folder):
+// - The database is opened as the program opens its plan database: a link at its name, or on the way to it,
+//   is followed only where no one but this user or root could have put it, and only the file that rule
+//   reached is opened; otherwise the check raises errPathFileAccess naming the link, before anything is
+//   read or written (the version table is never made in a file someone else's link leads to).
+// - An installer is counted, matched, moved or deleted only when the program itself would run it: a regular
+//   file (not a link, pipe or device) of this user or root that no one else may change, in an Updates
+//   folder reached through no link someone else could have put there and in which no one but this user or
+//   root may rename files. Any other installer is passed over and left where it is; an Updates folder that
+//   fails the rule raises errPathFileAccess naming it and why, and nothing in it is taken or deleted.
 
 #include "runtime/error/RuntimeError.h"
 

@@ -1,6 +1,7 @@
 #include "updatecheck/modFunctions.h"
 
 #include "runtime/error/RuntimeError.h"
+#include "runtime/file/TrustedFolder.h"
 #include "runtime/ui/EventPump.h"
 #include "updatecheck/FileSystem.h"
 #include "updatecheck/modMain.h"
@@ -63,7 +64,9 @@ int32_t fsoLatestversionWithinUpdatesFolder(const QString& folder) {
     const auto trace = [tracing](const QString& step) { modMain::Trace(tracing, kLatestScan + step); };
     trace(QStringLiteral("1.0"));
     trace(QStringLiteral("2.0"));
-    const QStringList files = fs::FilesOf(folder);
+    rt::file::TrustedFolder updates;
+    fs::OpenTrustedFolder(folder, updates);
+    const QStringList files = fs::NamesIn(updates);
     int32_t max = 0;
     for (const QString& name : files) {
         trace(QStringLiteral("3.0"));
@@ -74,8 +77,10 @@ int32_t fsoLatestversionWithinUpdatesFolder(const QString& folder) {
                 trace(QStringLiteral("3.3"));
                 // A name of another form is no installer of ours: skipped, so that one stray file
                 // cannot fail the check on every workstation.
-                if (const std::optional<int32_t> number =
-                        OwnInstallerNumber(name, modMain::State().ProgramName)) {
+                // Only an installer the program would run: another user's, or one others may change, is
+                // no version of it.
+                const std::optional<int32_t> number = OwnInstallerNumber(name, modMain::State().ProgramName);
+                if (number && updates.FileRefusal(name).isEmpty()) {
                     trace(QStringLiteral("3.4"));
                     if (*number > max)
                         max = *number;
@@ -103,28 +108,34 @@ void FindMatchingUpdateFile(const QString& folder) {
     if (!fs::Exists(folder))
         return;
     modMain::SharedState& state = modMain::State();
-    const QStringList files = fs::FilesOf(folder);
+    rt::file::TrustedFolder updates;
+    fs::OpenTrustedFolder(folder, updates);
+    const QStringList files = fs::NamesIn(updates);
     // The recorded path keeps the separator between folder and name although the folder ends with one;
     // callers rely on that form.
     const auto pathOf = [&folder](const QString& name) { return folder + QLatin1Char('/') + name; };
-    bool cleanUp = false;
-    for (const QString& name : files) {
+    const auto own = [&](const QString& name) {
         const std::optional<int32_t> number = OwnInstallerNumber(name, state.ProgramName);
+        return number && updates.FileRefusal(name).isEmpty() ? number : std::nullopt;
+    };
+    bool found = false;
+    for (const QString& name : files) {
+        const std::optional<int32_t> number = own(name);
         if (number && *number == state.MatchVersion) {
             state.UpdateMatchesVersion = true;
             state.MatchVersionFilePath = pathOf(name);
-            if (files.size() > 1)
-                cleanUp = true;
+            found = true;
         }
         rt::ui::DoEvents();
     }
-    if (!cleanUp)
+    if (!found)
         return;
-    // Only older ones: a newer installer put there since the decision is the next update, not litter.
+    // Only older ones: a newer installer put there since the decision is the next update, not litter. Only
+    // those the program would run: a colleague's file is never deleted.
     for (const QString& name : files) {
-        const std::optional<int32_t> number = OwnInstallerNumber(name, state.ProgramName);
+        const std::optional<int32_t> number = own(name);
         if (number && *number < state.MatchVersion && pathOf(name) != state.MatchVersionFilePath)
-            fs::DeleteFile(pathOf(name));
+            fs::DeleteTrustedFile(updates, name);
         rt::ui::DoEvents();
     }
 }
@@ -142,18 +153,26 @@ bool CopyLocalUpdateToSharedFolder() {
                                                      "the name alone, without a folder"));
     const QString fileName =
         state.ProgramFileName + kMarker + QString::number(state.VersionNumber) + QStringLiteral(".exe");
-    const QString source = state.ExePath + QStringLiteral("/Updates/") + fileName;
+    const QString local = state.ExePath + QStringLiteral("/Updates");
+    const QString source = local + QLatin1Char('/') + fileName;
     const QString shared = state.DatabasePath() + QStringLiteral("/Updates");
     fs::EnsureFolder(shared);
     if (!fs::FileExists(source) || fileName.startsWith(QLatin1Char('.')))
         return false;
+    // Taken only as the program would take it to run: both folders trusted, the installer one it would run.
+    rt::file::TrustedFolder from;
+    fs::OpenTrustedFolder(local, from);
+    if (!from.FileRefusal(fileName).isEmpty())
+        return false;
+    rt::file::TrustedFolder to;
+    fs::OpenTrustedFolder(shared, to);
     const QString target = shared + QLatin1Char('/') + fileName;
     // The program's Updates folder is the shared one (or a link to it): the installer is already there,
     // and copying it onto itself and deleting the "source" would lose it.
     if (fs::SameFile(source, target))
         return false;
     fs::CopyFile(source, target);
-    fs::DeleteFile(source);
+    fs::DeleteTrustedFile(from, fileName);
     return true;
 }
 

@@ -26,19 +26,23 @@ LARKSPUR_EXPORT std::optional<int32_t> InstallerNumber(const QString& fileName);
 LARKSPUR_EXPORT std::optional<int32_t> OwnInstallerNumber(const QString& fileName,
                                                           const QString& programName);
 
-// The highest installer number of modMain's program in the folder; 0 when none is above 0.
+// The highest installer number of modMain's program in the folder, counting only installers the program
+// would run (see Larkspur.h); 0 when none is above 0. A folder that fails the rule raises errPathFileAccess.
 LARKSPUR_EXPORT int32_t fsoLatestversionWithinUpdatesFolder(const QString& folder);
 
 // True when the update folder exists; then looks there for the installer numbered MatchVersion.
 LARKSPUR_EXPORT bool FindUpdateSubfolder();
 
-// Records this program's installer numbered MatchVersion and, when the folder holds other files, deletes
-// this program's installers numbered below it. Newer ones and other programs' installers are never touched.
+// Records this program's installer numbered MatchVersion and deletes this program's installers numbered
+// below it; only installers the program would run are recorded or deleted (see Larkspur.h). Newer ones,
+// other programs' installers and files that fail the rule are never touched; a folder that fails it raises
+// errPathFileAccess.
 LARKSPUR_EXPORT void FindMatchingUpdateFile(const QString& folder);
 
 // Moves <ExePath>/Updates/<ProgramFileName>_UPDATE_<VersionNumber>.exe into the shared update folder.
-// True when that installer was there and has been moved; false, touching nothing, when it is missing or
-// already is the shared folder's file (the two folders are one, or linked). A ProgramFileName holding a
+// True when that installer was there and has been moved; false, touching nothing, when it is missing, is
+// not one the program would run (see Larkspur.h), or already is the shared folder's file (the two folders
+// are one, or linked). Either folder failing the rule raises errPathFileAccess. A ProgramFileName holding a
 // path separator is refused (errInvalidArgument) before anything is touched.
 LARKSPUR_EXPORT bool CopyLocalUpdateToSharedFolder();
 

@@ -62,8 +62,10 @@ void Trace(bool on, const QString& text) {
 
 void OpenConnection() {
     tConnection.reset();
-    tConnection =
-        rt::db::Database::Open(tState.DatabasePath() + kSeparator + tState.DBName, tState.DBPassword);
+    // The program's own link rule: a link on the way is followed only where no one else could have put it,
+    // so the version table is never made in a file a colleague's link leads to.
+    tConnection = rt::db::Database::OpenByLinkRule(tState.DatabasePath() + kSeparator + tState.DBName,
+                                                   tState.DBPassword, QStringLiteral("The database"));
 }
 
 void CloseConnection() {

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,13 @@ protected:
     }
     // The user's own folder, where the program writes for the user.
     QString UserFolder() const { return plan.Folder() + QStringLiteral("/user"); }
+    // The one box was the question offering installer, and Yes started it.
+    void ExpectOffered(const QString& installer) const {
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_TRUE(boxes.Calls[0].prompt.startsWith(QStringLiteral("Your Torvane needs updating")))
+            << boxes.Calls[0].prompt.toStdString();
+        EXPECT_EQ(started, QStringList{installer});
+    }
     QString ErrorLog() const {
         QFile f(modMain::ErrorLogPath());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -599,9 +607,7 @@ TEST_F(Startup, AnUpdatesFolderOthersMayRenameFilesInIsRefused) {
         CheckForUpgradeAnsweringYes();
         ASSERT_EQ(boxes.Calls.size(), 1u);
         if (r.why.isEmpty()) {
-            EXPECT_TRUE(boxes.Calls[0].prompt.startsWith(QStringLiteral("Your Torvane needs updating")))
-                << boxes.Calls[0].prompt.toStdString();
-            EXPECT_EQ(started, QStringList{updates + QStringLiteral("/UpdateTVN09.exe")});
+            ExpectOffered(updates + QStringLiteral("/UpdateTVN09.exe"));
             EXPECT_EQ(programEnds, 1);
         } else {
             EXPECT_EQ(boxes.Calls[0].prompt, folderBox.arg(r.why));
@@ -855,6 +861,104 @@ TEST_F(Startup, TheInstallerCheckedIsTheInstallerRun) {
     }
     QDir(updates).removeRecursively();
     QDir(updates + QStringLiteral(".old")).removeRecursively();
+}
+
+// The question may stand open for long: on Yes the installer and its folder are looked at again, and a
+// change made meanwhile that would have refused them refuses them now, with the reason; nothing starts.
+TEST_F(Startup, WhatChangedWhileTheQuestionStoodIsCheckedOnYes) {
+    const QString updates = plan.Folder() + QStringLiteral("/Databases/Updates");
+    const QString path = updates + QStringLiteral("/UpdateTVN05.exe");
+    const auto chmodTo = [](const QString& at, mode_t mode) {
+        return [at, mode] { ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), mode), 0); };
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        const char* why;
+        bool needsRoot;
+    };
+    const Row rows[] = {
+        {"the folder made writable by its group without the sticky bit", chmodTo(updates, 0775),
+         "its folder has changed: other users may rename the files in it, as it lets them write in it "
+         "without "
+         "the sticky bit",
+         false},
+        {"the folder given to another user",
+         [&] { ASSERT_EQ(::chown(QFile::encodeName(updates).constData(), 65534, 65534), 0); },
+         "its folder has changed: it belongs to another user, who may rename the files in it", true},
+        {"the installer made writable by its group", chmodTo(path, 0775), "other users may change it", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.needsRoot && ::geteuid() != 0) {
+            std::cout << "[  NOTE    ] only root can give a folder to another user\n";
+            continue;
+        }
+        QDir(updates).removeRecursively();
+        PutInstaller(QStringLiteral("UpdateTVN05.exe"));
+        ChangingWhileAsked asked;
+        asked.Script(Answer::Yes);
+        asked.change = r.change;
+        started.clear();
+        programEnds = 0;
+        gDatabasePath = plan.Path();
+        modMain::CheckForUpgrade();
+        ASSERT_EQ(asked.Calls.size(), 2u);
+        EXPECT_EQ(asked.Calls[0].buttons, Buttons::YesNo);
+        EXPECT_EQ(asked.Calls[1].prompt,
+                  QStringLiteral("The update installer ") + path + QStringLiteral(" was not started: ") +
+                      QString::fromLatin1(r.why) +
+                      QStringLiteral(".\r\n\r\nPlease ask your network administrator to "
+                                     "check the Updates folder."));
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_EQ(programEnds, 0);
+    }
+    QDir(updates).removeRecursively();
+}
+
+// The Updates folder is reached through no link someone else could have put on the way: a colleague's link
+// at its name in the team's folder, to a folder of the user's own, is refused with a box naming the link,
+// and nothing in that folder is offered. The user's own link, in a folder no one else may change, is
+// followed.
+TEST_F(Startup, AnUpdatesFolderReachedThroughALinkSomeoneElseCouldHavePutIsRefused) {
+    const QString databases = plan.Folder() + QStringLiteral("/Databases");
+    const QString updates = databases + QStringLiteral("/Updates");
+    QTemporaryDir downloads; // the user's own, with the user's own installer in it
+    PutInstallerIn(downloads.path(), QStringLiteral("UpdateTVN09.exe"));
+    QDir(updates).removeRecursively();
+    ASSERT_TRUE(QFile::link(downloads.path(), updates));
+    struct stat kept {};
+    ASSERT_EQ(::stat(QFile::encodeName(databases).constData(), &kept), 0);
+    const struct {
+        mode_t databasesMode;
+        QString why; // empty: offered
+    } rows[] = {
+        {02770, QStringLiteral("the link ") + updates +
+                    QStringLiteral(" could be changed by other users: other users may write in the folder ") +
+                    databases},
+        {0755, QString()},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(QString::number(r.databasesMode, 8).toStdString());
+        ASSERT_EQ(::chmod(QFile::encodeName(databases).constData(), r.databasesMode), 0);
+        CheckForUpgradeAnsweringYes();
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        if (r.why.isEmpty()) {
+            ExpectOffered(updates + QStringLiteral("/UpdateTVN09.exe"));
+        } else {
+            EXPECT_EQ(
+                boxes.Calls[0].prompt,
+                QStringLiteral("No update installer in the folder ") + updates +
+                    QStringLiteral("/ was offered: ") + r.why +
+                    QStringLiteral(", so the version an installer's name gives cannot be trusted.\r\n\r\n"
+                                   "Please ask your network administrator to give the Updates folder to "
+                                   "root with the sticky bit (for instance chmod 3770 Updates)."));
+            EXPECT_TRUE(started.isEmpty());
+            EXPECT_EQ(programEnds, 0);
+        }
+    }
+    ::chmod(QFile::encodeName(databases).constData(), kept.st_mode & 07777);
+    QFile::remove(updates);
 }
 
 TEST_F(Startup, YesStartsTheInstallerThenTheProgramEnds) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace larkspur::testing {
 namespace {
 
@@ -286,6 +288,31 @@ TEST_F(UpdateCheckTest, WrongPasswordFailsAtTheOpenAndIsNeverShown) {
         EXPECT_FALSE(text.contains(wrong) || text.contains(kPassword)) << qPrintable(text);
     EXPECT_FALSE(rt::db::Database::Open(data + QStringLiteral("/tvn.mdb"), kPassword)
                      ->TableExists(QStringLiteral("tblVersion")));
+}
+
+// A colleague who may write in the team's folder puts a link at the database's name to a database of the
+// user's own: the check opens nothing through it (the program's own link rule), so the version table is
+// never made in the user's file, and the error names the link and why.
+TEST_F(UpdateCheckTest, ALinkSomeoneElseCouldHavePutAtTheDatabasesNameIsNeverOpened) {
+    const QString mine = NewDatabase(QStringLiteral("private")) + QStringLiteral("/tvn.mdb");
+    const QString team = Folder(QStringLiteral("team"));
+    ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 02770), 0);
+    const QString planted = team + QStringLiteral("/tvn.mdb");
+    ASSERT_TRUE(QFile::link(mine, planted));
+    clsMain main;
+    try {
+        Check(main, team, 11);
+        FAIL() << "the link was followed";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), errPathFileAccess);
+        EXPECT_EQ(e.Description(), QStringLiteral("The database ") + planted +
+                                       QStringLiteral(" was not opened. The link ") + planted +
+                                       QStringLiteral(" could be changed by other users: other users may "
+                                                      "write in the folder ") +
+                                       team + QLatin1Char('.'));
+    }
+    EXPECT_FALSE(modMain::HasConnection());
+    EXPECT_FALSE(rt::db::Database::Open(mine, kPassword)->TableExists(QStringLiteral("tblVersion")));
 }
 
 TEST_F(UpdateCheckTest, TraceSwitchIsOnForAnyText) {

@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace larkspur::testing {
 namespace {
@@ -82,6 +87,143 @@ TEST_F(UpdateCheckTest, LatestInstallerIsTheHighestOfThisProgramsOwn) {
         FAIL() << "a missing folder was scanned";
     } catch (const rt::RuntimeError& e) {
         EXPECT_EQ(e.Number(), errPathNotFound);
+    }
+}
+
+// Only installers the program itself would run count and are cleaned up: this user's or root's regular
+// files that no one else may change. A colleague's file (in a folder with the sticky bit, where anyone may
+// put one), one the group may change, or a link is never the latest, never the match and never deleted.
+TEST_F(UpdateCheckTest, OnlyInstallersTheProgramWouldRunAreTakenOrDeleted) {
+    const bool root = ::geteuid() == 0;
+    const QString data = Folder(QStringLiteral("data"));
+    const QString updates = data + QStringLiteral("/Updates");
+    const QString elsewhere = Folder(QStringLiteral("elsewhere"));
+    Touch(elsewhere, QStringLiteral("real.exe"));
+    enum class Kind { AnotherUsers, OthersMayChange, Link };
+    const struct {
+        const char* name;
+        Kind kind;
+        mode_t mode;
+    } planted[] = {
+        {"Torvane_UPDATE_13.exe", Kind::AnotherUsers, 0644},
+        {"Torvane_UPDATE_14.exe", Kind::OthersMayChange, 0664},
+        {"Torvane_UPDATE_15.exe", Kind::Link, 0},
+        // Older than the match: never deleted.
+        {"Torvane_UPDATE_8.exe", Kind::AnotherUsers, 0644},
+        {"Torvane_UPDATE_9.exe", Kind::OthersMayChange, 0666},
+    };
+    Touch(updates, QStringLiteral("Torvane_UPDATE_10.exe")); // the user's own, older
+    Touch(updates, QStringLiteral("Torvane_UPDATE_12.exe")); // the user's own, the latest
+    ASSERT_EQ(::chmod(QFile::encodeName(updates).constData(), 01777), 0);
+    QStringList kept = {QStringLiteral("Torvane_UPDATE_12.exe")};
+    for (const auto& p : planted) {
+        if (p.kind == Kind::AnotherUsers && !root) {
+            std::cout << "[  NOTE    ] " << p.name << ": only root can give a file to another user\n";
+            continue;
+        }
+        const QString at = updates + QLatin1Char('/') + QLatin1String(p.name);
+        if (p.kind == Kind::Link) {
+            ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/real.exe"), at));
+        } else {
+            Touch(updates, QLatin1String(p.name));
+            ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), p.mode), 0);
+            if (p.kind == Kind::AnotherUsers) {
+                ASSERT_EQ(::chown(QFile::encodeName(at).constData(), 65534, 65534), 0);
+            }
+        }
+        kept << QLatin1String(p.name);
+    }
+    std::sort(kept.begin(), kept.end());
+
+    clsMain main;
+    modMain::SharedState& state = modMain::State();
+    state.ProgramName = QStringLiteral("Torvane");
+    state.SetDatabasePath(data);
+    EXPECT_EQ(modFunctions::fsoLatestversionWithinUpdatesFolder(updates + QLatin1Char('/')), 12);
+    state.MatchVersion = 12;
+    EXPECT_TRUE(main.IsUpdateSubfolderFound());
+    EXPECT_EQ(main.MatchVersionFilePath(), updates + QStringLiteral("//Torvane_UPDATE_12.exe"));
+    QStringList there = QDir(updates).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    std::sort(there.begin(), there.end());
+    EXPECT_EQ(there, kept);
+
+    // A match the program would not run is no match.
+    for (const char* number : {"14", "15", "9"}) {
+        SCOPED_TRACE(number);
+        clsMain again;
+        modMain::State().ProgramName = QStringLiteral("Torvane");
+        modMain::State().SetDatabasePath(data);
+        modMain::State().MatchVersion = QString::fromLatin1(number).toInt();
+        EXPECT_TRUE(again.IsUpdateSubfolderFound());
+        EXPECT_FALSE(again.DoesUpdateMatchVersion());
+        EXPECT_TRUE(again.MatchVersionFilePath().isEmpty());
+    }
+}
+
+// An update folder in which someone else may rename files (the version is read from a name), or one
+// reached through a link someone else could have put there (a colleague's link in the team's folder to a
+// folder of the user's own), is refused: nothing in it counts and nothing in it is deleted, and the error
+// names it and why.
+TEST_F(UpdateCheckTest, AnUpdateFolderSomeoneElseCouldHaveChosenIsRefused) {
+    const QString mine = Folder(QStringLiteral("downloads")); // the user's own, holding an older installer
+    Touch(mine, QStringLiteral("Torvane_UPDATE_10.exe"));
+    Touch(mine, QStringLiteral("Torvane_UPDATE_12.exe"));
+    const QString team = Folder(QStringLiteral("team"));
+    const QString updates = team + QStringLiteral("/Updates");
+    struct Row {
+        const char* what;
+        std::function<void()> make;
+        QString why;
+    };
+    const Row rows[] = {
+        {"a colleague's link at its name",
+         [&] {
+             ASSERT_TRUE(QFile::link(mine, updates));
+             ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 02770), 0);
+         },
+         QStringLiteral("the link ") + updates +
+             QStringLiteral(" could be changed by other users: other users may write in the folder ") + team},
+        {"group-writable without the sticky bit",
+         [&] {
+             Touch(updates, QStringLiteral("Torvane_UPDATE_10.exe"));
+             Touch(updates, QStringLiteral("Torvane_UPDATE_12.exe"));
+             ASSERT_EQ(::chmod(QFile::encodeName(updates).constData(), 02770), 0);
+         },
+         QStringLiteral(
+             "other users may rename the files in it, as it lets them write in it without the sticky "
+             "bit")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.make();
+        const QString before = FilesIn(updates).join(QLatin1Char(' '));
+        const QString refused =
+            QStringLiteral("The update folder %1 was refused: %2. No installer in it is taken.");
+        clsMain main;
+        modMain::State().ProgramName = QStringLiteral("Torvane");
+        modMain::State().SetDatabasePath(team);
+        try {
+            modFunctions::fsoLatestversionWithinUpdatesFolder(updates + QLatin1Char('/'));
+            ADD_FAILURE() << "the folder was scanned";
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), errPathFileAccess);
+            EXPECT_EQ(e.Description(), refused.arg(updates + QLatin1Char('/'), r.why));
+        }
+        modMain::State().MatchVersion = 12;
+        try {
+            main.IsUpdateSubfolderFound();
+            ADD_FAILURE() << "the folder was cleaned up";
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), errPathFileAccess);
+            EXPECT_EQ(e.Description(), refused.arg(updates + QLatin1Char('/'), r.why));
+        }
+        EXPECT_FALSE(main.DoesUpdateMatchVersion());
+        EXPECT_EQ(FilesIn(updates).join(QLatin1Char(' ')), before);
+        EXPECT_EQ(FilesIn(mine), (QStringList{QStringLiteral("Torvane_UPDATE_10.exe"),
+                                              QStringLiteral("Torvane_UPDATE_12.exe")}));
+        ::chmod(QFile::encodeName(team).constData(), 0755);
+        QFile::remove(updates);
+        QDir(updates).removeRecursively();
     }
 }
 
