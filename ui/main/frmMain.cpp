@@ -594,6 +594,9 @@ void frmMain::BackupRestore(int16_t mode) {
             if (!ClosePlan())
                 return;
         }
+        // A database the backup may not read is told once, and the plan's connection is left as it is.
+        if (!restore && BackupComponent::RefuseBackupOf(gDatabasePath, core::DatabasePassword()))
+            return;
         const bool keepConnection = Exiting && !restore;
         if (!keepConnection)
             CloseDatabase();

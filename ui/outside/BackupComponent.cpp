@@ -39,9 +39,9 @@ QString TitleOf(int16_t mode) {
     return mode == BackupComponent::Backup ? QStringLiteral("Backup") : QStringLiteral("Restore");
 }
 
-// Copies the database at from (opened read only with password) into a new file at to, keyed the same.
-void CopyDatabase(const QString& from, const QString& to, const QString& password) {
-    auto source = rt::db::Database::OpenReadOnly(from, password);
+// Copies the database source (opened read only) into a new file at to, keyed with password.
+void CopyDatabase(std::unique_ptr<rt::db::Database> source, const QString& to, const QString& password) {
+    const QString from = source->Path();
     auto target = rt::db::Database::Create(to, password);
     const auto closeBoth = [&] {
         target->Close();
@@ -62,12 +62,12 @@ void CopyDatabase(const QString& from, const QString& to, const QString& passwor
 // destination is then written through its own descriptor (rt::file::ReplacingFile).
 class ScratchCopy {
 public:
-    ScratchCopy(const QString& from, const QString& password) {
+    ScratchCopy(std::unique_ptr<rt::db::Database> source, const QString& password) {
         if (!folder_.isValid())
             throw rt::RuntimeError(rt::errPathFileAccess,
                                    QStringLiteral("No temporary folder could be made: ") +
                                        folder_.errorString());
-        CopyDatabase(from, Path(), password);
+        CopyDatabase(std::move(source), Path(), password);
     }
     QString Path() const { return folder_.filePath(QStringLiteral("copy.mdb")); }
 
@@ -75,10 +75,27 @@ private:
     QTemporaryDir folder_;
 };
 
-// The plan database's file itself, where its path is a link to it; for reading only.
+// The file a chosen backup's path names, where it is a link the user chose; for reading only.
 QString FileBehind(const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? path : canonical;
+}
+
+// The plan database at path, opened for reading by its link rule (the program's own): a link someone else
+// could have put on the way is never followed, and the file read is the one the rule reached.
+std::unique_ptr<rt::db::Database> PlanDatabaseToCopy(const QString& path, const QString& password) {
+    return rt::db::Database::OpenByLinkRule(path, password, QStringLiteral("The plan database"), true);
+}
+
+// Why a backup of the plan database at path cannot be made now, or empty; nothing is copied.
+QString BackupRefusal(const QString& path, const QString& password) {
+    QString why;
+    try {
+        PlanDatabaseToCopy(path, password)->Close();
+    } catch (const rt::RuntimeError& e) {
+        why = e.Description();
+    }
+    return why;
 }
 
 // Why a chosen file cannot be restored, or empty when it is a whole plan database that opens with password.
@@ -88,7 +105,7 @@ QString RestoreRefusal(const QString& file, const QString& password) {
     QString refusal;
     try {
         // Read only: a colleague's backup is theirs, and may be readable but not writable.
-        auto db = rt::db::Database::OpenReadOnly(file, password);
+        auto db = rt::db::Database::OpenReadOnly(FileBehind(file), password);
         const bool planTables = db->TableExists(QStringLiteral("tblCustomer")) &&
                                 db->TableExists(QStringLiteral("tblCustomerAssumptions")) &&
                                 db->TableExists(QStringLiteral("tblFirm")) &&
@@ -101,7 +118,7 @@ QString RestoreRefusal(const QString& file, const QString& password) {
     } catch (const rt::RuntimeError&) {
         refusal = QStringLiteral("It is not a plan database, or it was saved with another password.");
     }
-    rt::db::Database::ReleaseFile(file);
+    rt::db::Database::ReleaseFile(FileBehind(file));
     return refusal;
 }
 
@@ -163,6 +180,15 @@ QString BackupComponent::ChooseBackupToRestore(const QString& DatabasePath) {
     return ChooseFile(Restore, lastThere ? last : QFileInfo(DatabasePath).absolutePath());
 }
 
+bool BackupComponent::RefuseBackupOf(const QString& DatabasePath, const QString& Password) {
+    const QString why = BackupRefusal(DatabasePath, Password);
+    if (why.isEmpty())
+        return false;
+    rt::ui::MsgBox(QStringLiteral("The backup could not be made: ") + why, Buttons::OKOnly, Icon::Critical,
+                   TitleOf(Backup));
+    return true;
+}
+
 bool BackupComponent::RefuseRestoreOver(const QString& DatabasePath) {
     const QString destination = RestoreDestination(DatabasePath);
     return destination.isEmpty() || RefusedAsOpenElsewhere(destination);
@@ -209,13 +235,15 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
             return false;
         }
         try {
-            const ScratchCopy copy(DatabasePath, Password);
-            rt::file::ReplacingFile file(target);
-            file.Fill(copy.Path());
+            auto source = PlanDatabaseToCopy(DatabasePath, Password);
+            const QString databaseFile = source->Path();
             // The built-in key protects nothing: a backup is kept from those the database is kept from. It
             // takes the database's group; where this user cannot give that group, its group gets nothing,
             // as this user's own group may be wider than the database's.
-            const auto own = rt::file::OwnershipOf(FileBehind(DatabasePath));
+            const auto own = rt::file::OwnershipOf(databaseFile);
+            const ScratchCopy copy(std::move(source), Password);
+            rt::file::ReplacingFile file(target);
+            file.Fill(copy.Path());
             rt::file::Ownership kept{mode_t((own ? own->mode : 0600) & 0770), own ? own->group : 0};
             try {
                 file.SetOwnership(kept, own.has_value());
@@ -254,12 +282,21 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
         return false;
     }
     try {
-        const ScratchCopy copy(source, Password);
+        const QString changed = QStringLiteral("The backup changed while it was read. Restore it again.");
+        std::unique_ptr<rt::db::Database> backup;
+        try {
+            backup = rt::db::Database::OpenReadOnly(FileBehind(source), Password);
+        } catch (const rt::RuntimeError& e) {
+            // Another file put at its name since it was checked.
+            if (e.Number() == rt::errPathFileAccess)
+                throw rt::RuntimeError(rt::errPathFileAccess, changed);
+            throw;
+        }
+        const ScratchCopy copy(std::move(backup), Password);
         // What replaces the database is this copy, so it is the copy that must be whole: the backup's
         // owner may have changed the backup since it was checked.
         if (!RestoreRefusal(copy.Path(), Password).isEmpty())
-            throw rt::RuntimeError(rt::errPathFileAccess,
-                                   QStringLiteral("The backup changed while it was read. Restore it again."));
+            throw rt::RuntimeError(rt::errPathFileAccess, changed);
         // Checked as late as it can be: another copy may have opened the database since the main
         // window's check, or since the backup was chosen; a colleague may have put a link in its place.
         const QString destination = RestoreDestination(DatabasePath);

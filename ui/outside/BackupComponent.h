@@ -18,6 +18,11 @@ public:
     // Replaces the file dialogs (tests); empty restores them.
     static void SetFileChooser(FileChooser chooser);
 
+    // Answers true, after a box saying why ("The backup could not be made: ..."), when the plan database at
+    // DatabasePath cannot be read by the program's link rule (rt::db::Database::OpenByLinkRule: reached
+    // through a link someone else could have put there, missing, not opening with Password). Copies
+    // nothing.
+    static bool RefuseBackupOf(const QString& DatabasePath, const QString& Password);
     // Asks which backup to restore, starting in the folder of DatabasePath; empty when the user cancelled.
     static QString ChooseBackupToRestore(const QString& DatabasePath);
     // Answers true, after a box naming the path and saying why, when a restore must not replace the file at
@@ -33,7 +38,8 @@ public:
     // refuses) only with a file that opens with Password, holds the plan tables and passes
     // SQLite's integrity check; the restored file keeps the replaced one's permissions and group, and the
     // replaced one is kept until the restored one has opened whole. A backup gets the database's
-    // permissions less any for others. Either file is written privately and put in place in one step
+    // permissions less any for others, and reads the database by its link rule, as RefuseBackupOf: one box
+    // tells that it was made, or why not. Either file is written privately and put in place in one step
     // (rt::file::ReplacingFile). Result gets true when the copy was made.
     bool BackupOrRestore(int16_t mode, const QString& ProductName, const QString& DatabasePath,
                          const QString& DatabaseName, const QString& BackupName, const QString& Password,

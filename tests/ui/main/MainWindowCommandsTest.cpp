@@ -8,6 +8,7 @@
 #include "model/clsTVN.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/error/RuntimeError.h"
+#include "tests/support/PlanDbFixture.h"
 #include "ui/outside/BackupComponent.h"
 
 #include "runtime/settings/Settings.h"
@@ -18,6 +19,8 @@
 #include <QProcess>
 
 #include <filesystem>
+
+#include <sys/stat.h>
 
 namespace uitest {
 namespace {
@@ -375,6 +378,33 @@ TEST_F(MainWindowCommandsTest, BackupReopensTheConnection) {
     EXPECT_NE(gPlanner->PlanDatabase.get(), connection);
     EXPECT_EQ(gPlanner->PlanDatabase->Path(), gDatabasePath);
     EXPECT_TRUE(planWindow.loaded);
+}
+
+// A colleague's link at the plan database's name, to another database: Backup reads nothing through it and
+// says one thing, why not; the plan's connection is left as it was, so no second box follows.
+TEST_F(MainWindowCommandsTest, BackupThroughAColleaguesLinkSaysWhyNotOnce) {
+    OpenSavedPlan();
+    auto* connection = gPlanner->PlanDatabase.get();
+    test_support::PlanDbFixture other; // another user's private database
+    const QString path = gDatabasePath;
+    const QString folder = QFileInfo(path).absolutePath();
+    struct stat kept {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &kept), 0);
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".moved")));
+    ASSERT_TRUE(QFile::link(other.Path(), path));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
+    boxes.DefaultReply = Answer::OK;
+    Click("mnuBackup");
+    ::chmod(QFile::encodeName(folder).constData(), kept.st_mode & 07777);
+    QFile::remove(path);
+    QFile::rename(path + QStringLiteral(".moved"), path);
+    ASSERT_EQ(boxes.Calls.size(), 1u) << Questions().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes.Calls[0].prompt.startsWith(QStringLiteral("The backup could not be made: The plan "
+                                                                "database ") +
+                                                 path + QStringLiteral(" was not opened. The link ")))
+        << boxes.Calls[0].prompt.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("backup component mode 0")));
+    EXPECT_EQ(gPlanner->PlanDatabase.get(), connection);
 }
 
 // Restore asks for the file first (a cancelled choice changes nothing), then closes the open plan

@@ -338,6 +338,46 @@ TEST_F(BackupComponentTest, ARestoreFollowsTheUsersOwnLinkToTheTeamsFile) {
     SetOwnership(plan.Folder(), 0700, LinkStat(plan.Folder()).st_gid);
 }
 
+// A colleague who may write in the team's folder puts a link at the database's name to another user's
+// private database: the backup reads nothing through it, writes no backup, and says why, once. The user's
+// own link, in a folder only this user may change, is followed to the team's file.
+TEST_F(BackupComponentTest, ABackupReadsOnlyThePlanDatabaseByItsLinkRule) {
+    PlanDbFixture other; // another user's own
+    const gid_t group = LinkStat(plan.Folder()).st_gid;
+    Database::ReleaseFile(plan.Path());
+    const QString moved = plan.Folder() + QStringLiteral("/moved.mdb");
+    ASSERT_TRUE(QFile::rename(plan.Path(), moved));
+    ASSERT_TRUE(QFile::link(other.Path(), plan.Path()));
+    SetOwnership(plan.Folder(), 02770, group);
+    answer = elsewhere.filePath("copy.mdb");
+    const QString why =
+        QStringLiteral("The backup could not be made: The plan database ") + plan.Path() +
+        QStringLiteral(" was not opened. The link ") + plan.Path() +
+        QStringLiteral(" could be changed by other users: other users may write in the folder ") +
+        plan.Folder() + QLatin1Char('.');
+    EXPECT_TRUE(BackupComponent::RefuseBackupOf(plan.Path(), PlanDbFixture::Password()));
+    EXPECT_FALSE(Run(BackupComponent::Backup, plan.Path()));
+    ASSERT_EQ(boxes.Calls.size(), 2u);
+    for (const auto& box : boxes.Calls) {
+        EXPECT_EQ(box.prompt, why);
+        EXPECT_EQ(box.icon, rt::ui::Icon::Critical);
+    }
+    EXPECT_FALSE(QFile::exists(answer));
+
+    SetOwnership(plan.Folder(), 0700, group);
+    ASSERT_TRUE(QFile::remove(plan.Path()));
+    ASSERT_TRUE(QFile::rename(moved, plan.Path()));
+    const QString mine = elsewhere.filePath("tvn.mdb");
+    ASSERT_TRUE(QFile::link(plan.Path(), mine));
+    boxes.Calls.clear();
+    EXPECT_FALSE(BackupComponent::RefuseBackupOf(mine, PlanDbFixture::Password()));
+    EXPECT_TRUE(Run(BackupComponent::Backup, mine));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Information) << boxes.Calls[0].prompt.toStdString();
+    EXPECT_EQ(Employers(answer), QStringList({"Acme Ltd", "Bloggs & Co", "Cedar plc"}));
+    Database::ReleaseFile(answer);
+}
+
 // The team's database keeps its permissions and group through a restore, so every member can still save;
 // a backup gets the database's permissions less any for others (the built-in key protects nothing), and
 // the database's group, not the group the backup's folder or this user would give a new file.
@@ -388,11 +428,22 @@ bool AsAnotherUser(rt::ui::RecordingMessageBoxService& boxes, const std::functio
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Why a second user cannot act here: its scratch copies go in the temporary folder, which it must reach and
+// write; empty when it can.
+std::string SecondUserCannotAct(rt::ui::RecordingMessageBoxService& boxes) {
+    if (::geteuid() != 0)
+        return "acting as a second user needs root";
+    if (!AsAnotherUser(boxes, [] { return QTemporaryDir().isValid(); }))
+        return "the temporary folder " + QDir::tempPath().toStdString() +
+               " cannot be written by a second user (uid 65534), who makes its copies there";
+    return std::string();
+}
+
 // A colleague's backup that this user may read but not write is restored: it is opened read only. The
 // restore runs as another member of a group-writable shared folder.
 TEST_F(BackupComponentTest, AColleaguesReadOnlyBackupIsRestored) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "acting as a second user needs root";
+    if (const std::string why = SecondUserCannotAct(boxes); !why.empty())
+        GTEST_SKIP() << why;
     const QString backup = elsewhere.filePath("colleague.mdb");
     ASSERT_TRUE(QFile::copy(plan.Path(), backup));
     {
@@ -419,8 +470,8 @@ TEST_F(BackupComponentTest, AColleaguesReadOnlyBackupIsRestored) {
 // A user who may not give a backup the database's group (here the database's owner, outside its group)
 // gives the backup's group nothing: the group this user's new files get may hold anyone.
 TEST_F(BackupComponentTest, ABackupWithoutTheDatabasesGroupIsThisUsersAlone) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "acting as a user outside the database's group needs root";
+    if (const std::string why = SecondUserCannotAct(boxes); !why.empty())
+        GTEST_SKIP() << why;
     const gid_t databaseGroup = 0; // root's group, which the member is not in
     ASSERT_EQ(::chown(QFile::encodeName(plan.Path()).constData(), kMember, databaseGroup), 0);
     SetOwnership(plan.Path(), 0660, databaseGroup);
