@@ -1,7 +1,13 @@
 #include "runtime/settings/Settings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -20,8 +26,26 @@ QString HiveFile(Hive hive) {
                                      : QStringLiteral("HKEY_LOCAL_MACHINE.ini");
 }
 
-std::unique_ptr<QSettings> Open(const QString& fileName) {
-    return std::make_unique<QSettings>(StoreFolder() + QLatin1Char('/') + fileName, QSettings::IniFormat);
+// The settings hold the plan database's key and where it lives: each file is this user's alone. Made empty
+// with no access for others before the first write (which keeps a file's permissions), and one that others
+// could read is shut to them.
+void KeepPrivate(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077))
+        ::fchmod(fd, st.st_mode & 0700);
+    ::close(fd);
+}
+
+std::unique_ptr<QSettings> Open(const QString& fileName, bool forWriting = false) {
+    const QString path = StoreFolder() + QLatin1Char('/') + fileName;
+    if (forWriting)
+        KeepPrivate(path);
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 // "Software\Orv\TVN" -> "Software/Orv/TVN"; empty parts dropped.
@@ -86,7 +110,7 @@ bool WriteValue(Hive hive, const QString& keyPath, const QString& name, const QV
     default:
         stored = kTextPrefix + value.toString();
     }
-    auto s = Open(HiveFile(hive));
+    auto s = Open(HiveFile(hive), true);
     const QString group = Group(keyPath);
     s->setValue(group + QLatin1Char('/') + kKeyMarker, true);
     s->setValue(group + QLatin1Char('/') + ValueKey(name), stored);
@@ -94,7 +118,7 @@ bool WriteValue(Hive hive, const QString& keyPath, const QString& name, const QV
 }
 
 bool CreateKey(Hive hive, const QString& keyPath) {
-    auto s = Open(HiveFile(hive));
+    auto s = Open(HiveFile(hive), true);
     // Each level exists on its own, as registry keys do.
     QString path;
     for (const QString& part : Group(keyPath).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
@@ -120,13 +144,13 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 }
 
 bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
-    auto s = Open(app + QStringLiteral(".ini"));
+    auto s = Open(app + QStringLiteral(".ini"), true);
     s->setValue(section + QLatin1Char('/') + ValueKey(key), value);
     return Written(*s);
 }
 
 bool DeleteSetting(const QString& app, const QString& section, const QString& key) {
-    auto s = Open(app + QStringLiteral(".ini"));
+    auto s = Open(app + QStringLiteral(".ini"), true);
     s->remove(key.isEmpty() ? section : section + QLatin1Char('/') + ValueKey(key));
     return Written(*s);
 }

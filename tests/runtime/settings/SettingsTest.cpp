@@ -1,9 +1,13 @@
 #include "runtime/settings/Settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,6 +59,43 @@ TEST(Settings, KeysExistOnceCreatedEvenWithoutValues) {
     EXPECT_TRUE(rt::settings::KeyExists(Hive::CurrentUser, key));
     EXPECT_TRUE(rt::settings::KeyExists(Hive::CurrentUser, QStringLiteral("Software/Orv/Empty")));
     EXPECT_FALSE(rt::settings::KeyExists(Hive::LocalMachine, key));
+}
+
+// The settings file holding the plan database's key is the user's alone: made readable and writable by the
+// user only, whichever write makes it, and one left readable by others by an earlier release is shut to them
+// at the next write.
+TEST(Settings, FilesAreTheUsersAlone) {
+    const QByteArray kept = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const auto mode = [](const QString& file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(rt::settings::StoreFolder() + QLatin1Char('/') + file).constData(),
+                      &st) == 0
+                   ? st.st_mode & 07777
+                   : 0u;
+    };
+    EXPECT_TRUE(rt::settings::SaveSetting(QStringLiteral("Torvane"), QStringLiteral("Database"),
+                                          QStringLiteral("Password"), QStringLiteral("otter")));
+    EXPECT_EQ(mode(QStringLiteral("Torvane.ini")), 0600u);
+    EXPECT_TRUE(
+        rt::settings::WriteValue(Hive::CurrentUser, QStringLiteral("Software\\Orv"), QStringLiteral("x"), 1));
+    EXPECT_EQ(mode(QStringLiteral("HKEY_CURRENT_USER.ini")), 0600u);
+    EXPECT_TRUE(rt::settings::CreateKey(Hive::LocalMachine, QStringLiteral("Software\\Orv")));
+    EXPECT_EQ(mode(QStringLiteral("HKEY_LOCAL_MACHINE.ini")), 0600u);
+
+    ASSERT_EQ(
+        ::chmod(QFile::encodeName(rt::settings::StoreFolder() + QStringLiteral("/Torvane.ini")).constData(),
+                0644),
+        0);
+    EXPECT_TRUE(rt::settings::SaveSetting(QStringLiteral("Torvane"), QStringLiteral("Database"),
+                                          QStringLiteral("Password"), QStringLiteral("badger")));
+    EXPECT_EQ(mode(QStringLiteral("Torvane.ini")), 0600u);
+    EXPECT_EQ(rt::settings::GetSetting(QStringLiteral("Torvane"), QStringLiteral("Database"),
+                                       QStringLiteral("Password")),
+              QStringLiteral("badger"));
+    qputenv("XDG_CONFIG_HOME", kept);
 }
 
 TEST(Settings, PerUserApplicationSettings) {
