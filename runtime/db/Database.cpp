@@ -132,16 +132,16 @@ int FstatWatched(int fd, struct stat* st) {
 
 // SQLite's own opens of files (the database, the journal it makes beside it at a fixed name, temporary
 // files): a link planted at such a name is never followed (the library of this version has no flag for
-// that), and a pipe or device there never waited on or written. Read only, a device serves: the library
-// reads its random seed from one.
+// that), and a pipe or device there never waited on or used. Read only, a device of the system's own
+// folder serves: the library reads its random seed from one.
 int OpenNoFollow(const char* path, int flags, int mode) {
     const int fd = gLibraryOpen(path, flags | O_NOFOLLOW | O_NONBLOCK, mode);
     if (fd < 0)
         return fd;
     struct stat st {};
-    const bool fit = ::fstat(fd, &st) == 0 &&
-                     (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) ||
-                      (S_ISCHR(st.st_mode) && (flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT)));
+    const bool fit = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) ||
+                                               (S_ISCHR(st.st_mode) && (flags & O_ACCMODE) == O_RDONLY &&
+                                                !(flags & O_CREAT) && std::strncmp(path, "/dev/", 5) == 0));
     if (!fit) {
         ::close(fd);
         errno = EINVAL;
