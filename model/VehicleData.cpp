@@ -25,7 +25,8 @@ Rows Query(const QString& path, const QString& sql, const QVariantList& params) 
         const QString& path;
         ~Release() { rt::db::Database::ReleaseFile(path); }
     } release{path};
-    auto db = rt::db::Database::OpenReadOnly(path);
+    // A link to the file is followed only where no one else could have put it, as for the plan database.
+    auto db = rt::db::Database::OpenByLinkRule(path, QString(), QStringLiteral("The vehicle data"), true);
     auto rs = db->OpenRecordset(sql, rt::db::RecordsetType::Snapshot, params);
     Rows rows;
     for (; !rs->AtEOF(); rs->MoveNext()) {

@@ -10,8 +10,11 @@
 #include "tests/support/RaisedError.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -179,6 +182,27 @@ TEST_F(VehicleDataTest, FailuresRise) {
     const QString missing = dir.filePath(QStringLiteral("none.mdb"));
     EXPECT_NE(RaisedError([&] { VehicleData::Makes(missing); }), 0);
     EXPECT_FALSE(QFile::exists(missing)) << "a read never makes the file";
+}
+
+// The vehicle data is read through a link only where no one else could have put it, as the plan database
+// is: the user's own link, in a folder only the user may change, leads to the file; a colleague's, in a
+// folder others may write in, is refused naming it.
+TEST_F(VehicleDataTest, ReadThroughTheUsersOwnLinkOnly) {
+    QTemporaryDir mine;
+    const QString own = mine.filePath(QStringLiteral("vca_data.mdb"));
+    ASSERT_TRUE(QFile::link(path, own));
+    EXPECT_EQ(VehicleData::Makes(own), (QStringList{"Beck", "Gap", "O'Reilly Cars"}));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(mine.path()).constData(), 02770), 0);
+    try {
+        VehicleData::Makes(own);
+        ADD_FAILURE() << "the link was followed";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), rt::errPathFileAccess);
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("The vehicle data ") + own +
+                                               QStringLiteral(" was not opened. The link ")))
+            << e.Description().toStdString();
+    }
 }
 
 } // namespace
