@@ -487,6 +487,35 @@ TEST_F(UpdateCheckTest, LocalInstallerOfTheCallersVersionMovesIntoTheSharedFolde
     EXPECT_EQ(FilesIn(local), QStringList{QStringLiteral("Torvane_UPDATE_11.exe")});
 }
 
+// A local installer the program would not run (others may change it) is neither moved nor deleted, and
+// none is moved into a shared folder reached through a link someone else could have put there.
+TEST_F(UpdateCheckTest, OnlyAnInstallerTheProgramWouldRunIsMoved) {
+    const QString program = Folder(QStringLiteral("prog"));
+    const QString local = program + QStringLiteral("/Updates");
+    Touch(local, QStringLiteral("Torvane_UPDATE_12.exe"), "new installer");
+    const QString installer = local + QStringLiteral("/Torvane_UPDATE_12.exe");
+    ASSERT_EQ(::chmod(QFile::encodeName(installer).constData(), 0666), 0);
+    const QString data = Folder(QStringLiteral("data"));
+    clsMain main;
+    modMain::State().SetDatabasePath(data);
+    modMain::State().VersionNumber = 12;
+    EXPECT_FALSE(main.IsUpdateFoundOnLocalDrive(QStringLiteral("Torvane"), program));
+    EXPECT_EQ(FilesIn(local), QStringList{QStringLiteral("Torvane_UPDATE_12.exe")});
+    EXPECT_EQ(FilesIn(data + QStringLiteral("/Updates")), QStringList());
+
+    ASSERT_EQ(::chmod(QFile::encodeName(installer).constData(), 0644), 0);
+    const QString team = Folder(QStringLiteral("team"));
+    const QString mine = Folder(QStringLiteral("mine")); // a folder of the user's own
+    ASSERT_TRUE(QFile::link(mine, team + QStringLiteral("/Updates")));
+    ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 02770), 0);
+    modMain::State().SetDatabasePath(team);
+    EXPECT_EQ(RaisedError([&] { main.IsUpdateFoundOnLocalDrive(QStringLiteral("Torvane"), program); }),
+              errPathFileAccess);
+    EXPECT_EQ(FilesIn(local), QStringList{QStringLiteral("Torvane_UPDATE_12.exe")});
+    EXPECT_EQ(FilesIn(mine), QStringList());
+    ::chmod(QFile::encodeName(team).constData(), 0755);
+}
+
 // Where the program's Updates folder is the shared one, by the same path or through a link, the installer
 // is already where it should be: it is neither copied onto itself nor deleted.
 TEST_F(UpdateCheckTest, InstallerAlreadyInTheSharedFolderStaysThere) {
