@@ -93,8 +93,13 @@ void EngineCore::DeterminePercentageCharge() {
 }
 
 int32_t EngineCore::GetCarBenefitScaleCharge(int32_t iCo2) {
-    const int32_t year = Vehicle().FromTaxYear();
-    const bool petrol = Vehicle().Fuel() == QLatin1String("Petrol");
+    clsVehicle& car = Vehicle();
+    const int32_t year = car.FromTaxYear();
+    // The figure as entered: one prepared for the table may be rounded down into the supplement-free range.
+    const int32_t entered = car.CO2EmissionActual() > 0 ? car.CO2EmissionActual() : car.CO2Emission();
+    const bool petrol =
+        car.Fuel() == QLatin1String("Petrol") ||
+        (car.Fuel() == QLatin1String("Diesel") && entered <= core::rates::kDieselSupplementFreeMaxCo2);
     auto db = core::OpenPlanDatabase();
     return core::BenefitTablePercentage(*db, year, petrol, iCo2);
 }

@@ -170,7 +170,8 @@ TEST_F(BenefitPercentageTest, CarsWithoutAUsableCo2FigureGoByEngineSize) {
         {2010, car(recent, "Petrol", 1600, false, false), 35},
         {2015, car(recent, "Petrol", 1600, false, false), 37},
         {2016, car(recent, "Petrol", 1600, false, false), 7},
-        {2016, car(recent, "Diesel", 1600, false, false), 9},
+        // A diesel of 0 g/km is not propelled solely by diesel: no supplement (ITEPA 2003 s.141).
+        {2016, car(recent, "Diesel", 1600, false, false), 7},
     };
     for (const Row& row : rows)
         EXPECT_EQ(PercentFor(row.year, row.car), row.percent) << Describe(row.year, row.car);

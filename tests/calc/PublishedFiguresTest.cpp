@@ -45,6 +45,17 @@ protected:
         Car().setCO2Emission(Prepared(co2));
         return Engine().PercentageCharge();
     }
+    // The whole year's car benefit, fuel benefit and Class 1A on a price total, fuel provided.
+    void ExpectCharges(double priceTotal, double carCharge, int32_t fuelCharge, double class1A,
+                       const std::string& inputs) {
+        Engine().setListPriceTotal(priceTotal);
+        Assumptions().setEmpContributionToCar(0);
+        Assumptions().setERCCPrivateActualCost(true);
+        Engine().CarBenefit();
+        EXPECT_DOUBLE_EQ(Engine().CarBenefitCharge(), carCharge) << inputs;
+        EXPECT_EQ(Engine().FuelBenefitCharge(true), fuelCharge) << inputs;
+        EXPECT_NEAR(Engine().Class1ANIC(), class1A, 0.005) << inputs;
+    }
 };
 
 TEST_F(PublishedFiguresTest, WholeYearWithFuelProvided) {
@@ -79,13 +90,40 @@ TEST_F(PublishedFiguresTest, WholeYearWithFuelProvided) {
                                        .toStdString();
         EXPECT_EQ(PercentFor(row.year, QStringLiteral("Petrol"), row.co2), row.percent) << inputs;
         // The plan's price total: the list price less the employee's capital contribution.
-        Engine().setListPriceTotal(row.listPrice - row.contribution);
-        Assumptions().setEmpContributionToCar(0);
-        Assumptions().setERCCPrivateActualCost(true);
-        Engine().CarBenefit();
-        EXPECT_DOUBLE_EQ(Engine().CarBenefitCharge(), row.carCharge) << inputs;
-        EXPECT_EQ(Engine().FuelBenefitCharge(true), row.fuelCharge) << inputs;
-        EXPECT_NEAR(Engine().Class1ANIC(), row.class1A, 0.005) << inputs;
+        ExpectCharges(row.listPrice - row.contribution, row.carCharge, row.fuelCharge, row.class1A, inputs);
+    }
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
+// A diesel of 50 g/km or less can only be a plug-in hybrid: the supplement is for a car propelled solely by
+// diesel (ITEPA 2003 s.141), so it takes the petrol percentage, and the fuel benefit and Class 1A follow.
+// List price 30,000, whole year, fuel provided. HMRC's appropriate percentages (HMRC 480 chapter 12 tables;
+// EIM24611 for 2020/21 on): 2019/20 0-50 g/km 16 %; 2020/21 and 2021/22, registered before 6 April 2020,
+// 1-50 g/km 2 % (an electric range of 130 miles or more, the rate the program takes for the band).
+// Fuel benefit multipliers (EIM25580): 24,100, 24,500, 24,600. Class 1A 13.8 %.
+TEST_F(PublishedFiguresTest, DieselOfFiftyOrLessTakesNoSupplement) {
+    const struct {
+        int year, co2;
+        double percent, carCharge;
+        int32_t fuelCharge;
+        double class1A;
+    } rows[] = {
+        // 16 % x 30,000 = 4,800; 16 % x 24,100 = 3,856; 13.8 % x 8,656 = 1,194.53.
+        {2019, 45, 16, 4800, 3856, 1194.53},
+        {2019, 50, 16, 4800, 3856, 1194.53},
+        // 2 % x 30,000 = 600; 2 % x 24,500 = 490; 13.8 % x 1,090 = 150.42.
+        {2020, 40, 2, 600, 490, 150.42},
+        // 2 % x 30,000 = 600; 2 % x 24,600 = 492; 13.8 % x 1,092 = 150.70.
+        {2021, 50, 2, 600, 492, 150.70},
+        // 51 g/km: 19 % and the 4 % supplement, 23 %: 6,900; 23 % x 24,100 = 5,543; 13.8 % x 12,443 =
+        // 1,717.13.
+        {2019, 51, 23, 6900, 5543, 1717.13},
+    };
+    for (const auto& row : rows) {
+        const std::string inputs =
+            "diesel " + std::to_string(row.co2) + " g/km, tax year starting " + std::to_string(row.year);
+        EXPECT_EQ(PercentFor(row.year, QStringLiteral("Diesel"), row.co2), row.percent) << inputs;
+        ExpectCharges(30000, row.carCharge, row.fuelCharge, row.class1A, inputs);
     }
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
@@ -339,7 +377,8 @@ TEST_F(PublishedFiguresTest, APartOfALeapTaxYearIsApportionedOverItsOwnDays) {
 
 // The low bands around 2012/13 (EIM24650, EIM24655, EIM24705): from 2008/09 to 2011/12 10 % (diesel
 // 13 %) for an exact figure of 120 g/km or less, 15 % (diesel 18 %) from 121 g/km; from 2012/13 the
-// 5 % band (diesel 8 %) for 1 to 75 g/km.
+// 5 % band (diesel 8 %) for 1 to 75 g/km. A diesel of 50 g/km or less takes no supplement: it is not
+// propelled solely by diesel (ITEPA 2003 s.141).
 TEST_F(PublishedFiguresTest, LowBandsAroundTwentyTwelve) {
     struct Row {
         int year;
@@ -349,8 +388,8 @@ TEST_F(PublishedFiguresTest, LowBandsAroundTwentyTwelve) {
     const Row rows[] = {
         {2008, 119, 10, 13}, {2008, 120, 10, 13}, {2008, 121, 15, 18}, {2008, 124, 15, 18},
         {2008, 125, 15, 18}, {2009, 120, 10, 13}, {2009, 121, 15, 18}, {2010, 120, 10, 13},
-        {2010, 122, 15, 18}, {2011, 120, 10, 13}, {2011, 124, 15, 18}, {2010, 30, 10, 13},
-        {2010, 50, 10, 13},  {2010, 75, 10, 13},  {2011, 50, 10, 13},  {2011, 75, 10, 13},
+        {2010, 122, 15, 18}, {2011, 120, 10, 13}, {2011, 124, 15, 18}, {2010, 30, 10, 10},
+        {2010, 50, 10, 10},  {2010, 75, 10, 13},  {2011, 50, 10, 10},  {2011, 75, 10, 13},
         {2011, 99, 10, 13},  {2012, 75, 5, 8},    {2012, 99, 10, 13},  {2012, 121, 15, 18},
     };
     for (const Row& row : rows) {
@@ -553,8 +592,11 @@ TEST_F(PublishedFiguresTest, EveryYearsBandsAreHmrcsAppropriatePercentages) {
             for (const int co2 : {band.low, band.high}) {
                 EXPECT_EQ(PercentFor(y.year, QStringLiteral("Petrol"), co2), band.petrol)
                     << y.year << " petrol " << co2 << " g/km";
+                // A diesel of 50 g/km or less is a plug-in hybrid, not propelled solely by diesel: no
+                // supplement (ITEPA 2003 s.141), whatever the table's diesel column says.
                 if (band.diesel >= 0) {
-                    EXPECT_EQ(PercentFor(y.year, QStringLiteral("Diesel"), co2), band.diesel)
+                    EXPECT_EQ(PercentFor(y.year, QStringLiteral("Diesel"), co2),
+                              co2 <= 50 ? band.petrol : band.diesel)
                         << y.year << " diesel " << co2 << " g/km";
                 }
             }
