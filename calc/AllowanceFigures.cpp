@@ -68,7 +68,7 @@ double ToPence(double value) {
 } // namespace
 
 bool calc::AllowanceCapApplies(const clsVehicle& car, int32_t year) {
-    return CapApplies(car.DatePurchased(), year);
+    return CapApplies(car.BoughtOn(), year);
 }
 
 bool calc::PooledCar(const QDate& bought, double expenditure, int32_t year) {
@@ -76,7 +76,7 @@ bool calc::PooledCar(const QDate& bought, double expenditure, int32_t year) {
 }
 
 int32_t calc::AllowanceRatePercent(const clsVehicle& car, int32_t year) {
-    const QDate& bought = car.DatePurchased();
+    const QDate& bought = car.BoughtOn();
     const int32_t co2 = Co2Of(car);
     return FirstYearAllowance(bought, car) ? 100 : TableRate(year, SpecialRatePool(bought, co2));
 }
@@ -160,12 +160,12 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         // A pooled car sold at the period's end: its sale value comes off the pool and the year's allowance
         // is given on what is left, which stays in the pool; a charge only when the sale value is more than
         // the pool (CAA 2001 ss.55, 56, 61).
-        const bool disposal = lastYear && calc::PooledCar(car.DatePurchased(), expenditure, year);
+        const bool disposal = lastYear && calc::PooledCar(car.BoughtOn(), expenditure, year);
         // Says when the car's own pool joined the main pool, in the period's first year in the main pool.
         const auto sayJoined = [&] {
             const QDate joined = core::rates::ExpensiveCarPoolsEnd().addDays(1);
             const bool firstInMainPool = n == 1 || year == joined.year();
-            if (firstInMainPool && JoinedMainPool(car.DatePurchased(), expenditure, year) &&
+            if (firstInMainPool && JoinedMainPool(car.BoughtOn(), expenditure, year) &&
                 !report.CommCCEmployerWDA().isEmpty())
                 report.setCommCCEmployerWDA(report.CommCCEmployerWDA() +
                                             QStringLiteral("; in the main pool from ") +

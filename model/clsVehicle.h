@@ -135,6 +135,10 @@ public:
     // The zero date (30/12/1899) until set: before any real purchase date.
     const QDate& DatePurchased() const { return datePurchased_; }
     void setDatePurchased(const QDate& v) { datePurchased_ = v; }
+    // The one date the employer bought the car on, which every rule reads: for a car held before the period
+    // its original purchase date, the one its values at the start are worked from, whatever the stored
+    // purchase date says; otherwise the purchase date.
+    const QDate& BoughtOn() const { return existingCar_ ? netBookValueDate_ : datePurchased_; }
 
     // --- road tax (clsVehicle_RoadTax.cpp) -------------------------------------------------
     // The annual duty for the selected tax year, always computed.

@@ -27,6 +27,7 @@
 #include "runtime/ui/MessageBox.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -56,6 +57,21 @@ public:
 private:
     wb::Worksheet& ws_;
 };
+
+// The day the expensive-car limit ends, where it holds a year of the period; none where it holds none. A
+// bought car keeps it while its purchase keeps the rules before April 2009 (to 5 April 2014); a hired one
+// while the hire restriction goes by the car's price (to 2008/09).
+std::optional<QDate> ExpensiveCarLimitEnds(const clsVehicle& car, bool hired) {
+    const int32_t first = core::rates::TaxYearOf(car.CarAvailableFrom());
+    if (hired) {
+        if (first < core::rates::kHireRestrictionByCo2From)
+            return QDate(core::rates::kHireRestrictionByCo2From, 4, 5);
+        return std::nullopt;
+    }
+    if (core::rates::ExpensiveCarRulesApply(car.BoughtOn(), first))
+        return core::rates::ExpensiveCarPoolsEnd();
+    return std::nullopt;
+}
 
 QString Money(double value) {
     return rt::Format(value, QStringLiteral("#,0.00"));
@@ -125,7 +141,15 @@ void ReportEngine::CreateDataSheet() {
         s.Text("Capitalrate", 6,
                plan().CHSelected() ? QStringLiteral("None: the car is on contract hire")
                                    : calc::AllowanceRatesOfThePeriod(car()).Text(QStringLiteral("%")));
-        s.Number("Expensive", 6, core::rates::kExpensiveCarLimit);
+        const std::optional<QDate> limitEnds = ExpensiveCarLimitEnds(car(), plan().CHSelected());
+        if (limitEnds) {
+            s.Text("Expensive", 2,
+                   QStringLiteral("Expensive car limit (to ") +
+                       limitEnds->toString(QStringLiteral("dd/MM/yyyy")) + u')');
+            s.Number("Expensive", 6, core::rates::kExpensiveCarLimit);
+        } else {
+            s.Sheet().ClearContents(s.Row(QStringLiteral("Expensive")), 2);
+        }
         s.Text("RhEmployersName", 6, customer().CustomerName());
         s.Text("RhRef", 6, customer().CustomerRef());
         s.Entry("RhRegisteredVAT", 6, YesNo(customer().VatRegistered()));
@@ -185,9 +209,9 @@ void ReportEngine::CreateDataSheet() {
                         rt::Format(car().CarAvailableFrom(), QStringLiteral("dd/mm/yy")) + u')');
             s.Entry("OriginalWDV", 8, Pounds(engine().FindExistingwdv()));
         }
-        // The prices as the figures take them: at the purchase, or for a car held before the period at its
-        // original purchase.
-        const QDate pricesAt = car().ExistingCar() ? car().NetBookValueDate() : car().DatePurchased();
+        // The prices as the figures take them: at the purchase, for a car held before the period its original
+        // purchase.
+        const QDate pricesAt = car().BoughtOn();
         s.Entry("RhPreDate", 4,
                 pricesAt.isValid() ? QStringLiteral("Basic Prices (Actual as at ") +
                                          rt::Format(pricesAt, QStringLiteral("dd/mm/yy")) + u')'
@@ -195,7 +219,7 @@ void ReportEngine::CreateDataSheet() {
         checkpoint("Vista Test 6.0");
 
         s.Date("RhRegDate", 6, car().RegDate());
-        s.Date("RhPurchaseDate", 6, car().DatePurchased());
+        s.Date("RhPurchaseDate", 6, car().BoughtOn());
         // An age that reads as a number is stored as one; any other text as it was typed.
         if (rt::IsNumeric(car().Age()))
             s.Number("RhAge", 6, rt::ParseNumber(car().Age()));

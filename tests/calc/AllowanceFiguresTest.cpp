@@ -505,6 +505,61 @@ TEST_F(AllowanceFiguresTest, OnlyACarOfMoreThan12000JoinsTheMainPoolIn2014) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
+// A car held before the period has one purchase date, its original one, and every allowance rule reads it
+// whatever the stored "Date purchased" says (here left at the registration date, or typed as another day).
+// Corporation tax 30 %; the car is sold for 0 at the period's end (the residual policy, expected value 0).
+TEST_F(AllowanceFiguresTest, CarHeldBeforeThePeriodTakesTheRulesOfItsOriginalPurchaseDate) {
+    // Registered 1/3/2013, bought 1/5/2013 for 20,000 at 135 g/km: over 130 g/km bought from April 2013,
+    // so in the special rate pool (CAA 2001 s.104AA; HMRC CA23153), 8 % a year: 20,000 x 0.92^3 =
+    // 15,573.76 at 6/4/2016, and 2016/17's allowance 8 % x 15,573.76 = 1,245.90 (not 18 %: 2,803.28).
+    CompanyCar(20000, QDate(2013, 3, 1), QDate(2016, 4, 6), QDate(2018, 4, 5), 135, 135);
+    Car().setExistingCar(true);
+    Car().setNetBookValueDate(QDate(2013, 5, 1));
+    Car().setResidualPolicy(true);
+    Car().setExpectedResidualValue(0);
+    Engine().ResidualDate();
+    EXPECT_DOUBLE_EQ(Engine().FindExistingwdv(), 15573.76);
+    AllowanceOfYear(1);
+    EXPECT_NEAR(Engine().WDA(1), 1245.9008, 1e-9);
+    EXPECT_EQ(Report().CommCCEmployerWDA(), "15573.76 x 8% x 30% = 373.77; an allowance of 1245.90");
+
+    // Registered 1/1/2009, bought 1/6/2009 for 60,000 at 150 g/km: bought after 1 April 2009, so in the
+    // main pool with no 3,000 limit and no pool of its own (FA 2009 Sch 11 paras 26-31; HMRC CA23530).
+    // 20 % in 2009/10 to 2011/12: 60,000 x 0.8^3 = 30,720 at 6/4/2012; 2012/13 18 % = 5,529.60, leaving
+    // 25,190.40; 2013/14 the sale at 0 comes off the pool and 18 % x 25,190.40 = 4,534.27 is given on what
+    // stays in the pool (CAA 2001 ss.55, 56): no balancing allowance of 27,720.
+    const auto expensiveCar = [&](const QDate& original, const QDate& typed) {
+        CompanyCar(60000, QDate(2009, 1, 1), QDate(2012, 4, 6), QDate(2014, 4, 5), 150, 150);
+        Car().setDatePurchased(typed);
+        Car().setExistingCar(true);
+        Car().setNetBookValueDate(original);
+        Car().setResidualPolicy(true);
+        Car().setExpectedResidualValue(0);
+        Engine().ResidualDate();
+    };
+    expensiveCar(QDate(2009, 6, 1), QDate(2009, 1, 1));
+    EXPECT_DOUBLE_EQ(Engine().FindExistingwdv(), 30720);
+    AllowanceOfYear(1);
+    EXPECT_NEAR(Engine().WDA(1), 5529.6, 1e-9);
+    AllowanceOfYear(2);
+    EXPECT_NEAR(Engine().WDA(2), 4534.272, 1e-9);
+    EXPECT_NEAR(Engine().WDAResidual(2), 20656.128, 1e-9);
+    EXPECT_EQ(Engine().NegOperator(), "-");
+
+    // The other way round: bought 1/1/2009, "Date purchased" typed 1/6/2009. Bought before April 2009, the
+    // car keeps a pool of its own and the 3,000 limit to 5 April 2014 (CAA 2001 s.74 as it stood; FA 2009
+    // Sch 11 para 31): 60,000 less 3,000 in each of 2008/09 to 2011/12 leaves 48,000; 2012/13 is held to
+    // 3,000 (18 % would be 8,640.00); 2013/14, the pool of its own ends with the sale at 0: a balancing
+    // allowance of 48,000 - 3,000 = 45,000.
+    expensiveCar(QDate(2009, 1, 1), QDate(2009, 6, 1));
+    EXPECT_DOUBLE_EQ(Engine().FindExistingwdv(), 48000);
+    AllowanceOfYear(1);
+    EXPECT_EQ(Engine().WDA(1), 3000);
+    AllowanceOfYear(2);
+    EXPECT_EQ(Engine().WDA(2), 45000);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
 TEST_F(AllowanceFiguresTest, ContractHireGivesNoAllowances) {
     CompanyCar(20000, QDate(2005, 4, 1), QDate(2005, 4, 6), QDate(2007, 4, 5));
     Engine().ResidualDate();

@@ -181,8 +181,9 @@ TEST_F(DataSheet, ShowsEveryInputInItsRowAndForm) {
     EXPECT_EQ(Value(QStringLiteral("RhCapitalContributions"), 8), wb::CellValue::Num(-1500));
     EXPECT_EQ(Value(QStringLiteral("RhMPG"), 6), wb::CellValue::Num(45.2));
     EXPECT_EQ(Value(QStringLiteral("RhCC"), 6), wb::CellValue::Num(1998));
-    // The expensive-car limit of CAA 2001 s.74 as it stood, not the system row's 80,000.
-    EXPECT_EQ(Value(QStringLiteral("Expensive"), 6), wb::CellValue::Num(12000));
+    // A car bought in April 2010 has no expensive-car limit: the row says nothing.
+    EXPECT_EQ(Shown(QStringLiteral("Expensive"), 2), QString());
+    EXPECT_EQ(Shown(QStringLiteral("Expensive"), 6), QString());
     EXPECT_EQ(Value(QStringLiteral("RhRef"), 6), wb::CellValue::Str(QStringLiteral("=1+1")));
     EXPECT_EQ(Value(QStringLiteral("RhRegNo"), 6), wb::CellValue::Str(QStringLiteral("1234")));
     EXPECT_EQ(Shown(QStringLiteral("Petrol"), 8),
@@ -326,6 +327,50 @@ TEST_F(DataSheet, ResidualPassRunsAndItsValuesAreShown) {
     EXPECT_EQ(Shown(QStringLiteral("RhResidual"), 7), QStringLiteral("£7,250.00"));
 }
 
+// The expensive-car limit of 12,000 (CAA 2001 s.74 as it stood, not the system row's 80,000) is printed only
+// where it holds a year of the period, with the day it ends: for a car bought before 1 April 2009, to 5 April
+// 2014 (FA 2009 Sch 11 para 31; HMRC CA23530); for a hired car, while the hire restriction went by the
+// car's price, to 2008/09 (ITTOIA 2005 s.48 as it stood; from 2009/10 by CO2, FA 2009 Sch 11).
+TEST_F(DataSheet, ExpensiveCarLimitIsPrintedOnlyWhereItHolds) {
+    struct Case {
+        QDate bought, from;
+        bool hired;
+        const char* label;
+    };
+    const Case cases[] = {
+        {QDate(2009, 3, 31), QDate(2010, 4, 6), false, "Expensive car limit (to 05/04/2014)"},
+        {QDate(2009, 3, 31), QDate(2013, 4, 6), false, "Expensive car limit (to 05/04/2014)"},
+        {QDate(2009, 3, 31), QDate(2014, 4, 6), false, ""},
+        {QDate(2009, 4, 1), QDate(2010, 4, 6), false, ""},
+        {QDate(2008, 3, 1), QDate(2008, 4, 6), true, "Expensive car limit (to 05/04/2009)"},
+        {QDate(2009, 3, 1), QDate(2009, 4, 6), true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bought.toString(Qt::ISODate).toStdString() + " from " +
+                     c.from.toString(Qt::ISODate).toStdString() + (c.hired ? " hired" : ""));
+        ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+        Car().setRegDate(c.bought);
+        Car().setDatePurchased(c.bought);
+        SetPeriod(c.from, c.from.addYears(2).addDays(-1));
+        Assumptions().setCHSelected(c.hired);
+        sheets.CreateDataSheet();
+        EXPECT_EQ(Shown(QStringLiteral("Expensive"), 2), QString::fromLatin1(c.label));
+        EXPECT_EQ(Value(QStringLiteral("Expensive"), 6),
+                  *c.label ? wb::CellValue::Num(12000) : wb::CellValue());
+    }
+    // A car held before the period: its original purchase date decides, not the stored purchase date.
+    ASSERT_TRUE(sheets.OpenReportTemplate(QStringLiteral("/TVN"), QStringLiteral("/TVN Report")));
+    Assumptions().setCHSelected(false);
+    Car().setRegDate(QDate(2009, 1, 1));
+    Car().setDatePurchased(QDate(2009, 6, 1));
+    Car().setExistingCar(true);
+    Car().setNetBookValueDate(QDate(2009, 1, 1));
+    SetPeriod(QDate(2012, 4, 6), QDate(2014, 4, 5));
+    sheets.CreateDataSheet();
+    EXPECT_EQ(Shown(QStringLiteral("Expensive"), 2), QStringLiteral("Expensive car limit (to 05/04/2014)"));
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(u'\n').toStdString();
+}
+
 TEST_F(DataSheet, CarHeldBeforeThePeriodNamesItsBookValueDate) {
     Car().setExistingCar(true);
     Car().setNetBookValueDate(QDate(2009, 1, 1));
@@ -339,6 +384,8 @@ TEST_F(DataSheet, CarHeldBeforeThePeriodNamesItsBookValueDate) {
     EXPECT_EQ(Shown(QStringLiteral("OriginalWDV"), 8),
               QStringLiteral("£") + rt::Format(Engine().FindExistingwdv(), QStringLiteral("#,0.00")));
     EXPECT_EQ(Shown(QStringLiteral("RhPreDate"), 4), QStringLiteral("Basic Prices (Actual as at 01/01/09)"));
+    // Its one purchase date, the original one the figures read, not the stored purchase date (03/04/2010).
+    EXPECT_EQ(Shown(QStringLiteral("RhPurchaseDate"), 6), QStringLiteral("01/01/2009"));
 }
 
 TEST_F(DataSheet, MileageRatesShowOnlyWhenAnAgreedRateIsPaid) {

@@ -104,7 +104,10 @@ TEST_F(PlanBoxesTest, EveryBoxEnteredAndLeftUnchangedLeavesThePlanSaved) {
     w.SSTab1->setCurrentIndex(pwtMain);
     w.cmdPrice->click();
     EXPECT_TRUE(inDialog.contains(QStringLiteral("txtVehicleListPriceActual")));
-    EXPECT_TRUE(inDialog.contains(QStringLiteral("dtpPurchased")));
+    // The stored car is held before the period: its one purchase date is the original one, in dtpDate, and
+    // the purchase date box shows it locked.
+    EXPECT_TRUE(inDialog.contains(QStringLiteral("dtpDate")));
+    EXPECT_FALSE(inDialog.contains(QStringLiteral("dtpPurchased")));
     EXPECT_TRUE(gPlanSaved) << "the prices dialog left unchanged made the plan unsaved";
 
     boxes.Calls.clear();

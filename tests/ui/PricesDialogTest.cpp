@@ -1,6 +1,7 @@
 // The prices-including-accessories dialog and its pre-existing car section, driven as a user drives them:
 // typing into boxes, pressing Enter, leaving boxes, clicking options, ticks and buttons.
 
+#include "calc/AllowanceFigures.h"
 #include "calc/clsCalculations.h"
 #include "core/Globals.h"
 #include "model/clsCusAssumptions.h"
@@ -729,6 +730,49 @@ TEST_F(PricesDialogTest, MainTabOpensTheDialog) {
         EXPECT_EQ(d->txtTotalList->text(), QStringLiteral("21,000.00"));
         d->cmdCancel->click();
     }
+}
+
+// A car held before the period has one purchase date: once it is marked so, the purchase date box shows the
+// original employer purchase date, locked and said to be that date, and OK stores that one date in both
+// places. Registered 1/3/2013, bought 1/5/2013 at 135 g/km, period from 6/4/2016: the allowances read
+// 1/5/2013, over 130 g/km bought from April 2013, the special rate pool at 8 % (CAA 2001 s.104AA).
+TEST_F(PricesDialogTest, CarHeldBeforeThePeriodHasOnePurchaseDate) {
+    Car().setRegDate(QDate(2013, 3, 1));
+    Car().setDatePurchased(QDate(2013, 3, 1));
+    Car().setCarAvailableFrom(QDate(2016, 4, 6));
+    Car().setCarAvailableTo(QDate(2018, 4, 5));
+    Car().setCO2Emission(135);
+    Car().setCO2EmissionActual(135);
+    frmAccessories& d = Open();
+    EXPECT_EQ(d.dtpPurchased->date(), QDate(2013, 3, 1));
+    EXPECT_TRUE(d.dtpPurchased->isEnabled());
+    EXPECT_FALSE(d.lblPurchasedIsOriginal->isVisible());
+
+    d.optExistingCar[1]->click();
+    PickDate(d.dtpDate, QDate(2013, 5, 1));
+    EXPECT_EQ(d.dtpPurchased->date(), QDate(2013, 5, 1));
+    EXPECT_FALSE(d.dtpPurchased->isEnabled());
+    EXPECT_TRUE(d.lblPurchasedIsOriginal->isVisible());
+    EXPECT_EQ(d.lblPurchasedIsOriginal->text(),
+              QStringLiteral("(the original employer purchase date, below)"));
+    d.cmdOK->click();
+    EXPECT_EQ(Titled(), QStringList{});
+    EXPECT_EQ(Car().NetBookValueDate(), QDate(2013, 5, 1));
+    EXPECT_EQ(Car().DatePurchased(), QDate(2013, 5, 1));
+    EXPECT_EQ(calc::AllowanceRatePercent(Car(), 2016), 8);
+
+    // A plan stored with two dates opens with the original one in both boxes, the one the figures read.
+    Car().setDatePurchased(QDate(2013, 3, 1));
+    EXPECT_EQ(calc::AllowanceRatePercent(Car(), 2016), 8);
+    Open();
+    EXPECT_EQ(d.dtpPurchased->date(), QDate(2013, 5, 1));
+    EXPECT_FALSE(d.dtpPurchased->isEnabled());
+
+    // Marked as bought in the period again, the purchase date is the user's to change once more.
+    d.optExistingCar[0]->click();
+    EXPECT_TRUE(d.dtpPurchased->isEnabled());
+    EXPECT_FALSE(d.lblPurchasedIsOriginal->isVisible());
+    d.cmdCancel->click();
 }
 
 TEST_F(PricesDialogTest, Screenshot) {

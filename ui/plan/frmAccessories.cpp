@@ -213,6 +213,10 @@ void frmAccessories::Build() {
     dtpPurchased->setFixedWidth(100);
     grid->addWidget(Label(frame, QStringLiteral("Date purchased")), 2, 0);
     grid->addWidget(dtpPurchased, 2, 1, 1, 3, Qt::AlignLeft);
+    lblPurchasedIsOriginal = Label(frame, QStringLiteral("(the original employer purchase date, below)"),
+                                   QStringLiteral("lblPurchasedIsOriginal"));
+    lblPurchasedIsOriginal->hide();
+    grid->addWidget(lblPurchasedIsOriginal, 2, 4, 1, 5, Qt::AlignLeft);
 
     txtVehicleListPriceActual = money(QStringLiteral("txtVehicleListPriceActual"), 10);
     txtVehiclePurchasePriceActual = money(QStringLiteral("txtVehiclePurchasePriceActual"), 10);

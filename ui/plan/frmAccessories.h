@@ -67,6 +67,8 @@ public:
 
     // --- controls ----------------------------------------------------------------------------------
     QDateEdit* dtpPurchased = nullptr;
+    // Beside the purchase date of a car held before the period: it is the original purchase date below.
+    QLabel* lblPurchasedIsOriginal = nullptr;
     QLineEdit *txtVehicleListPriceActual = nullptr, *txtVehiclePurchasePriceActual = nullptr;
     QLineEdit *txtAccBefore = nullptr, *txtAccBeforePP = nullptr;
     QLineEdit *txtAccAfter = nullptr, *txtAccAfterPP = nullptr;
@@ -104,6 +106,9 @@ private:
     void AccessoryMinimumCheck(QLineEdit* box);
     void Unsaved();
     void dtpDate_Change();
+    // A car held before the period has one purchase date, its original one: the purchase date box shows it
+    // and is locked.
+    void ShowOnePurchaseDate(bool existing);
     // The purchase date inside the period, or (once gPlanNotNew) before registration: each shown; true when
     // either was.
     bool PurchaseDateWarnings(const QString& insidePeriod, const QString& beforeRegistration);

@@ -133,12 +133,19 @@ void frmAccessories::ConnectExistingSection() {
         if (!filling())
             frmVehicle::Rule([&] { dtpDate_Change(); });
     });
-    // The original purchase date follows the purchase date until the car is marked as owned before.
+    // The original purchase date follows the purchase date until the car is marked as owned before; from
+    // then on the purchase date follows the original one.
     connect(dtpPurchased, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         if (optExistingCar[1]->isChecked())
             return;
         Filling following(*this);
         dtpDate->setDate(date);
+    });
+    connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        if (!optExistingCar[1]->isChecked())
+            return;
+        Filling following(*this);
+        dtpPurchased->setDate(date);
     });
     for (QLineEdit* box : {txtAccNBV, txtAccNBVEee, txtTaxWrittenDown}) {
         // Typed values are filtered only: they reach the plan on OK.
@@ -180,6 +187,7 @@ void frmAccessories::optExistingCar_Click(int Index) {
             dtpDate->setDate(car.CarAvailableFrom().addDays(-1));
         }
         ShowAsOf(dtpDate->date());
+        ShowOnePurchaseDate(true);
         for (QWidget* w : std::initializer_list<QWidget*>{txtAccNBV, txtTaxWrittenDown, txtAccNBVEee,
                                                           chkAutoCalcNBV, chkAutoCalcTaxWD})
             w->setEnabled(true);
@@ -189,6 +197,7 @@ void frmAccessories::optExistingCar_Click(int Index) {
         UpdateAllSubs(Number(txtlessVat));
     } else if (Index == 0) {
         ShowAsOf(car.CarAvailableFrom());
+        ShowOnePurchaseDate(false);
         for (QLineEdit* box : {txtAccNBV, txtTaxWrittenDown, txtAccNBVEee}) {
             box->setText(QStringLiteral("0.00"));
             box->setEnabled(false);
@@ -197,6 +206,15 @@ void frmAccessories::optExistingCar_Click(int Index) {
         for (QWidget* w : std::initializer_list<QWidget*>{dtpDate, chkAutoCalcNBV, chkAutoCalcTaxWD})
             w->setEnabled(false);
     }
+}
+
+void frmAccessories::ShowOnePurchaseDate(bool existing) {
+    if (existing) {
+        Filling following(*this);
+        dtpPurchased->setDate(dtpDate->date());
+    }
+    dtpPurchased->setEnabled(!existing);
+    lblPurchasedIsOriginal->setVisible(existing);
 }
 
 void frmAccessories::dtpDate_Change() {
