@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -549,6 +550,75 @@ TEST_F(PrintedReport, TheCostSheetsPrintOnlyThePlansYearsAsLargeAsThePageTakesTh
                 points = 10 * scale;
             }
             EXPECT_GE(points, 9);
+        }
+    }
+}
+
+// The Front, Summary and Data sheets print every text at 9 pt or more: the pages fit their columns at full
+// size with room to spare (spreadsheet programs lay columns out up to some 7 % wider than their saved
+// widths), and a sheet longer than a page takes another. A three-year plan, an eight-year plan and a plan
+// whose Summary carries the cash offers.
+TEST_F(PrintedReport, TheFrontSummaryAndDataSheetsPrintAtNinePointsOrMore) {
+    const auto offers = [this] {
+        // The own car saves the two together money but costs the employee more: the offers are printed.
+        Car().setRegDate(QDate(2010, 4, 6));
+        Car().setDatePurchased(QDate(2010, 4, 6));
+        Car().setListPrice(25000);
+        Car().setPurchaseCost(23000);
+        Car().setCO2EmissionActual(160);
+        Car().setCO2Emission(160);
+        Customer().setVatRegistered(true);
+        Customer().setEmCorpTax(24);
+        Assumptions().setIncomeTax(20);
+        Assumptions().setEmpGrossAnnual(3000);
+        Assumptions().setEROCPrivateActualCost(false);
+        Assumptions().setEROCBusinessMileageRate(0.40f);
+        Assumptions().setStatutoryRateApplied(false);
+        Car().setCarInsurance(600);
+        SetPeriod(QDate(2010, 4, 6), QDate(2013, 4, 5));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QDate end;
+    } plans[] = {
+        {"three years", {}, QDate(2011, 4, 5)},
+        {"eight years", {}, QDate(2016, 4, 5)},
+        {"the cash offers", offers, QDate(2013, 4, 5)},
+    };
+    constexpr double kWidth = (8.27 - 0.5 - 0.5) * 96; // A4 portrait inside the margins, in pixels
+    for (const auto& plan : plans) {
+        SCOPED_TRACE(plan.what);
+        const QJsonObject book = WriteReport(plan.change, plan.end);
+        ASSERT_FALSE(book.isEmpty());
+        if (QLatin1String(plan.what) == QLatin1String("the cash offers")) {
+            const QJsonObject summary = testxl::Sheet(book, QStringLiteral("Summary"));
+            EXPECT_GT(NamedRow(summary, QStringLiteral("SmOptBTitle")), 0);
+            EXPECT_FALSE(
+                WorkingsView(summary).Text(NamedRow(summary, QStringLiteral("SmOptBTitle")), 3).isEmpty())
+                << "the plan prints its offers";
+        }
+        for (const char* name : {"Front Sheet", "Summary", "Data"}) {
+            SCOPED_TRACE(name);
+            const QJsonObject sheet = testxl::Sheet(book, QString::fromLatin1(name));
+            const SheetLayout layout(sheet);
+            int pixels = 0;
+            for (int col = layout.FirstPrinted(); col <= layout.LastPrinted(); ++col)
+                pixels += layout.ColumnPixels(col);
+            // Printed at full size, a program's wider columns still on the page's width.
+            EXPECT_LE(pixels * 1.07, kWidth);
+            const double scale = sheet[u"fitToPage"].toBool() ? std::min(1.0, kWidth / pixels)
+                                                              : sheet[u"scale"].toDouble() / 100;
+            EXPECT_EQ(scale, 1);
+            const QJsonObject cells = sheet[u"cells"].toObject();
+            for (auto it = cells.begin(); it != cells.end(); ++it) {
+                const QJsonObject cell = it.value().toObject();
+                const QJsonObject value = cell[u"value"].toObject();
+                if (value.isEmpty() || value[u"text"] == QJsonValue(QString()))
+                    continue; // nothing printed
+                EXPECT_GE(cell[u"size"].toDouble() * scale, 9)
+                    << it.key().toStdString() << " \"" << value[u"text"].toString().toStdString() << '"';
+            }
         }
     }
 }
