@@ -257,11 +257,12 @@ TEST_F(InfoWindowsTest, TablesShowTheirCells) {
         // The guide: petrol and diesel, 2015/16 to 2021/22, from the plan database's benefit table: HMRC's
         // appropriate percentages (2015/16 to 2017/18 EIM24655 and the ready reckoner 2013 to 2020; 2020/21
         // and 2021/22 for a car registered before 6 April 2020, HMRC 480 chapter 12); diesel 3 % more, 4 %
-        // from 2018/19, to 37 %.
+        // from 2018/19, to 37 %; none for a diesel of 50 g/km or less, which is not propelled solely by
+        // diesel (ITEPA 2003 s.141).
         {"frmCO2Guide", "0", 0,
-         L({"5%", "8%", "7%", "10%", "9%", "12%", "13%", "17%", "16%", "20%", "0%", "0%", "1%", "1%"})},
+         L({"5%", "5%", "7%", "7%", "9%", "9%", "13%", "13%", "16%", "16%", "0%", "0%", "1%", "1%"})},
         {"frmCO2Guide", "1 - 50", 0,
-         L({"5%", "8%", "7%", "10%", "9%", "12%", "13%", "17%", "16%", "20%", "2%", "6%", "2%", "6%"})},
+         L({"5%", "5%", "7%", "7%", "9%", "9%", "13%", "13%", "16%", "16%", "2%", "2%", "2%", "2%"})},
         {"frmCO2Guide", "51 - 54", 0,
          L({"9%", "12%", "11%", "14%", "13%", "16%", "16%", "20%", "19%", "23%", "15%", "19%", "15%",
             "19%"})},
@@ -373,8 +374,10 @@ TEST_F(InfoWindowsTest, NotesAndFootnotesVerbatim) {
                                                 "rate, for five years")));
     EXPECT_TRUE(hasCell("frmExciseDuty", QStringLiteral("standard*")));
     info::ShowCO2Guide();
-    EXPECT_TRUE(hasCell("frmCO2Guide", QStringLiteral("\u00A0Diesel: 3% more to 2017/18 and 4% from 2018/19, "
-                                                      "to 37% (a diesel certified to RDE2 pays none).")));
+    EXPECT_TRUE(hasCell("frmCO2Guide",
+                        QStringLiteral("\u00A0Diesel: 3% more to 2017/18 and 4% from 2018/19, "
+                                       "to 37% (a diesel certified to RDE2, or of 50 g/km or less, pays "
+                                       "none).")));
     EXPECT_TRUE(
         hasCell("frmCO2Guide", QStringLiteral("\u00A01 - 50 g/km from 2020/21: the rate of an electric "
                                               "range of 130 miles or more.")));

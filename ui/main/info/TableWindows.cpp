@@ -292,7 +292,7 @@ QString DieselNote(int first, int last) {
     const QString top = oneTopRate ? QString::number(RatesOf(first).benefitTopRate) + u'%'
                                    : QStringLiteral("the year's top rate");
     return QStringLiteral("\u00A0Diesel: ") + runs.join(QStringLiteral(" and ")) + QStringLiteral(", to ") +
-           top + QStringLiteral(" (a diesel certified to RDE2 pays none).");
+           top + QStringLiteral(" (a diesel certified to RDE2, or of 50 g/km or less, pays none).");
 }
 
 // The CO2 guide's years: 2015/16 to the last whose rates the program holds, two columns each after the CO2
@@ -341,9 +341,13 @@ frmCO2Guide::frmCO2Guide()
             for (int i = 0; i < int(rows.size()); ++i) {
                 // A car of 0 g/km reads the row at 0; any other figure is banded as the engine bands it.
                 const int co2 = rows[i].co2 == 0 ? 0 : core::BandedCo2(year, rows[i].co2, rows[i].co2);
+                // A diesel this low is not propelled solely by diesel: it takes the petrol rate, as the
+                // figures do.
+                const bool supplementFree = rows[i].co2 <= core::rates::kDieselSupplementFreeMaxCo2;
                 for (const bool petrol : {true, false})
                     t.Put(2 + i, petrol ? col : col + 1,
-                          QString::number(core::BenefitTablePercentage(*db, year, petrol, co2)) +
+                          QString::number(
+                              core::BenefitTablePercentage(*db, year, petrol || supplementFree, co2)) +
                               QLatin1Char('%'),
                           S::Centre);
             }
