@@ -5,6 +5,7 @@
 #include "report/CashOffers.h"
 #include "report/ReportEngine.h"
 #include "report/SummaryPorts.h"
+#include "report/workbook/TextFit.h"
 
 #include "calc/EngineErrors.h"
 #include "calc/clsReport.h"
@@ -20,6 +21,7 @@
 #include "runtime/num/Rounding.h"
 #include "runtime/ui/MessageBox.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -51,11 +53,23 @@ QString FooterLiteral(const QString& text) {
 constexpr qsizetype kFooterLimit = 255;
 const QString kEllipsis = QStringLiteral("\u2026");
 
+// The widest line of a footer's left part at its 8 pt, in points.
+double WidestLeftLine(const QString& footer) {
+    QString left = footer.left(footer.indexOf(QStringLiteral("&R")));
+    left.remove(QStringLiteral("&L&8")).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    double widest = 0;
+    for (const QString& line : left.split(u'\n'))
+        widest = std::max(widest, wb::TextPoints(line, 8));
+    return widest;
+}
+
 // The footer compose() makes of the names, the longest name shortened (ending in an ellipsis) a character
-// at a time until the footer fits, rather than the whole report failing on a long firm or employer name.
-QString FittedFooter(QStringList names, const std::function<QString(const QStringList&)>& compose) {
+// at a time until the footer fits, in characters and, line by line, in the room points left of the page
+// number, rather than the whole report failing on a long firm or employer name.
+QString FittedFooter(QStringList names, double room,
+                     const std::function<QString(const QStringList&)>& compose) {
     QString footer = compose(names);
-    while (footer.size() > kFooterLimit) {
+    while (footer.size() > kFooterLimit || WidestLeftLine(footer) > room) {
         qsizetype longest = 0;
         for (qsizetype i = 1; i < names.size(); ++i)
             if (FooterLiteral(names[i]).size() > FooterLiteral(names[longest]).size())
@@ -268,13 +282,28 @@ void ReportEngine::CreateSummarySheet() {
             const qsizetype right = page.footer.indexOf(QStringLiteral("&R"));
             const QString rightPart = right >= 0 ? page.footer.mid(right) : QString();
             const QString today = rt::Format(rt::Today(), QStringLiteral("dd-mmm-yyyy"));
-            page.footer = FittedFooter(names, [&](const QStringList& n) {
+            // The page number, at the right, takes its width and a gap from the printed width.
+            const double room =
+                page.PrintableWidth() - wb::TextPoints(QStringLiteral("Page 99 of 99"), 8) - 12;
+            page.footer = FittedFooter(names, room, [&](const QStringList& n) {
                 // Lines of a footer are parted by a line feed in the saved workbook.
                 return QStringLiteral("&L&8Prepared by ") + FooterLiteral(n.value(0)) +
                        QStringLiteral("    ") + today + u'\n' + QStringLiteral("Employer: ") +
                        FooterLiteral(n.value(1)) + QStringLiteral("  Ref:") + FooterLiteral(n.value(2)) +
                        u'\n' + QStringLiteral("Employee: ") + FooterLiteral(n.value(3)) + rightPart;
             });
+        }
+    });
+    // A line of text longer than the page is wide wraps within the text columns, C to G, where it stands
+    // alone on its row.
+    step([&] {
+        wb::Worksheet& ws = sheet();
+        for (int row = 1; row <= ws.LastRow(); ++row) {
+            bool alone = true;
+            for (int col = 4; col <= 7; ++col)
+                alone = alone && ws.IsEmpty(row, col);
+            if (alone)
+                wb::WrapWithin(ws, row, 3, 7);
         }
     });
     step([&] { sheet().Select(1, 1); });

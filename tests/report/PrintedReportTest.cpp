@@ -587,6 +587,8 @@ TEST_F(PrintedReport, TheFrontSummaryAndDataSheetsPrintAtNinePointsOrMore) {
         {"the cash offers", offers, QDate(2013, 4, 5)},
     };
     constexpr double kWidth = (8.27 - 0.5 - 0.5) * 96; // A4 portrait inside the margins, in pixels
+    const Face face;
+    ASSERT_TRUE(face.Valid()) << "Liberation Sans is not installed in " << kFontFolder.toStdString();
     for (const auto& plan : plans) {
         SCOPED_TRACE(plan.what);
         const QJsonObject book = WriteReport(plan.change, plan.end);
@@ -610,6 +612,17 @@ TEST_F(PrintedReport, TheFrontSummaryAndDataSheetsPrintAtNinePointsOrMore) {
             const double scale = sheet[u"fitToPage"].toBool() ? std::min(1.0, kWidth / pixels)
                                                               : sheet[u"scale"].toDouble() / 100;
             EXPECT_EQ(scale, 1);
+            // The footer's lines (8 pt) leave the page number at the right its room.
+            const QJsonArray footer = sheet[u"footerParts"].toArray();
+            for (const QJsonValue& part : footer) {
+                if (part[u"side"].toString() != QLatin1String("left"))
+                    continue;
+                for (const QString& line : part[u"text"].toString().split(u'\n'))
+                    EXPECT_LE(face.Pixels(line, 8, false) +
+                                  face.Pixels(QStringLiteral("Page 99 of 99"), 8, false),
+                              kWidth)
+                        << line.toStdString();
+            }
             const QJsonObject cells = sheet[u"cells"].toObject();
             for (auto it = cells.begin(); it != cells.end(); ++it) {
                 const QJsonObject cell = it.value().toObject();
@@ -618,6 +631,10 @@ TEST_F(PrintedReport, TheFrontSummaryAndDataSheetsPrintAtNinePointsOrMore) {
                     continue; // nothing printed
                 EXPECT_GE(cell[u"size"].toDouble() * scale, 9)
                     << it.key().toStdString() << " \"" << value[u"text"].toString().toStdString() << '"';
+                // And whole at that size.
+                const auto [row, col] = SheetLayout::Address(it.key());
+                const QString cut = Cut(layout, face, row, col, cell);
+                EXPECT_TRUE(cut.isEmpty()) << it.key().toStdString() << ": " << cut.toStdString();
             }
         }
     }
