@@ -133,6 +133,11 @@ bool clsTVN::RunSave(QString& location, SaveKind kind, const std::function<void(
         // Another file under the same name (a restore by another copy): the rows read from the old one
         // would land on whatever rows of the new one carry their numbers.
         const std::optional<rt::db::FileId> now = Database::IdentityOf(databaseFile_);
+        // A connection opened before the file was replaced still reads the old one. Opened before any
+        // question: a file the link rule refuses is refused at once, not after the user agreed to save.
+        std::unique_ptr<Database> reopened;
+        if (now && PlanDatabase->Identity() != *now)
+            reopened = core::OpenPlanDatabase();
         bool asNewPlan = false;
         if (now && *now != (kind == SaveKind::SharedRows ? sharedFile_ : planFile_)) {
             const QString replaced = QStringLiteral("The plan database\n") + databaseFile_ +
@@ -159,9 +164,8 @@ bool clsTVN::RunSave(QString& location, SaveKind kind, const std::function<void(
                 return false;
             asNewPlan = true;
         }
-        // A connection opened before the file was replaced still reads the old one.
-        if (now && PlanDatabase->Identity() != *now)
-            PlanDatabase = core::OpenPlanDatabase();
+        if (reopened)
+            PlanDatabase = std::move(reopened);
         if (asNewPlan)
             Customer().setID(0);
         if (prepare && !prepare()) {

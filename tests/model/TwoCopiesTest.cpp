@@ -11,12 +11,15 @@
 #include "model/clsSystemAssumptions.h"
 #include "model/clsVehicle.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
 
 #include <cstdio>
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace modeltest;
 using rt::ui::Answer;
@@ -765,4 +768,43 @@ TEST_F(TwoCopiesTest, ANewPlanSavedIntoAReplacedFileNamesWhatItLeavesOut) {
     }
 }
 
+// A colleague swaps the team's tvn.mdb with a link to a plan database of the user's own while a plan is
+// open. The save is refused with the link rule's box, with no question offering to save into the file, as
+// no answer could: nothing is written into the user's own file.
+TEST_F(TwoCopiesTest, ASaveThroughALinkSwappedInAsksNothingAndWritesNothing) {
+    const QString team = dir.filePath(QStringLiteral("team"));
+    ASSERT_TRUE(QDir().mkdir(team));
+    ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 02770), 0);
+    gDatabasePath = CopyOfPlanDatabase(QStringLiteral("team/tvn.mdb"));
+    OpenStoredPlan();
+    clsTVN& plan = *gPlanner;
+    const QString mine = CopyOfPlanDatabase(QStringLiteral("mine.mdb"));
+    const auto plansIn = [](const QString& path) {
+        auto db = rt::db::Database::Open(path, core::DatabasePassword());
+        return db->OpenRecordset(QStringLiteral("SELECT Count(*) AS n FROM tblCustomer"))
+            ->Fields("n")
+            .AsLong();
+    };
+    const int32_t mineBefore = plansIn(mine);
+    rt::db::Database::ReleaseFile(mine);
+    const QString real = team + QStringLiteral("/tvn.real");
+    ASSERT_EQ(std::rename(QFile::encodeName(gDatabasePath).constData(), QFile::encodeName(real).constData()),
+              0);
+    ASSERT_TRUE(QFile::link(mine, gDatabasePath));
+
+    plan.Customer().Quote().Vehicle().setCarInsurance(999);
+    boxes.Calls.clear();
+    boxes.Script(Answer::Ignore);
+    EXPECT_FALSE(plan.SaveEntirePlan());
+    ASSERT_EQ(boxes.Calls.size(), 1u) << Prompts().join("\n").toStdString();
+    EXPECT_EQ(boxes.Calls[0].buttons, Buttons::AbortRetryIgnore);
+    EXPECT_TRUE(boxes.Calls[0].prompt.contains(QStringLiteral("The link ") + gDatabasePath))
+        << boxes.Calls[0].prompt.toStdString();
+    EXPECT_EQ(plansIn(mine), mineBefore);
+    rt::db::Database::ReleaseFile(mine);
+    gPlanner.reset();
+    ASSERT_TRUE(QFile::remove(gDatabasePath));
+    ASSERT_EQ(std::rename(QFile::encodeName(real).constData(), QFile::encodeName(gDatabasePath).constData()),
+              0);
+}
 } // namespace
