@@ -5,7 +5,6 @@
 
 #include "core/modMain.h"
 #include "model/VehicleData.h"
-#include "core/modMain.h"
 #include "runtime/app/AppInfo.h"
 #include "tests/support/RaisedError.h"
 
