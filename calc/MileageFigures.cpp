@@ -83,19 +83,23 @@ clsCalculations& MileageFigures::E() {
     return static_cast<clsCalculations&>(*this);
 }
 
-double MileageFigures::AdvisoryFuelRate() {
-    clsVehicle& car = E().Vehicle();
-    const int16_t cc = car.CubicCapacity();
+double AdvisoryFuelRateOf(const QString& fuel, int16_t cc) {
     if (cc < 0 || cc > 10000) {
         return 0;
     }
-    if (car.Fuel() == QLatin1String("Petrol")) {
+    // The rates from 1 March 2017.
+    if (fuel == QLatin1String("Petrol")) {
         return cc <= 1400 ? 0.11 : (cc <= 2000 ? 0.14 : 0.22);
     }
-    if (car.Fuel() == QLatin1String("Diesel")) {
+    if (fuel == QLatin1String("Diesel")) {
         return cc <= 1600 ? 0.09 : (cc <= 2000 ? 0.11 : 0.13);
     }
     return 0;
+}
+
+double MileageFigures::AdvisoryFuelRate() {
+    clsVehicle& car = E().Vehicle();
+    return AdvisoryFuelRateOf(car.Fuel(), car.CubicCapacity());
 }
 
 double MileageFigures::DispensationRate() {

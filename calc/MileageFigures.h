@@ -4,7 +4,15 @@
 // allowance in its two bands, the fuel cost of business and private miles (left in the engine's mileage
 // stores) and the employer's and employee's business mileage costs of both options.
 
+#include <QString>
+
+#include <cstdint>
+
 class clsCalculations;
+
+// HMRC's advisory fuel rate a mile, in pounds, the figures take for a car of `fuel` ("Petrol" or "Diesel")
+// and `cc`; 0 for another fuel or an engine size outside 0 to 10,000 cc.
+double AdvisoryFuelRateOf(const QString& fuel, int16_t cc);
 
 class MileageFigures {
 public:

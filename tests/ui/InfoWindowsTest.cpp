@@ -228,20 +228,50 @@ TEST_F(InfoWindowsTest, TablesShowTheirCells) {
         {"frmInsuranceGuide", "17-20", 0, L({"£2,491"})},
         {"frmInsuranceGuide", "71+", 0, L({"£426"})},
         {"frmInsuranceGuide", "Driver's", 0, L({"as at June 2012"})},
+        // HMRC's advisory fuel rates from 1 September 2016, 1 December 2016 and 1 March 2017.
+        {"frmIRFuelRates", "Petrol", 0, L({"1400cc or less", "11p", "11p", "11p"})},
         {"frmIRFuelRates", "1401cc to 2000cc", 1, L({"13p", "14p", "14p"})},
         {"frmIRFuelRates", "Over 2000cc", 1, L({"20p", "21p", "22p"})},
         {"frmIRFuelRates", "Diesel", 0, L({"1600cc or less", "9p", "9p", "9p"})},
+        {"frmIRFuelRates", "1601cc to 2000cc", 1, L({"11p", "11p", "11p"})},
         {"frmIRFuelRates", "Fuel cost", -1, L({"Fuel cost", "Fuel cost"})},
         {"frmMileageRateFinder", "2001/2002", 0, L({"Up to 1500cc", "40p", "25p"})},
         {"frmMileageRateFinder", "over 2000cc", 1, L({"63p", "36p"})},
         {"frmMileageRateFinder", "2002/2003 - 2010/11", 0, L({"", "40p", "25p"})},
         {"frmMileageRateFinder", "2011/2012", 0, L({"", "45p", "25p"})},
+        // Road tax, VERA 1994 Sch 1 as in force in 2016/17 (FA 2016 s.135) and 2017/18 (FA 2017 s.20):
+        // para 1(2) and (2A) by engine size; para 1B by CO2 band, the first licence from 2010/11 and the
+        // standard rate; from 1 April 2017 para 1GC Table 1 for the first licence and para 1GD's £140.
+        {"frmExciseDuty", "Pre 01/03/2001", 0, L({"", "", "2016/17", "2017/18"})},
+        {"frmExciseDuty", "1549cc or less", 1, L({"", "£145.00", "£150.00"})},
         {"frmExciseDuty", "over 1549cc", 1, L({"", "£235.00", "£245.00"})},
+        {"frmExciseDuty", "Pre 01/04/2017", 0, L({"Band", "CO2 emission", "2016/17", "2016/17", "2017/18"})},
         {"frmExciseDuty", "A", 1, L({"up to 100", "0", "0", "0"})},
+        {"frmExciseDuty", "B", 1, L({"101 - 110", "0", "20", "20"})},
+        {"frmExciseDuty", "C", 1, L({"111 - 120", "0", "30", "30"})},
+        {"frmExciseDuty", "D", 1, L({"121 - 130", "0", "110", "115"})},
+        {"frmExciseDuty", "E", 1, L({"131 - 140", "130", "130", "135"})},
+        {"frmExciseDuty", "F", 1, L({"141 - 150", "145", "145", "150"})},
+        {"frmExciseDuty", "G", 1, L({"151 - 165", "185", "185", "190"})},
         {"frmExciseDuty", "H", 1, L({"166 - 175", "300", "210", "220"})},
+        {"frmExciseDuty", "I", 1, L({"176 - 185", "355", "230", "240"})},
+        {"frmExciseDuty", "J", 1, L({"186 - 200", "500", "270", "280"})},
+        {"frmExciseDuty", "K", 1, L({"201 - 225", "650", "295", "305"})},
+        {"frmExciseDuty", "L", 1, L({"226 - 255", "885", "500", "520"})},
         {"frmExciseDuty", "M", 1, L({"Over 255", "1120", "515", "535"})},
+        {"frmExciseDuty", "Otherwise", 0, L({"CO2 emission", "", "2017/18", "2017/18"})},
         {"frmExciseDuty", "0", 1, L({"", "0", "0"})},
         {"frmExciseDuty", "1 - 50", 1, L({"", "10", "140"})},
+        {"frmExciseDuty", "51 - 75", 1, L({"", "25", "140"})},
+        {"frmExciseDuty", "76 - 90", 1, L({"", "100", "140"})},
+        {"frmExciseDuty", "91 - 100", 1, L({"", "120", "140"})},
+        {"frmExciseDuty", "101 - 110", 1, L({"", "140", "140"})},
+        {"frmExciseDuty", "111 - 130", 1, L({"", "160", "140"})},
+        {"frmExciseDuty", "131 - 150", 1, L({"", "200", "140"})},
+        {"frmExciseDuty", "151 - 170", 1, L({"", "500", "140"})},
+        {"frmExciseDuty", "171 - 190", 1, L({"", "800", "140"})},
+        {"frmExciseDuty", "191 - 225", 1, L({"", "1200", "140"})},
+        {"frmExciseDuty", "226 - 255", 1, L({"", "1700", "140"})},
         {"frmExciseDuty", "Over 255", 1, L({"", "2000", "140"})},
         // The last four years held, 2018/19 to 2021/22: the fuel benefit multiplier (EIM25580: 23,400,
         // 24,100, 24,500, 24,600) times the percentage of a car without an approved CO2 figure (ITEPA 2003
@@ -368,7 +398,8 @@ TEST_F(InfoWindowsTest, NotesAndFootnotesVerbatim) {
     info::ShowExciseDuty();
     EXPECT_TRUE(
         hasCell("frmExciseDuty",
-                QStringLiteral("*Cars with a list price (basic price) of £40,000 or more when new pay an")));
+                // The supplement (VERA 1994 Sch 1 para 1GE) is due on a list price exceeding £40,000.
+                QStringLiteral("*Cars with a list price (basic price) over £40,000 when new pay an")));
     EXPECT_TRUE(
         hasCell("frmExciseDuty", QStringLiteral(" additional rate of £310 per year on top of the standard "
                                                 "rate, for five years")));

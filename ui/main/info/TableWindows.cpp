@@ -1,5 +1,6 @@
 #include "ui/main/info/TableWindows.h"
 
+#include "calc/MileageFigures.h"
 #include "core/BenefitTable.h"
 #include "core/PlanDatabase.h"
 #include "core/TaxYearRates.h"
@@ -63,73 +64,87 @@ QString Whole(int amount) {
 
 } // namespace
 
+namespace {
+
+// The road tax window shows the year before the rates for cars registered from 1 April 2017 began, and
+// their first year.
+constexpr int kExciseEarlierYear = 2016;
+constexpr int kExciseLaterYear = 2017;
+
+// "up to 100", "101 - 110", "Over 255"; a step of 0 g/km alone is "0".
+QString Co2Range(int16_t below, int16_t upTo, bool first) {
+    if (upTo == core::rates::kOpenRoadTaxBand)
+        return QStringLiteral("Over ") + QString::number(below);
+    if (first)
+        return upTo == 0 ? QStringLiteral("0") : QStringLiteral("up to ") + QString::number(upTo);
+    return QStringLiteral("%1 - %2").arg(below + 1).arg(upTo);
+}
+
+} // namespace
+
 frmExciseDuty::frmExciseDuty()
     : TableWindow("frmExciseDuty", QStringLiteral("Vehicle Excise Duty Table"), 6870, 11925,
                   Placement::CentreScreen, 38, 6, false) {
+    const core::rates::RoadTaxRates& earlier = core::rates::RoadTaxOf(kExciseEarlierYear);
+    const core::rates::RoadTaxRates& later = core::rates::RoadTaxOf(kExciseLaterYear);
+    const QString earlierYear = core::rates::YearLabel(kExciseEarlierYear);
+    const QString laterYear = core::rates::YearLabel(kExciseLaterYear);
     // Column 0 names the registration dates; the texts of the first and third blocks span columns 1 and 2.
     RefTable& t = *OLE1;
     t.Put(0, 0, QStringLiteral("Registration date"), S::Bold, 1, 2);
 
     t.Put(1, 0, QStringLiteral("Pre 01/03/2001"));
-    t.PutRow(1, 3, {QStringLiteral("2016/17"), QStringLiteral("2017/18")}, S::Bold | S::Right);
+    t.PutRow(1, 3, {earlierYear, laterYear}, S::Bold | S::Right);
     t.Put(2, 1, QStringLiteral("1549cc or less"), S::Plain, 1, 2);
-    t.PutRow(2, 3, {Pounds(145), Pounds(150)}, S::Right);
+    t.PutRow(2, 3, {Pounds(earlier.upTo1549cc), Pounds(later.upTo1549cc)}, S::Right);
     t.Put(3, 1, QStringLiteral("over 1549cc"), S::Plain, 1, 2);
-    t.PutRow(3, 3, {Pounds(235), Pounds(245)}, S::Right);
+    t.PutRow(3, 3, {Pounds(earlier.above1549cc), Pounds(later.above1549cc)}, S::Right);
 
     t.Put(4, 0, QStringLiteral("Pre 01/04/2017"));
     t.PutRow(4, 1, {QStringLiteral("Band"), QStringLiteral("CO2 emission")}, S::Bold);
-    t.PutRow(4, 3, {QStringLiteral("2016/17"), QStringLiteral("2016/17"), QStringLiteral("2017/18")},
-             S::Bold | S::Right);
+    t.PutRow(4, 3, {earlierYear, earlierYear, laterYear}, S::Bold | S::Right);
     t.Put(5, 2, QStringLiteral("level (g/km)"), S::Bold);
     t.PutRow(5, 3, {QStringLiteral("1st year"), QStringLiteral("standard"), QStringLiteral("standard")},
              S::Bold | S::Right);
     t.PutRow(6, 3, {QStringLiteral("£"), QStringLiteral("£"), QStringLiteral("£")}, S::Bold | S::Right);
-    struct Band {
-        const char* band;
-        const char* co2;
-        int firstYear, standard1617, standard1718;
-    };
-    const Band bands[] = {
-        {"A", "up to 100", 0, 0, 0},       {"B", "101 - 110", 0, 20, 20},
-        {"C", "111 - 120", 0, 30, 30},     {"D", "121 - 130", 0, 110, 115},
-        {"E", "131 - 140", 130, 130, 135}, {"F", "141 - 150", 145, 145, 150},
-        {"G", "151 - 165", 185, 185, 190}, {"H", "166 - 175", 300, 210, 220},
-        {"I", "176 - 185", 355, 230, 240}, {"J", "186 - 200", 500, 270, 280},
-        {"K", "201 - 225", 650, 295, 305}, {"L", "226 - 255", 885, 500, 520},
-        {"M", "Over 255", 1120, 515, 535},
-    };
     int row = 7;
-    for (const Band& b : bands) {
-        t.PutRow(row, 1, {QString::fromLatin1(b.band), QString::fromLatin1(b.co2)});
-        t.PutRow(row, 3, {Whole(b.firstYear), Whole(b.standard1617), Whole(b.standard1718)}, S::Right);
+    for (int i = 0; i < core::rates::kRoadTaxBands; ++i) {
+        const core::rates::RoadTaxBand& band = earlier.bands[i];
+        const int16_t below = i == 0 ? 0 : earlier.bands[i - 1].upTo;
+        t.PutRow(row, 1, {QString(QChar(u'A' + i)), Co2Range(below, band.upTo, i == 0)});
+        t.PutRow(row, 3, {Whole(band.firstLicence), Whole(band.petrol), Whole(later.bands[i].petrol)},
+                 S::Right);
         ++row;
+        if (band.upTo == core::rates::kOpenRoadTaxBand)
+            break;
     }
 
     t.Put(row, 0, QStringLiteral("Otherwise"));
     t.Put(row, 1, QStringLiteral("CO2 emission"), S::Bold, 1, 2);
-    t.PutRow(row, 3, {QStringLiteral("2017/18"), QStringLiteral("2017/18")}, S::Bold | S::Right);
+    t.PutRow(row, 3, {laterYear, laterYear}, S::Bold | S::Right);
     t.Put(row + 1, 1, QStringLiteral("level (g/km)"), S::Bold, 1, 2);
     t.PutRow(row + 1, 3, {QStringLiteral("1st year"), QStringLiteral("standard*")}, S::Bold | S::Right);
     t.PutRow(row + 2, 3, {QStringLiteral("£"), QStringLiteral("£")}, S::Bold | S::Right);
     row += 3;
-    struct Rate {
-        const char* co2;
-        int firstYear;
-    };
-    const Rate rates[] = {{"0", 0},           {"1 - 50", 10},     {"51 - 75", 25},     {"76 - 90", 100},
-                          {"91 - 100", 120},  {"101 - 110", 140}, {"111 - 130", 160},  {"131 - 150", 200},
-                          {"151 - 170", 500}, {"171 - 190", 800}, {"191 - 225", 1200}, {"226 - 255", 1700},
-                          {"Over 255", 2000}};
-    for (const Rate& r : rates) {
-        t.Put(row, 1, QString::fromLatin1(r.co2), S::Plain, 1, 2);
-        t.PutRow(row, 3, {Whole(r.firstYear), Whole(r.firstYear == 0 ? 0 : 140)}, S::Right);
+    for (int i = 0; i < core::rates::kRoadTaxBands; ++i) {
+        const core::rates::RoadTaxStep& step = later.firstLicenceFrom2017[i];
+        const int16_t below = i == 0 ? 0 : later.firstLicenceFrom2017[i - 1].upTo;
+        // A zero-emission car pays no standard rate.
+        const int16_t standard = step.upTo == 0 ? 0 : later.standardFrom2017;
+        t.Put(row, 1, Co2Range(below, step.upTo, i == 0), S::Plain, 1, 2);
+        t.PutRow(row, 3, {Whole(step.rate), Whole(standard)}, S::Right);
         ++row;
+        if (step.upTo == core::rates::kOpenRoadTaxBand)
+            break;
     }
-    t.Put(row, 0, QStringLiteral("*Cars with a list price (basic price) of £40,000 or more when new pay an"),
+    t.Put(row, 0,
+          QStringLiteral("*Cars with a list price (basic price) over ") +
+              rt::Format(core::rates::kRoadTaxSupplementPrice, QStringLiteral("£#,0")) +
+              QStringLiteral(" when new pay an"),
           S::Plain, 1, 6);
     t.Put(row + 1, 0,
-          QStringLiteral(" additional rate of £310 per year on top of the standard rate, for five years"),
+          QStringLiteral(" additional rate of £%1 per year on top of the standard rate, for five years")
+              .arg(later.supplementFrom2017),
           S::Plain, 1, 6);
     Finish();
 }
@@ -216,15 +231,27 @@ frmIRFuelRates::frmIRFuelRates()
              S::Bold | S::Centre);
     t.PutRow(3, 2, {QStringLiteral("per mile"), QStringLiteral("per mile"), QStringLiteral("per mile")},
              S::Bold | S::Centre);
-    const char* rows[][5] = {
-        {"Petrol", "1400cc or less", "11p", "11p", "11p"}, {"", "1401cc to 2000cc", "13p", "14p", "14p"},
-        {"", "Over 2000cc", "20p", "21p", "22p"},          {"Diesel", "1600cc or less", "9p", "9p", "9p"},
-        {"", "1601cc to 2000cc", "11p", "11p", "11p"},     {"", "Over 2000cc", "13p", "13p", "13p"}};
+    // The last column is the rates the figures take, read at an engine size of each row.
+    struct Row {
+        const char* fuel;
+        const char* engine;
+        const char* sept2016;
+        const char* dec2016;
+        int16_t cc;
+    };
+    const Row rows[] = {
+        {"Petrol", "1400cc or less", "11p", "11p", 1400}, {"", "1401cc to 2000cc", "13p", "14p", 2000},
+        {"", "Over 2000cc", "20p", "21p", 2001},          {"Diesel", "1600cc or less", "9p", "9p", 1600},
+        {"", "1601cc to 2000cc", "11p", "11p", 2000},     {"", "Over 2000cc", "13p", "13p", 2001}};
     int row = 4;
-    for (const auto& r : rows) {
-        t.Put(row, 0, QString::fromLatin1(r[0]), S::Bold);
-        t.Put(row, 1, QString::fromLatin1(r[1]));
-        t.PutRow(row, 2, {QString::fromLatin1(r[2]), QString::fromLatin1(r[3]), QString::fromLatin1(r[4])},
+    QString fuel;
+    for (const Row& r : rows) {
+        if (*r.fuel)
+            fuel = QString::fromLatin1(r.fuel);
+        const QString march2017 = QStringLiteral("%1p").arg(qRound(AdvisoryFuelRateOf(fuel, r.cc) * 100));
+        t.Put(row, 0, QString::fromLatin1(r.fuel), S::Bold);
+        t.Put(row, 1, QString::fromLatin1(r.engine));
+        t.PutRow(row, 2, {QString::fromLatin1(r.sept2016), QString::fromLatin1(r.dec2016), march2017},
                  S::Centre);
         ++row;
     }
