@@ -29,7 +29,8 @@ namespace rt::db {
 // The byte an open handle's mark locks: well past SQLite's own lock bytes (1 GiB and the 512 after it),
 // which no page ever holds.
 inline constexpr off_t kInUseByte = 0x40000000 + 0x10000;
-// The bytes of claimed numbers (see Database::Claim): number n locks byte kClaimBase + n, far past any page.
+// The bytes of claimed numbers (see Database::ClaimNumber): number n locks byte kClaimBase + n, far past any
+// page.
 inline constexpr off_t kClaimBase = off_t(1) << 40;
 
 // What an open learnt about one result column from the statement's metadata.

@@ -275,7 +275,7 @@ TEST_F(SummarySheet, AnnualRatesDivideByTheYearsTheColumnsCount) {
 
 TEST_F(SummarySheet, EachFailingStatementGivesOneBoxAndTheRestIsWritten) {
     figures.days = 0;
-    Sheet().SetNumber(36, 7, 9);
+    Sheet().SetNumber(Sheet().Row(QStringLiteral("SmEmployeeBenefit")), 7, 9);
     summary.ExcelApp().Worksheets(QStringLiteral("Summary")).DefineName(QStringLiteral("SmCarModel"), 1, 1);
     summary.CreateSummarySheet();
     // The three per-year savings divide by the days; the offers' own boxes come from their builder.
@@ -284,7 +284,7 @@ TEST_F(SummarySheet, EachFailingStatementGivesOneBoxAndTheRestIsWritten) {
         if (call.prompt.startsWith(QStringLiteral("Error occurred at property CreateSummarySheet- ")))
             own << call.title;
     EXPECT_EQ(own, (QStringList{"11", "11", "11"})) << Prompts().join(u'|').toStdString();
-    EXPECT_EQ(Sheet().Value(36, 7).number, 9) << "a failed cell keeps the template's content";
+    EXPECT_EQ(Number("SmEmployeeBenefit", 7), 9) << "a failed cell keeps the template's content";
     EXPECT_EQ(Number("SmEmployeeBenefit", 6), 20) << "the whole-period saving is still written";
     EXPECT_EQ(Text("SmEmployee", 4), QStringLiteral("=Ann Lee"));
 }

@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/StandardFunctions.h"
+#include "core/TaxYearRates.h"
 #include "model/PlanRules.h"
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
@@ -48,7 +49,6 @@ namespace {
 
 QPointer<frmAccessories> theDialog;
 
-constexpr int kMinimumAccessory = 100;
 constexpr int kHelpTopic = 610;
 
 double Num(const QLineEdit* box) {
@@ -354,9 +354,10 @@ void frmAccessories::AccessoryMinimumCheck(QLineEdit* box) {
     const double pounds = WholePounds(box);
     if (pounds <= 0)
         return;
-    if (pounds < kMinimumAccessory) {
-        MsgBox(QStringLiteral("Minimum Accessory value should be £100"), Buttons::OKOnly, Icon::Information,
-               QStringLiteral("Accessories"));
+    if (pounds < core::rates::kLaterAccessoryMinimumPrice) {
+        MsgBox(QStringLiteral("Minimum Accessory value should be £%1")
+                   .arg(core::rates::kLaterAccessoryMinimumPrice),
+               Buttons::OKOnly, Icon::Information, QStringLiteral("Accessories"));
         box->setText(QStringLiteral("0"));
         return;
     }
