@@ -26,13 +26,15 @@ QString HiveFile(Hive hive) {
                                      : QStringLiteral("HKEY_LOCAL_MACHINE.ini");
 }
 
-// The settings hold the plan database's key and where it lives: each file is this user's alone. Made empty
-// with no access for others before the first write (which keeps a file's permissions), and one that others
-// could read is shut to them.
-void KeepPrivate(const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+// The settings hold the plan database's key and where it lives: each file is this user's alone. A write
+// makes a missing file empty with no access for others first (a write keeps a file's permissions); any
+// open, a read included, shuts to others a file made by hand that they could read, before the key is read.
+void KeepPrivate(const QString& path, bool create) {
+    if (create)
+        QDir().mkpath(QFileInfo(path).absolutePath());
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd = ::open(name.constData(),
+                          O_WRONLY | (create ? O_CREAT : 0) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
     struct stat st {};
@@ -43,8 +45,7 @@ void KeepPrivate(const QString& path) {
 
 std::unique_ptr<QSettings> Open(const QString& fileName, bool forWriting = false) {
     const QString path = StoreFolder() + QLatin1Char('/') + fileName;
-    if (forWriting)
-        KeepPrivate(path);
+    KeepPrivate(path, forWriting);
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 

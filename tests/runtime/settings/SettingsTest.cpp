@@ -95,6 +95,20 @@ TEST(Settings, FilesAreTheUsersAlone) {
     EXPECT_EQ(rt::settings::GetSetting(QStringLiteral("Torvane"), QStringLiteral("Database"),
                                        QStringLiteral("Password")),
               QStringLiteral("badger"));
+
+    // A file made by hand, as the README's key setting is, is shut to others at its first read.
+    ASSERT_EQ(
+        ::chmod(QFile::encodeName(rt::settings::StoreFolder() + QStringLiteral("/Torvane.ini")).constData(),
+                0644),
+        0);
+    EXPECT_EQ(rt::settings::GetSetting(QStringLiteral("Torvane"), QStringLiteral("Database"),
+                                       QStringLiteral("Password")),
+              QStringLiteral("badger"));
+    EXPECT_EQ(mode(QStringLiteral("Torvane.ini")), 0600u);
+    // A read makes no file.
+    EXPECT_EQ(rt::settings::GetSetting(QStringLiteral("Unmade"), QStringLiteral("S"), QStringLiteral("K")),
+              QString());
+    EXPECT_EQ(mode(QStringLiteral("Unmade.ini")), 0u);
     qputenv("XDG_CONFIG_HOME", kept);
 }
 
