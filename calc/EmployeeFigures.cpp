@@ -326,12 +326,11 @@ double EmployeeFigures::COEmployeePAYE() {
 
         double excess = 0; // paid above the National Insurance qualifying amount
         if (!plan.StatutoryRateApplied()) {
+            // Nothing paid is a payment too: the relief is the whole allowance (ITEPA 2003 s.231).
             const double b = engine.BusinessCostEmployeeCO();
-            if (b > 0) {
-                excess = OwnCarNIExcess(b);
-                // Paid exactly the statutory allowance, the plain workings stand.
-                x = rt::CSng(ToPence(F1 + F2 - b));
-            }
+            excess = OwnCarNIExcess(b);
+            // Paid exactly the statutory allowance, the plain workings stand.
+            x = rt::CSng(ToPence(F1 + F2 - b));
         }
 
         result = P;

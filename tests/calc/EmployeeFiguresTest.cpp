@@ -309,11 +309,14 @@ TEST_F(EmployeeFiguresTest, CashOptionPAYEAndNationalInsurance) {
         {2005, false, 10000, 0.50f, 10000, 2420,
          "Tax on high Business mileage rate: ((0.00 + 10,000.00) x 22%) + 1,000.00 x 22% = 2,420.00", 1210,
          "((0.00 + 10,000.00) x 11%) + 1,000.00 x 11% = 1,210.00"},
-        // Statutory rates applied, or nothing reimbursed: the plain figures.
+        // Statutory rates applied: the plain figures.
         {2005, true, 10000, 0.50f, 10000, 2200, "(0.00 + 10,000.00) x 22% = 2,200.00", 1100,
          "(0.00 + 10,000.00) x 11% = 1,100.00"},
-        {2005, false, 10000, 0, 10000, 2200, "(0.00 + 10,000.00) x 22% = 2,200.00", 1100,
-         "(0.00 + 10,000.00) x 11% = 1,100.00"},
+        // Nothing reimbursed: relief on the whole allowance of 10000 x 40p = 4000 (ITEPA 2003 ss.230, 231),
+        // 10000 x 22% - 4000 x 22% = 1320.
+        {2005, false, 10000, 0, 10000, 1320,
+         "Reimburse PAYE on low Business mileage rate: (0.00 + 10,000.00) x 22% - 4,000.00 x 22% = 1,320.00",
+         1100, "(0.00 + 10,000.00) x 11% = 1,100.00"},
         // Reimbursed exactly the allowance: the plain figures and their workings.
         {2005, false, 10000, 0.40f, 10000, 2200, "(0.00 + 10,000.00) x 22% = 2,200.00", 1100,
          "(0.00 + 10,000.00) x 11% = 1,100.00"},
@@ -353,6 +356,49 @@ TEST_F(EmployeeFiguresTest, CashOptionPAYEAndNationalInsurance) {
         EXPECT_EQ(Q(Report().CommCOEmployeePAYE()), row.payeText) << inputs;
         EXPECT_NEAR(Engine().COEmployeeNI(), row.ni, kPenny) << inputs;
         EXPECT_EQ(Q(Report().CommCOEmployeeNI()), row.niText) << inputs;
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Q(Prompts().join(" | "));
+}
+
+// Mileage allowance relief is the approved amount less what the employer pays (ITEPA 2003 ss.229-232), so
+// paying nothing at all gives the most relief, however the plan says nothing is paid: a rate of 0p, "No"
+// to actual costs, or actual costs that come to nothing (a fuel without a price). 2012/13, 10,000 business
+// miles at the approved 45p (s.230(2) as from 2011/12) is 4,500.00; a 40 % taxpayer with 5,000 cash:
+// 5,000 x 40% - 4,500 x 40% = 200.00. A penny a mile pays 100.00, so 4,400.00 short: 2,000 - 1,760 =
+// 240.00. The relief is from income tax only: NI stays 5,000 x 2% = 100.00 (the rate above the upper
+// earnings limit, NIM05833).
+TEST_F(EmployeeFiguresTest, NothingPaidForTheOwnCarsBusinessMilesIsRelievedInFull) {
+    struct Row {
+        const char* what;
+        const char* paidBy;
+        const char* fuel;
+        float rate;
+        double paye;
+        const char* payeText;
+    };
+    const Row rows[] = {
+        {"a rate of 0p", "0", "Petrol", 0, 200,
+         "Reimburse PAYE on low Business mileage rate: (0.00 + 5,000.00) x 40% - 4,500.00 x 40% = 200.00"},
+        {"\"No\" to actual costs", "False", "Petrol", 0, 200,
+         "Reimburse PAYE on low Business mileage rate: (0.00 + 5,000.00) x 40% - 4,500.00 x 40% = 200.00"},
+        {"actual costs of nothing", "True", "LPG", 0, 200,
+         "Reimburse PAYE on low Business mileage rate: (0.00 + 5,000.00) x 40% - 4,500.00 x 40% = 200.00"},
+        {"a penny a mile", "0", "Petrol", 0.01f, 240,
+         "Reimburse PAYE on low Business mileage rate: (0.00 + 5,000.00) x 40% - 4,400.00 x 40% = 240.00"},
+    };
+    SelectDays(2012, 365);
+    Assumptions().setStatutoryRateApplied(false);
+    Assumptions().setIncomeTax(40);
+    Assumptions().setBusinessMiles(10000);
+    Assumptions().setEmpGrossAnnual(5000);
+    for (const Row& row : rows) {
+        Car().setFuel(QString::fromLatin1(row.fuel));
+        Assumptions().setEROCBusinessActualCost(QString::fromLatin1(row.paidBy));
+        Assumptions().setEROCBusinessMileageRate(row.rate);
+        EXPECT_NEAR(Engine().COEmployeePAYE(), row.paye, kPenny) << row.what;
+        EXPECT_EQ(Q(Report().CommCOEmployeePAYE()), row.payeText) << row.what;
+        EXPECT_NEAR(Engine().COEmployeeNI(), 100, kPenny) << row.what;
+        EXPECT_EQ(Q(Report().CommCOEmployeeNI()), "(0.00 + 5,000.00) x 2% = 100.00") << row.what;
     }
     EXPECT_TRUE(boxes.Calls.empty()) << Q(Prompts().join(" | "));
 }

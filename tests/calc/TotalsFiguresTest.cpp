@@ -187,6 +187,28 @@ TEST_F(TotalsFiguresTest, SmallPlanTotalsWorkedByHand) {
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 
+// The employee's cash-option total takes the mileage allowance relief of business miles the employer pays
+// nothing for. 2012/13 (365 days), 10,000 business miles in the own car at 40 mpg and 1.25 a litre:
+// 10,000 / 40 x 1.25 x 4.5461 = 1,420.65625, paid as 1,420.66, none of it repaid ("No" to actual costs,
+// no rate); 5,000 cash to a 40 % taxpayer. Tax: 5,000 x 40% less the relief on the approved 10,000 x 45p =
+// 4,500 (ITEPA 2003 ss.230, 231), 2,000 - 1,800 = 200; NI 5,000 x 2% = 100 (above the upper earnings
+// limit). The own car is on contract purchase at no charge, so nothing is depreciated.
+TEST_F(TotalsFiguresTest, EmployeeCashOptionTotalTakesTheReliefWhenNothingIsPaid) {
+    Years(2012, 1);
+    Rates().setPetrol(1.25f);
+    Assumptions().setIncomeTax(40);
+    Assumptions().setBusinessMiles(10000);
+    Assumptions().setPrivateMiles(0);
+    Assumptions().setEROCBusinessActualCost(QStringLiteral("False"));
+    Assumptions().setEROCBusinessMileageRate(0);
+    Assumptions().setStatutoryRateApplied(false);
+    Assumptions().setEmpGrossAnnual(5000);
+    Assumptions().setCOFinance(0);
+    Assumptions().setPCPSelected(true);
+    EXPECT_NEAR(Run(kTotals[1]), 1420.66 - 5000 + 200 + 100, 1e-9);
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
 // The employer's cash-option total of the one tax year 2012/13 (365 days), worked out by hand: 3000 cash,
 // 5000 private miles at 40 mpg and 1.25 a litre (710.328125, net of 20 % VAT 591.940104), a VAT-registered
 // employer paying 20 % corporation tax, employer's NI at 13.8 %, the VAT fuel scale charge of 2012/13 for
