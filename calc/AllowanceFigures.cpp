@@ -12,6 +12,7 @@
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -171,7 +172,19 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
                                             QStringLiteral("; in the main pool from ") +
                                             joined.toString(QStringLiteral("dd/MM/yyyy")));
         };
-        const double sale = disposal ? e.ResidualValue(n) : 0;
+        // The sale value brought in is at most what the car cost the employer, its cost less the employee's
+        // contribution (CAA 2001 ss.62, 532): a charge never takes back more than the allowances gave.
+        const double qualifying =
+            std::max(car.PurchaseCost() + car.AccessoryBeforePP() + AccAfter - LessContributions, 0.0);
+        const double soldFor = lastYear ? std::min(e.ResidualValue(n), qualifying) : 0;
+        const auto sayCapped = [&] {
+            if (soldFor < e.ResidualValue(n) && !report.CommCCEmployerWDA().isEmpty())
+                report.setCommCCEmployerWDA(
+                    report.CommCCEmployerWDA() + QStringLiteral("; the sale value of ") +
+                    Amount(e.ResidualValue(n)) + QStringLiteral(" is taken as no more than the ") +
+                    Amount(qualifying) + QStringLiteral(" the car cost the employer"));
+        };
+        const double sale = disposal ? soldFor : 0;
         const double left = base - sale;
         // What the year's allowance is given on: the pool, less the sale value in the year of a sale.
         const QString onPool = disposal ? QStringLiteral("(") + Amount(base) + QStringLiteral(" - ") +
@@ -216,6 +229,7 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
                 report.setCommCCEmployerWDA(report.CommCCEmployerWDA() + QStringLiteral("; ") +
                                             Amount(e.WDAResidual(n)) + QStringLiteral(" stays in the pool"));
             }
+            sayCapped();
             sayJoined();
             return;
         }
@@ -225,7 +239,7 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         if (n == 1 || !lastYear)
             return;
 
-        e.setWDA(n, base - e.ResidualValue(n));
+        e.setWDA(n, base - soldFor);
         if (e.WDA(n) < 0) {
             e.setNegOperator(QStringLiteral("+"));
             e.setWDA(n, std::fabs(e.WDA(n)));
@@ -234,13 +248,14 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
             e.setWDA(n, shortfall);
         if (e.WDATax(n) > 0) {
             const bool charge = e.NegOperator() == QLatin1String("+");
-            const QString gap = charge ? Amount(e.ResidualValue(n)) + QStringLiteral(" - ") + Amount(base)
-                                       : Amount(base) + QStringLiteral(" - ") + Amount(e.ResidualValue(n));
+            const QString gap = charge ? Amount(soldFor) + QStringLiteral(" - ") + Amount(base)
+                                       : Amount(base) + QStringLiteral(" - ") + Amount(soldFor);
             report.setCommCCEmployerWDA(QStringLiteral("(") + gap + QStringLiteral(") x ") + corpRate +
                                         QStringLiteral("% = ") + Amount(e.WDATax(n)) +
                                         (charge ? QStringLiteral("; a balancing charge of ")
                                                 : QStringLiteral("; a balancing allowance of ")) +
                                         Amount(e.WDA(n)));
+            sayCapped();
         }
     });
 }

@@ -342,6 +342,79 @@ TEST_F(AllowanceFiguresTest, ACarThatKeepsItsValueIsSoldForIt) {
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
+// A car that keeps its value (a depreciation rate of 0) towards which the employee paid 1,000 is sold at the
+// period's end for its full cost, but the sale value brought in is capped at the employer's qualifying
+// expenditure, the cost less the contribution (CAA 2001 ss.62, 532): the balancing charge takes back the
+// allowances given and no more, in every kind of pool. Rates: main 25 % to 2007/08, 20 % from 2008/09,
+// 18 % from 2012/13 (s.56); special rate 8 % in 2018/19 (s.104D); a car over 12,000 bought before April
+// 2009 in a pool of its own with at most 3,000 a year to 2013/14, then in the main pool (s.74 as it stood;
+// FA 2009 Sch 11 para 31); 100 % first-year allowance up to 75 g/km bought April 2015 to March 2018
+// (s.45D); special rate pool above 110 g/km bought from April 2018 (s.104AA).
+TEST_F(AllowanceFiguresTest, ABalancingChargeTakesBackNoMoreThanTheAllowancesGiven) {
+    struct Case {
+        const char* what;
+        double price;
+        QDate bought;
+        int co2;
+        int years;
+        float corpTax;
+        bool pooled;
+        double charge; // of the last year
+        const char* working;
+    };
+    const Case cases[] = {
+        // 18,500 less 3,000 and 3,000 leaves 12,500; the sale of 19,500 is taken at 18,500: a charge of
+        // 6,000, x 19 % = 1,140 (not 7,000 and 1,330).
+        {"a pool of its own, bought 2003 for 19,500", 19500, QDate(2003, 4, 6), 160, 3, 19, false, 6000,
+         "(18500.00 - 12500.00) x 19% = 1140.00; a balancing charge of 6000.00; the sale value of 19500.00 "
+         "is taken as no more than the 18500.00 the car cost the employer"},
+        // 9,000 less 20 % leaves 7,200; the sale of 10,000 is taken at 9,000: 1,800, x 30 % = 540.
+        {"main pool, bought June 2010 for 10,000", 10000, QDate(2010, 6, 1), 150, 2, 30, true, 1800,
+         "(9000.00 - 7200.00) x 30% = 540.00; a balancing charge of 1800.00; 0.00 stays in the pool; "
+         "the sale value of 10000.00 is taken as no more than the 9000.00 the car cost the employer"},
+        // 19,000 less 8 % leaves 17,480; the sale of 20,000 is taken at 19,000: 1,520, x 19 % = 288.80.
+        {"special rate pool, 149 g/km bought April 2018", 20000, QDate(2018, 4, 6), 149, 2, 19, true, 1520,
+         "(19000.00 - 17480.00) x 19% = 288.80; a balancing charge of 1520.00; 0.00 stays in the pool; the "
+         "sale value of 20000.00 is taken as no more than the 19000.00 the car cost the employer"},
+        // The first-year allowance writes off 19,000; the sale is taken at 19,000: a charge of 19,000, x
+        // 20 % = 3,800.
+        {"first-year allowance, 70 g/km bought April 2015", 20000, QDate(2015, 4, 6), 70, 2, 20, true, 19000,
+         "(19000.00 - 0.00) x 20% = 3800.00; a balancing charge of 19000.00; 0.00 stays in the pool; "
+         "the sale value of 20000.00 is taken as no more than the 19000.00 the car cost the employer"},
+        // 59,000 less 3,000 a year for six years leaves 41,000; in the main pool 18 % = 7,380 leaves 33,620;
+        // the sale of 60,000 is taken at 59,000: a charge of 25,380, x 30 % = 7,614.
+        {"60,000 bought April 2008, in the main pool from 2014", 60000, QDate(2008, 4, 6), 200, 8, 30, true,
+         25380,
+         "(59000.00 - 33620.00) x 30% = 7614.00; a balancing charge of 25380.00; 0.00 stays in the pool; the "
+         "sale value of 60000.00 is taken as no more than the 59000.00 the car cost the employer"},
+    };
+    for (const Case& c : cases) {
+        CompanyCar(c.price, c.bought, c.bought, QDate(c.bought.year() + c.years, 4, 5), c.co2, c.co2);
+        Customer().setEmDepreciation(0);
+        Customer().setEmCorpTax(c.corpTax);
+        Assumptions().setEmpContCapitalcosts(1000);
+        Engine().ResidualDate();
+        const auto last = static_cast<int16_t>(c.years);
+        ASSERT_EQ(Engine().LastYear(), last) << c.what;
+        ASSERT_EQ(Engine().ResidualValue(last), c.price) << c.what;
+        // Allowances less charges over the period, and what the pool keeps: with the car sold for its
+        // cost, the employer is relieved of nothing in the end.
+        double net = 0;
+        for (int16_t n = 1; n <= last; ++n) {
+            AllowanceOfYear(n);
+            net += Engine().NegOperator() == QLatin1String("-") ? Engine().WDA(n) : -Engine().WDA(n);
+        }
+        if (c.pooled)
+            net += Engine().WDAResidual(last);
+        EXPECT_EQ(Engine().NegOperator(), "+") << c.what;
+        EXPECT_NEAR(Engine().WDA(last), c.charge, 1e-9) << c.what;
+        EXPECT_NEAR(Engine().WDATax(last), c.charge * c.corpTax / 100, 1e-6) << c.what;
+        EXPECT_EQ(Report().CommCCEmployerWDA(), c.working) << c.what;
+        EXPECT_NEAR(net, 0, 1e-6) << c.what;
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
 // An employee's capital contribution is a receipt of the employer's, once; it neither changes what the car
 // fetches nor what is depreciated. Petrol car of 21000 bought 6 April 2005, held 2005/06 to 2008/09, 25 %
 // reducing balance, corporation tax 30 %.
