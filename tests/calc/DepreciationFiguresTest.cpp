@@ -371,6 +371,47 @@ TEST_F(DepreciationFiguresTest, PreExistingCarUsesUpItsStraightLineLife) {
     EXPECT_EQ(label.Captions, QStringList{"£20,000.00"});
 }
 
+// The straight-line life is not rounded to a whole day. At 40 % it is 100 / 40 x 365 = 912.5 days; a car
+// the employer bought 730 days before the period has 182.5 left, so the first year writes off half a
+// year: 20000 x 40% x 182.5/365 = 4000.00 (FRS 102 para 17.22), from the entered book value of 30000, which
+// is too high for the last year of the life to be held to what is left. A whole day more or less would
+// write off 4010.96 or 3989.04.
+TEST_F(DepreciationFiguresTest, AStraightLineLifeEndsPartWayThroughADay) {
+    NewCar(20000, QDate(2005, 4, 6), QDate(2007, 4, 5), 40);
+    Car().setExistingCar(true);
+    Car().setAutoCalcExistingCar(false);
+    Car().setNetBookValue(30000);
+    Car().setNetBookValueDate(QDate(2003, 4, 7));
+
+    Engine().ResidualDate();
+
+    EXPECT_EQ(Engine().DepreciationCost(1), 4000);
+    EXPECT_EQ(Engine().ResidualValue(1), 26000);
+    EXPECT_EQ(Engine().DepreciationCost(2), 0);
+    EXPECT_EQ(Engine().ResidualValue(2), 26000);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+// The residual policy starts from the opening value in whole pence, as its working prints it. A car of
+// 11,500 including VAT at 20 % (from 4 January 2011, Finance (No. 2) Act 2010 s.3) costs a VAT-registered
+// employer 11,500 / 1.2 = 9,583.333..., 9,583.33; with an expected value of 5,000 and a period from
+// 5 October 2012 to 5 April 2014, the first year's 183 days of 548 write off 4,583.33 x 183/548 =
+// 1,530.5646, 1,530.56 (from the unrounded cost it would be 1,530.5657, a penny more than its working).
+TEST_F(DepreciationFiguresTest, ResidualPolicyStartsFromTheOpeningValueInWholePence) {
+    NewCar(11500 / 1.2, QDate(2012, 10, 5), QDate(2014, 4, 5), 0);
+    Car().setResidualPolicy(true);
+    Car().setExpectedResidualValue(5000);
+    workings_.clear();
+    RunYears(2);
+    EXPECT_NEAR(Engine().DepreciationCost(1), 1530.56, 1e-9);
+    EXPECT_EQ(workings_[0], "(9583.33 - 5000.00) x 183/548 = 1530.56");
+    EXPECT_NEAR(Engine().ResidualValue(1), 8052.77, 1e-9);
+    // The period writes off exactly the opening value less the expected value: 4,583.33.
+    EXPECT_NEAR(Engine().DepreciationCost(1) + Engine().DepreciationCost(2), 4583.33, 1e-9);
+    EXPECT_EQ(Engine().ResidualValue(2), 5000);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
 TEST_F(DepreciationFiguresTest, FailingYearShowsItsBoxAndThePassGoesOn) {
     // A price and rate whose year's amount is beyond any number.
     NewCar(1e300, QDate(2005, 4, 6), QDate(2006, 4, 5), 1e11f);

@@ -128,6 +128,17 @@ TEST_F(PublishedFiguresTest, DieselOfFiftyOrLessTakesNoSupplement) {
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 
+// Whether a diesel takes the supplement goes by the figure entered, never by the row of the table read for
+// it. 2015/16 (HMRC's 2015/16 table, EIM24650: 0-50 g/km 5 %, 51-75 g/km 9 %; diesel 3 % more, ITEPA 2003
+// s.141): a diesel entered at 54 g/km is 9 % + 3 % = 12 %, and the row of 0-50 g/km read for it gives its
+// diesel column, 5 % + 3 % = 8 %, not the petrol 5 % of a car of 50 g/km or less.
+TEST_F(PublishedFiguresTest, TheDieselSupplementFollowsTheFigureEnteredNotTheRowRead) {
+    EXPECT_EQ(PercentFor(2015, QStringLiteral("Diesel"), 54), 12);
+    EXPECT_EQ(Engine().GetCarBenefitScaleCharge(50), 8);
+    EXPECT_EQ(Engine().GetCarBenefitScaleCharge(75), 12);
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
 // An accessory made available after the car was first made available counts only at a price of 100 or more
 // (ITEPA 2003 s.126(1)(b); EIM24200, EIM24250). 2015/16, petrol 160 g/km: 27 % (EIM24650 2015/16 scale) of
 // a list price of 20,000: later accessories of 99 leave 27 % x 20,000 = 5,400.00; of exactly 100 they count,
