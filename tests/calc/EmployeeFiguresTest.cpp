@@ -365,8 +365,8 @@ TEST_F(EmployeeFiguresTest, CashOptionPAYEAndNationalInsurance) {
 // to actual costs, or actual costs that come to nothing (a fuel without a price). 2012/13, 10,000 business
 // miles at the approved 45p (s.230(2) as from 2011/12) is 4,500.00; a 40 % taxpayer with 5,000 cash:
 // 5,000 x 40% - 4,500 x 40% = 200.00. A penny a mile pays 100.00, so 4,400.00 short: 2,000 - 1,760 =
-// 240.00. The relief is from income tax only: NI stays 5,000 x 2% = 100.00 (the rate above the upper
-// earnings limit, NIM05833).
+// 240.00. The relief is from income tax only, a shortfall never lowering NI (NIM05833): NI stays 5,000 x
+// 2% = 100.00, the rate above the upper earnings limit (SSCBA 1992 s.8).
 TEST_F(EmployeeFiguresTest, NothingPaidForTheOwnCarsBusinessMilesIsRelievedInFull) {
     struct Row {
         const char* what;

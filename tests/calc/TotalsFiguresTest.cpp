@@ -192,7 +192,7 @@ TEST_F(TotalsFiguresTest, SmallPlanTotalsWorkedByHand) {
 // 10,000 / 40 x 1.25 x 4.5461 = 1,420.65625, paid as 1,420.66, none of it repaid ("No" to actual costs,
 // no rate); 5,000 cash to a 40 % taxpayer. Tax: 5,000 x 40% less the relief on the approved 10,000 x 45p =
 // 4,500 (ITEPA 2003 ss.230, 231), 2,000 - 1,800 = 200; NI 5,000 x 2% = 100 (above the upper earnings
-// limit). The own car is on contract purchase at no charge, so nothing is depreciated.
+// limit, SSCBA 1992 s.8). The own car is on contract purchase at no charge, so nothing is depreciated.
 TEST_F(TotalsFiguresTest, EmployeeCashOptionTotalTakesTheReliefWhenNothingIsPaid) {
     Years(2012, 1);
     Rates().setPetrol(1.25f);

@@ -40,7 +40,8 @@ TEST_F(RoadTaxTest, AnnualDuty) {
     const Row rows[] = {
         // Engine size (para 1(2), (2A)): registered before 1 March 2001, or without a CO2 figure.
         {2005, D(28, 2, 2001), 150, false, "Petrol", 1600, 0, 170, "before 01/03/2001: 2005/06's 170"},
-        // Registered on 1 March 2001 itself: graduated (para 1B), 121-150 g/km petrol in 2005/06, 105.
+        // Registered on 1 March 2001 itself: graduated (para 1B, for cars registered on or after that day,
+        // as FA 2000 Sch 3 inserted it), 121-150 g/km petrol in 2005/06, 105 (Budget 2005 rates, V149).
         {2005, D(1, 3, 2001), 150, false, "Petrol", 1600, 0, 105, "on 01/03/2001: 2005/06 121-150, 105"},
         {2021, D(28, 2, 2001), 150, false, "Petrol", 1600, 0, 280, "before 01/03/2001: FA 2021 s.104, 280"},
         {2021, D(28, 2, 2001), 150, false, "Petrol", 1549, 0, 170, "1,549 cc: FA 2021 s.104, 170"},
