@@ -36,8 +36,10 @@ PreparedStatement::~PreparedStatement() {
     sqlite3_finalize(stmt);
 }
 
-Connection::Connection(sqlite3* handle, const QString& path, dev_t device, ino_t inode)
-    : handle_(handle), path_(path), device_(device), inode_(inode) {
+Connection::Connection(sqlite3* handle, const QString& path, dev_t device, ino_t inode, int folder,
+                       const QString& at)
+    : handle_(handle), path_(path), device_(device), inode_(inode), folder_(folder),
+      at_(at.isEmpty() ? path : at) {
     Mark();
 }
 
@@ -64,7 +66,7 @@ void Connection::Mark() {
 }
 
 int Connection::OpenSameFile() const {
-    const int fd = rt::file::OpenPlainFile(path_, O_RDONLY);
+    const int fd = rt::file::OpenPlainFile(at_, O_RDONLY);
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -83,6 +85,8 @@ void Connection::Unmark() {
 
 Connection::~Connection() {
     CloseNow();
+    if (folder_ >= 0)
+        ::close(folder_);
 }
 
 sqlite3* Connection::Handle() const {

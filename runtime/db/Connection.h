@@ -71,7 +71,11 @@ struct OpenPlan {
 // Keeps its compiled statements for reuse; a statement in use is out of the cache until given back.
 class Connection {
 public:
-    Connection(sqlite3* handle, const QString& path, dev_t device, ino_t inode);
+    // folder, when not -1, is the descriptor of the checked folder the handle opened its file in, under
+    // the name at (through the descriptor): the connection keeps it until it is destroyed, as the library
+    // opens its journal by that name for as long as the handle lives.
+    Connection(sqlite3* handle, const QString& path, dev_t device, ino_t inode, int folder = -1,
+               const QString& at = QString());
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -127,6 +131,8 @@ private:
     dev_t device_;
     ino_t inode_;
     int mark_ = -1; // descriptor holding the mark, -1 without one
+    int folder_;
+    QString at_;
 
     std::mutex cacheMutex_;
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>, QStringHash> kept_;

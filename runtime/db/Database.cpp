@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace rt::db {
 
@@ -130,18 +131,51 @@ int FstatWatched(int fd, struct stat* st) {
     return rc;
 }
 
+// A checked folder is given to the library as the name of its descriptor: every file the library opens,
+// makes or deletes beside the database (its journal) is in the folder that was checked, whatever stands at
+// its path by then.
+constexpr char kHeldFolders[] = "/proc/self/fd/";
+
+bool HeldFolderName(const char* path) {
+    const size_t prefix = sizeof kHeldFolders - 1;
+    if (std::strncmp(path, kHeldFolders, prefix) != 0 || !path[prefix])
+        return false;
+    for (const char* c = path + prefix; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+    }
+    return true;
+}
+
+// The name the library opens name in the checked folder by, holding a descriptor of the folder of its own
+// in *held; empty (and -1) where descriptors cannot be named so.
+QString NameInHeldFolder(int folder, const QString& name, int* held) {
+    *held = -1;
+    if (::access(kHeldFolders, X_OK) != 0)
+        return QString();
+    *held = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (*held < 0)
+        return QString();
+    return QString::fromLatin1(kHeldFolders) + QString::number(*held) + QLatin1Char('/') + name;
+}
+
 // SQLite's own opens of files (the database, the journal it makes beside it at a fixed name, temporary
 // files): a link planted at such a name is never followed (the library of this version has no flag for
 // that), and a pipe or device there never waited on or used. Read only, a device of the system's own
 // folder serves: the library reads its random seed from one.
 int OpenNoFollow(const char* path, int flags, int mode) {
-    const int fd = gLibraryOpen(path, flags | O_NOFOLLOW | O_NONBLOCK, mode);
+    // The name of a checked folder a handle was opened in is by nature a link to it: the library opens it
+    // to sync the folder once a journal is made there.
+    const bool held = HeldFolderName(path);
+    const int fd = gLibraryOpen(path, flags | (held ? 0 : O_NOFOLLOW) | O_NONBLOCK, mode);
     if (fd < 0)
         return fd;
     struct stat st {};
-    const bool fit = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) ||
-                                               (S_ISCHR(st.st_mode) && (flags & O_ACCMODE) == O_RDONLY &&
-                                                !(flags & O_CREAT) && std::strncmp(path, "/dev/", 5) == 0));
+    const bool fit =
+        ::fstat(fd, &st) == 0 && (held ? S_ISDIR(st.st_mode)
+                                       : (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) ||
+                                          (S_ISCHR(st.st_mode) && (flags & O_ACCMODE) == O_RDONLY &&
+                                           !(flags & O_CREAT) && std::strncmp(path, "/dev/", 5) == 0)));
     if (!fit) {
         ::close(fd);
         errno = EINVAL;
@@ -173,15 +207,26 @@ void GuardLibraryOpens() {
 
 // Opens and checks one handle; raises with a clear message, never naming the password. expected, when
 // given, is the file that must be the one opened: another there throws Replaced before anything is read.
+// at, when given, is the name the library opens the file by (see NameInHeldFolder), and held the descriptor
+// of the folder it names, which the connection made keeps (and which is closed here on failure).
 std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& password, bool create,
-                                       bool readOnly = false, std::optional<FileId> expected = {}) {
+                                       bool readOnly = false, std::optional<FileId> expected = {},
+                                       const QString& at = QString(), int held = -1) {
+    struct HeldFolder {
+        int fd;
+        ~HeldFolder() {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } folder{held};
+    const QString name = at.isEmpty() ? path : at;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX |
                       (create ? SQLITE_OPEN_CREATE : 0);
     GuardLibraryOpens();
     sqlite3* raw = nullptr;
     tWatch = OpenWatch{};
     tWatch.on = true;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(name).constData(), &raw, flags, nullptr);
     const OpenWatch watched = tWatch;
     tWatch = OpenWatch{};
     if (rc != SQLITE_OK) {
@@ -193,7 +238,7 @@ std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& passw
     if (gLibraryFstat) {
         if (watched.seen && !watched.mixed)
             opened = watched.id;
-    } else if (const std::optional<FileId> there = Database::IdentityOf(path)) {
+    } else if (const std::optional<FileId> there = Database::IdentityOf(name)) {
         opened = there;
     }
     if (!opened || (expected && *opened != *expected)) {
@@ -217,8 +262,8 @@ std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& passw
         sqlite3_close_v2(raw);
         if ((check & 0xff) == SQLITE_BUSY || (check & 0xff) == SQLITE_LOCKED)
             RaiseDb(errDbFileInUse, QStringLiteral("Could not use '%1'; file already in use.").arg(path));
-        if ((check & 0xff) == SQLITE_NOTADB && !password.isEmpty() && !HasPlainHeader(path) &&
-            WholePages(path))
+        if ((check & 0xff) == SQLITE_NOTADB && !password.isEmpty() && !HasPlainHeader(name) &&
+            WholePages(name))
             RaiseDb(errDbNotValidPassword, QStringLiteral("Not a valid password for '%1'.").arg(path));
         RaiseDb(errDbUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
     }
@@ -229,19 +274,28 @@ std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& passw
             RaiseDb(errDbCannotOpen, QStringLiteral("The file '%1' could not be created.").arg(path));
         }
     }
-    return std::make_shared<Connection>(raw, path, dev_t(opened->device), ino_t(opened->inode));
+    return std::make_shared<Connection>(raw, path, dev_t(opened->device), ino_t(opened->inode),
+                                        std::exchange(folder.fd, -1), at);
 }
 
 // The shared handle of a file for one password; read-only handles are shared apart from writable ones.
-// path names the file itself: a link there is never followed. expected, when given, is the file the caller
-// looked at: another one standing at path throws Replaced.
+// path names the file itself: a link there is never followed. way, when given, is path walked: what stood
+// at its end is the file the handle must have, and it is opened in the folder the walk checked, by no path;
+// another file standing at its name throws Replaced.
 std::shared_ptr<Connection> SharedConnection(const QString& path, const QString& password, bool readOnly,
-                                             std::optional<FileId> expected = {}) {
+                                             const rt::file::WalkedPath* way = nullptr) {
     const QByteArray digest = PasswordDigest(password) + (readOnly ? QByteArray("ro") : QByteArray());
     Registry& reg = TheRegistry();
+    std::optional<FileId> expected;
+    if (way)
+        expected = FileId{way->Resolution().device, way->Resolution().inode};
 
     struct stat st {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+    const bool there =
+        way ? way->Folder() >= 0 && ::fstatat(way->Folder(), QFile::encodeName(way->Name()).constData(), &st,
+                                              AT_SYMLINK_NOFOLLOW) == 0
+            : !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    if (!there) {
         if (expected)
             throw Replaced{};
         RaiseDb(errDbFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
@@ -252,7 +306,7 @@ std::shared_ptr<Connection> SharedConnection(const QString& path, const QString&
     // for what it is: "could not find" would send the user looking for a file that stands there.
     if (!S_ISREG(st.st_mode))
         RaiseDb(errDbFileNotFound,
-                QStringLiteral("'%1' is %2, not a file.").arg(path, rt::file::NotPlainFile(path)));
+                QStringLiteral("'%1' is %2, not a file.").arg(path, rt::file::NotPlainFile(st)));
     if (st.st_size == 0)
         RaiseDb(errDbUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
     const FileId seen = IdOf(st);
@@ -260,7 +314,8 @@ std::shared_ptr<Connection> SharedConnection(const QString& path, const QString&
     std::lock_guard lock(reg.mutex);
     // A path text opened before is not resolved again.
     const auto known = reg.resolved.find(path);
-    const QString normal = known != reg.resolved.end() ? known->second : OpenedPath(path);
+    // A walked path holds no link.
+    const QString normal = way ? path : known != reg.resolved.end() ? known->second : OpenedPath(path);
     const auto key = std::make_pair(normal, digest);
     auto it = reg.open.find(key);
     if (it != reg.open.end() && !(it->second->IsOpen() && it->second->Identity() == seen)) {
@@ -274,7 +329,9 @@ std::shared_ptr<Connection> SharedConnection(const QString& path, const QString&
         conn = it->second;
     } else {
         // What the name showed just now is the file the handle must have.
-        conn = OpenHandle(normal, password, false, readOnly, seen);
+        int held = -1;
+        const QString at = way ? NameInHeldFolder(way->Folder(), way->Name(), &held) : QString();
+        conn = OpenHandle(normal, password, false, readOnly, seen, at, held);
         reg.open.emplace(key, conn);
     }
     reg.resolved[path] = normal;
@@ -320,14 +377,16 @@ std::unique_ptr<Database> Database::OpenReadOnly(const QString& path, const QStr
 std::unique_ptr<Database> Database::OpenByLinkRule(const QString& path, const QString& password,
                                                    const QString& what, bool readOnly) {
     const QString refused = QStringLiteral("%1 %2 was not opened. ").arg(what, path);
-    const rt::file::LinkResolution to = rt::file::FollowTrustedLinks(path);
+    const rt::file::WalkedPath way(path);
+    const rt::file::LinkResolution& to = way.Resolution();
     if (!to.refusal.isEmpty())
         RaiseDb(rt::errPathFileAccess, refused + to.refusal);
-    // Nothing at the end of the way: the open says so.
+    // Nothing at the end of the way, or at a folder on it, is not found: the path is never looked up again,
+    // as whatever stands on it now is not what was checked.
     if (!to.found)
-        return OpenShared(to.path, password, readOnly);
+        RaiseDb(errDbFileNotFound, QStringLiteral("Could not find file '%1'.").arg(to.path));
     try {
-        return Wrap(SharedConnection(to.path, password, readOnly, FileId{to.device, to.inode}), to.path);
+        return Wrap(SharedConnection(to.path, password, readOnly, &way), to.path);
     } catch (const Replaced&) {
         RaiseDb(rt::errPathFileAccess,
                 refused +

@@ -5,10 +5,13 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace rt::file {
 
@@ -21,10 +24,17 @@ bool OwnerTrusted(uid_t owner) {
     return owner == ::geteuid() || owner == 0;
 }
 
-// Why the folder at path could be changed by someone other than this user or root; empty when it cannot.
-QString FolderDistrust(const QString& path) {
+// A folder the walk went through: its path with no link, and its descriptor, opened from the one above it.
+struct Passed {
+    QString path; // empty for the root
+    int fd = -1;
+};
+
+// Why the folder fd (at path) could be changed by someone other than this user or root; empty when it
+// cannot.
+QString FolderDistrust(int fd, const QString& path) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::fstat(fd, &st) != 0)
         return QStringLiteral("the folder %1 cannot be looked at").arg(path);
     if (!OwnerTrusted(st.st_uid))
         return QStringLiteral("the folder %1 belongs to another user").arg(path);
@@ -33,15 +43,22 @@ QString FolderDistrust(const QString& path) {
     return QString();
 }
 
-// The same for folder and every folder above it; folder holds no link.
-QString FolderChainDistrust(const QString& folder) {
-    QString path = folder;
-    for (;;) {
-        const QString why = FolderDistrust(path.isEmpty() ? QStringLiteral("/") : path);
-        if (!why.isEmpty() || path.isEmpty())
+// The same for the folder the walk stands in and every folder above it.
+QString FolderChainDistrust(const std::vector<Passed>& chain) {
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const QString why = FolderDistrust(it->fd, it->path.isEmpty() ? QStringLiteral("/") : it->path);
+        if (!why.isEmpty())
             return why;
-        path.truncate(path.lastIndexOf(QLatin1Char('/')));
     }
+    return QString();
+}
+
+void CloseFrom(std::vector<Passed>& chain, size_t first) {
+    for (size_t i = first; i < chain.size(); ++i) {
+        if (chain[i].fd >= 0)
+            ::close(chain[i].fd);
+    }
+    chain.resize(std::min(first, chain.size()));
 }
 
 QStringList NamesOf(const QString& path) {
@@ -66,7 +83,13 @@ int OpenPlainFile(const QString& path, int flags, mode_t mode) {
 
 QString NotPlainFile(const QString& path) {
     struct stat st {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    return NotPlainFile(st);
+}
+
+QString NotPlainFile(const struct stat& st) {
+    if (S_ISREG(st.st_mode))
         return QString();
     if (S_ISLNK(st.st_mode))
         return QStringLiteral("a link");
@@ -82,57 +105,108 @@ QString NotPlainFile(const QString& path) {
 }
 
 LinkResolution FollowTrustedLinks(const QString& path) {
+    return WalkedPath(path).Resolution();
+}
+
+WalkedPath::WalkedPath(const QString& path) {
     if (path.isEmpty())
-        return {};
+        return;
     QStringList todo = NamesOf(QFileInfo(path).absoluteFilePath());
-    QString done;        // the path followed so far, without links; empty for the root
-    struct stat last {}; // what stands at done
-    if (::lstat("/", &last) != 0)
-        return {QString(), QStringLiteral("The root folder cannot be looked at.")};
+    std::vector<Passed> chain; // the root, then each folder down to the one the walk stands in
+    const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0) {
+        to_.refusal = QStringLiteral("The root folder cannot be looked at.");
+        return;
+    }
+    chain.push_back({QString(), root});
     int links = 0;
-    while (!todo.isEmpty()) {
+    bool ended = false;
+    while (!todo.isEmpty() && to_.refusal.isEmpty()) {
         const QString name = todo.takeFirst();
         if (name == QLatin1String("."))
             continue;
         if (name == QLatin1String("..")) {
-            done.truncate(std::max<qsizetype>(0, done.lastIndexOf(QLatin1Char('/'))));
-            ::lstat(done.isEmpty() ? "/" : QFile::encodeName(done).constData(), &last);
+            CloseFrom(chain, std::max<size_t>(1, chain.size() - 1));
             continue;
         }
-        const QString next = done + QLatin1Char('/') + name;
-        const QByteArray nextName = QFile::encodeName(next);
+        const QString next = chain.back().path + QLatin1Char('/') + name;
+        const int fd =
+            ::openat(chain.back().fd, QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat st {};
-        if (::lstat(nextName.constData(), &st) != 0) {
-            // Nothing more to follow where nothing can be looked at: the rest is taken as written.
-            return {QDir::cleanPath(next + QLatin1Char('/') + todo.join(QLatin1Char('/'))), QString()};
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            missing_ = errno;
+            if (fd >= 0)
+                ::close(fd);
+            // Nothing more to follow where nothing can be looked at: the rest is taken as written, and only
+            // a missing last name leaves a folder to look in.
+            to_.path = QDir::cleanPath(next + QLatin1Char('/') + todo.join(QLatin1Char('/')));
+            if (todo.isEmpty()) {
+                folder_ = std::exchange(chain.back().fd, -1);
+                name_ = name;
+            }
+            ended = true;
+            break;
         }
         if (!S_ISLNK(st.st_mode)) {
-            done = next;
-            last = st;
+            chain.push_back({next, fd});
             continue;
         }
-        if (++links > kMostLinks)
-            return {QString(), QStringLiteral("Too many links lead on from %1.").arg(path)};
-        if (!OwnerTrusted(st.st_uid))
-            return {QString(), QStringLiteral("The link %1 belongs to another user.").arg(next)};
-        const QString distrust = FolderChainDistrust(done);
-        if (!distrust.isEmpty())
-            return {QString(),
-                    QStringLiteral("The link %1 could be changed by other users: %2.").arg(next, distrust)};
-        QByteArray target(st.st_size > 0 ? st.st_size + 1 : 4096, '\0');
-        const ssize_t length = ::readlink(nextName.constData(), target.data(), size_t(target.size()));
-        if (length < 0 || length >= target.size())
-            return {QString(), QStringLiteral("The link %1 cannot be read.").arg(next)};
-        target.truncate(length);
-        const QString to = QFile::decodeName(target);
-        todo = NamesOf(to) + todo;
-        if (to.startsWith(QLatin1Char('/'))) {
-            done.clear();
-            ::lstat("/", &last);
+        ::close(fd);
+        if (++links > kMostLinks) {
+            to_.refusal = QStringLiteral("Too many links lead on from %1.").arg(path);
+        } else if (!OwnerTrusted(st.st_uid)) {
+            to_.refusal = QStringLiteral("The link %1 belongs to another user.").arg(next);
+        } else if (const QString distrust = FolderChainDistrust(chain); !distrust.isEmpty()) {
+            to_.refusal =
+                QStringLiteral("The link %1 could be changed by other users: %2.").arg(next, distrust);
+        } else {
+            QByteArray target(st.st_size > 0 ? st.st_size + 1 : 4096, '\0');
+            // Read from the folder checked, at the name looked at: a link put there since is not read.
+            const ssize_t length = ::readlinkat(chain.back().fd, QFile::encodeName(name).constData(),
+                                                target.data(), size_t(target.size()));
+            struct stat again {};
+            if (length < 0 || length >= target.size() ||
+                ::fstatat(chain.back().fd, QFile::encodeName(name).constData(), &again,
+                          AT_SYMLINK_NOFOLLOW) != 0 ||
+                again.st_dev != st.st_dev || again.st_ino != st.st_ino) {
+                to_.refusal = QStringLiteral("The link %1 cannot be read.").arg(next);
+            } else {
+                target.truncate(length);
+                const QString to = QFile::decodeName(target);
+                todo = NamesOf(to) + todo;
+                if (to.startsWith(QLatin1Char('/')))
+                    CloseFrom(chain, 1);
+            }
         }
     }
-    return {done.isEmpty() ? QStringLiteral("/") : done, QString(), true, quint64(last.st_dev),
-            quint64(last.st_ino)};
+    if (to_.refusal.isEmpty() && !ended) {
+        // The walk stands on what the path leads to.
+        struct stat last {};
+        ::fstat(chain.back().fd, &last);
+        to_.path = chain.back().path.isEmpty() ? QStringLiteral("/") : chain.back().path;
+        to_.found = true;
+        to_.device = quint64(last.st_dev);
+        to_.inode = quint64(last.st_ino);
+        if (chain.size() > 1) {
+            name_ = chain.back().path.mid(chain.back().path.lastIndexOf(QLatin1Char('/')) + 1);
+            target_ = std::exchange(chain.back().fd, -1);
+            folder_ = std::exchange(chain[chain.size() - 2].fd, -1);
+        } else {
+            target_ = std::exchange(chain.back().fd, -1);
+        }
+    }
+    CloseFrom(chain, 0);
+}
+
+WalkedPath::~WalkedPath() {
+    if (folder_ >= 0)
+        ::close(folder_);
+    if (target_ >= 0)
+        ::close(target_);
+}
+
+int WalkedPath::TakeTarget() {
+    return std::exchange(target_, -1);
 }
 
 } // namespace rt::file

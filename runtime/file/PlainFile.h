@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace rt::file {
@@ -17,6 +18,8 @@ int OpenPlainFile(const QString& path, int flags, mode_t mode = 0600);
 // What stands at path when it is not a regular file ("a link", "a pipe", "a device", ...), looked at
 // without following a link; empty for a regular file or nothing at all.
 QString NotPlainFile(const QString& path);
+// The same of what st describes (looked at by lstat or fstatat without following a link).
+QString NotPlainFile(const struct stat& st);
 
 // Where path leads, when every link on the way may be followed: each link must belong to this user or
 // root and sit in a folder that, like every folder above it, can be changed by no one but this user or
@@ -32,5 +35,37 @@ struct LinkResolution {
     quint64 inode = 0;
 };
 LinkResolution FollowTrustedLinks(const QString& path);
+
+// The way to a path walked once as FollowTrustedLinks walks it, each folder opened (O_PATH) from the one
+// before it, never looked up by its name again: whatever is moved, renamed or linked on the way afterwards,
+// Folder() is the folder that was checked, and a name opened in it with openat() is the name checked.
+class WalkedPath {
+public:
+    explicit WalkedPath(const QString& path);
+    ~WalkedPath();
+    WalkedPath(const WalkedPath&) = delete;
+    WalkedPath& operator=(const WalkedPath&) = delete;
+
+    // What FollowTrustedLinks tells of the same walk.
+    const LinkResolution& Resolution() const { return to_; }
+    // The folder the last name is in, as it was checked; -1 when refused or when a folder on the way was
+    // not there (then nothing is to be looked for by the path again: it is not found).
+    int Folder() const { return folder_; }
+    // The last name, in Folder(), with no link at it (a link there was followed).
+    const QString& Name() const { return name_; }
+    // What stood at the last name as it was looked at (O_PATH, no link followed), or -1 when nothing did;
+    // given up to the caller by Take().
+    int Target() const { return target_; }
+    int TakeTarget();
+    // Why the walk found nothing (ENOENT, EACCES, ENOTDIR, ...); 0 when it found something or was refused.
+    int Missing() const { return missing_; }
+
+private:
+    LinkResolution to_;
+    int folder_ = -1;
+    int target_ = -1;
+    int missing_ = 0;
+    QString name_;
+};
 
 } // namespace rt::file

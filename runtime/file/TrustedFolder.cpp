@@ -56,22 +56,20 @@ QString TrustedFolder::Open(const QString& path) {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    const LinkResolution to = FollowTrustedLinks(path);
-    if (!to.refusal.isEmpty()) {
+    WalkedPath way(path);
+    if (!way.Resolution().refusal.isEmpty()) {
         // A sentence of its own made a clause.
-        QString why = to.refusal;
+        QString why = way.Resolution().refusal;
         why[0] = why[0].toLower();
         return why.endsWith(QLatin1Char('.')) ? why.chopped(1) : why;
     }
-    const int fd =
-        ::open(QFile::encodeName(to.path).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return CannotRead();
+    // The folder the walk stood on, never looked up by its path again.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || quint64(st.st_dev) != to.device || quint64(st.st_ino) != to.inode) {
-        ::close(fd);
-        return QStringLiteral("it was replaced while it was being looked at");
+    if (way.Target() < 0 || ::fstat(way.Target(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        errno = way.Target() < 0 ? way.Missing() : ENOTDIR;
+        return CannotRead();
     }
+    const int fd = way.TakeTarget();
     fd_ = fd;
     return Refusal();
 }

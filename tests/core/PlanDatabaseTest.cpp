@@ -27,6 +27,30 @@ namespace {
 using rt::db::Database;
 using test_support::RaisedError;
 
+// Opens the plan database at gDatabasePath and writes a row into its table Writes, n times over, as every
+// save does: how many were written, how many were refused with an error refused() accepts, and the first
+// other error.
+struct WriteRun {
+    int written = 0;
+    int refused = 0;
+    QString other;
+};
+WriteRun WriteRows(int n, const std::function<bool(const rt::RuntimeError&)>& refused) {
+    WriteRun run;
+    for (int i = 0; i < n; ++i) {
+        try {
+            core::OpenPlanDatabase()->Execute(QStringLiteral("INSERT INTO Writes (n) VALUES (?)"), {i});
+            ++run.written;
+        } catch (const rt::RuntimeError& e) {
+            if (refused(e))
+                ++run.refused;
+            else if (run.other.isEmpty())
+                run.other = QString::number(e.Number()) + QLatin1Char(' ') + e.Description();
+        }
+    }
+    return run;
+}
+
 class PlanDatabase : public ::testing::Test {
 protected:
     test_support::PlanDbFixture plan;
@@ -126,24 +150,13 @@ TEST_F(PlanDatabase, AWriteNeverLandsWhereALinkSwappedInAfterTheCheckLeads) {
         }
     });
     constexpr int kWrites = 1500;
-    int written = 0;
-    int refused = 0;
-    QString other;
-    for (int i = 0; i < kWrites; ++i) {
-        try {
-            core::OpenPlanDatabase()->Execute(QStringLiteral("INSERT INTO Writes (n) VALUES (?)"), {i});
-            ++written;
-        } catch (const rt::RuntimeError& e) {
-            // Refused at the open, or by the library at the write (the name no longer leads to its file).
-            if (e.Number() == rt::errPathFileAccess &&
-                (e.Description().startsWith(QStringLiteral("The plan database ") + plan.Path() +
-                                            QStringLiteral(" was not opened. ")) ||
-                 e.Description().startsWith(QStringLiteral("Nothing was written to ") + plan.Path())))
-                ++refused;
-            else if (other.isEmpty())
-                other = QString::number(e.Number()) + QLatin1Char(' ') + e.Description();
-        }
-    }
+    // Refused at the open, or by the library at the write (the name no longer leads to its file).
+    const auto [written, refused, other] = WriteRows(kWrites, [&](const rt::RuntimeError& e) {
+        return e.Number() == rt::errPathFileAccess &&
+               (e.Description().startsWith(QStringLiteral("The plan database ") + plan.Path() +
+                                           QStringLiteral(" was not opened. ")) ||
+                e.Description().startsWith(QStringLiteral("Nothing was written to ") + plan.Path()));
+    });
     stop = true;
     colleague.join();
     EXPECT_TRUE(other.isEmpty()) << other.toStdString();
@@ -154,6 +167,67 @@ TEST_F(PlanDatabase, AWriteNeverLandsWhereALinkSwappedInAfterTheCheckLeads) {
     };
     EXPECT_EQ(count(*mine.Open()), 0) << written << " written, " << refused << " refused";
     EXPECT_EQ(count(*plan.Open()), written);
+    Database::ReleaseFile(mine.Path());
+}
+
+// The team's file sits in a folder of its own inside a folder the group may write (share/team/tvn.mdb):
+// a colleague moves team away and puts a link to a folder of the user's own in its place, and back, as
+// fast as they can, while this copy opens the plan database and writes a row again and again. Each write
+// lands in the team's file or is refused (not found while team is away, or the link rule's error); none
+// lands in the user's own file, and nothing of the library's (its journal) is made beside it.
+TEST(PlanDatabaseFolder, AWriteNeverLandsWhereALinkPutInPlaceOfItsFolderLeads) {
+    test_support::PlanDbFixture team(QStringLiteral("team/tvn.mdb"));
+    test_support::PlanDbFixture mine; // the user's own plan database, in a private folder
+    ASSERT_EQ(::chmod(QFile::encodeName(mine.Path()).constData(), 0600), 0);
+    const QString share = team.Folder();
+    const QString folder = share + QStringLiteral("/team");
+    for (const QString& f : {share, folder})
+        ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 02770), 0);
+    const QString table = QStringLiteral("CREATE TABLE Writes (n INTEGER)");
+    team.Open()->Execute(table);
+    mine.Open()->Execute(table);
+    Database::ReleaseFile(mine.Path());
+    Database::ReleaseFile(team.Path());
+    const QString keptPath = gDatabasePath;
+    gDatabasePath = team.Path();
+    const QByteArray real = QFile::encodeName(folder);
+    const QByteArray away = QFile::encodeName(share + QStringLiteral("/away"));
+    const QByteArray private_ = QFile::encodeName(mine.Folder());
+
+    std::atomic<bool> stop{false};
+    std::thread colleague([&] {
+        // Each round ends with the folder back at its name.
+        while (!stop.load()) {
+            if (::rename(real.constData(), away.constData()) != 0)
+                return;
+            ::symlink(private_.constData(), real.constData());
+            ::unlink(real.constData());
+            ::rename(away.constData(), real.constData());
+        }
+    });
+    constexpr int kWrites = 3000;
+    const auto [written, refused, other] = WriteRows(kWrites, [&](const rt::RuntimeError& e) {
+        const QString& why = e.Description();
+        return (e.Number() == rt::db::errDbFileNotFound &&
+                why == QStringLiteral("Could not find file '") + team.Path() + QStringLiteral("'.")) ||
+               (e.Number() == rt::errPathFileAccess &&
+                (why.startsWith(QStringLiteral("The plan database ") + team.Path() +
+                                QStringLiteral(" was not opened. ")) ||
+                 why.startsWith(QStringLiteral("Nothing was written to ") + team.Path())));
+    });
+    stop = true;
+    colleague.join();
+    gDatabasePath = keptPath;
+    EXPECT_TRUE(other.isEmpty()) << other.toStdString();
+    EXPECT_EQ(written + refused, kWrites);
+    ASSERT_TRUE(QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink());
+    const auto count = [](rt::db::Database& db) {
+        return db.OpenRecordset(QStringLiteral("SELECT Count(*) AS n FROM Writes"))->Fields("n").AsLong();
+    };
+    EXPECT_EQ(count(*mine.Open()), 0) << written << " written, " << refused << " refused";
+    EXPECT_EQ(QDir(mine.Folder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("tvn.mdb")});
+    EXPECT_EQ(count(*team.Open()), written);
     Database::ReleaseFile(mine.Path());
 }
 

@@ -5,6 +5,7 @@
 #include "updatecheck/modMain.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -88,6 +89,25 @@ TEST_F(UpdateCheckTest, LatestInstallerIsTheHighestOfThisProgramsOwn) {
     } catch (const rt::RuntimeError& e) {
         EXPECT_EQ(e.Number(), errPathNotFound);
     }
+}
+
+// Each installer is taken only while its folder is still one no one else may rename files in: a folder
+// opened to the group (without the sticky bit) part way through a scan gives none of the installers after
+// that point.
+TEST_F(UpdateCheckTest, AnInstallerIsTakenOnlyWhileItsFolderIsStillTrusted) {
+    modMain::State().ProgramName = QStringLiteral("Torvane");
+    const QString updates = Folder(QStringLiteral("Updates"));
+    Touch(updates, QStringLiteral("Torvane_UPDATE_10.exe")); // scanned first
+    Touch(updates, QStringLiteral("Torvane_UPDATE_11.exe"));
+    const QByteArray folder = QFile::encodeName(updates);
+    ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+    // Fires at the first pass of the event loop, which the scan makes after its first name.
+    QTimer opened;
+    opened.setSingleShot(true);
+    QObject::connect(&opened, &QTimer::timeout, [&] { ::chmod(folder.constData(), 0775); });
+    opened.start(0);
+    EXPECT_EQ(modFunctions::fsoLatestversionWithinUpdatesFolder(updates + QLatin1Char('/')), 10);
+    EXPECT_FALSE(opened.isActive());
 }
 
 // Only installers the program itself would run count and are cleaned up: this user's or root's regular

@@ -1,4 +1,5 @@
 #include "runtime/file/PlainFile.h"
+#include "runtime/file/TrustedFolder.h"
 #include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <functional>
 #include <iostream>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -160,6 +163,48 @@ TEST_F(PlainFileTest, LinksAreFollowedOnlyWhereNoOneElseCouldChangeThem) {
             EXPECT_TRUE(got.refusal.contains(QString::fromLatin1(r.refusal))) << got.refusal.toStdString();
         }
     }
+}
+
+// A colleague who may write in the folder above moves a folder on the way away and puts a link to a folder
+// of the user's own in its place, and back, as fast as they can: every folder a TrustedFolder takes is the
+// one its check walked to, never the one the link leads to.
+TEST_F(PlainFileTest, AFolderTakenIsTheFolderChecked) {
+    Folder("share", 0770);
+    Folder("share/team/Updates", 0755);
+    Folder("mine/Updates", 0755);
+    ASSERT_EQ(::chmod(QFile::encodeName(At("share/team")).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(At("mine")).constData(), 0700), 0);
+    struct stat checked {};
+    ASSERT_EQ(::stat(QFile::encodeName(At("share/team/Updates")).constData(), &checked), 0);
+    const QByteArray real = QFile::encodeName(At("share/team"));
+    const QByteArray away = QFile::encodeName(At("share/away"));
+    const QByteArray mine = QFile::encodeName(At("mine"));
+    std::atomic<bool> stop{false};
+    std::thread colleague([&] {
+        while (!stop.load()) {
+            if (::rename(real.constData(), away.constData()) != 0)
+                return;
+            ::symlink(mine.constData(), real.constData());
+            ::unlink(real.constData());
+            ::rename(away.constData(), real.constData());
+        }
+    });
+    int taken = 0;
+    int elsewhere = 0;
+    for (int i = 0; i < 20000; ++i) {
+        rt::file::TrustedFolder folder;
+        if (!folder.Open(At("share/team/Updates")).isEmpty())
+            continue;
+        ++taken;
+        struct stat st {};
+        if (::fstat(folder.Descriptor(), &st) != 0 || st.st_dev != checked.st_dev ||
+            st.st_ino != checked.st_ino)
+            ++elsewhere;
+    }
+    stop = true;
+    colleague.join();
+    EXPECT_GT(taken, 0);
+    EXPECT_EQ(elsewhere, 0) << taken << " taken";
 }
 
 // What stands at a name is told without following a link or opening it, and only a regular file opens:
