@@ -250,7 +250,8 @@ void Connection::RaiseLast(int rc, const QString& context) const {
     case SQLITE_CANTOPEN: {
         // The library opens its journal without following a link and refuses a pipe or device there.
         const QString journal = path_ + QStringLiteral("-journal");
-        const QString what = rt::file::NotPlainFile(journal);
+        // Looked at in the folder the library made it in.
+        const QString what = rt::file::NotPlainFile(at_ + QStringLiteral("-journal"));
         if (!what.isEmpty())
             RaiseDb(
                 errPathFileAccess,
