@@ -29,6 +29,8 @@ constexpr int companyCarBase = 3;
 constexpr int16_t yearColumns = 10;
 // The smallest share of their size the cost sheets' figures (10 pt) print at with both blocks on a page.
 constexpr double kSmallestPrint = 0.9;
+// Spreadsheet programs lay the columns out up to some 7 % wider than their saved widths (LibreOffice 6 %).
+constexpr double kWiderLayout = 100.0 / 93;
 
 } // namespace
 
@@ -266,8 +268,9 @@ void CostSheetFrame::PrintOwnYears() {
             for (const Block block : {Block::CompanyCar, Block::OwnCar})
                 ws.SetColumnsHidden(Column(block, static_cast<int16_t>(used + 1)), Column(block, yearColumns),
                                     true);
-        // Both blocks side by side on the page's width when their figures print at 9 pt or more, as the
-        // template sets it; more years give each block a page of its own, the labels repeated beside it.
+        // Both blocks side by side on the page's width when their figures print at 9 pt or more even where
+        // the columns are laid out wider, as the template sets it; more years give each block a page of its
+        // own, the labels repeated beside it.
         const auto pixels = [&ws](int from, int to) {
             int px = 0;
             for (int col = from; col <= to; ++col)
@@ -278,7 +281,7 @@ void CostSheetFrame::PrintOwnYears() {
         const double room = page.PrintableWidth() * 4 / 3;
         const int labels = Column(Block::CompanyCar, 0);
         const int gapFrom = Column(Block::CompanyCar, yearColumns) + 1, gapTo = Column(Block::OwnCar, 0);
-        if (room < kSmallestPrint * pixels(1, Column(Block::OwnCar, yearColumns))) {
+        if (room < kSmallestPrint * kWiderLayout * pixels(1, Column(Block::OwnCar, yearColumns))) {
             ws.SetColumnsHidden(gapFrom, gapTo, true);
             page.fitWidth = page.fitHeight = 0;
             page.repeatFirstColumn = 1;
@@ -286,9 +289,8 @@ void CostSheetFrame::PrintOwnYears() {
             page.columnBreaks = {Column(Block::OwnCar, 1)};
             const int widest = std::max(
                 pixels(1, gapTo), pixels(1, labels) + pixels(gapTo + 1, Column(Block::OwnCar, yearColumns)));
-            // Short of the exact fit: spreadsheet programs lay the columns out up to some 6 % wider than
-            // their saved widths, and a year pushed off its page would print alone on the next.
-            page.scale = std::clamp(static_cast<int>(room / widest * 93), 10, 100);
+            // Short of the exact fit: a year pushed off its page would print alone on the next.
+            page.scale = std::clamp(static_cast<int>(room / (widest * kWiderLayout) * 100), 10, 100);
         }
     });
 }

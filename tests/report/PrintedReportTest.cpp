@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <climits>
@@ -223,6 +224,11 @@ class PrintedReport : public RunFixture {
 protected:
     // The sample plan with the longest names, saved and opened again, and its full report as written.
     QJsonObject WriteReport(const std::function<void()>& change = {}, const QDate& end = QDate(2016, 4, 5)) {
+        const QString path = WriteReportFile(change, end);
+        return path.isEmpty() ? QJsonObject() : testxl::Probe(path);
+    }
+    // The same, as the workbook's path.
+    QString WriteReportFile(const std::function<void()>& change = {}, const QDate& end = QDate(2016, 4, 5)) {
         enginetest::EnterPlan(end);
         Customer().setCustomerName(kEmployer);
         Customer().setCustomerRef(kReference);
@@ -244,7 +250,7 @@ protected:
             QFile::remove(target);
             QFile::copy(path, target);
         }
-        return testxl::Probe(path);
+        return path;
     }
 };
 
@@ -449,10 +455,11 @@ TEST_F(PrintedReport, TheFuelHeadingsOfTheWorkingsSayWhoPays) {
 // figure prints under 9 pt. Landscape A4 with half-inch margins leaves 10.69 inches, 1,026 pixels. Three
 // years of the Employee sheet are 907 pixels wide (A 26, B 313, C 19, three years of 82, the gap of 57,
 // three years of 82), the Employer's 949 (B 355): fitted to the width, both print at full size, 10 pt.
-// Four years are 1,071 and 1,113 pixels: fitted to the width they print at 96 % and 92 %, 9.6 and 9.2 pt,
-// side by side still.
-// Eight years side by side would be 1,727 and 1,769 pixels, under 6 pt: each block then prints on a page
-// of its own, the labels A to C repeated, the gap hidden, so the widest page is 1,014 and 1,056 pixels.
+// Four years are 1,071 and 1,113 pixels: fitted to the width they would print at 96 % and 92 %, but a
+// spreadsheet program lays the columns out up to some 7 % wider (LibreOffice printed the Employer's at
+// 8.7 pt), and eight years side by side would be 1,727 and 1,769 pixels, under 6 pt: from four years each
+// block prints on a page of its own, the labels A to C repeated, the gap hidden, so the widest page of
+// eight years is 1,014 and 1,056 pixels.
 // Every page has the blocks' names and the years over its columns, and a section never splits from its
 // heading: an A4 landscape page at these sizes takes rows 1 to 30 or 31, so the Employee sheet's "Own car"
 // band (row 30, with the note and "Running costs" under it) and the Employer's "Finance and contract hire"
@@ -474,8 +481,8 @@ TEST_F(PrintedReport, TheCostSheetsPrintOnlyThePlansYearsAsLargeAsThePageTakesTh
          "Finance and contract hire"},
         {QDate(2012, 4, 5),
          {4, 5, 6, 7, 17, 18, 19, 20},
-         {8, 9, 10, 11, 12, 13, 21, 22, 23, 24, 25, 26},
-         true,
+         {8, 9, 10, 11, 12, 13, 14, 15, 16, 21, 22, 23, 24, 25, 26},
+         false,
          "Own car",
          "Finance and contract hire"},
         {QDate(2016, 4, 5),
@@ -544,7 +551,7 @@ TEST_F(PrintedReport, TheCostSheetsPrintOnlyThePlansYearsAsLargeAsThePageTakesTh
                 ASSERT_EQ(breaks.size(), 1);
                 EXPECT_EQ(breaks[0].toInt(), 16);
                 EXPECT_EQ(sheet[u"printTitleColumns"].toString().toStdString(), "$A:$C");
-                const double scale = sheet[u"scale"].toDouble() / 100;
+                const double scale = sheet[u"scale"].toDouble(100) / 100; // none written: full size
                 EXPECT_LE(pixels(1, 16) * scale, kRoom);
                 EXPECT_LE((pixels(1, 3) + pixels(17, 26)) * scale, kRoom);
                 points = 10 * scale;
@@ -636,6 +643,54 @@ TEST_F(PrintedReport, TheFrontSummaryAndDataSheetsPrintAtNinePointsOrMore) {
                 const QString cut = Cut(layout, face, row, col, cell);
                 EXPECT_TRUE(cut.isEmpty()) << it.key().toStdString() << ": " << cut.toStdString();
             }
+        }
+    }
+}
+
+// Every sheet of a plan of one tax year to eight prints its body text at 9 pt or more as LibreOffice prints
+// the workbook to PDF, which lays the columns out wider than their saved widths: a sheet fitted to the
+// page's width prints smaller than the saved widths alone would give. The body text is set at 10 pt; the
+// notes, the only texts in italics, at 8 or 9 pt, print at 90 % of that or more (7.2 pt); the footers, at
+// 8 pt, are not counted. LibreOffice sets a size to the hundredth of a millimetre, some 0.03 pt.
+TEST_F(PrintedReport, EverySheetOfAPlanOfAnyLengthPrintsItsBodyTextAtNinePointsOrMore) {
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QStringList books;
+    for (int years = 1; years <= 8; ++years) {
+        const QString written = WriteReportFile({}, QDate(2008 + years, 4, 5));
+        ASSERT_FALSE(written.isEmpty()) << years << " years";
+        books << folder.filePath(QStringLiteral("%1 years.xlsx").arg(years));
+        ASSERT_TRUE(QFile::copy(written, books.back()));
+    }
+    const QJsonArray printed = testxl::Printed(folder.path(), books);
+    ASSERT_EQ(printed.size(), books.size());
+    const std::set<QString> sheets = {QStringLiteral("Front Sheet"), QStringLiteral("Summary"),
+                                      QStringLiteral("Data"),        QStringLiteral("Employee"),
+                                      QStringLiteral("Employer"),    QStringLiteral("Workings")};
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        SCOPED_TRACE(QStringLiteral("%1 years").arg(i + 1).toStdString());
+        std::set<QString> seen;
+        for (const QJsonValue& page : printed[i][u"pages"].toArray()) {
+            const QString sheet = page[u"sheet"].toString();
+            const int number = page[u"page"].toInt();
+            EXPECT_TRUE(sheets.count(sheet))
+                << "page " << number << " is of \"" << sheet.toStdString() << '"';
+            seen.insert(sheet);
+            const QJsonArray sizes = page[u"sizes"].toArray();
+            EXPECT_FALSE(sizes.isEmpty()) << sheet.toStdString() << ", page " << number;
+            for (const QJsonValue& text : sizes) {
+                constexpr double kSetTo = 0.03;
+                const QString face = text[u"face"].toString();
+                EXPECT_GE(text[u"size"].toDouble() + kSetTo, face.contains(QLatin1String("Italic")) ? 7.2 : 9)
+                    << sheet.toStdString() << ", page " << number << ", " << face.toStdString();
+            }
+        }
+        EXPECT_EQ(seen, sheets);
+        if (const QString shots = qEnvironmentVariable("TORVANE_SHOTS"); !shots.isEmpty()) {
+            const QString pdf = printed[i][u"pdf"].toString();
+            const QString target = shots + QStringLiteral("/Printed ") + QFileInfo(pdf).fileName();
+            QFile::remove(target);
+            QFile::copy(pdf, target);
         }
     }
 }

@@ -48,6 +48,17 @@ Recalculation Recalculate(const QString& xlsx) {
     return r;
 }
 
+QJsonArray Printed(const QString& folder, const QStringList& xlsx) {
+    QProcess p;
+    p.start(Python(), QStringList{Script(), QStringLiteral("printed"), folder} + xlsx);
+    p.waitForFinished(1000000);
+    const QByteArray out = p.readAllStandardOutput();
+    const QJsonArray files = QJsonDocument::fromJson(out).object().value(QStringLiteral("files")).toArray();
+    if (files.isEmpty())
+        qWarning("printing failed: %s %s", out.constData(), p.readAllStandardError().constData());
+    return files;
+}
+
 bool WriteWithWrongCachedValue(const QString& xlsx, const QString& target, const QString& wrongValue) {
     // Rewrites the first cached formula value found.
     const QString code =

@@ -2,8 +2,10 @@
 
 // Reads written workbooks back the way a reader gets them (openpyxl), and has LibreOffice recalculate them.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 namespace testxl {
 
@@ -19,6 +21,11 @@ struct Recalculation {
     QString output;
 };
 Recalculation Recalculate(const QString& xlsx);
+
+// LibreOffice prints each workbook to PDF in folder, all in one run: for each its PDF ("pdf") and its pages
+// in order ("pages"), each with the sheet its footer names ("sheet") and the sizes in points and faces the
+// texts above the footer print in ("sizes": {"size", "face"}). Empty when they could not be printed.
+QJsonArray Printed(const QString& folder, const QStringList& xlsx);
 
 // The same file with the first cached formula value replaced by wrongValue,
 // written to target: a check that cannot tell must be caught by the test that uses this.

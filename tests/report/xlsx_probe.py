@@ -4,13 +4,18 @@
 probe FILE          sheets, names, cells (value and formula), comments, hidden rows, breaks
 recalc FILE         opens FILE in LibreOffice headless with recalculation on load forced, and lists every
                     formula cell whose recalculated value differs from the value cached in FILE
+printed DIR FILE... has LibreOffice print each FILE to PDF in DIR (one run for them all) and gives each
+                    page's sheet, as its footer names it, and the sizes and faces its texts print in
 """
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+
+import zlib
 
 import openpyxl
 
@@ -145,22 +150,32 @@ PROFILE = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-def recalc(path):
+def convert(kind, outdir, paths, timeout, settings=""):
+    """Has LibreOffice headless, in a profile of its own (holding settings where given), convert the files
+    to kind in outdir, all in one run; None, said as JSON, where it is not installed."""
     soffice = shutil.which("soffice") or shutil.which("libreoffice")
     if not soffice:
         print(json.dumps({"error": "LibreOffice (soffice) is not installed"}))
-        return 2
+        return None
     with tempfile.TemporaryDirectory() as tmp:
         profile = os.path.join(tmp, "profile")
-        os.makedirs(os.path.join(profile, "user"))
-        with open(os.path.join(profile, "user", "registrymodifications.xcu"), "w") as f:
-            f.write(PROFILE)
+        if settings:
+            os.makedirs(os.path.join(profile, "user"))
+            with open(os.path.join(profile, "user", "registrymodifications.xcu"), "w") as f:
+                f.write(settings)
+        return subprocess.run([soffice, "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
+                               "--convert-to", kind, "--outdir", outdir] + paths,
+                              capture_output=True, text=True, timeout=timeout)
+
+
+def recalc(path):
+    with tempfile.TemporaryDirectory() as tmp:
         outdir = os.path.join(tmp, "out")
         src = os.path.join(tmp, "in.xlsx")
         shutil.copy(path, src)
-        run = subprocess.run([soffice, "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
-                              "--convert-to", "xlsx", "--outdir", outdir, src],
-                             capture_output=True, text=True, timeout=300)
+        run = convert("xlsx", outdir, [src], 300, PROFILE)
+        if run is None:
+            return 2
         converted = os.path.join(outdir, "in.xlsx")
         if not os.path.exists(converted):
             print(json.dumps({"error": "LibreOffice did not convert the file", "stdout": run.stdout,
@@ -189,8 +204,185 @@ def recalc(path):
         return 0 if not differences else 1
 
 
+# --- printed pages --------------------------------------------------------------------------------
+
+# The reports' pages leave the bottom 0.7 inch to the footer.
+FOOTER_TOP = 0.7 * 72
+
+
+def pdf_objects(data):
+    """Object number: (dictionary text, stream data or None), walked in file order so that a stream's
+    own bytes are never read as objects."""
+    objects = {}
+    header = re.compile(rb"(?<![0-9])(\d+)\s+\d+\s+obj\b")
+    pos = 0
+    while True:
+        m = header.search(data, pos)
+        if not m:
+            return objects
+        start = m.end()
+        end = data.find(b"endobj", start)
+        stream = data.find(b"stream", start)
+        if stream != -1 and (end == -1 or stream < end):
+            body = stream + len(b"stream")
+            body += 2 if data[body:body + 2] == b"\r\n" else 1
+            stop = data.find(b"endstream", body)
+            objects[int(m.group(1))] = (data[start:stream], data[body:stop])
+            end = data.find(b"endobj", stop)
+        else:
+            objects[int(m.group(1))] = (data[start:end], None)
+        pos = end + len(b"endobj")
+
+
+def pdf_refs(text, key):
+    """The objects a dictionary's key refers to, alone or in an array."""
+    m = re.search(rb"/" + key + rb"\s*(\[[^\]]*\]|\d+\s+\d+\s+R)", text)
+    return [int(n) for n in re.findall(rb"(\d+)\s+\d+\s+R", m.group(1))] if m else []
+
+
+def pdf_entry(objects, text, key):
+    """The dictionary a key holds, written in place or referred to."""
+    m = re.search(rb"/" + key + rb"\s*(<<|\d+\s+\d+\s+R)", text)
+    if not m:
+        return b""
+    if m.group(1) != b"<<":
+        return objects[pdf_refs(text, key)[0]][0]
+    depth, pos = 0, m.start(1)
+    while pos < len(text):
+        if text.startswith(b"<<", pos):
+            depth, pos = depth + 1, pos + 2
+        elif text.startswith(b">>", pos):
+            depth, pos = depth - 1, pos + 2
+            if depth == 0:
+                break
+        else:
+            pos += 1
+    return text[m.start(1):pos]
+
+
+def pdf_pages(objects):
+    """(page dictionary, its content streams, its fonts' names by resource name) in reading order."""
+    def fonts(page):
+        table = pdf_entry(objects, pdf_entry(objects, page, b"Resources"), b"Font")
+        named = {}
+        for name, num in re.findall(rb"/([^\s/<>\[\]]+)\s*(\d+)\s+\d+\s+R", table):
+            base = re.search(rb"/BaseFont\s*/([^\s/<>\[\]]+)", objects[int(num)][0])
+            named[name] = base.group(1).decode("latin1").split("+")[-1] if base else ""
+        return named
+
+    def walk(num):
+        text = objects[num][0]
+        if re.search(rb"/Type\s*/Pages\b", text):
+            return [page for kid in pdf_refs(text, b"Kids") for page in walk(kid)]
+        return [(text, pdf_refs(text, b"Contents"), fonts(text))]
+
+    roots = [n for n, (text, _) in objects.items()
+             if re.search(rb"/Type\s*/Pages\b", text) and b"/Parent" not in text]
+    return [page for root in roots for page in walk(root)]
+
+
+CONTENT_TOKEN = re.compile(rb"\((?:\\.|[^\\)])*\)|<[0-9A-Fa-f\s]*>|\[|\]|/[^\s/\[\]()<>{}%]+|"
+                           rb"[-+]?(?:\d+\.?\d*|\.\d+)|[A-Za-z'\"*]+")
+
+
+def multiply(m, n):
+    a, b, c, d, e, f = m
+    A, B, C, D, E, F = n
+    return (a * A + b * C, a * B + b * D, c * A + d * C, c * B + d * D, e * A + f * C + E, e * B + f * D + F)
+
+
+def shown_texts(content, fonts):
+    """(size in points as printed, face, height of its baseline over the page's foot) of each text shown."""
+    identity = (1, 0, 0, 1, 0, 0)
+    ctm, saved, tm, tlm, size, face, leading = identity, [], identity, identity, 0.0, "", 0.0
+    operands, array, shown = [], None, []
+    for token in CONTENT_TOKEN.findall(content):
+        if token == b"[":
+            array = []
+        elif token == b"]":
+            operands.append(array or [])
+            array = None
+        elif array is not None:
+            array.append(token)
+        elif token[:1] in b"(</" or re.match(rb"[-+.\d]", token):
+            operands.append(token)
+        else:
+            op, args = token, operands
+            operands = []
+            number = lambda i: float(args[i])
+            if op == b"q":
+                saved.append(ctm)
+            elif op == b"Q" and saved:
+                ctm = saved.pop()
+            elif op == b"cm" and len(args) == 6:
+                ctm = multiply(tuple(number(i) for i in range(6)), ctm)
+            elif op == b"BT":
+                tm = tlm = identity
+            elif op == b"Tf" and len(args) == 2:
+                face, size = fonts.get(args[0][1:], ""), number(1)
+            elif op == b"TL" and args:
+                leading = number(0)
+            elif op in (b"Td", b"TD") and len(args) == 2:
+                if op == b"TD":
+                    leading = -number(1)
+                tm = tlm = multiply((1, 0, 0, 1, number(0), number(1)), tlm)
+            elif op == b"Tm" and len(args) == 6:
+                tm = tlm = tuple(number(i) for i in range(6))
+            elif op in (b"T*", b"'", b'"'):
+                tm = tlm = multiply((1, 0, 0, 1, 0, -leading), tlm)
+            if op in (b"Tj", b"TJ", b"'", b'"'):
+                strings = args[-1] if args and isinstance(args[-1], list) else args[-1:]
+                if any(len(s) > 2 for s in strings if s[:1] in b"(<"):  # not an empty string
+                    a, b, c, d, e, f = multiply(tm, ctm)
+                    shown.append((abs(size) * (c * c + d * d) ** 0.5, face, f))
+    return shown
+
+
+def page_sheet(text):
+    """The sheet a page belongs to, from its footer: the sheet's name beside "Page n of m", or the
+    Summary's prepared-by lines."""
+    lines = [line.strip() for line in text.splitlines() if line.strip()]
+    for line in reversed(lines):
+        m = re.match(r"(.*?)\s+Page \d+ of \d+$", line)
+        if m:
+            name = m.group(1)
+            return "Summary" if name.startswith(("Prepared by", "Employer:", "Employee:")) else name
+    return ""
+
+
+def printed(outdir, paths):
+    run = convert("pdf", outdir, paths, 900)
+    if run is None:
+        return 2
+    files = []
+    for path in paths:
+        pdf = os.path.join(outdir, os.path.splitext(os.path.basename(path))[0] + ".pdf")
+        if not os.path.exists(pdf):
+            print(json.dumps({"error": "LibreOffice did not print " + path, "stdout": run.stdout,
+                              "stderr": run.stderr}))
+            return 2
+        texts = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
+                               check=True).stdout.split("\f")
+        with open(pdf, "rb") as f:
+            objects = pdf_objects(f.read())
+        pages = []
+        for number, (page, contents, fonts) in enumerate(pdf_pages(objects), start=1):
+            content = b""
+            for ref in contents:
+                head, data = objects[ref]
+                content += (zlib.decompress(data) if b"/FlateDecode" in head else data) + b"\n"
+            body = {(round(size, 2), face) for size, face, height in shown_texts(content, fonts)
+                    if height >= FOOTER_TOP}
+            pages.append({"page": number, "sheet": page_sheet(texts[number - 1] if number <= len(texts) else ""),
+                          "sizes": [{"size": size, "face": face} for size, face in sorted(body)]})
+        files.append({"file": path, "pdf": pdf, "pages": pages})
+    print(json.dumps({"files": files}))
+    return 0
+
 if __name__ == "__main__":
     if sys.argv[1] == "probe":
         print(json.dumps(probe(sys.argv[2])))
     elif sys.argv[1] == "recalc":
         sys.exit(recalc(sys.argv[2]))
+    elif sys.argv[1] == "printed":
+        sys.exit(printed(sys.argv[2], sys.argv[3:]))
