@@ -7,8 +7,12 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace larkspur::fs {
 
@@ -104,13 +108,19 @@ QStringList NamesIn(const rt::file::TrustedFolder& folder) {
     return Sorted(folder.Names());
 }
 
-bool DeleteTrustedFile(const rt::file::TrustedFolder& folder, const QString& name) {
+Deletion DeleteTrustedFile(const rt::file::TrustedFolder& folder, const QString& name, QString* why) {
     if (!folder.FileRefusal(name).isEmpty())
-        return false;
-    const QString why = folder.DeleteFile(name);
-    if (!why.isEmpty())
-        rt::Raise(errPermissionDenied, QStringLiteral("Permission denied: %1 (%2)").arg(name, why));
-    return true;
+        return Deletion::NotTaken;
+    if (::unlinkat(folder.Descriptor(), QFile::encodeName(name).constData(), 0) == 0 || errno == ENOENT)
+        return Deletion::Deleted;
+    const std::error_code ec(errno, std::generic_category());
+    if (ec == std::errc::operation_not_permitted || ec == std::errc::permission_denied ||
+        ec == std::errc::read_only_file_system) {
+        if (why)
+            *why = QString::fromStdString(ec.message());
+        return Deletion::NotAllowed;
+    }
+    RaiseFileError(ec, name);
 }
 
 void DeleteFile(const QString& path) {

@@ -26,9 +26,17 @@ void DeleteFile(const QString& path); // a file already gone counts as deleted
 void OpenTrustedFolder(const QString& path, rt::file::TrustedFolder& folder);
 // The names of folder's installers to take: everything but folders, letter case ignored in the order.
 QStringList NamesIn(const rt::file::TrustedFolder& folder);
+// What DeleteTrustedFile did with a file.
+enum class Deletion {
+    Deleted,    // deleted, or already gone
+    NotTaken,   // left: the program would not run it
+    NotAllowed, // left: the folder does not let this user delete it
+};
 // Deletes the file at name in folder when the program itself would run it (rt::file::OwnFileRefusal, the
-// folder's rename rule); false, leaving it, when it would not. A deletion that fails raises.
-bool DeleteTrustedFile(const rt::file::TrustedFolder& folder, const QString& name);
+// folder's rename rule). A file this user may not delete (root's in a folder with the sticky bit, as the
+// team's Updates folder is set up, or any in a folder this user may not write) is left, with why set to
+// the system's reason. Any other failure of the deletion raises.
+Deletion DeleteTrustedFile(const rt::file::TrustedFolder& folder, const QString& name, QString* why);
 // Copies through a hidden temporary beside the target, so no one ever sees half a file under its name.
 void CopyFile(const QString& from, const QString& to);
 

@@ -6,7 +6,8 @@
 // A host either links liblarkspur and creates larkspur::clsMain / larkspur::clsADOX itself, or loads
 // the library with dlopen and creates objects through LarkspurCreateObject. Every member runs on the
 // caller's thread; each failure ends the member and reaches the caller as an rt::RuntimeError with its
-// number and description. The component catches, logs and shows nothing itself.
+// number and description. The component shows nothing itself, and catches and logs nothing but an
+// installer it may not delete (below).
 //
 // What a caller can rely on in a folder others may write to (a team's shared folder):
 // - The database is opened as the program opens its plan database: a link at its name, or on the way to it,
@@ -18,6 +19,9 @@
 //   folder reached through no link someone else could have put there and in which no one but this user or
 //   root may rename files. Any other installer is passed over and left where it is; an Updates folder that
 //   fails the rule raises errPathFileAccess naming it and why, and nothing in it is taken or deleted.
+// - An installer to be deleted that this user may not delete (root's, in an Updates folder set up as the
+//   team's is: root's, with the sticky bit; or any in a folder this user may not write) is left where it is,
+//   and a warning naming it goes to Qt's log under the category "larkspur"; the member goes on.
 
 #include "runtime/error/RuntimeError.h"
 

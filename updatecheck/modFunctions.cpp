@@ -6,6 +6,8 @@
 #include "updatecheck/FileSystem.h"
 #include "updatecheck/modMain.h"
 
+#include <QDir>
+
 #include <limits>
 
 namespace larkspur::modFunctions {
@@ -14,6 +16,15 @@ namespace {
 
 const QString kMarker = QStringLiteral("_UPDATE_");
 const QString kLatestScan = QStringLiteral("fsoLatestversionWithinUpdatesFolder ");
+
+// Deletes the installer at name in folder (at path) where the program would run it; one this user may not
+// delete is left there and logged, as the check has done its job without it.
+void DeleteOrLeave(const rt::file::TrustedFolder& folder, const QString& path, const QString& name) {
+    QString why;
+    if (fs::DeleteTrustedFile(folder, name, &why) == fs::Deletion::NotAllowed)
+        modMain::Log(QStringLiteral("The installer %1 was left in place: this user may not delete it (%2).")
+                         .arg(QDir::cleanPath(path + QLatin1Char('/') + name), why));
+}
 
 } // namespace
 
@@ -131,11 +142,12 @@ void FindMatchingUpdateFile(const QString& folder) {
     if (!found)
         return;
     // Only older ones: a newer installer put there since the decision is the next update, not litter. Only
-    // those the program would run: a colleague's file is never deleted.
+    // those the program would run: a colleague's file is never deleted. One this user may not delete (root's,
+    // in the team's Updates folder with the sticky bit) is litter for root to clear, not a failed check.
     for (const QString& name : files) {
         const std::optional<int32_t> number = own(name);
         if (number && *number < state.MatchVersion && pathOf(name) != state.MatchVersionFilePath)
-            fs::DeleteTrustedFile(updates, name);
+            DeleteOrLeave(updates, folder, name);
         rt::ui::DoEvents();
     }
 }
@@ -172,7 +184,8 @@ bool CopyLocalUpdateToSharedFolder() {
     if (fs::SameFile(source, target))
         return false;
     fs::CopyFile(source, target);
-    fs::DeleteTrustedFile(from, fileName);
+    // A program folder this user may not change (root's) keeps its installer; the copy is in place.
+    DeleteOrLeave(from, local, fileName);
     return true;
 }
 

@@ -36,14 +36,15 @@ LARKSPUR_EXPORT bool FindUpdateSubfolder();
 // Records this program's installer numbered MatchVersion and deletes this program's installers numbered
 // below it; only installers the program would run are recorded or deleted (see Larkspur.h). Newer ones,
 // other programs' installers and files that fail the rule are never touched; a folder that fails it raises
-// errPathFileAccess.
+// errPathFileAccess. An older one this user may not delete is left and logged (see Larkspur.h).
 LARKSPUR_EXPORT void FindMatchingUpdateFile(const QString& folder);
 
 // Moves <ExePath>/Updates/<ProgramFileName>_UPDATE_<VersionNumber>.exe into the shared update folder.
 // True when that installer was there and has been moved; false, touching nothing, when it is missing, is
 // not one the program would run (see Larkspur.h), or already is the shared folder's file (the two folders
 // are one, or linked). Either folder failing the rule raises errPathFileAccess. A ProgramFileName holding a
-// path separator is refused (errInvalidArgument) before anything is touched.
+// path separator is refused (errInvalidArgument) before anything is touched. A local installer this user
+// may not delete is copied, left and logged (see Larkspur.h).
 LARKSPUR_EXPORT bool CopyLocalUpdateToSharedFolder();
 
 } // namespace larkspur::modFunctions

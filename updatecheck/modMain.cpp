@@ -6,9 +6,13 @@
 #include "runtime/settings/Settings.h"
 #include "updatecheck/HostHooks.h"
 
+#include <QLoggingCategory>
+
 namespace larkspur::modMain {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcLarkspur, "larkspur")
 
 thread_local SharedState tState;
 thread_local std::unique_ptr<rt::db::Database> tConnection;
@@ -58,6 +62,10 @@ bool TraceSwitchOn() {
 void Trace(bool on, const QString& text) {
     if (on)
         hooks::ShowTrace(text);
+}
+
+void Log(const QString& text) {
+    qCWarning(lcLarkspur).noquote() << text;
 }
 
 void OpenConnection() {

@@ -54,6 +54,8 @@ LARKSPUR_EXPORT QString SettingsSection(const QString& programName);
 // The per-user trace switch, read afresh at each call: on while it holds any text.
 LARKSPUR_EXPORT bool TraceSwitchOn();
 void Trace(bool on, const QString& text);
+// A warning in Qt's log under the category "larkspur", where the host's message handler takes it.
+void Log(const QString& text);
 
 // Opens DatabasePath/DBName with DBPassword as this thread's connection, releasing the earlier one
 // first. Never creates a missing file; a wrong password fails here.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,6 +179,201 @@ TEST_F(UpdateCheckTest, OnlyInstallersTheProgramWouldRunAreTakenOrDeleted) {
         EXPECT_FALSE(again.DoesUpdateMatchVersion());
         EXPECT_TRUE(again.MatchVersionFilePath().isEmpty());
     }
+}
+
+// The other member of the team, who has no root's powers: 65534 (nobody, nogroup on Debian).
+constexpr uid_t kMember = 65534;
+constexpr gid_t kMemberGroup = 65534;
+
+// While it lives, this process acts as the member where it runs as root (giving up root's powers over
+// files, which would delete anything); run as anyone else it acts as that user, who has none.
+class AsTheMember {
+public:
+    AsTheMember() : group_(::getegid()) {
+        if (::geteuid() != 0)
+            return;
+        if (::setegid(kMemberGroup) != 0)
+            return;
+        if (::seteuid(kMember) != 0) {
+            (void)!::setegid(group_);
+            return;
+        }
+        dropped_ = true;
+    }
+    ~AsTheMember() {
+        if (dropped_) {
+            (void)!::seteuid(0);
+            (void)!::setegid(group_);
+        }
+    }
+    AsTheMember(const AsTheMember&) = delete;
+    AsTheMember& operator=(const AsTheMember&) = delete;
+    bool Acting() const { return dropped_ || ::geteuid() != 0; }
+
+private:
+    gid_t group_;
+    bool dropped_ = false;
+};
+
+// The warnings the component writes to Qt's log while it lives; the handler before it is put back after.
+class LarkspurLog {
+public:
+    LarkspurLog() : previous_(qInstallMessageHandler(&Collect)) { Lines().clear(); }
+    ~LarkspurLog() { qInstallMessageHandler(previous_); }
+    LarkspurLog(const LarkspurLog&) = delete;
+    LarkspurLog& operator=(const LarkspurLog&) = delete;
+    static QStringList& Lines() {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    static void Collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtWarningMsg && context.category && QLatin1String(context.category) == "larkspur")
+            Lines() << text;
+    }
+    QtMessageHandler previous_;
+};
+
+void GiveTo(const QString& path, uid_t owner, gid_t group, mode_t mode) {
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, group), 0) << path.toStdString();
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+// The team's Updates folder as the README sets it up (root's, the group's, 3770, root's installers in it):
+// no member may delete root's installers there, and a member's check must still find its match and clear
+// what it may. The same for installers in a folder this user may not write. An older installer this user
+// may not delete is left and logged; the check goes on.
+TEST_F(UpdateCheckTest, AnOlderInstallerThisUserMayNotDeleteIsLeftAndLogged) {
+    const bool root = ::geteuid() == 0;
+    const uid_t member = root ? kMember : ::geteuid();
+    const gid_t memberGroup = root ? kMemberGroup : ::getegid();
+    // The member passes through the test's own folders to reach the Updates folders.
+    ASSERT_EQ(::chmod(QFile::encodeName(root_.path()).constData(), 0711), 0);
+    struct Installer {
+        const char* name;
+        bool roots; // root's, or the member's own
+    };
+    struct Row {
+        const char* what;
+        bool needsRoot;
+        uid_t folderOwner;
+        gid_t folderGroup;
+        mode_t folderMode;
+        std::vector<Installer> installers;
+        QStringList remaining;
+        const char* why; // the system's reason for each installer left
+    };
+    const Row rows[] = {
+        {"root's installers in the team's Updates folder (root's, 3770)",
+         true,
+         0,
+         kMemberGroup,
+         03770,
+         {{"Torvane_UPDATE_9.exe", true},
+          {"Torvane_UPDATE_10.exe", true},
+          {"Torvane_UPDATE_11.exe", false},
+          {"Torvane_UPDATE_12.exe", true}},
+         {"Torvane_UPDATE_10.exe", "Torvane_UPDATE_12.exe", "Torvane_UPDATE_9.exe"},
+         "Operation not permitted"},
+        {"the member's own installers in a folder the member may not write",
+         false,
+         member,
+         memberGroup,
+         0555,
+         {{"Torvane_UPDATE_10.exe", false}, {"Torvane_UPDATE_12.exe", false}},
+         {"Torvane_UPDATE_10.exe", "Torvane_UPDATE_12.exe"},
+         "Permission denied"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.what);
+        if (r.needsRoot && !root) {
+            std::cout << "[  NOTE    ] " << r.what << ": only root can give a file to root and a folder to "
+                      << "another user\n";
+            continue;
+        }
+        const QString data = Folder(QStringLiteral("team%1").arg(i));
+        const QString updates = data + QStringLiteral("/Updates");
+        for (const Installer& installer : r.installers) {
+            Touch(updates, QLatin1String(installer.name));
+            GiveTo(updates + QLatin1Char('/') + QLatin1String(installer.name), installer.roots ? 0 : member,
+                   installer.roots ? 0 : memberGroup, 0644);
+        }
+        GiveTo(updates, r.folderOwner, r.folderGroup, r.folderMode);
+
+        LarkspurLog log;
+        {
+            AsTheMember asMember;
+            ASSERT_TRUE(asMember.Acting());
+            clsMain main;
+            modMain::SharedState& state = modMain::State();
+            state.ProgramName = QStringLiteral("Torvane");
+            state.SetDatabasePath(data);
+            state.MatchVersion = 12;
+            try {
+                EXPECT_TRUE(main.IsUpdateSubfolderFound());
+            } catch (const rt::RuntimeError& e) {
+                ADD_FAILURE() << "the check failed: " << e.Number() << " " << e.Description().toStdString();
+            }
+            EXPECT_TRUE(main.DoesUpdateMatchVersion());
+            EXPECT_EQ(main.MatchVersionFilePath(), updates + QStringLiteral("//Torvane_UPDATE_12.exe"));
+        }
+        EXPECT_EQ(FilesIn(updates), r.remaining);
+        QStringList logged;
+        for (const QString& name : r.remaining)
+            if (name != QLatin1String("Torvane_UPDATE_12.exe"))
+                logged << QStringLiteral("The installer %1/%2 was left in place: this user may not delete it "
+                                         "(%3).")
+                              .arg(updates, name, QLatin1String(r.why));
+        QStringList lines = LarkspurLog::Lines();
+        std::sort(lines.begin(), lines.end());
+        std::sort(logged.begin(), logged.end());
+        EXPECT_EQ(lines, logged);
+        ::chmod(QFile::encodeName(updates).constData(), 0755);
+    }
+}
+
+// An installer of the caller's version in a program folder this user may not write (root's, or one shut)
+// is copied into the shared folder, which is what the member is for, and left where it is, logged.
+TEST_F(UpdateCheckTest, ALocalInstallerThisUserMayNotDeleteIsCopiedAndLeft) {
+    const bool root = ::geteuid() == 0;
+    const uid_t member = root ? kMember : ::geteuid();
+    const gid_t memberGroup = root ? kMemberGroup : ::getegid();
+    ASSERT_EQ(::chmod(QFile::encodeName(root_.path()).constData(), 0711), 0);
+    const QString program = Folder(QStringLiteral("prog")); // root's where the test is root
+    const QString local = program + QStringLiteral("/Updates");
+    Touch(local, QStringLiteral("Torvane_UPDATE_12.exe"), "new installer");
+    GiveTo(local + QStringLiteral("/Torvane_UPDATE_12.exe"), root ? 0 : member, root ? 0 : memberGroup, 0644);
+    GiveTo(local, root ? 0 : member, root ? 0 : memberGroup, 0555);
+    const QString data = Folder(QStringLiteral("data"));
+    GiveTo(data, member, memberGroup, 0755);
+
+    LarkspurLog log;
+    {
+        AsTheMember asMember;
+        ASSERT_TRUE(asMember.Acting());
+        clsMain main;
+        modMain::State().SetDatabasePath(data);
+        modMain::State().VersionNumber = 12;
+        try {
+            EXPECT_TRUE(main.IsUpdateFoundOnLocalDrive(QStringLiteral("Torvane"), program));
+        } catch (const rt::RuntimeError& e) {
+            ADD_FAILURE() << "the move failed: " << e.Number() << " " << e.Description().toStdString();
+        }
+    }
+    EXPECT_EQ(FilesIn(local), QStringList{QStringLiteral("Torvane_UPDATE_12.exe")});
+    QFile copied(data + QStringLiteral("/Updates/Torvane_UPDATE_12.exe"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("new installer"));
+    EXPECT_EQ(LarkspurLog::Lines(),
+              QStringList{QStringLiteral("The installer %1/Torvane_UPDATE_12.exe was left "
+                                         "in place: this user may not delete it "
+                                         "(Permission denied).")
+                              .arg(local)});
+    ::chmod(QFile::encodeName(local).constData(), 0755);
 }
 
 // An update folder in which someone else may rename files (the version is read from a name), or one
