@@ -67,6 +67,31 @@ QString Visible(const QString& path) {
     return shown;
 }
 
+// Every settings file the program keeps, each its user's alone. One that is not a file (a pipe there would
+// hold start-up for ever) or cannot be made the user's alone is named with why, and the program ends: it
+// could neither read the plan database's key and location nor keep the user's choices.
+bool SettingsFilesUsable() {
+    using namespace rt::settings;
+    QStringList refused;
+    for (const QString& file : {HiveFile(Hive::CurrentUser), HiveFile(Hive::LocalMachine),
+                                AppFile(QStringLiteral("Torvane")), AppFile(QStringLiteral("Orv"))}) {
+        const QString why = FileRefusal(file);
+        if (!why.isEmpty())
+            refused << StoreFolder() + QLatin1Char('/') + file + QLatin1Char('\n') + why + QLatin1Char('.');
+    }
+    if (refused.isEmpty())
+        return true;
+    rt::ui::MsgBox(
+        (refused.size() == 1 ? QStringLiteral("The settings file\n")
+                             : QStringLiteral("The settings files\n")) +
+            refused.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + rt::ProductName() +
+            QStringLiteral(" keeps the plan database's location and key in its settings files, each "
+                           "a file its user alone may read. Put that right, then start ") +
+            rt::ProductName() + QStringLiteral(" again."),
+        rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, rt::ProductName());
+    return false;
+}
+
 quintptr InstanceHandle() {
     return static_cast<quintptr>(QCoreApplication::applicationPid());
 }
@@ -77,6 +102,10 @@ void Main() {
     try {
         if (!modSettingsCheck::CheckRegionalSettings(true))
             return;
+        if (!SettingsFilesUsable()) {
+            rt::EndProgram();
+            return;
+        }
 
         gDatabasePath =
             mdlRegistry::ReadRegistryValue(mdlRegistry::HKEY_CURRENT_USER, QString::fromLatin1(kSettingsKey),

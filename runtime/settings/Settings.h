@@ -12,6 +12,15 @@ enum class Hive { CurrentUser, LocalMachine };
 
 QString StoreFolder(); // $XDG_CONFIG_HOME/Orv Software (or ~/.config/Orv Software)
 
+// The names of the settings files in StoreFolder(): a hive's, and an application's ("Torvane.ini").
+QString HiveFile(Hive hive);
+QString AppFile(const QString& app);
+// Each settings file is its user's alone. Why the settings file fileName cannot be used, a clause to follow
+// its name ("is a pipe, not a file", "leads to ..., which is another user's file: ..."); empty when it can,
+// or is missing. Like every use of the file it shuts to others a file of the user's they could read, and
+// never waits on it. While a file is refused, reads find nothing in it and writes to it fail.
+QString FileRefusal(const QString& fileName);
+
 QVariant ReadValue(Hive hive, const QString& keyPath, const QString& name); // invalid when missing
 // Writes text or a whole number; returns false when the store cannot be written.
 bool WriteValue(Hive hive, const QString& keyPath, const QString& name, const QVariant& value);

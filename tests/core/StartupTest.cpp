@@ -1,4 +1,8 @@
 #include "tests/core/StartupFixture.h"
+#include "tests/support/Files.h"
+#include "tests/support/PipeWatch.h"
+
+#include <memory>
 
 namespace {
 
@@ -272,6 +276,102 @@ TEST_F(Startup, ErrorAfterTheSplashLeavesStartupIncomplete) {
               QStringLiteral("The following error has occurred in procedure/module (1)-6 "
                              "Overflow"));
     EXPECT_TRUE(ErrorLog().contains(QStringLiteral("procedure/module (1)-6 Overflow")));
+}
+
+// A settings file that is no file (a pipe there held start-up for ever, with no window and no word) or that
+// cannot be made the user's alone is named in a box with why, before anything reads it, and the program
+// ends; nothing waits on the pipe and nothing there is changed.
+TEST_F(Startup, ASettingsFileThatCannotBeUsedIsNamedAndTheProgramEnds) {
+    const QString store = rt::settings::StoreFolder();
+    ASSERT_TRUE(QDir().mkpath(store));
+    const QString elsewhere = plan.Folder() + QStringLiteral("/theirs.ini");
+    const auto pipeAt = [](const QString& path) {
+        QFile::remove(path); // the settings written so far; put back after the test
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    };
+    const QString closing = QStringLiteral("\n\nTorvane keeps the plan database's location and key in its "
+                                           "settings files, each a file its user alone may read. Put that "
+                                           "right, then start Torvane again.");
+    struct Row {
+        const char* what;
+        bool needsRoot;
+        QStringList names; // made in the settings folder
+        std::function<void()> make;
+        QStringList pipes; // that must never be opened
+        QString box;
+    };
+    const Row rows[] = {
+        {"a pipe at Torvane.ini",
+         false,
+         {QStringLiteral("Torvane.ini")},
+         [&] { pipeAt(store + QStringLiteral("/Torvane.ini")); },
+         {store + QStringLiteral("/Torvane.ini")},
+         QStringLiteral("The settings file\n") + store +
+             QStringLiteral("/Torvane.ini\nis a pipe, not a file.") + closing},
+        {"pipes at every settings file, and a folder at Orv.ini",
+         false,
+         {QStringLiteral("HKEY_CURRENT_USER.ini"), QStringLiteral("HKEY_LOCAL_MACHINE.ini"),
+          QStringLiteral("Torvane.ini"), QStringLiteral("Orv.ini")},
+         [&] {
+             pipeAt(store + QStringLiteral("/HKEY_CURRENT_USER.ini"));
+             pipeAt(store + QStringLiteral("/HKEY_LOCAL_MACHINE.ini"));
+             pipeAt(store + QStringLiteral("/Torvane.ini"));
+             QFile::remove(store + QStringLiteral("/Orv.ini"));
+             ASSERT_TRUE(QDir().mkdir(store + QStringLiteral("/Orv.ini")));
+         },
+         {store + QStringLiteral("/HKEY_CURRENT_USER.ini"), store + QStringLiteral("/HKEY_LOCAL_MACHINE.ini"),
+          store + QStringLiteral("/Torvane.ini")},
+         QStringLiteral("The settings files\n") + store +
+             QStringLiteral("/HKEY_CURRENT_USER.ini\nis a pipe, not a "
+                            "file.\n\n") +
+             store + QStringLiteral("/HKEY_LOCAL_MACHINE.ini\nis a pipe, not a file.\n\n") + store +
+             QStringLiteral("/Torvane.ini\nis a pipe, not a file.\n\n") + store +
+             QStringLiteral("/Orv.ini\nis a folder, not a file.") + closing},
+        {"the user's link at Torvane.ini to another user's file others may read",
+         true,
+         {QStringLiteral("Torvane.ini")},
+         [&] {
+             test_support::Write(elsewhere, "[Database]\nPassword=otter\n");
+             ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0644), 0);
+             ASSERT_EQ(::chown(QFile::encodeName(elsewhere).constData(), 65534, 65534), 0);
+             QFile::remove(store + QStringLiteral("/Torvane.ini"));
+             ASSERT_TRUE(QFile::link(elsewhere, store + QStringLiteral("/Torvane.ini")));
+         },
+         {},
+         QStringLiteral("The settings file\n") + store + QStringLiteral("/Torvane.ini\nleads to ") +
+             elsewhere +
+             QStringLiteral(", which is another user's file: it cannot be made readable by you alone.") +
+             closing},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.needsRoot && ::geteuid() != 0) {
+            std::cout << "[  NOTE    ] " << r.what << ": only root can give a file to another user\n";
+            continue;
+        }
+        r.make();
+        {
+            std::vector<std::unique_ptr<test_support::PipeWatch>> pipes;
+            for (const QString& pipe : r.pipes)
+                pipes.push_back(std::make_unique<test_support::PipeWatch>(pipe));
+            StartFrom(plan.Path());
+            for (size_t i = 0; i < pipes.size(); ++i)
+                EXPECT_FALSE(pipes[i]->Opened()) << r.pipes[i].toStdString() << " was opened";
+        }
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_EQ(boxes.Calls[0].prompt, r.box);
+        EXPECT_EQ(boxes.Calls[0].icon, Icon::Exclamation);
+        EXPECT_EQ(programEnds, 1);
+        EXPECT_EQ(windows.splashShown, 0);
+        EXPECT_FALSE(gStartupComplete);
+        EXPECT_TRUE(gDatabasePath.isEmpty()) << "nothing after the check runs";
+        EXPECT_EQ(::access(QFile::encodeName(elsewhere).constData(), F_OK) == 0, r.needsRoot);
+        for (const QString& name : r.names) {
+            QFile::remove(store + QLatin1Char('/') + name);
+            QDir().rmdir(store + QLatin1Char('/') + name);
+        }
+        QFile::remove(elsewhere);
+    }
 }
 
 } // namespace

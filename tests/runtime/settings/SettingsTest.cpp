@@ -1,4 +1,6 @@
 #include "runtime/settings/Settings.h"
+#include "tests/support/Files.h"
+#include "tests/support/PipeWatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
+#include <optional>
+
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,55 +69,217 @@ TEST(Settings, KeysExistOnceCreatedEvenWithoutValues) {
     EXPECT_FALSE(rt::settings::KeyExists(Hive::LocalMachine, key));
 }
 
+// A settings folder of the test's own while it lives; the one before is put back after.
+class OwnStore {
+public:
+    OwnStore() : kept_(qgetenv("XDG_CONFIG_HOME")) {
+        EXPECT_TRUE(config_.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
+        QDir().mkpath(rt::settings::StoreFolder());
+    }
+    ~OwnStore() { qputenv("XDG_CONFIG_HOME", kept_); }
+    OwnStore(const OwnStore&) = delete;
+    OwnStore& operator=(const OwnStore&) = delete;
+    QString Outside(const QString& name) const { return config_.filePath(name); }
+
+private:
+    QByteArray kept_;
+    QTemporaryDir config_;
+};
+
+QString InStore(const QString& file) {
+    return rt::settings::StoreFolder() + QLatin1Char('/') + file;
+}
+
+// The permission bits of what path leads to; 0 when nothing is there.
+unsigned ModeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+}
+
+void Chmod(const QString& path, mode_t mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+const QString kTorvane = QStringLiteral("Torvane");
+const QString kDatabase = QStringLiteral("Database");
+const QString kPassword = QStringLiteral("Password");
+
 // The settings file holding the plan database's key is the user's alone: made readable and writable by the
-// user only, whichever write makes it, and one left readable by others by an earlier release is shut to them
-// at the next write.
+// user only, whichever write makes it, and one readable by anyone else (its group, or all) is shut to them,
+// by a hand-made file's first read as by any write.
 TEST(Settings, FilesAreTheUsersAlone) {
-    const QByteArray kept = qgetenv("XDG_CONFIG_HOME");
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    const auto mode = [](const QString& file) {
-        struct stat st {};
-        return ::stat(QFile::encodeName(rt::settings::StoreFolder() + QLatin1Char('/') + file).constData(),
-                      &st) == 0
-                   ? st.st_mode & 07777
-                   : 0u;
-    };
-    EXPECT_TRUE(rt::settings::SaveSetting(QStringLiteral("Torvane"), QStringLiteral("Database"),
-                                          QStringLiteral("Password"), QStringLiteral("otter")));
-    EXPECT_EQ(mode(QStringLiteral("Torvane.ini")), 0600u);
+    OwnStore store;
+    const QString torvane = InStore(QStringLiteral("Torvane.ini"));
+    EXPECT_TRUE(rt::settings::SaveSetting(kTorvane, kDatabase, kPassword, QStringLiteral("otter")));
+    EXPECT_EQ(ModeOf(torvane), 0600u);
     EXPECT_TRUE(
         rt::settings::WriteValue(Hive::CurrentUser, QStringLiteral("Software\\Orv"), QStringLiteral("x"), 1));
-    EXPECT_EQ(mode(QStringLiteral("HKEY_CURRENT_USER.ini")), 0600u);
+    EXPECT_EQ(ModeOf(InStore(QStringLiteral("HKEY_CURRENT_USER.ini"))), 0600u);
     EXPECT_TRUE(rt::settings::CreateKey(Hive::LocalMachine, QStringLiteral("Software\\Orv")));
-    EXPECT_EQ(mode(QStringLiteral("HKEY_LOCAL_MACHINE.ini")), 0600u);
+    EXPECT_EQ(ModeOf(InStore(QStringLiteral("HKEY_LOCAL_MACHINE.ini"))), 0600u);
 
-    ASSERT_EQ(
-        ::chmod(QFile::encodeName(rt::settings::StoreFolder() + QStringLiteral("/Torvane.ini")).constData(),
-                0644),
-        0);
-    EXPECT_TRUE(rt::settings::SaveSetting(QStringLiteral("Torvane"), QStringLiteral("Database"),
-                                          QStringLiteral("Password"), QStringLiteral("badger")));
-    EXPECT_EQ(mode(QStringLiteral("Torvane.ini")), 0600u);
-    EXPECT_EQ(rt::settings::GetSetting(QStringLiteral("Torvane"), QStringLiteral("Database"),
-                                       QStringLiteral("Password")),
-              QStringLiteral("badger"));
-
-    // A file made by hand, as the README's key setting is, is shut to others at its first read.
-    ASSERT_EQ(
-        ::chmod(QFile::encodeName(rt::settings::StoreFolder() + QStringLiteral("/Torvane.ini")).constData(),
-                0644),
-        0);
-    EXPECT_EQ(rt::settings::GetSetting(QStringLiteral("Torvane"), QStringLiteral("Database"),
-                                       QStringLiteral("Password")),
-              QStringLiteral("badger"));
-    EXPECT_EQ(mode(QStringLiteral("Torvane.ini")), 0600u);
+    // Modes a file made by hand might have; the user's own bits stay as they were.
+    const struct {
+        mode_t mode;
+        mode_t shut;
+    } modes[] = {{0644, 0600}, {0640, 0600}, {0604, 0600}, {0660, 0600}, {0666, 0600}, {0744, 0700}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(QString::number(m.mode, 8).toStdString());
+        Chmod(torvane, m.mode);
+        EXPECT_TRUE(rt::settings::SaveSetting(kTorvane, kDatabase, kPassword, QStringLiteral("badger")));
+        EXPECT_EQ(ModeOf(torvane), unsigned(m.shut)) << "after a write";
+        Chmod(torvane, m.mode);
+        EXPECT_EQ(rt::settings::GetSetting(kTorvane, kDatabase, kPassword), QStringLiteral("badger"));
+        EXPECT_EQ(ModeOf(torvane), unsigned(m.shut)) << "after a read";
+        Chmod(torvane, m.mode);
+        EXPECT_EQ(rt::settings::FileRefusal(QStringLiteral("Torvane.ini")), QString());
+        EXPECT_EQ(ModeOf(torvane), unsigned(m.shut)) << "after the check";
+    }
     // A read makes no file.
     EXPECT_EQ(rt::settings::GetSetting(QStringLiteral("Unmade"), QStringLiteral("S"), QStringLiteral("K")),
               QString());
-    EXPECT_EQ(mode(QStringLiteral("Unmade.ini")), 0u);
-    qputenv("XDG_CONFIG_HOME", kept);
+    EXPECT_EQ(ModeOf(InStore(QStringLiteral("Unmade.ini"))), 0u);
+    EXPECT_EQ(rt::settings::FileRefusal(QStringLiteral("Unmade.ini")), QString());
+}
+
+// A settings file kept elsewhere by the user's own link at its name (a dotfiles folder, say) is the file that
+// holds the key: it is the one read and written, and it is made the user's alone; the link stays a link.
+TEST(Settings, TheFileTheUsersOwnLinkLeadsToIsMadeTheirsAlone) {
+    OwnStore store;
+    const QString kept = store.Outside(QStringLiteral("dotfiles/Torvane.ini"));
+    QDir().mkpath(QFileInfo(kept).path());
+    const QString link = InStore(QStringLiteral("Torvane.ini"));
+    ASSERT_TRUE(QFile::link(kept, link));
+    for (const mode_t mode : {0644, 0640}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        test_support::Write(kept, "[Database]\nPassword=otter\n");
+        Chmod(kept, mode);
+        EXPECT_EQ(rt::settings::GetSetting(kTorvane, kDatabase, kPassword), QStringLiteral("otter"));
+        EXPECT_EQ(ModeOf(kept), 0600u) << "after a read";
+        Chmod(kept, mode);
+        EXPECT_TRUE(rt::settings::SaveSetting(kTorvane, kDatabase, kPassword, QStringLiteral("badger")));
+        EXPECT_EQ(ModeOf(kept), 0600u) << "after a write";
+        EXPECT_TRUE(S_ISLNK(test_support::LinkStat(link).st_mode));
+        EXPECT_TRUE(test_support::Bytes(kept).contains("Password=badger"));
+    }
+}
+
+// A settings file the program cannot make the user's alone, or that is no file at all, is refused and named
+// for what it is: nothing is read from it or written to it, it is left as it is, and nothing waits on a pipe
+// or device there.
+TEST(Settings, ASettingsFileThatCannotBeTheUsersAloneIsRefused) {
+    OwnStore store;
+    const bool root = ::geteuid() == 0;
+    const QString name = QStringLiteral("Torvane.ini");
+    const QString at = InStore(name);
+    const QString theirs = store.Outside(QStringLiteral("theirs.ini"));
+    struct Row {
+        const char* what;
+        bool needsRoot;
+        std::function<void()> make;
+        QString why;
+        QString pipe; // a pipe that must never be opened, or empty
+    };
+    const Row rows[] = {
+        {"a pipe", false, [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0); },
+         QStringLiteral("is a pipe, not a file"), at},
+        {"a folder", false, [&] { ASSERT_TRUE(QDir().mkdir(at)); }, QStringLiteral("is a folder, not a file"),
+         QString()},
+        // A device of the test's own, never the system's: a write through a link to one replaced it.
+        {"a device", true,
+         [&] { ASSERT_EQ(::mknod(QFile::encodeName(at).constData(), S_IFCHR | 0600, makedev(1, 3)), 0); },
+         QStringLiteral("is a device, not a file"), QString()},
+        {"the user's link to a device", true,
+         [&] {
+             ASSERT_EQ(::mknod(QFile::encodeName(theirs).constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+             ASSERT_TRUE(QFile::link(theirs, at));
+         },
+         QStringLiteral("leads to %1, which is a device, not a file").arg(theirs), QString()},
+        {"the user's link to a pipe", false,
+         [&] {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(theirs).constData(), 0600), 0);
+             ASSERT_TRUE(QFile::link(theirs, at));
+         },
+         QStringLiteral("leads to %1, which is a pipe, not a file").arg(theirs), theirs},
+        {"the user's link to another user's file others may read", true,
+         [&] {
+             test_support::Write(theirs, "[Database]\nPassword=otter\n");
+             Chmod(theirs, 0644);
+             ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+             ASSERT_TRUE(QFile::link(theirs, at));
+         },
+         QStringLiteral("leads to %1, which is another user's file: it cannot be made readable by you alone")
+             .arg(theirs),
+         QString()},
+        {"another user's file", true,
+         [&] {
+             test_support::Write(at, "[Database]\nPassword=otter\n");
+             Chmod(at, 0640);
+             ASSERT_EQ(::chown(QFile::encodeName(at).constData(), 65534, 65534), 0);
+         },
+         QStringLiteral("is another user's file: it cannot be made readable by you alone"), QString()},
+        {"another user's link", true,
+         [&] {
+             test_support::Write(theirs, "[Database]\nPassword=otter\n");
+             Chmod(theirs, 0600);
+             ASSERT_TRUE(QFile::link(theirs, at));
+             ASSERT_EQ(::lchown(QFile::encodeName(at).constData(), 65534, 65534), 0);
+         },
+         QStringLiteral("is a link that is not followed: the link %1 belongs to another user").arg(at),
+         QString()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.needsRoot && !root) {
+            std::cout << "[  NOTE    ] " << r.what << ": only root can give a file to another user or make a "
+                      << "device\n";
+            continue;
+        }
+        r.make();
+        const struct stat before = test_support::LinkStat(at);
+        const QByteArray theirsBefore =
+            QFileInfo(theirs).isFile() ? test_support::Bytes(theirs) : QByteArray();
+        const unsigned theirsMode = ModeOf(theirs);
+        {
+            std::optional<test_support::PipeWatch> pipe;
+            if (!r.pipe.isEmpty())
+                pipe.emplace(r.pipe);
+            EXPECT_EQ(rt::settings::FileRefusal(name), r.why);
+            EXPECT_EQ(rt::settings::GetSetting(kTorvane, kDatabase, kPassword, QStringLiteral("none")),
+                      QStringLiteral("none"));
+            EXPECT_FALSE(rt::settings::SaveSetting(kTorvane, kDatabase, kPassword, QStringLiteral("badger")));
+            EXPECT_FALSE(rt::settings::DeleteSetting(kTorvane, kDatabase));
+            if (pipe) {
+                EXPECT_FALSE(pipe->Opened()) << "the pipe was opened";
+            }
+        }
+        const struct stat after = test_support::LinkStat(at);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(ModeOf(theirs), theirsMode);
+        if (QFileInfo(theirs).isFile()) {
+            EXPECT_EQ(test_support::Bytes(theirs), theirsBefore);
+        }
+        QFile::remove(at);
+        QDir().rmdir(at);
+        QFile::remove(theirs);
+    }
+    // A hive's file is refused the same way.
+    const QString hive = InStore(QStringLiteral("HKEY_CURRENT_USER.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(hive).constData(), 0600), 0);
+    test_support::PipeWatch pipe(hive);
+    EXPECT_EQ(rt::settings::FileRefusal(QStringLiteral("HKEY_CURRENT_USER.ini")),
+              QStringLiteral("is a pipe, not a file"));
+    EXPECT_FALSE(
+        rt::settings::ReadValue(Hive::CurrentUser, QStringLiteral("Software\\Orv"), QStringLiteral("x"))
+            .isValid());
+    EXPECT_FALSE(rt::settings::KeyExists(Hive::CurrentUser, QStringLiteral("Software\\Orv")));
+    EXPECT_FALSE(
+        rt::settings::WriteValue(Hive::CurrentUser, QStringLiteral("Software\\Orv"), QStringLiteral("x"), 1));
+    EXPECT_FALSE(rt::settings::CreateKey(Hive::CurrentUser, QStringLiteral("Software\\Orv")));
+    EXPECT_FALSE(pipe.Opened()) << "the pipe was opened";
+    EXPECT_TRUE(S_ISFIFO(test_support::LinkStat(hive).st_mode));
 }
 
 TEST(Settings, PerUserApplicationSettings) {
