@@ -12,6 +12,8 @@
 #include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
 
+#include <QStringList>
+
 using namespace rt::ui;
 
 namespace {
@@ -28,9 +30,23 @@ void clsTVN::DataValidations(int16_t Index) {
         clsCusAssumptions& a = Customer().Quote().Assumptions();
         const double capital = a.EmpContCapitalcosts();
 
-        if (v.MPG() == 0 || (v.ListPrice() == 0 && capital == 0) || (v.PurchaseCost() == 0 && capital == 0))
+        // Each box the report cannot do without that is empty or 0, in the order the window shows them.
+        const PlanWindowPort* window = PlanWindow();
+        QStringList missing;
+        const auto need = [&](bool empty, MandatoryBox box) {
+            if (!empty)
+                return;
             outcome = outcomeIncomplete;
-        if (v.CarAvailableTo().year() - v.CarAvailableFrom().year() > 8) {
+            if (window)
+                missing << window->CaptionOf(box);
+        };
+        need(!window || window->CubicCapacityText().isEmpty(), MandatoryBox::EngineSize);
+        need(v.MPG() == 0, MandatoryBox::FuelConsumption);
+        need(v.ListPrice() == 0 && capital == 0, MandatoryBox::ListPrice);
+        need(v.PurchaseCost() == 0 && capital == 0, MandatoryBox::PurchaseCost);
+        // Counted in tax years too: the window may hold a longer period the user has yet to shorten.
+        if (v.CarAvailableTo().year() - v.CarAvailableFrom().year() > 8 ||
+            v.CarAvailableTo() > PlanRules::LatestPeriodEnd(v.CarAvailableFrom())) {
             MsgBox(PlanRules::PeriodTooLongMessage(), Buttons::OKOnly, Icon::Information,
                    QStringLiteral("Period Review"));
             return;
@@ -46,9 +62,6 @@ void clsTVN::DataValidations(int16_t Index) {
                    Buttons::OKOnly, Icon::Information, QStringLiteral("Period Review"));
             return;
         }
-        const PlanWindowPort* window = PlanWindow();
-        if (!window || window->CubicCapacityText().isEmpty())
-            outcome = outcomeIncomplete;
         if (capital > PlanRules::kMaxCapitalContribution)
             outcome = outcomeCapitalTooHigh;
         if (v.ExistingCar() && v.NetBookValueDate() < v.RegDate())
@@ -57,7 +70,9 @@ void clsTVN::DataValidations(int16_t Index) {
         switch (outcome) {
         case outcomeIncomplete:
             MsgBox(QStringLiteral(
-                       "Please complete all mandatory fields one or more mandatory fields contain a zero"),
+                       "Please complete all mandatory fields one or more mandatory fields contain a zero") +
+                       (missing.isEmpty() ? QString()
+                                          : QStringLiteral(": ") + missing.join(QStringLiteral(", ")) + u'.'),
                    Buttons::OKOnly, Icon::Critical, QStringLiteral("Incomplete Entry"));
             break;
         case rrEmployeeReport:

@@ -38,6 +38,19 @@ struct FakePlanWindow : PlanWindowPort {
     QString CubicCapacityText() const override { return cubicCapacityText; }
     void ShowTab(int t) override { tab = t; }
     void FocusCapitalCost() override { capitalCostFocused = true; }
+    QString CaptionOf(MandatoryBox box) const override {
+        switch (box) {
+        case MandatoryBox::EngineSize:
+            return QStringLiteral("cc");
+        case MandatoryBox::FuelConsumption:
+            return QStringLiteral("mpg");
+        case MandatoryBox::ListPrice:
+            return QStringLiteral("list");
+        case MandatoryBox::PurchaseCost:
+            return QStringLiteral("cost");
+        }
+        return {};
+    }
 };
 
 struct FakeSaveDialog : SavePlanNameDialogPort {

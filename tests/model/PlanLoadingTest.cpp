@@ -328,6 +328,7 @@ TEST_F(PlanFixture, DataValidationsRefusesOrStartsTheReport) {
         int16_t request;
         QString title; // empty: no box
         QString report;
+        const char* named = ""; // the boxes an incomplete entry names, by the window's captions
     };
     const QString incomplete = "Incomplete Entry";
     const Row rows[] = {
@@ -347,10 +348,23 @@ TEST_F(PlanFixture, DataValidationsRefusesOrStartsTheReport) {
              v.setCarAvailableTo(QDate(2010, 4, 5));
          },
          rrEmployeeReport, "Period Review", ""},
+        // Eight calendar years apart, but ten tax years (2000/01 to 2009/10) and nine (2009/10 to 2017/18).
         {"almost nine years within eight calendar years",
          [](clsVehicle& v, auto&, auto&) {
              v.setCarAvailableFrom(QDate(2001, 1, 1));
              v.setCarAvailableTo(QDate(2009, 12, 31));
+         },
+         rrEmployeeReport, "Period Review", ""},
+        {"nine tax years within eight calendar years",
+         [](clsVehicle& v, auto&, auto&) {
+             v.setCarAvailableFrom(QDate(2009, 4, 6));
+             v.setCarAvailableTo(QDate(2017, 4, 6));
+         },
+         rrEmployeeReport, "Period Review", ""},
+        {"eight tax years, 2009/10 to 2016/17",
+         [](clsVehicle& v, auto&, auto&) {
+             v.setCarAvailableFrom(QDate(2009, 4, 6));
+             v.setCarAvailableTo(QDate(2017, 4, 5));
          },
          rrEmployeeReport, "", "EmployeeReport(False)"},
         {"long period with everything missing",
@@ -363,11 +377,11 @@ TEST_F(PlanFixture, DataValidationsRefusesOrStartsTheReport) {
          },
          rrEmployeeReport, "Period Review", ""},
         {"no fuel consumption", [](clsVehicle& v, auto&, auto&) { v.setMPG(0); }, rrEmployeeReport,
-         incomplete, ""},
+         incomplete, "", "mpg"},
         {"no list price, no contribution", [](clsVehicle& v, auto&, auto&) { v.setListPrice(0); },
-         rrEmployeeReport, incomplete, ""},
+         rrEmployeeReport, incomplete, "", "list"},
         {"no purchase cost, no contribution", [](clsVehicle& v, auto&, auto&) { v.setPurchaseCost(0); },
-         rrEmployeeReport, incomplete, ""},
+         rrEmployeeReport, incomplete, "", "cost"},
         {"no list price with a contribution",
          [](clsVehicle& v, clsCusAssumptions& a, auto&) {
              v.setListPrice(0);
@@ -375,7 +389,15 @@ TEST_F(PlanFixture, DataValidationsRefusesOrStartsTheReport) {
          },
          rrEmployeeReport, "", "EmployeeReport(False)"},
         {"engine-size box empty", [](auto&, auto&, FakePlanWindow& w) { w.cubicCapacityText.clear(); },
-         rrEmployeeReport, incomplete, ""},
+         rrEmployeeReport, incomplete, "", "cc"},
+        {"every mandatory box empty or 0",
+         [](clsVehicle& v, auto&, FakePlanWindow& w) {
+             v.setMPG(0);
+             v.setListPrice(0);
+             v.setPurchaseCost(0);
+             w.cubicCapacityText.clear();
+         },
+         rrEmployeeQuickReport, incomplete, "", "cc, mpg, list, cost"},
         {"contribution of exactly 5000",
          [](auto&, clsCusAssumptions& a, auto&) { a.setEmpContCapitalcosts(5000); }, rrEmployeeReport, "",
          "EmployeeReport(False)"},
@@ -444,7 +466,10 @@ TEST_F(PlanFixture, DataValidationsRefusesOrStartsTheReport) {
         } else {
             ASSERT_EQ(boxes.Calls.size(), 1u) << row.what;
             EXPECT_EQ(boxes.Calls[0].title, row.title) << row.what;
-            EXPECT_EQ(boxes.Calls[0].prompt, messages.at(row.title).first) << row.what;
+            const QString named = QString::fromLatin1(row.named);
+            EXPECT_EQ(boxes.Calls[0].prompt,
+                      messages.at(row.title).first + (named.isEmpty() ? QString() : ": " + named + "."))
+                << row.what;
             EXPECT_EQ(boxes.Calls[0].icon, messages.at(row.title).second) << row.what;
         }
         EXPECT_EQ(reports.calls.empty() ? QString() : reports.calls[0], row.report) << row.what;

@@ -1,5 +1,6 @@
 #include "calc/clsCalculations.h"
 #include "core/Globals.h"
+#include "model/ReportRunPort.h"
 #include "model/clsCusAssumptions.h"
 #include "model/clsCustomer.h"
 #include "model/clsQuote.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -397,6 +399,54 @@ TEST_F(MainTabTest, RegistrationDateWarningsOnLeavingThePicker) {
     boxes.Calls.clear();
     Leave(w->dtpRegDate);
     EXPECT_TRUE(boxes.Calls.empty());
+}
+
+// A report refused for a mandatory box left at 0 names the box by the caption beside it on the Main tab:
+// an electric car's MPG of 0 is the one a user meets.
+TEST_F(MainTabTest, AnIncompleteEntryNamesEachBoxLeftAtZeroByItsCaption) {
+    const QString start =
+        QStringLiteral("Please complete all mandatory fields one or more mandatory fields contain a zero: ");
+    const struct {
+        const char* mpg;
+        double list, cost;
+        const char* named; // empty: the report starts
+    } rows[] = {
+        {"0", 20000, 18000, "MPG Combined."},
+        {"45", 0, 0, "Manufacturers List Price (as adjusted), Actual Purchase Price (as adjusted)."},
+        {"0", 0, 18000, "MPG Combined, Manufacturers List Price (as adjusted)."},
+        {"45", 20000, 18000, ""},
+    };
+    QStringList captions;
+    for (const QLabel* label : w->Frame2->findChildren<QLabel*>())
+        if (label->isVisible())
+            captions << label->text().simplified();
+    Type(w->txtCubicCapacity, QStringLiteral("1600"));
+    Leave(w->txtCubicCapacity);
+    Car().setCarAvailableFrom(QDate(2018, 4, 6)); // a new plan's period is longer than a report takes
+    Car().setCarAvailableTo(QDate(2021, 4, 5));
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.named);
+        Type(w->txtMPG, QString::fromLatin1(r.mpg));
+        Leave(w->txtMPG);
+        Car().setListPrice(r.list);
+        Car().setPurchaseCost(r.cost);
+        boxes.Calls.clear();
+        reports.calls.clear();
+        gPlanner->DataValidations(rrEmployeeQuickReport);
+        const QString named = QString::fromLatin1(r.named);
+        if (named.isEmpty()) {
+            EXPECT_TRUE(boxes.Calls.empty());
+            EXPECT_EQ(reports.calls, std::vector<QString>{QStringLiteral("EmployeeQuickReport(False)")});
+            continue;
+        }
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Incomplete Entry"));
+        EXPECT_EQ(boxes.Calls[0].prompt, start + named);
+        EXPECT_TRUE(reports.calls.empty());
+        // Each name is a caption the user sees on the tab.
+        for (QString caption : named.chopped(1).split(QStringLiteral(", ")))
+            EXPECT_TRUE(captions.contains(caption)) << caption.toStdString();
+    }
 }
 
 } // namespace

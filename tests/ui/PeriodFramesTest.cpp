@@ -6,6 +6,7 @@
 #include "tests/ui/PlanTabFixture.h"
 #include "tests/ui/Screenshot.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -196,40 +197,47 @@ TEST_F(PeriodFramesTest, ActualDatesKeepTheTicksAndTaxYearsRestoreTheRun) {
     EXPECT_FALSE(gPlanSaved);
 }
 
-// Dates picked one after another; each step shows what both pickers and the plan hold after it.
+// Dates picked one after another; each step shows what both pickers and the plan hold after it. A date the
+// user picked is never moved for the eight-year limit: with both picked the box says which to change; the
+// option chosen again shows the dates afresh, neither of them the user's entry any more.
 TEST_F(PeriodFramesTest, StartAndEndKeepTheirLimits) {
     Click(w->OptAvailable[1]);
     struct Step {
-        bool start; // which picker is picked
+        bool afresh; // "Tax Year(s)" then "Actual Dates" first
+        bool start;  // which picker is picked
         QDate picked;
         const char* period; // pickers and plan alike
-        bool eightYears;
+        int box;            // 0 none, 1 the eight-year box, 2 the same saying the period is kept as picked
     };
     const Step steps[] = {
         // A new plan's pickers span every tax year: the earliest start brings the end within eight years.
-        {true, QDate(2000, 1, 1), "06/04/2001 - 05/04/2009", true},
-        {false, QDate(2002, 1, 1), "06/04/2001 - 01/01/2002", false},
-        {true, QDate(2015, 5, 1), "01/05/2015 - 08/05/2015", false}, // start after the end: a week
-        {false, QDate(2015, 6, 1), "01/05/2015 - 01/06/2015", false},
-        {true, QDate(2015, 6, 10), "10/06/2015 - 17/06/2015", false},
-        {false, QDate(2015, 6, 10), "10/06/2015 - 10/06/2015", false}, // the same day is a period
-        {false, QDate(2015, 6, 11), "10/06/2015 - 11/06/2015", false},
-        {false, QDate(2015, 6, 1), "10/06/2015 - 17/06/2015", false},
-        {false, QDate(2021, 3, 30), "10/06/2015 - 30/03/2021", false},
-        {true, QDate(2012, 6, 10), "10/06/2012 - 05/04/2020", true},
-        {false, QDate(2021, 3, 30), "06/04/2013 - 30/03/2021", true},
-        {true, QDate(2013, 2, 1), "01/02/2013 - 05/04/2020", true},
-        {true, QDate(2011, 5, 1), "01/05/2011 - 05/04/2019", true},
-        {false, QDate(2020, 6, 10), "06/04/2013 - 10/06/2020", true},
-        {true, QDate(2013, 5, 1), "01/05/2013 - 10/06/2020", false},
-        {false, QDate(2021, 3, 1), "01/05/2013 - 01/03/2021", false},
-        {true, QDate(2018, 4, 6), "06/04/2018 - 01/03/2021", false},
-        {false, QDate(2030, 6, 30), "06/04/2018 - 05/04/2022", false},
+        {false, true, QDate(2000, 1, 1), "06/04/2001 - 05/04/2009", 1},
+        {false, false, QDate(2002, 1, 1), "06/04/2001 - 01/01/2002", 0},
+        {false, true, QDate(2015, 5, 1), "01/05/2015 - 08/05/2015", 0}, // start after the end: a week
+        {false, false, QDate(2015, 6, 1), "01/05/2015 - 01/06/2015", 0},
+        {false, true, QDate(2015, 6, 10), "10/06/2015 - 17/06/2015", 0},
+        {false, false, QDate(2015, 6, 10), "10/06/2015 - 10/06/2015", 0}, // the same day is a period
+        {false, false, QDate(2015, 6, 11), "10/06/2015 - 11/06/2015", 0},
+        {false, false, QDate(2015, 6, 1), "10/06/2015 - 17/06/2015", 0},
+        {false, false, QDate(2021, 3, 30), "10/06/2015 - 30/03/2021", 0},
+        {false, true, QDate(2012, 6, 10), "10/06/2012 - 30/03/2021", 2},
+        {true, true, QDate(2013, 2, 1), "01/02/2013 - 05/04/2020", 1},
+        {false, true, QDate(2011, 5, 1), "01/05/2011 - 05/04/2019", 1}, // the end the rule moved moves again
+        {false, false, QDate(2020, 6, 10), "01/05/2011 - 10/06/2020", 2},
+        {true, false, QDate(2020, 6, 11), "06/04/2013 - 11/06/2020", 1},
+        {false, true, QDate(2013, 5, 1), "01/05/2013 - 11/06/2020", 0},
+        {false, false, QDate(2021, 3, 1), "01/05/2013 - 01/03/2021", 0},
+        {false, true, QDate(2018, 4, 6), "06/04/2018 - 01/03/2021", 0},
+        {false, false, QDate(2030, 6, 30), "06/04/2018 - 05/04/2022", 0},
     };
     for (const Step& s : steps) {
         const QString what = (s.start ? QStringLiteral("start ") : QStringLiteral("end ")) +
                              s.picked.toString(QStringLiteral("dd/MM/yyyy"));
         SCOPED_TRACE(what.toStdString());
+        if (s.afresh) {
+            Click(w->OptAvailable[0]);
+            Click(w->OptAvailable[1]);
+        }
         TakeBoxes();
         gPlanSaved = true;
         (s.start ? w->dtpFromDate : w->dtpToDate)->setDate(s.picked);
@@ -237,10 +245,18 @@ TEST_F(PeriodFramesTest, StartAndEndKeepTheirLimits) {
                               QStringLiteral(" - ") +
                               w->dtpToDate->date().toString(QStringLiteral("dd/MM/yyyy"));
         const QString period = QString::fromLatin1(s.period);
-        EXPECT_TRUE(shown.startsWith(period)) << shown.toStdString();
-        EXPECT_TRUE(Period().startsWith(period)) << Period().toStdString();
+        EXPECT_EQ(shown, period);
+        EXPECT_EQ(Period(), period);
         EXPECT_EQ(Car().DatePoint(), -1);
-        EXPECT_EQ(TakeBoxes(), s.eightYears ? QStringList{kEightYears} : QStringList{});
+        const QString kept =
+            kEightYears.section(QStringLiteral(" | "), 0, 0) +
+            QStringLiteral("\n\n%1 to %2 is longer. Please change the From or To date: a "
+                           "report is refused until the period is eight tax years or fewer. | "
+                           "Period Review")
+                .arg(period.left(10), period.right(10));
+        EXPECT_EQ(TakeBoxes(), s.box == 0   ? QStringList{}
+                               : s.box == 1 ? QStringList{kEightYears}
+                                            : QStringList{kept});
         EXPECT_FALSE(gPlanSaved);
         if (!s.start) {
             EXPECT_EQ(w->lblRDate->text(), Car().CarAvailableTo().toString(QStringLiteral("dd/MM/yyyy")));
@@ -306,10 +322,17 @@ TEST_F(PeriodFramesTest, ATypedDateRunsItsRulesOnceWhenFinished) {
             const QString period = QString::fromLatin1(r.period);
             EXPECT_EQ(picker->text(), r.start ? period.left(10) : period.right(10));
 
-            if (enter)
+            if (enter) {
                 QTest::keyClick(picker, Qt::Key_Return);
-            else
+            } else {
                 QTest::keyClick(picker, Qt::Key_Tab); // from the year, the last part, the focus moves on
+                if (r.start) {
+                    // On to the end's box: the limit waits until the user leaves that too.
+                    EXPECT_EQ(QApplication::focusWidget(), other);
+                    EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+                    QTest::keyClick(other, Qt::Key_Tab);
+                }
+            }
             EXPECT_EQ(plantest::TakeBoxes(focusing), QStringList{kEightYears});
             EXPECT_EQ(shown(), period);
             EXPECT_EQ(Period(), period);
@@ -323,6 +346,75 @@ TEST_F(PeriodFramesTest, ATypedDateRunsItsRulesOnceWhenFinished) {
             EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
             EXPECT_EQ(Period(), period);
         }
+    }
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
+// A new plan's dates typed one after the other, as a user enters a period: going on from one date box to
+// the other raises no box, and a date the user typed is never moved; the eight-year box comes once the user
+// leaves both, moving only a date the user did not enter, or, with both typed, saying which to change.
+TEST_F(PeriodFramesTest, DatesTypedOneAfterTheOtherAreKeptAndTheLimitWaitsUntilBothAreLeft) {
+    plantest::FocusTakingBoxes focusing; // the rule's box takes the focus, as a real one does
+    const QString longer = QStringLiteral(
+        "The period review is restricted to 8 years in order to maintain the report's format.\n\n"
+        "06/04/2009 to 05/04/2019 is longer. Please change the From or To date: a report is "
+        "refused until the period is eight tax years or fewer. | Period Review");
+    struct Row {
+        const char* what;
+        bool startFirst;         // From typed first, else To
+        const char* first;       // typed into the first box, then Tab (or Shift+Tab from To) to the other
+        const char* second;      // typed into the other box; empty: passed by with Tab
+        const char* period;      // both boxes and the plan, once left
+        bool limitBox, bothKept; // the eight-year box once both are left; with both typed, its longer text
+    };
+    const Row rows[] = {
+        {"From then To", true, "06042009", "05042012", "06/04/2009 - 05/04/2012", false, false},
+        {"To then From", false, "05042012", "06042009", "06/04/2009 - 05/04/2012", false, false},
+        {"both typed, nine tax years", true, "06042009", "05042019", "06/04/2009 - 05/04/2019", true, true},
+        {"both typed the other way", false, "05042019", "06042009", "06/04/2009 - 05/04/2019", true, true},
+        // The new plan's end, not typed, is brought within eight tax years of the start typed.
+        {"From alone", true, "06042009", "", "06/04/2009 - 05/04/2017", true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // A new plan's period: every tax year held, shown as dates.
+        Click(w->OptAvailable[0]);
+        for (auto [p, date] :
+             {std::pair{w->dtpFromDate, QDate(2001, 4, 6)}, std::pair{w->dtpToDate, QDate(2022, 4, 5)}}) {
+            const QSignalBlocker quiet(p);
+            p->setDate(date);
+        }
+        Click(w->OptAvailable[1]);
+        ASSERT_EQ(Period(), QStringLiteral("06/04/2001 - 05/04/2022"));
+        plantest::TakeBoxes(focusing);
+
+        QDateEdit* first = r.startFirst ? w->dtpFromDate : w->dtpToDate;
+        QDateEdit* second = r.startFirst ? w->dtpToDate : w->dtpFromDate;
+        w->txtAARAC->setFocus(Qt::TabFocusReason);
+        first->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(first, QString::fromLatin1(r.first));
+        QTest::keyClick(first, Qt::Key_Tab, r.startFirst ? Qt::NoModifier : Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), second);
+        EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty()) << "going on to the other date";
+        EXPECT_EQ(first->text(), QString::fromLatin1(r.first).insert(4, u'/').insert(2, u'/'));
+        // Shift+Tab comes into the date's last part: the whole date is chosen to type over it.
+        QTest::keyClick(second, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(second, QString::fromLatin1(r.second));
+        // Out of the pair: Tab from To, Shift+Tab from From.
+        QTest::keyClick(second, Qt::Key_Tab, r.startFirst ? Qt::NoModifier : Qt::ShiftModifier);
+        EXPECT_NE(QApplication::focusWidget(), first);
+        EXPECT_NE(QApplication::focusWidget(), second);
+
+        const QStringList shown = plantest::TakeBoxes(focusing);
+        EXPECT_EQ(shown, !r.limitBox  ? QStringList{}
+                         : r.bothKept ? QStringList{longer}
+                                      : QStringList{kEightYears});
+        const QString pickers = w->dtpFromDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
+                                QStringLiteral(" - ") +
+                                w->dtpToDate->date().toString(QStringLiteral("dd/MM/yyyy"));
+        EXPECT_EQ(pickers, QString::fromLatin1(r.period));
+        EXPECT_EQ(Period(), QString::fromLatin1(r.period));
+        EXPECT_EQ(w->lblRDate->text(), QString::fromLatin1(r.period).right(10));
     }
     EXPECT_TRUE(ErrorReports().isEmpty());
 }

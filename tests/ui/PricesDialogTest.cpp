@@ -82,6 +82,16 @@ protected:
         picker->setFocus();
         picker->setDate(date);
     }
+    // What the dialog tells of a car bought on `bought`, before the period starting on `start`, with "No".
+    static QString ToldBoughtBefore(const char* bought, const char* start) {
+        return QStringLiteral("The car was purchased on %1, before the period of review starts on %2, but "
+                              "\"Purchased prior to the start of the period of review\" is No.\n\n"
+                              "No: the car is costed as bought new on %2 at its full cost; its depreciation "
+                              "and capital allowances start then.\n"
+                              "Yes: it is costed as a pre-existing company car, from its values on %2 worked "
+                              "out from its purchase on %1.")
+            .arg(QString::fromLatin1(bought), QString::fromLatin1(start));
+    }
     QStringList Titled() const {
         QStringList out;
         for (const auto& call : boxes.Calls)
@@ -337,7 +347,8 @@ TEST_F(PricesDialogTest, OriginalPurchaseDateFollowsThePurchaseDateUntilTheCarIs
     d.optExistingCar[1]->click();
     PickDate(d.dtpPurchased, QDate(2011, 7, 1));
     EXPECT_EQ(d.dtpDate->date(), QDate(2011, 6, 1)) << "a car owned before keeps its own date";
-    EXPECT_EQ(Titled(), QStringList{});
+    // Picked before the period with "No", the date was told of.
+    EXPECT_EQ(Titled(), QStringList{ToldBoughtBefore("01/06/2011", "06/04/2012") + " | Date purchased"});
 }
 
 // The employee's value leaves out the VAT reclaimed; the list column plays no part; a cleared tick keeps
@@ -386,7 +397,8 @@ TEST_F(PricesDialogTest, TicksDecideWhichValuesAreWorkedOut) {
     d.optExistingCar[1]->click();
     EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("0.00"));
     EXPECT_EQ(d.txtTaxWrittenDown->text(), QStringLiteral("7,040.00"));
-    EXPECT_EQ(Titled(), QStringList{});
+    // "No" chosen for a car bought before the period was told of.
+    EXPECT_EQ(Titled(), QStringList{ToldBoughtBefore("07/04/2010", "06/04/2012") + " | Date purchased"});
 }
 
 TEST_F(PricesDialogTest, OkRefusesAPurchaseDateInsideThePeriodAndOtherwiseSavesIntoThePlan) {
@@ -476,15 +488,17 @@ TEST_F(PricesDialogTest, APurchaseDatePickedBeforeRegistrationIsRefusedOnOK) {
     boxes.Calls.clear();
     d.dtpPurchased->setDate(QDate(2012, 2, 29));
     d.cmdOK->click();
+    // Before the period too, which is told of as the date is picked.
     ASSERT_EQ(Prompts(),
-              QStringList{QStringLiteral("The purchase date cannot be before the registration date "
-                                         "(01/03/2012).")});
+              (QStringList{ToldBoughtBefore("29/02/2012", "06/04/2012"),
+                           QStringLiteral("The purchase date cannot be before the registration date "
+                                          "(01/03/2012).")}));
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(Car().DatePurchased(), QDate(2012, 3, 1));
     boxes.Calls.clear();
     d.dtpPurchased->setDate(QDate(2012, 3, 2));
+    EXPECT_EQ(Prompts(), QStringList{ToldBoughtBefore("02/03/2012", "06/04/2012")});
     d.cmdOK->click();
-    EXPECT_EQ(Prompts(), QStringList{});
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(Car().DatePurchased(), QDate(2012, 3, 2));
 }
@@ -773,6 +787,72 @@ TEST_F(PricesDialogTest, CarHeldBeforeThePeriodHasOnePurchaseDate) {
     EXPECT_TRUE(d.dtpPurchased->isEnabled());
     EXPECT_FALSE(d.lblPurchasedIsOriginal->isVisible());
     d.cmdCancel->click();
+}
+
+// A purchase date before the period with "No" beside "Purchased prior to the start of the period of
+// review" costs the car as bought new at the period's start, at its full cost: the user is told what each
+// answer means where either is entered.
+TEST_F(PricesDialogTest, APurchaseDateBeforeThePeriodLeftAtNoSaysWhatEachAnswerMeans) {
+    plantest::FocusTakingBoxes focusing; // the boxes take the focus, as real ones do
+    Car().setRegDate(QDate(2017, 1, 1));
+    Car().setDatePurchased(QDate(2018, 5, 1));
+    Car().setCarAvailableFrom(QDate(2018, 4, 6));
+    Car().setCarAvailableTo(QDate(2021, 4, 5));
+    const QString told = QStringLiteral(
+        "The car was purchased on 01/04/2017, before the period of review starts on 06/04/2018, "
+        "but \"Purchased prior to the start of the period of review\" is No.\n\n"
+        "No: the car is costed as bought new on 06/04/2018 at its full cost; its depreciation "
+        "and capital allowances start then.\n"
+        "Yes: it is costed as a pre-existing company car, from its values on 06/04/2018 worked "
+        "out from its purchase on 01/04/2017.");
+    ui::AccessoriesDialog()->ShowForEditing();
+    frmAccessories& d = *frmAccessories::Loaded();
+    EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty()) << "opening tells nothing";
+    QApplication::setActiveWindow(&d);
+
+    // Typed, and finished by Tab: told once the date is finished, not digit by digit.
+    d.dtpPurchased->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d.dtpPurchased, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d.dtpPurchased, QStringLiteral("01042017"));
+    EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+    QTest::keyClick(d.dtpPurchased, Qt::Key_Tab);
+    EXPECT_EQ(plantest::TakeBoxes(focusing), QStringList{told + QStringLiteral(" | Date purchased")});
+    EXPECT_EQ(d.dtpPurchased->date(), QDate(2017, 4, 1));
+
+    // Yes says nothing; No, chosen again, tells again.
+    d.optExistingCar[1]->click();
+    EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+    d.optExistingCar[0]->click();
+    EXPECT_EQ(plantest::TakeBoxes(focusing), QStringList{told + QStringLiteral(" | Date purchased")});
+
+    // OK takes the answer as it is.
+    d.cmdOK->click();
+    EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(Car().DatePurchased(), QDate(2017, 4, 1));
+    EXPECT_FALSE(Car().ExistingCar());
+
+    // Opened again, as a stored plan is, it tells nothing until the user enters either; Yes is taken.
+    ui::AccessoriesDialog()->ShowForEditing();
+    EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+    d.optExistingCar[1]->click();
+    d.cmdOK->click();
+    EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(Car().ExistingCar());
+    EXPECT_EQ(Car().NetBookValueDate(), QDate(2017, 4, 1));
+
+    // A date on or after the start, with No, is a car bought in the period: nothing to tell.
+    ui::AccessoriesDialog()->ShowForEditing();
+    d.optExistingCar[0]->click();
+    plantest::TakeBoxes(focusing);
+    d.dtpPurchased->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d.dtpPurchased, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d.dtpPurchased, QStringLiteral("06042018"));
+    QTest::keyClick(d.dtpPurchased, Qt::Key_Return);
+    d.cmdOK->click();
+    EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+    EXPECT_EQ(Car().DatePurchased(), QDate(2018, 4, 6));
 }
 
 TEST_F(PricesDialogTest, Screenshot) {

@@ -104,8 +104,10 @@ bool DateBox::event(QEvent* event) {
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             // Tab leaves the box, as it leaves any other; the parts are the arrow keys' and "/"'s.
             const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-            if (FinishTyping())
-                QWidget::focusNextPrevChild(forward);
+            // The date is said finished as the focus leaves, so that its listeners know where the user
+            // went; a date refused keeps the focus.
+            if (PutTyping() && !QWidget::focusNextPrevChild(forward))
+                Announce();
             key->accept();
             return true;
         }

@@ -11,6 +11,8 @@
 // dateChanged follows date(), a day stepped with the keys or browsed in the calendar too. dateFinished is
 // the box's word that a date counts: at once for a date set by code; for the user's, once finished as
 // above (or, from the calendar, as it closes), because the dates passed on the way are dates nobody meant.
+// A date finished by Tab or a click elsewhere is said once the focus has gone, so a listener can tell
+// where the user went (QApplication::focusWidget()).
 
 #include <QDateEdit>
 

@@ -112,6 +112,10 @@ private:
     // The purchase date inside the period, or (once gPlanNotNew) before registration: each shown; true when
     // either was.
     bool PurchaseDateWarnings(const QString& insidePeriod, const QString& beforeRegistration);
+    // "Date purchased" before the period with "No" to the question beside it costs the car as bought new
+    // at the period's start: the user is told, with what each answer means, as either is entered.
+    bool BoughtBeforeThePeriodAsNew() const;
+    void TellBoughtBeforeThePeriod();
     void AutoCalcClick(QCheckBox* tick, std::initializer_list<QLineEdit*> boxes);
     void ShowAsOf(const QDate& date);
     double PurchaseColumnTotal(double ilessVat) const;

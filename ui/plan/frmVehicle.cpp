@@ -322,6 +322,14 @@ void frmVehicle::ShowTab(int tab) {
 void frmVehicle::FocusCapitalCost() {
     txtCapitalCost->setFocus();
 }
+QString frmVehicle::CaptionOf(MandatoryBox box) const {
+    const QLabel* label = box == MandatoryBox::EngineSize        ? lblCubicCapacity
+                          : box == MandatoryBox::FuelConsumption ? lblMPG
+                          : box == MandatoryBox::ListPrice       ? lblModel[1]
+                                                                 : lblModel[0];
+    // The price captions take two lines on screen: one space between their words.
+    return label->text().simplified();
+}
 
 int frmVehicle::TaxYearBoxCount() const {
     return static_cast<int>(chkTaxYear.size());

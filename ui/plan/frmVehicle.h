@@ -108,6 +108,7 @@ public:
     QString CubicCapacityText() const override;
     void ShowTab(int tab) override;
     void FocusCapitalCost() override;
+    QString CaptionOf(MandatoryBox box) const override;
 
     // --- DatePointPort -------------------------------------------------------------------------------
     int TaxYearBoxCount() const override;
@@ -150,6 +151,7 @@ public:
     QGroupBox *Frame2 = nullptr, *Frame5 = nullptr, *Frame6 = nullptr;
     QPushButton* cmdModel = nullptr;
     QLineEdit *txtModel = nullptr, *txtVehicle = nullptr, *txtCubicCapacity = nullptr;
+    QLabel *lblCubicCapacity = nullptr, *lblMPG = nullptr;
     QCheckBox* chkCC = nullptr;
     QComboBox* cmbTransmission = nullptr;
     QLineEdit* txtMPG = nullptr;
@@ -303,6 +305,14 @@ private:
     void PeriodOptionChosen(int index, bool storeDates = true);
     void FromDateChanged();
     void FromDateLeft();
+    // The eight-year limit, once the user has done with the dates: while the focus goes on from one
+    // date box to the other it waits (periodLimitPending_) until the user leaves them both. A date the
+    // user entered in either box since the period was last shown or its option chosen is never moved:
+    // the box then says which dates to change; a date the user did not enter moves to the limit.
+    void KeepPeriodLimit(bool startEntered);
+    void PeriodDatesLeft();
+    bool fromEntered_ = false, toEntered_ = false, lastEnteredStart_ = false;
+    bool periodLimitPending_ = false;
     void PeriodDateWarnings(bool boxForm);
     void RedRegistrationWarning(const QString& text);
     // Moves a picker without running its rule (the caller sets the plan's date itself).

@@ -133,6 +133,12 @@ void frmAccessories::ConnectExistingSection() {
         if (!filling())
             frmVehicle::Rule([&] { dtpDate_Change(); });
     });
+    ui::OnDateChange(dtpPurchased, [this] {
+        if (!filling())
+            frmVehicle::Rule([&] { TellBoughtBeforeThePeriod(); });
+    });
+    connect(optExistingCar[0], &QRadioButton::clicked, this,
+            [this] { frmVehicle::Rule([&] { TellBoughtBeforeThePeriod(); }); });
     // The original purchase date follows the purchase date until the car is marked as owned before; from
     // then on the purchase date follows the original one.
     connect(dtpPurchased, &QDateEdit::dateChanged, this, [this](const QDate& date) {
@@ -242,6 +248,26 @@ bool frmAccessories::PurchaseDateWarnings(const QString& insidePeriod, const QSt
         warned = true;
     }
     return warned;
+}
+
+bool frmAccessories::BoughtBeforeThePeriodAsNew() const {
+    return optExistingCar[0]->isChecked() && dtpPurchased->date() < Car().CarAvailableFrom();
+}
+
+void frmAccessories::TellBoughtBeforeThePeriod() {
+    // A dialog filled from a stored plan, or hidden, tells nothing: only what the user enters here.
+    if (filling() || !isVisible() || !BoughtBeforeThePeriodAsNew())
+        return;
+    const QString bought = rt::Format(dtpPurchased->date(), QStringLiteral("dd/mm/yyyy"));
+    const QString start = rt::Format(Car().CarAvailableFrom(), QStringLiteral("dd/mm/yyyy"));
+    MsgBox(QStringLiteral("The car was purchased on %1, before the period of review starts on %2, but "
+                          "\"Purchased prior to the start of the period of review\" is No.\n\n"
+                          "No: the car is costed as bought new on %2 at its full cost; its depreciation "
+                          "and capital allowances start then.\n"
+                          "Yes: it is costed as a pre-existing company car, from its values on %2 worked "
+                          "out from its purchase on %1.")
+               .arg(bought, start),
+           Buttons::OKOnly, Icon::Information, QStringLiteral("Date purchased"));
 }
 
 // --- the values at the start of the period -------------------------------------------------------------

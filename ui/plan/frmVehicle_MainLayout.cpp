@@ -37,16 +37,16 @@ void frmVehicle::BuildMainTab(QWidget* page) {
     txtCubicCapacity->setToolTip(QStringLiteral("Engine size - Uncheck if no recognised cylinder capacity"));
     chkCC = Check(Frame2, QStringLiteral("chkCC"), QStringLiteral("No cc"));
     chkCC->setToolTip(QStringLiteral("Engine size - check if no recognised cylinder capacity"));
-    Row(g, 2,
-        {Label(Frame2, QStringLiteral("Cylinder Capacity (cc)")),
-         Beside(Frame2, {txtCubicCapacity, Star(Frame2)}), chkCC});
+    lblCubicCapacity = Label(Frame2, QStringLiteral("Cylinder Capacity (cc)"));
+    Row(g, 2, {lblCubicCapacity, Beside(Frame2, {txtCubicCapacity, Star(Frame2)}), chkCC});
 
     cmbTransmission = Combo(Frame2, QStringLiteral("cmbTransmission"),
                             {QStringLiteral("Manual"), QStringLiteral("Automatic")});
     Row(g, 3, {Label(Frame2, QStringLiteral("Transmission (Auto/Manual)")), cmbTransmission});
 
     txtMPG = Box(Frame2, QStringLiteral("txtMPG"), 5, true);
-    Row(g, 4, {Label(Frame2, QStringLiteral("MPG Combined")), Beside(Frame2, {txtMPG, Star(Frame2)})});
+    lblMPG = Label(Frame2, QStringLiteral("MPG Combined"));
+    Row(g, 4, {lblMPG, Beside(Frame2, {txtMPG, Star(Frame2)})});
 
     Label14 = Label(Frame2, QStringLiteral("Type of Fuel"), QStringLiteral("Label14"));
     optFuel[1] = Option(Frame2, QStringLiteral("optFuel(1)"), QStringLiteral("Petrol"));

@@ -16,6 +16,7 @@
 #include "ui/plan/PlanLayout.h"
 #include "ui/plan/frmVehicle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -100,8 +101,15 @@ void frmVehicle::ConnectPeriodFrames() {
         });
     ui::OnDateChange(
         dtpFromDate, [this] { Rule([this] { FromDateChanged(); }); },
-        [this] { Rule([this] { FromDateLeft(); }); });
-    ui::OnDateChange(dtpToDate, [this] { Rule([this] { dtpToDate_Change(); }); });
+        [this] {
+            Rule([this] {
+                FromDateLeft();
+                PeriodDatesLeft();
+            });
+        });
+    ui::OnDateChange(
+        dtpToDate, [this] { Rule([this] { dtpToDate_Change(); }); },
+        [this] { Rule([this] { PeriodDatesLeft(); }); });
     // The program's tax years end there: a later date, typed or from the calendar, would give a period
     // nothing can be worked out for (a start after the end takes the end a week beyond it).
     for (QDateEdit* picker : {dtpFromDate, dtpToDate}) {
@@ -200,6 +208,7 @@ void frmVehicle::cmdtester_Click() {
 }
 
 void frmVehicle::ShowPlanPeriod() {
+    fromEntered_ = toEntered_ = periodLimitPending_ = false;
     const clsVehicle& car = Car();
     const QDate from = car.CarAvailableFrom(), to = car.CarAvailableTo();
     const int16_t datePoint = car.DatePoint();
@@ -291,6 +300,7 @@ void frmVehicle::TaxYearTicked(int index) {
 }
 
 void frmVehicle::PeriodOptionChosen(int index, bool storeDates) {
+    fromEntered_ = toEntered_ = periodLimitPending_ = false;
     const bool actualDates = index == 1;
     dtpFromDate->setEnabled(actualDates);
     dtpToDate->setEnabled(actualDates);
@@ -331,15 +341,10 @@ void frmVehicle::FromDateChanged() {
         SetPeriodDate(dtpToDate, start.addDays(7));
         car.setCarAvailableTo(start.addDays(7));
     }
+    fromEntered_ = true;
     PeriodDateWarnings(false);
     RefreshTaxYears(false);
-    const QDate latest = PlanRules::LatestPeriodEnd(start);
-    if (dtpToDate->date() > latest) {
-        MsgBox(PlanRules::PeriodTooLongMessage(), Buttons::OKOnly, Icon::Information,
-               QStringLiteral("Period Review"));
-        SetPeriodDate(dtpToDate, latest);
-        car.setCarAvailableTo(latest);
-    }
+    KeepPeriodLimit(true);
     car.setTaxYearSelector(1);
     dtpRegDate_Change();
     RefreshPricesDialog();
@@ -366,16 +371,65 @@ void frmVehicle::dtpToDate_Change() {
         SetPeriodDate(dtpToDate, end);
         car.setCarAvailableTo(end);
     }
-    const QDate earliest = PlanRules::EarliestPeriodStart(end);
-    if (start < earliest) {
-        MsgBox(PlanRules::PeriodTooLongMessage(), Buttons::OKOnly, Icon::Information,
-               QStringLiteral("Period Review"));
-        SetPeriodDate(dtpFromDate, earliest);
-        car.setCarAvailableFrom(earliest);
-    }
+    toEntered_ = true;
+    KeepPeriodLimit(false);
     CalculateRoadTax(); // the years whose duty its tip lists may have changed
     RefreshTaxYears();
     SetRDate(ShortDate(car.CarAvailableTo()));
+    gPlanSaved = false;
+    RecomputeResidual();
+}
+
+void frmVehicle::KeepPeriodLimit(bool startEntered) {
+    lastEnteredStart_ = startEntered;
+    // Going on to the other date box the user is still entering the period: a box now would take the keys
+    // meant for it, and the date about to be typed there may be the one that brings the period within
+    // the limit.
+    if (QApplication::focusWidget() == (startEntered ? dtpToDate : dtpFromDate)) {
+        periodLimitPending_ = true;
+        return;
+    }
+    periodLimitPending_ = false;
+    clsVehicle& car = Car();
+    const QDate from = car.CarAvailableFrom(), to = car.CarAvailableTo();
+    if (to <= PlanRules::LatestPeriodEnd(from))
+        return;
+    if (startEntered ? toEntered_ : fromEntered_) {
+        MsgBox(PlanRules::PeriodTooLongMessage() +
+                   QStringLiteral("\n\n%1 to %2 is longer. Please change the From or To date: a report "
+                                  "is refused until the period is eight tax years or fewer.")
+                       .arg(ShortDate(from), ShortDate(to)),
+               Buttons::OKOnly, Icon::Information, QStringLiteral("Period Review"));
+        return;
+    }
+    MsgBox(PlanRules::PeriodTooLongMessage(), Buttons::OKOnly, Icon::Information,
+           QStringLiteral("Period Review"));
+    if (startEntered) {
+        SetPeriodDate(dtpToDate, PlanRules::LatestPeriodEnd(from));
+        car.setCarAvailableTo(dtpToDate->date());
+    } else {
+        SetPeriodDate(dtpFromDate, PlanRules::EarliestPeriodStart(to));
+        car.setCarAvailableFrom(dtpFromDate->date());
+    }
+}
+
+void frmVehicle::PeriodDatesLeft() {
+    const QWidget* next = QApplication::focusWidget();
+    if (!periodLimitPending_ || next == dtpFromDate || next == dtpToDate)
+        return;
+    const bool startEntered = lastEnteredStart_;
+    const QDate from = Car().CarAvailableFrom(), to = Car().CarAvailableTo();
+    KeepPeriodLimit(startEntered);
+    if (Car().CarAvailableFrom() == from && Car().CarAvailableTo() == to)
+        return;
+    // The date moved to the limit: what follows from it, as its own rule would have done.
+    CalculateRoadTax();
+    RefreshTaxYears();
+    if (!startEntered) {
+        dtpRegDate_Change();
+        RefreshPricesDialog();
+    }
+    SetRDate(ShortDate(Car().CarAvailableTo()));
     gPlanSaved = false;
     RecomputeResidual();
 }
