@@ -484,6 +484,8 @@ void Database::ReleaseFile(const QString& path) {
     }
     for (auto it = reg.resolved.begin(); it != reg.resolved.end();)
         it = it->second == normal || it->second == opened ? reg.resolved.erase(it) : std::next(it);
+    // The text itself may have led elsewhere when it was opened (its folder moved since).
+    reg.resolved.erase(path);
 }
 
 int Database::KeyDerivationCount() {

@@ -1,6 +1,7 @@
 #include "runtime/file/ReplacingFile.h"
 
 #include "runtime/error/RuntimeError.h"
+#include "runtime/file/FolderOfFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +92,19 @@ ReplacingFile::ReplacingFile(const QString& destination) : destination_(destinat
     folderFd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd_ < 0)
         Fail(QStringLiteral("The folder '%1' could not be opened").arg(folder), errno);
+    MakeStage(folder);
+}
 
+ReplacingFile::ReplacingFile(const FolderOfFile& folder) : destination_(folder.Path()), name_(folder.Name()) {
+    const QString path = QFileInfo(destination_).absolutePath();
+    folderFd_ = folder.Descriptor() < 0 ? -1 : ::fcntl(folder.Descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (folderFd_ < 0)
+        Fail(QStringLiteral("The folder '%1' could not be opened").arg(path),
+             folder.Descriptor() < 0 ? EBADF : errno);
+    MakeStage(path);
+}
+
+void ReplacingFile::MakeStage(const QString& folder) {
     // An unpredictable name, made afresh: mkdirat never follows or reuses what stands under a name.
     int error = EEXIST;
     for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
@@ -229,6 +242,11 @@ void ReplacingFile::Commit() {
     if (::renameat(stageFd_, kNewName, folderFd_, QFile::encodeName(name_).constData()) != 0)
         Fail(QStringLiteral("'%1' could not be replaced").arg(destination_), errno);
     ::fsync(folderFd_);
+}
+
+bool ReplacingFile::Wrote(quint64 device, quint64 inode) const {
+    struct stat st {};
+    return ::fstat(fileFd_, &st) == 0 && quint64(st.st_dev) == device && quint64(st.st_ino) == inode;
 }
 
 bool ReplacingFile::Restore() {

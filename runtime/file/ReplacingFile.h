@@ -23,10 +23,15 @@ struct Ownership {
 // The permission bits and group of the plain file at path; empty when there is none (a link included).
 std::optional<Ownership> OwnershipOf(const QString& path);
 
+class FolderOfFile;
+
 class ReplacingFile {
 public:
     // Makes the private folder in the folder of destination. Raises 75 with the reason when it cannot.
     explicit ReplacingFile(const QString& destination);
+    // The same in the folder already opened (kept open as long as this object), for the file at its Name:
+    // every step is taken there, whatever is put at its path meanwhile.
+    explicit ReplacingFile(const FolderOfFile& folder);
     // Removes what is still in the private folder, and the folder.
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
@@ -46,8 +51,12 @@ public:
     void Commit();
     // Puts the file kept by KeepReplaced back at destination; false when it could not.
     bool Restore();
+    // True when device and inode are those of the file written.
+    bool Wrote(quint64 device, quint64 inode) const;
 
 private:
+    void MakeStage(const QString& folder);
+
     QString destination_;
     QString name_;      // destination's own name in its folder
     QString stageName_; // the private folder's name

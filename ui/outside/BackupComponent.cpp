@@ -3,6 +3,7 @@
 #include "runtime/app/Clock.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
+#include "runtime/file/FolderOfFile.h"
 #include "runtime/file/PlainFile.h"
 #include "runtime/file/ReplacingFile.h"
 #include "runtime/settings/Settings.h"
@@ -122,45 +123,65 @@ QString RestoreRefusal(const QString& file, const QString& password) {
     return refusal;
 }
 
-// True when the file at path opens with password and passes SQLite's quick check.
-bool OpensSound(const QString& path, const QString& password) {
-    bool sound = false;
+// What the check of a restored file found.
+enum class Restored { Sound, NotWhole, Moved };
+
+// Whether the file just put in place in to's folder opens with password and passes SQLite's quick check:
+// it is opened in that very folder, and counts only as the file written.
+Restored CheckRestored(const rt::file::FolderOfFile& to, const rt::file::ReplacingFile& file,
+                       const QString& password) {
+    const QString path = to.Within();
+    // The same text may have named another folder before, under the same descriptor number.
+    rt::db::Database::ReleaseFile(path);
+    Restored found = Restored::NotWhole;
     try {
         auto db = rt::db::Database::Open(path, password);
-        sound = db->QuickCheck() == rt::db::Database::Soundness::Sound;
+        const rt::db::FileId opened = db->Identity();
+        if (!file.Wrote(opened.device, opened.inode))
+            found = Restored::Moved;
+        else if (db->QuickCheck() == rt::db::Database::Soundness::Sound)
+            found = Restored::Sound;
         db->Close();
-    } catch (const rt::RuntimeError&) {
+    } catch (const rt::RuntimeError& e) {
+        // Another file at the name as it was opened: the folder's way was changed meanwhile.
+        if (e.Number() == rt::errPathFileAccess)
+            found = Restored::Moved;
     }
     rt::db::Database::ReleaseFile(path);
-    return sound;
+    return found;
 }
 
 // The file a restore may replace: the regular file at DatabasePath, reached through a link only where no
-// one but this user or root could have put or changed the link. Empty, after a box naming the path and
-// saying why, when there is none.
-QString RestoreDestination(const QString& DatabasePath) {
-    const rt::file::LinkResolution to = rt::file::FollowTrustedLinks(DatabasePath);
-    QString why = to.refusal;
+// one but this user or root could have put or changed the link, in its folder opened once (to), so that
+// every later step is taken in the folder checked. False, after a box naming the path and saying why,
+// when there is none.
+bool OpenRestoreDestination(const QString& DatabasePath, rt::file::FolderOfFile& to) {
+    QString why = to.Open(DatabasePath);
     if (why.isEmpty()) {
-        const QString what = rt::file::NotPlainFile(to.path);
+        const QString what = rt::file::NotPlainFile(to.Within());
         if (!what.isEmpty())
-            why = QStringLiteral("%1 is %2, not a regular file.").arg(to.path, what);
+            why = QStringLiteral("%1 is %2, not a regular file.").arg(to.Path(), what);
     }
     if (why.isEmpty())
-        return to.path;
-    rt::ui::MsgBox(QStringLiteral("Nothing was restored: the plan database\n") + DatabasePath +
-                       QStringLiteral("\nis not a file a restore may replace. ") + why +
-                       QStringLiteral("\nAsk whoever looks after the shared folder to put the plan database "
-                                      "back in place."),
-                   Buttons::OKOnly, Icon::Exclamation, TitleOf(BackupComponent::Restore));
-    return QString();
+        return true;
+    const QString prompt =
+        to.Replaced()
+            ? QStringLiteral("Nothing was restored: the plan database\n") + DatabasePath +
+                  QStringLiteral("\nchanged while the restore looked at it. ") + why +
+                  QStringLiteral("\nNothing was replaced or deleted. Restore again.")
+            : QStringLiteral("Nothing was restored: the plan database\n") + DatabasePath +
+                  QStringLiteral("\nis not a file a restore may replace. ") + why +
+                  QStringLiteral("\nAsk whoever looks after the shared folder to put the plan database "
+                                 "back in place.");
+    rt::ui::MsgBox(prompt, Buttons::OKOnly, Icon::Exclamation, TitleOf(BackupComponent::Restore));
+    return false;
 }
 
 // True, after a box, when the file a restore would replace is open in another running copy.
-bool RefusedAsOpenElsewhere(const QString& destination) {
-    if (!rt::db::Database::OpenElsewhere(destination))
+bool RefusedAsOpenElsewhere(const rt::file::FolderOfFile& destination) {
+    if (!rt::db::Database::OpenElsewhere(destination.Within()))
         return false;
-    rt::ui::MsgBox(QStringLiteral("Nothing was restored: the plan database\n") + destination +
+    rt::ui::MsgBox(QStringLiteral("Nothing was restored: the plan database\n") + destination.Path() +
                        QStringLiteral("\nis open in another copy of Torvane (on this computer, or on another "
                                       "that shares its folder). Close the other copies, then restore again."),
                    Buttons::OKOnly, Icon::Exclamation, TitleOf(BackupComponent::Restore));
@@ -190,8 +211,8 @@ bool BackupComponent::RefuseBackupOf(const QString& DatabasePath, const QString&
 }
 
 bool BackupComponent::RefuseRestoreOver(const QString& DatabasePath) {
-    const QString destination = RestoreDestination(DatabasePath);
-    return destination.isEmpty() || RefusedAsOpenElsewhere(destination);
+    rt::file::FolderOfFile destination;
+    return !OpenRestoreDestination(DatabasePath, destination) || RefusedAsOpenElsewhere(destination);
 }
 
 void BackupComponent::SetFileChooser(FileChooser chooser) {
@@ -298,31 +319,39 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
         if (!RestoreRefusal(copy.Path(), Password).isEmpty())
             throw rt::RuntimeError(rt::errPathFileAccess, changed);
         // Checked as late as it can be: another copy may have opened the database since the main
-        // window's check, or since the backup was chosen; a colleague may have put a link in its place.
-        const QString destination = RestoreDestination(DatabasePath);
-        if (destination.isEmpty() || RefusedAsOpenElsewhere(destination))
+        // window's check, or since the backup was chosen; a colleague may have put a link in its place, or
+        // in place of a folder on its way. Everything from here on is done in the folder checked.
+        rt::file::FolderOfFile destination;
+        if (!OpenRestoreDestination(DatabasePath, destination) || RefusedAsOpenElsewhere(destination))
             return false;
         rt::file::ReplacingFile file(destination);
         file.Fill(copy.Path());
         // The rest of the team must still be able to open and save what replaces their database.
-        const auto own = rt::file::OwnershipOf(destination);
+        const auto own = rt::file::OwnershipOf(destination.Within());
         if (!own)
             throw rt::RuntimeError(rt::errPathFileAccess,
-                                   QStringLiteral("'%1' is not a plain file.").arg(destination));
+                                   QStringLiteral("'%1' is not a plain file.").arg(destination.Path()));
         file.SetOwnership(*own, true);
         file.KeepReplaced();
         rt::db::Database::ReleaseFile(DatabasePath);
+        rt::db::Database::ReleaseFile(destination.Within());
         file.Commit();
-        if (!OpensSound(destination, Password)) {
+        const Restored restored = CheckRestored(destination, file, Password);
+        if (restored != Restored::Sound) {
             if (!file.Restore()) {
-                rt::ui::MsgBox(QStringLiteral("The restored plan database\n") + destination +
+                rt::ui::MsgBox(QStringLiteral("The restored plan database\n") + destination.Path() +
                                    QStringLiteral("\ndid not open whole, and the database it replaced could "
                                                   "not be put back. Restore another backup."),
                                Buttons::OKOnly, Icon::Critical, title);
                 return false;
             }
-            throw rt::RuntimeError(rt::errPathFileAccess,
-                                   QStringLiteral("The restored file did not open whole."));
+            throw rt::RuntimeError(
+                rt::errPathFileAccess,
+                restored == Restored::Moved
+                    ? QStringLiteral(
+                          "Someone who may write in a folder on the way to it moved its folder while "
+                          "the restored file was checked. Restore again.")
+                    : QStringLiteral("The restored file did not open whole."));
         }
     } catch (const rt::RuntimeError& e) {
         rt::ui::MsgBox(QStringLiteral("The restore failed; the plan database was left as it was. ") +

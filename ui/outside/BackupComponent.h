@@ -27,15 +27,17 @@ public:
     static QString ChooseBackupToRestore(const QString& DatabasePath);
     // Answers true, after a box naming the path and saying why, when a restore must not replace the file at
     // DatabasePath: it is reached through a link that someone other than this user or root could have put
-    // or changed, it is not a regular file (a pipe, a device, a folder), or another running copy has it
-    // open (the restore would pull the file from under it). Never waits on the file.
+    // or changed, it is not a regular file (a pipe, a device, a folder), something on the way to it was
+    // replaced while it was looked at, or another running copy has it open (the restore would pull the file
+    // from under it). Never waits on the file.
     static bool RefuseRestoreOver(const QString& DatabasePath);
     // The file the next restore copies from, chosen beforehand; a restore without one asks.
     void SetRestoreSource(const QString& file) { restoreSource_ = file; }
 
     // Does the work before it returns. Every outcome but a cancelled choice is told in a box. A restore
     // replaces the regular file at DatabasePath (never a file reached through a link RefuseRestoreOver
-    // refuses) only with a file that opens with Password, holds the plan tables and passes
+    // refuses), in its folder opened once as that check passed it, whatever is put at the folder's path
+    // meanwhile, only with a file that opens with Password, holds the plan tables and passes
     // SQLite's integrity check; the restored file keeps the replaced one's permissions and group, and the
     // replaced one is kept until the restored one has opened whole. A backup gets the database's
     // permissions less any for others, and reads the database by its link rule, as RefuseBackupOf: one box

@@ -11,14 +11,18 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <optional>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,12 +64,12 @@ std::optional<gid_t> AnotherGroup() {
 }
 
 // The backup's owner changes it between the restore's look at it and its copy of it: SQLite's file layer
-// as the default, passing every call to the real one, with the backup at watched replaced (by another
-// file renamed over it) just before SQLite opens it a second time.
+// as the default, passing every call to the real one, with change run on the backup at watched just before
+// SQLite opens it a second time.
 class BackupChangedOnSecondOpen {
 public:
-    BackupChangedOnSecondOpen(const QString& watched, const QString& replacement)
-        : watched_(QFile::encodeName(QFileInfo(watched).absoluteFilePath())), replacement_(replacement) {
+    BackupChangedOnSecondOpen(const QString& watched, std::function<void()> change)
+        : watched_(QFile::encodeName(QFileInfo(watched).absoluteFilePath())), change_(std::move(change)) {
         real_ = sqlite3_vfs_find(nullptr);
         vfs_ = *real_;
         vfs_.zName = "backup-changed-on-second-open";
@@ -82,15 +86,83 @@ private:
     static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
         auto* self = static_cast<BackupChangedOnSecondOpen*>(vfs->pAppData);
         if (name && (flags & SQLITE_OPEN_MAIN_DB) && self->watched_ == name && ++self->opens_ == 2)
-            std::rename(QFile::encodeName(self->replacement_).constData(), name);
+            self->change_();
         return self->real_->xOpen(self->real_, name, file, flags, outFlags);
     }
 
     QByteArray watched_;
-    QString replacement_;
+    std::function<void()> change_;
     sqlite3_vfs* real_ = nullptr;
     sqlite3_vfs vfs_{};
     int opens_ = 0;
+};
+
+// A colleague in another process exchanging two names in a folder (the team's folder and a link), as fast as
+// it can while told to run; paused, or stopped, it leaves each where it began.
+class FolderSwapper {
+public:
+    FolderSwapper(const QString& a, const QString& b) : a_(QFile::encodeName(a)), b_(QFile::encodeName(b)) {
+        void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (shared == MAP_FAILED)
+            return;
+        command_ = new (shared) std::atomic<int>(kPaused);
+        child_ = ::fork();
+        if (child_ == 0)
+            ::_exit(Swap());
+    }
+    ~FolderSwapper() {
+        Stop();
+        if (command_)
+            ::munmap(command_, sizeof(std::atomic<int>));
+    }
+    FolderSwapper(const FolderSwapper&) = delete;
+    FolderSwapper& operator=(const FolderSwapper&) = delete;
+
+    bool Started() const { return child_ > 0; }
+    void Run() { command_->store(kRun); }
+    // Returns once both names are back where they began.
+    void Pause() {
+        command_->store(kPause);
+        while (command_->load() == kPause)
+            ::usleep(100);
+    }
+    // True when the colleague ran to the end.
+    bool Stop() {
+        if (child_ <= 0)
+            return false;
+        command_->store(kStop);
+        int status = 0;
+        const bool waited = ::waitpid(child_, &status, 0) == child_;
+        child_ = -1;
+        return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    enum : int { kRun, kPause, kPaused, kStop };
+    // The child's loop: system calls only.
+    int Swap() {
+        bool swapped = false;
+        for (;;) {
+            const int now = command_->load();
+            if (now == kRun || swapped) {
+                if (::renameat2(AT_FDCWD, a_.constData(), AT_FDCWD, b_.constData(), RENAME_EXCHANGE) != 0)
+                    return 1;
+                swapped = !swapped;
+            } else if (now == kStop) {
+                return 0;
+            } else {
+                if (now == kPause)
+                    command_->store(kPaused);
+                ::usleep(100);
+            }
+        }
+    }
+
+    QByteArray a_;
+    QByteArray b_;
+    std::atomic<int>* command_ = nullptr;
+    pid_t child_ = -1;
 };
 
 class BackupComponentTest : public ::testing::Test {
@@ -338,6 +410,77 @@ TEST_F(BackupComponentTest, ARestoreFollowsTheUsersOwnLinkToTheTeamsFile) {
     SetOwnership(plan.Folder(), 0700, LinkStat(plan.Folder()).st_gid);
 }
 
+// A colleague who may write in the shared folder above the team's exchanges the team's folder with a link to
+// the user's private folder, and back, as fast as they can (another process), while this copy restores the
+// team's database again and again. The user's private database is never touched and nothing is left beside
+// it; each restore told as done put the backup's plans in the team's file, and each other one left it as it
+// was, saying why.
+TEST_F(BackupComponentTest, ARestoreNeverReplacesAFileWhereALinkSwappedForItsFolderLeads) {
+    const QString backup = elsewhere.filePath("copy.mdb");
+    ASSERT_TRUE(QFile::copy(plan.Path(), backup));
+    PlanDbFixture mine; // the user's own, in a private folder
+    mine.Open()->Execute("DELETE FROM tblCustomer WHERE cuName <> 'Acme Ltd'");
+    Database::ReleaseFile(mine.Path());
+    SetOwnership(mine.Path(), 0600, LinkStat(mine.Path()).st_gid);
+    const QByteArray privateBytes = Bytes(mine.Path());
+    const ino_t privateFile = LinkStat(mine.Path()).st_ino;
+
+    const QString share = elsewhere.filePath("share");
+    const QString team = share + "/team";
+    const QString planted = share + "/planted";
+    ASSERT_TRUE(QDir().mkpath(team));
+    SetOwnership(share, 02770, LinkStat(share).st_gid);
+    SetOwnership(team, 02770, LinkStat(team).st_gid);
+    const QString database = team + "/tvn.mdb";
+    ASSERT_TRUE(QFile::copy(plan.Path(), database));
+    const auto emptyTeam = [&] {
+        Database::Open(database, PlanDbFixture::Password())->Execute("DELETE FROM tblCustomer");
+        Database::ReleaseFile(database);
+    };
+    emptyTeam();
+    ASSERT_TRUE(QFile::link(mine.Folder(), planted));
+
+    FolderSwapper colleague(team, planted);
+    ASSERT_TRUE(colleague.Started());
+
+    constexpr int kRestores = 40;
+    for (int i = 0; i < kRestores; ++i) {
+        SCOPED_TRACE(i);
+        boxes.Calls.clear();
+        answer = backup;
+        colleague.Run();
+        const bool done = Run(BackupComponent::Restore, database);
+        colleague.Pause();
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        const auto& box = boxes.Calls[0];
+        EXPECT_EQ(Bytes(mine.Path()), privateBytes) << box.prompt.toStdString();
+        EXPECT_EQ(LinkStat(mine.Path()).st_ino, privateFile) << box.prompt.toStdString();
+        EXPECT_EQ(QDir(mine.Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"tvn.mdb"});
+        EXPECT_EQ(QDir(team).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"tvn.mdb"});
+        if (done) {
+            EXPECT_EQ(box.icon, rt::ui::Icon::Information);
+            EXPECT_EQ(Employers(database), QStringList({"Acme Ltd", "Bloggs & Co", "Cedar plc"}));
+            emptyTeam();
+        } else {
+            EXPECT_NE(box.icon, rt::ui::Icon::Information) << box.prompt.toStdString();
+            EXPECT_TRUE(
+                box.prompt.startsWith("Nothing was restored: the plan database\n" + database + "\n") ||
+                box.prompt.startsWith("The restore failed; the plan database was left as it was. "))
+                << box.prompt.toStdString();
+            EXPECT_EQ(Employers(database), QStringList()) << box.prompt.toStdString();
+        }
+        Database::ReleaseFile(database);
+    }
+    EXPECT_TRUE(colleague.Stop()) << "the colleague could not swap the folders";
+    // Without the colleague the restore goes through.
+    boxes.Calls.clear();
+    EXPECT_TRUE(Run(BackupComponent::Restore, database));
+    EXPECT_EQ(Employers(database), QStringList({"Acme Ltd", "Bloggs & Co", "Cedar plc"}));
+    Database::ReleaseFile(database);
+}
+
 // A colleague who may write in the team's folder puts a link at the database's name to another user's
 // private database: the backup reads nothing through it, writes no backup, and says why, once. The user's
 // own link, in a folder only this user may change, is followed to the team's file.
@@ -514,12 +657,12 @@ TEST_F(BackupComponentTest, RestoreRefusesWhileAnotherCopyHasTheDatabaseOpen) {
     EXPECT_TRUE(other.waitForFinished(10000));
 }
 
-// The backup passed the checks, then its owner put another file in its place before the restore copied
-// it (a keyed database, but of no plans): what would replace the database is that copy, and it is checked
-// again, so nothing is restored and the database keeps its plans.
+// The backup passed the checks, then its owner changed it before the restore copied it (into a keyed
+// database, but of no plans): by putting another file in its place, which the open refuses, or by writing
+// the other file's bytes into the backup itself, which only the check of the copy finds. Nothing is
+// restored either way, and the database keeps its plans.
 TEST_F(BackupComponentTest, ABackupChangedAfterItsCheckIsNotRestored) {
     const QString backup = elsewhere.filePath("copy.mdb");
-    ASSERT_TRUE(QFile::copy(plan.Path(), backup));
     const QString other = elsewhere.filePath("other.mdb");
     {
         auto db = Database::Create(other, PlanDbFixture::Password());
@@ -527,23 +670,53 @@ TEST_F(BackupComponentTest, ABackupChangedAfterItsCheckIsNotRestored) {
         db->Execute("INSERT INTO notes VALUES ('not a plan')");
     }
     Database::ReleaseFile(other);
+    const QByteArray otherBytes = Bytes(other);
     {
         auto db = plan.Open();
         db->Execute("INSERT INTO tblCustomer (cuName, CuCreated) VALUES ('Dale Ltd', '2024-04-01')");
     }
     Database::ReleaseFile(plan.Path());
     const QByteArray before = Bytes(plan.Path());
-    answer = backup;
-    {
-        BackupChangedOnSecondOpen change(backup, other);
-        EXPECT_FALSE(Run(BackupComponent::Restore, plan.Path()));
-        EXPECT_TRUE(change.Changed());
+    const struct {
+        const char* how;
+        bool sameFile;
+        std::function<void()> change;
+    } rows[] = {
+        {"another file renamed over it", false,
+         [&] {
+             ASSERT_EQ(
+                 std::rename(QFile::encodeName(other).constData(), QFile::encodeName(backup).constData()), 0);
+         }},
+        {"rewritten in place", true,
+         [&] {
+             QFile f(backup);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             ASSERT_EQ(f.write(otherBytes), otherBytes.size());
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.how);
+        QFile::remove(backup);
+        ASSERT_TRUE(QFile::copy(plan.Path(), backup));
+        Write(other, otherBytes);
+        const auto backupFile = Database::IdentityOf(backup);
+        boxes.Calls.clear();
+        answer = backup;
+        {
+            BackupChangedOnSecondOpen change(backup, r.change);
+            EXPECT_FALSE(Run(BackupComponent::Restore, plan.Path()));
+            EXPECT_TRUE(change.Changed());
+        }
+        EXPECT_EQ(Bytes(backup), otherBytes);
+        EXPECT_EQ(Database::IdentityOf(backup) == backupFile, r.sameFile);
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_EQ(boxes.Calls[0].prompt,
+                  "The restore failed; the plan database was left as it was. The backup "
+                  "changed while it was read. Restore it again.");
+        EXPECT_EQ(Bytes(plan.Path()), before);
+        EXPECT_EQ(Employers(plan.Path()), QStringList({"Acme Ltd", "Bloggs & Co", "Cedar plc", "Dale Ltd"}));
+        Database::ReleaseFile(plan.Path());
     }
-    ASSERT_EQ(boxes.Calls.size(), 1u);
-    EXPECT_EQ(boxes.Calls[0].prompt, "The restore failed; the plan database was left as it was. The backup "
-                                     "changed while it was read. Restore it again.");
-    EXPECT_EQ(Bytes(plan.Path()), before);
-    EXPECT_EQ(Employers(plan.Path()), QStringList({"Acme Ltd", "Bloggs & Co", "Cedar plc", "Dale Ltd"}));
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+// The folder that holds the file a path names, opened once: every later step on the file (looking at it,
+// writing beside it, renaming onto it, deleting) goes through this folder, whatever someone who may write
+// in a folder above it puts at its path meanwhile.
+
+#include <QString>
+
+namespace rt::file {
+
+class FolderOfFile {
+public:
+    FolderOfFile() = default;
+    ~FolderOfFile();
+    FolderOfFile(const FolderOfFile&) = delete;
+    FolderOfFile& operator=(const FolderOfFile&) = delete;
+
+    // Follows path as FollowTrustedLinks does, then opens the folder it reached one name at a time from the
+    // root, following no link: the folder opened must hold, at the file's name, the very file the rule
+    // reached (or nothing, when the rule found nothing there). Empty when opened; otherwise why not, a
+    // sentence: the rule's refusal, the folder's own error, or that something on the way was replaced
+    // while it was being opened (then Replaced() is true).
+    QString Open(const QString& path);
+    bool Replaced() const { return replaced_; }
+
+    // The folder, readable (O_RDONLY | O_DIRECTORY); -1 before a successful Open.
+    int Descriptor() const { return fd_; }
+    // The file's own name in the folder.
+    const QString& Name() const { return name_; }
+    // The folder's path and the file's name, as the rule reached them: what messages name.
+    const QString& Path() const { return path_; }
+    // A path that reaches Name() in this very folder, whatever stands at Path() now (through the process's
+    // own descriptor table), for calls that take a path; valid while this object lives.
+    QString Within() const;
+
+private:
+    int fd_ = -1;
+    bool replaced_ = false;
+    QString name_;
+    QString path_;
+};
+
+} // namespace rt::file
