@@ -15,13 +15,9 @@ public:
     FolderOfFile(const FolderOfFile&) = delete;
     FolderOfFile& operator=(const FolderOfFile&) = delete;
 
-    // Follows path as FollowTrustedLinks does, then opens the folder it reached one name at a time from the
-    // root, following no link: the folder opened must hold, at the file's name, the very file the rule
-    // reached (or nothing, when the rule found nothing there). Empty when opened; otherwise why not, a
-    // sentence: the rule's refusal, the folder's own error, or that something on the way was replaced
-    // while it was being opened (then Replaced() is true).
+    // Walks path once as FollowTrustedLinks does and keeps the folder the walk ended in. Empty when opened;
+    // otherwise why not, a sentence: the rule's refusal, or the folder's own error.
     QString Open(const QString& path);
-    bool Replaced() const { return replaced_; }
 
     // The folder, readable (O_RDONLY | O_DIRECTORY); -1 before a successful Open.
     int Descriptor() const { return fd_; }
@@ -35,7 +31,6 @@ public:
 
 private:
     int fd_ = -1;
-    bool replaced_ = false;
     QString name_;
     QString path_;
 };

@@ -164,15 +164,10 @@ bool OpenRestoreDestination(const QString& DatabasePath, rt::file::FolderOfFile&
     }
     if (why.isEmpty())
         return true;
-    const QString prompt =
-        to.Replaced()
-            ? QStringLiteral("Nothing was restored: the plan database\n") + DatabasePath +
-                  QStringLiteral("\nchanged while the restore looked at it. ") + why +
-                  QStringLiteral("\nNothing was replaced or deleted. Restore again.")
-            : QStringLiteral("Nothing was restored: the plan database\n") + DatabasePath +
-                  QStringLiteral("\nis not a file a restore may replace. ") + why +
-                  QStringLiteral("\nAsk whoever looks after the shared folder to put the plan database "
-                                 "back in place.");
+    const QString prompt = QStringLiteral("Nothing was restored: the plan database\n") + DatabasePath +
+                           QStringLiteral("\nis not a file a restore may replace. ") + why +
+                           QStringLiteral("\nAsk whoever looks after the shared folder to put the plan "
+                                          "database back in place.");
     rt::ui::MsgBox(prompt, Buttons::OKOnly, Icon::Exclamation, TitleOf(BackupComponent::Restore));
     return false;
 }
