@@ -168,6 +168,9 @@ private:
     };
     // Lets go of the draft, which becomes one of this copy's left-overs for the next clean-up.
     void LetGoOfDraft();
+    // Lets go of the draft once the plan has moved on to another number (saved as a new plan, another plan
+    // loaded), so that any copy's clean-up may take it.
+    void LetGoOfDraftLeftBehind();
     // This copy's left-overs in a file, taken off the list.
     static std::vector<int32_t> TakeLeftOvers(const rt::db::FileId& file);
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,15 @@ LeftOvers& OwnLeftOvers() {
     return *leftOvers;
 }
 
+// The rows of a file each clean-up passes over, told in the error log once a run, not at every clean-up.
+bool FirstTimePassedOver(const rt::db::Database& db, const QString& id) {
+    static std::mutex mutex;
+    static auto* told = new std::set<std::tuple<QString, quint64, quint64, QString>>;
+    const rt::db::FileId file = db.Identity();
+    std::lock_guard lock(mutex);
+    return told->insert({db.Path(), file.device, file.inode, id}).second;
+}
+
 } // namespace
 
 void clsTVN::LetGoOfDraft() {
@@ -40,6 +51,11 @@ void clsTVN::LetGoOfDraft() {
         own.drafts.emplace_back(draft_.file, draft_.id);
     }
     draft_ = {};
+}
+
+void clsTVN::LetGoOfDraftLeftBehind() {
+    if (draft_.claim && (!customer_ || customer_->ID() != draft_.id))
+        LetGoOfDraft();
 }
 
 std::vector<int32_t> clsTVN::TakeLeftOvers(const rt::db::FileId& file) {
@@ -58,9 +74,7 @@ void clsTVN::Cleanup() {
     // A plan object whose database never opened has no plan to clear up, and its failure was told then.
     if (!PlanDatabase)
         return;
-    // A draft this plan object no longer holds (saved since under another number) is a left-over.
-    if (draft_.claim && (!customer_ || customer_->ID() != draft_.id))
-        LetGoOfDraft();
+    LetGoOfDraftLeftBehind();
     QString currentId;
     try {
         std::vector<int32_t> neverSaved;
@@ -70,16 +84,24 @@ void clsTVN::Cleanup() {
                 RecordsetType::Snapshot);
             for (; !rs->AtEOF(); rs->MoveNext()) {
                 const rt::db::Field& id = rs->Fields(QStringLiteral("CuID"));
+                const QString text = id.IsNull() ? QString() : rt::db::Field::TextOf(id.Value());
+                // No plan of the program has such a number, nor can a copy claim it: the row hides no other
+                // from the clean-up.
+                QString odd;
                 try {
-                    neverSaved.push_back(id.AsLong());
+                    const int32_t number = id.AsLong();
+                    if (rt::db::Database::Claimable(number))
+                        neverSaved.push_back(number);
+                    else
+                        odd = QStringLiteral("below 0");
                 } catch (const rt::RuntimeError& e) {
-                    // No plan of the program has such a number: the row hides no other from the clean-up.
-                    modMain::WriteErrorLog(
-                        QStringLiteral("Clean-up: tblCustomer row CuID %1 is no plan number (error %2 %3); "
-                                       "it is left as it is.")
-                            .arg(id.IsNull() ? QString() : rt::db::Field::TextOf(id.Value()),
-                                 QString::number(e.Number()), e.Description()));
+                    odd = QStringLiteral("error %1 %2").arg(QString::number(e.Number()), e.Description());
                 }
+                if (!odd.isEmpty() && FirstTimePassedOver(*PlanDatabase, text))
+                    modMain::WriteErrorLog(
+                        QStringLiteral("Clean-up: tblCustomer row CuID %1 is no plan number (%2); it is left "
+                                       "as it is.")
+                            .arg(text, odd));
             }
         }
         std::vector<int32_t> order;

@@ -223,6 +223,7 @@ bool clsTVN::LoadCustomer(int32_t lngID) {
         step(24);
         // Its rows are written back only into this very file.
         planFile_ = db->Identity();
+        LetGoOfDraftLeftBehind();
         return true;
     } catch (const rt::RuntimeError& e) {
         modMain::ReportError(e, ErrorLocation::LoadCustomer(marker));

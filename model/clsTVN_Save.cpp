@@ -183,6 +183,7 @@ bool clsTVN::RunSave(QString& location, SaveKind kind, const std::function<void(
             LetGoOfDraft();
             draft_ = std::move(newDraft_);
         }
+        LetGoOfDraftLeftBehind();
         if (asNewPlan)
             planFile_ = *now;
         return true;

@@ -1,4 +1,8 @@
+#include "runtime/app/AppInfo.h"
 #include "runtime/db/DbInternal.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,7 +21,7 @@ struct flock ClaimByte(short type, qint64 number) {
 }
 
 void CheckClaimable(qint64 number) {
-    if (number < 0 || number >= kClaimBase)
+    if (!Database::Claimable(number))
         RaiseDb(errDbOperationInvalid, QStringLiteral("The number %1 cannot be claimed.").arg(number));
 }
 
@@ -29,22 +33,38 @@ Claim::~Claim() {
     ::close(fd_);
 }
 
+bool Database::Claimable(qint64 number) {
+    return number >= 0 && number < kClaimBase;
+}
+
 std::unique_ptr<Claim> Database::ClaimNumber(qint64 number) {
     CheckClaimable(number);
     const QString refused =
-        QStringLiteral("The number %1 could not be claimed in '%2'.").arg(number).arg(d->path);
+        QStringLiteral("The number %1 could not be claimed in '%2'").arg(number).arg(d->path);
 #ifdef F_OFD_SETLK
     const int fd = d->C().OpenSameFile();
     if (fd < 0)
-        RaiseDb(errDbFileInUse, refused);
+        RaiseDb(errDbFileInUse, refused + QStringLiteral(": the file is no longer under that name (moved, or "
+                                                         "another put in its place). Close the plan and "
+                                                         "open it again."));
     struct flock lock = ClaimByte(F_RDLCK, number);
     if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        const int why = errno;
         ::close(fd);
-        RaiseDb(errDbFileInUse, refused);
+        // Every copy of this program claims with a shared lock: only a write lock stands in the way.
+        if (why == EAGAIN || why == EACCES)
+            RaiseDb(errDbFileInUse,
+                    refused + QStringLiteral(": another running copy of %1, or another program, holds a lock "
+                                             "on that part of the file. Try again when that copy has closed "
+                                             "its plan or ended, or when the other program has let go of "
+                                             "the file.")
+                                  .arg(rt::ProductName()));
+        RaiseDb(errDbFileInUse, refused + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(why)) +
+                                    QLatin1Char('.'));
     }
     return std::make_unique<Claim>(fd);
 #else
-    RaiseDb(errDbFileInUse, refused);
+    RaiseDb(errDbFileInUse, refused + QLatin1Char('.'));
 #endif
 }
 

@@ -115,8 +115,12 @@ public:
     // Claims a number (0 to 2^40 - 1) in this file, such as a row this program is still writing and no
     // other copy may take away, while the claim lives: a shared lock on one byte for the number, as the
     // mark of an open handle is, which every copy opening the file sees and which ends with the program
-    // however it ends. Raises 3045 when it cannot be taken (the file no longer under its name).
+    // however it ends. Raises 3045 when it cannot be taken: the file no longer under its name, or a lock
+    // another program (or another running copy) holds there, which the message names.
     std::unique_ptr<Claim> ClaimNumber(qint64 number);
+    // False for a number no claim can be made on (below 0, or 2^40 and above): ClaimNumber and
+    // NumberClaimed raise 3219 for it.
+    static bool Claimable(qint64 number);
     // True while any running copy, this one included, claims the number in this file; true also when that
     // cannot be told (the file no longer under its name), so that nothing claimed is taken for unclaimed.
     bool NumberClaimed(qint64 number);

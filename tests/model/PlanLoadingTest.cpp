@@ -89,22 +89,38 @@ TEST_F(PlanFixture, CleanupTakesThisCopysOwnLeftOversFirst) {
         << boxes.Calls[0].prompt.toStdString();
 }
 
-// A never-saved row whose number no plan can have (beyond 32 bits) is left as it is and logged; it keeps no
-// other never-saved plan from the clean-up and shows no box.
+// A never-saved row whose number no plan can have (beyond 32 bits, below 0) is left as it is and logged
+// once, however many clean-ups pass it over (each start-up, File, New and File, Open runs one); it keeps
+// no other never-saved plan from the clean-up and shows no box.
 TEST_F(PlanFixture, CleanupPassesOverARowThatIsNoPlanNumber) {
-    auto db = Db();
-    db->Execute("INSERT INTO tblCustomer (CuID, CuCreated) VALUES (2, '2024-01-01'), "
-                "(4294967296, '2024-01-01'), (3, '2024-01-01')");
-    const QString log = modMain::ErrorLogPath();
-    QFile::remove(log);
-    NewPlanner().Cleanup();
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer WHERE CuID IN (2, 3)"), 0);
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer WHERE CuID = 4294967296"), 1);
-    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
-    QFile file(log);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(
-        QString::fromUtf8(file.readAll()).contains("tblCustomer row CuID 4294967296 is no plan number"));
+    for (const char* odd : {"4294967296", "-5"}) {
+        SCOPED_TRACE(odd);
+        gDatabasePath = CopyOfPlanDatabase(QStringLiteral("odd%1.mdb").arg(QString::fromLatin1(odd)));
+        auto db = Db();
+        db->Execute(QStringLiteral("INSERT INTO tblCustomer (CuID, CuCreated) VALUES (2, '2024-01-01'), "
+                                   "(%1, '2024-01-01'), (3, '2024-01-01')")
+                        .arg(QString::fromLatin1(odd)));
+        const QString log = modMain::ErrorLogPath();
+        QFile::remove(log);
+        NewPlanner().Cleanup();
+        EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer WHERE CuID IN (2, 3)"), 0);
+        db->Execute("INSERT INTO tblCustomer (CuID, CuCreated) VALUES (4, '2024-01-01')");
+        NewPlanner().Cleanup();
+        EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM tblCustomer WHERE CuID = 4"), 0);
+        EXPECT_EQ(Count(*db, QStringLiteral("SELECT COUNT(*) FROM tblCustomer WHERE CuID = %1")
+                                 .arg(QString::fromLatin1(odd))),
+                  1);
+        EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(
+            text.count(
+                QStringLiteral("tblCustomer row CuID %1 is no plan number").arg(QString::fromLatin1(odd))),
+            1)
+            << text.toStdString();
+        boxes.Calls.clear();
+    }
 }
 
 // A plan object whose database did not open (the file gone, a colleague's link at its name) has nothing to

@@ -684,6 +684,94 @@ TEST_F(TwoCopiesTest, AnotherCopysCleanupLeavesThisCopysNewPlan) {
     EXPECT_EQ(Plans(), 1);
 }
 
+// A save that fails and rolls back leaves marked only the draft the plan still holds: the new plan's header
+// (File, New wrote it, never saved) keeps its mark, so a colleague's clean-up leaves it and the next save
+// keeps its number, and the header of a plan's first save, rolled back with it, leaves no mark on the number
+// the next plan will take.
+TEST_F(TwoCopiesTest, AFailedSaveLeavesMarkedOnlyTheDraftThePlanHolds) {
+    const auto marked = [this](int32_t id) { return Db()->NumberClaimed(id); };
+    FreshFile();
+    clsTVN& plan = NewPlanner();
+    ASSERT_TRUE(plan.SaveCustomerData());
+    const int32_t draft = plan.Customer().ID();
+    FillPlan(plan);
+    Db()->Execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON tblAccessories BEGIN SELECT RAISE(ABORT, 'x'); END");
+    boxes.Calls.clear();
+    EXPECT_FALSE(plan.SaveEntirePlan());
+    ASSERT_EQ(ErrorReports().size(), 1u);
+    EXPECT_TRUE(marked(draft));
+    OtherCopy({QStringLiteral("cleanup")});
+    EXPECT_EQ(Count(*Db(), QStringLiteral("SELECT COUNT(*) FROM tblCustomer WHERE CuID = ?"), {draft}), 1);
+
+    // A second plan object's first save: its header is added, then rolled back.
+    clsTVN other;
+    FillPlan(other);
+    Db()->Execute(
+        "CREATE TRIGGER refuseHeader AFTER INSERT ON tblCustomer BEGIN SELECT RAISE(ABORT, 'x'); END");
+    EXPECT_FALSE(other.SaveCustomerData());
+    EXPECT_EQ(other.Customer().ID(), 0);
+    Db()->Execute("DROP TRIGGER refuseHeader");
+    Db()->Execute("DROP TRIGGER refuse");
+    const int32_t last = Count(*Db(), QStringLiteral("SELECT MAX(CuID) FROM tblCustomer"));
+    for (int32_t id = 1; id <= last + 3; ++id)
+        EXPECT_EQ(marked(id), id == draft) << "number " << id;
+
+    boxes.Calls.clear();
+    EXPECT_TRUE(plan.SaveEntirePlan());
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+    EXPECT_EQ(plan.Customer().ID(), draft);
+}
+
+// A new plan's header (File, New wrote it) left behind when the plan moves on to another number (saved as a
+// new plan, another plan loaded into it) is let go of at once: a colleague's clean-up takes it while this
+// copy runs on, and this copy's next clean-up does too.
+TEST_F(TwoCopiesTest, ADraftLeftBehindIsLetGoOfAtOnce) {
+    const auto headers = [this](int32_t id) {
+        return Count(*Db(), QStringLiteral("SELECT COUNT(*) FROM tblCustomer WHERE CuID = ?"), {id});
+    };
+    const struct {
+        const char* what;
+        std::function<void(clsTVN&)> moveOn;
+    } rows[] = {
+        {"saved as a new plan",
+         [this](clsTVN& plan) {
+             saveDialog.onShow = [&plan] { EXPECT_TRUE(plan.SaveEntirePlan()); };
+             saveDialog.saves = true;
+             EXPECT_TRUE(plan.ReplicateRecord());
+             saveDialog.onShow = {};
+         }},
+        {"another plan loaded",
+         [this](clsTVN& plan) {
+             clsTVN maker;
+             FillPlan(maker);
+             ASSERT_TRUE(maker.SaveEntirePlan());
+             EXPECT_TRUE(plan.LoadCustomer(maker.Customer().ID()));
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const bool colleague : {true, false}) {
+            SCOPED_TRACE(colleague ? "the colleague's clean-up" : "this copy's clean-up");
+            FreshFile();
+            clsTVN& plan = NewPlanner();
+            ASSERT_TRUE(plan.SaveCustomerData());
+            const int32_t draft = plan.Customer().ID();
+            FillPlan(plan);
+            row.moveOn(plan);
+            ASSERT_NE(plan.Customer().ID(), draft);
+            EXPECT_FALSE(Db()->NumberClaimed(draft));
+            if (colleague)
+                OtherCopy({QStringLiteral("cleanup")});
+            else
+                plan.Cleanup();
+            EXPECT_EQ(headers(draft), 0);
+            EXPECT_EQ(headers(plan.Customer().ID()), 1);
+            gPlanner.reset();
+        }
+    }
+}
+
 // After Yes to saving a plan into a file put in place of the one its firm and rates were read from, the
 // plan holds that file's firm and rates: later saves of the firm's details and the user assumptions go into
 // that file, with no box saying it was replaced. The plan was opened before the file was replaced, or after.
