@@ -5,9 +5,16 @@
 #include "core/modMain.h"
 #include "runtime/app/AppInfo.h"
 #include "tests/ui/PlanTabFixture.h"
+#include "ui/plan/PlanMainWindowPort.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMouseEvent>
+#include <QStatusBar>
+#include <QTabWidget>
 
 #include <stdexcept>
 
@@ -69,6 +76,67 @@ TEST_F(ProgramApplicationTest, AnExceptionFromAWindowsHandlerIsReportedAndThePla
     EXPECT_TRUE(ClickAsTheProgram(button));
     EXPECT_EQ(clicks, 2);
     EXPECT_TRUE(boxes.Calls.empty());
+}
+
+// The plan window as the program shows it: in a frame of the main window's area.
+class InTheMainWindowTest : public ProgramApplicationTest {
+protected:
+    struct MainWindow : ui::PlanMainWindowPort {
+        QMainWindow window;
+        QMdiArea* area = new QMdiArea;
+        MainWindow() {
+            window.setObjectName(QStringLiteral("frmMain"));
+            window.setCentralWidget(area);
+            window.show();
+        }
+        void SetSaveReplicateEnabled(bool) override {}
+        void SetDeleteEnabled(bool) override {}
+        void SetCloseEnabled(bool) override {}
+        QMdiArea* PlanArea() override { return area; }
+    };
+    void SetUp() override {
+        ui::SetPlanMainWindowPort(&main);
+        ProgramApplicationTest::SetUp();
+    }
+    void TearDown() override {
+        ProgramApplicationTest::TearDown();
+        ui::SetPlanMainWindowPort(nullptr);
+    }
+    MainWindow main;
+};
+
+// A failure in a handler of the plan window, or of anything it owns (a button on one of its tabs, an
+// action, a list's drop-down), is named for the plan window, not for the main window it sits in; one in the
+// main window's own handlers for the main window.
+TEST_F(InTheMainWindowTest, TheErrorBoxNamesTheWindowTheFailureCameFrom) {
+    ASSERT_EQ(w->window(), &main.window) << "the plan window sits in the main window";
+    QPushButton onATab(QStringLiteral("Fails"), w->findChild<QTabWidget*>()->currentWidget());
+    QPushButton onTheMainWindow(QStringLiteral("Fails"), main.window.statusBar());
+    QAction action(w);
+    const struct {
+        const char* what;
+        QObject* receiver;
+        QString window;
+    } rows[] = {
+        {"a button on a tab", &onATab, QStringLiteral("frmVehicle")},
+        {"the plan window's own action", &action, QStringLiteral("frmVehicle")},
+        {"the frame around the plan window", w->parentWidget(), QStringLiteral("frmVehicle")},
+        {"a list's drop-down", w->findChild<QComboBox*>()->view(), QStringLiteral("frmVehicle")},
+        {"a button of the main window", &onTheMainWindow, QStringLiteral("frmMain")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        boxes.Calls.clear();
+        const QString before = LogText();
+        EXPECT_FALSE(app::DeliverReportingFailures(
+            row.receiver, []() -> bool { throw std::runtime_error("the handler failed"); }));
+        const QString message =
+            QStringLiteral("The following error has occurred in procedure/module (%1)- the handler failed")
+                .arg(row.window);
+        EXPECT_EQ(ErrorReports(), QStringList{message});
+        EXPECT_TRUE(LogText().mid(before.size()).contains(message)) << LogText().toStdString();
+    }
+    boxes.Calls.clear();
 }
 
 } // namespace
