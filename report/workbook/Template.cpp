@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace wb {
 
@@ -345,12 +346,25 @@ private:
     }
 
     // A named cell right of the sheet's line column holds a figure: its row says what the figure is in a
-    // text the template gives left of it, and the cell has the look the template gives it, so that a row
-    // moved without its name or its styles, or a name left behind on an emptied row, is refused. Named
-    // cells in or left of the line column are lines a builder writes.
-    void CheckLabels(const Worksheet& ws, const QJsonValue& lineColumn) const {
+    // text the template gives left of it, and the cell has the look the template gives it, as has every
+    // cell of the row in the sheet's figure columns (where builders write the row's figures, one a column),
+    // so that a row moved without its name or its styles, or a name left behind on an emptied row, is
+    // refused. Named cells in or left of the line column are lines a builder writes.
+    void CheckLabels(const Worksheet& ws, const QJsonValue& lineColumn, const QJsonValue& figureColumns) {
         const QString where = ws.Name() + QStringLiteral(" lineColumn");
         const int lines = lineColumn.isUndefined() ? 2 : Span(lineColumn.toString(), true, where).first;
+        std::vector<std::pair<int, int>> figures;
+        if (!figureColumns.isUndefined() && !figureColumns.isArray())
+            Fail(QStringLiteral("\"figureColumns\" is a list of column spans on sheet %1").arg(ws.Name()));
+        for (const QJsonValue& span : figureColumns.toArray()) {
+            const QString at = ws.Name() + QStringLiteral(" figureColumns ") + span.toString();
+            figures.push_back(Span(span.toString(), true, at));
+            LayOut(figures.back().second - figures.back().first + 1, QStringLiteral("columns"), at);
+        }
+        const auto styled = [&ws](int r, int c) {
+            const auto row = ws.Cells().find(r);
+            return row != ws.Cells().end() && row->second.count(c) && row->second.at(c).style.has_value();
+        };
         for (const QString& name : ws.Names()) {
             const CellRef at = ws.Range(name).first;
             if (at.col <= lines)
@@ -362,19 +376,22 @@ private:
             if (!labelled)
                 Fail(QStringLiteral("the named cell %1 at %2!%3 has no label on its row")
                          .arg(name, ws.Name(), A1(at.row, at.col)));
-            const auto row = ws.Cells().find(at.row);
-            const bool styled = row != ws.Cells().end() && row->second.count(at.col) &&
-                                row->second.at(at.col).style.has_value();
-            if (!styled)
+            if (!styled(at.row, at.col))
                 Fail(QStringLiteral("the named cell %1 at %2!%3 has no style of its own")
                          .arg(name, ws.Name(), A1(at.row, at.col)));
+            for (const auto& [first, last] : figures)
+                for (int col = first; col <= last; ++col)
+                    if (!styled(at.row, col))
+                        Fail(QStringLiteral("the cell %1!%2 of the row of the named cell %3 has no style of "
+                                            "its own, as each of the row's figure cells needs")
+                                 .arg(ws.Name(), A1(at.row, col), name));
         }
     }
 
     void AddSheet(Workbook& book, const QJsonObject& o, const QDir& folder) {
         Keys(o,
              {"name", "hidden", "styles", "columns", "rows", "page", "cells", "names", "totals", "comments",
-              "pictures", "lineColumn"},
+              "pictures", "lineColumn", "figureColumns"},
              QStringLiteral("the sheet"));
         const QString name = o.value(QStringLiteral("name")).toString();
         if (name.isEmpty())
@@ -423,7 +440,7 @@ private:
             ws.DefineName(it.key(),
                           RangeOf(it.value().toString(), name + QStringLiteral(" name ") + it.key()));
         AddTotals(ws, o.value(QStringLiteral("totals")).toObject());
-        CheckLabels(ws, o.value(QStringLiteral("lineColumn")));
+        CheckLabels(ws, o.value(QStringLiteral("lineColumn")), o.value(QStringLiteral("figureColumns")));
 
         for (const QJsonValue& c : o.value(QStringLiteral("comments")).toArray()) {
             const QJsonObject co = c.toObject();

@@ -3,6 +3,7 @@
 // and LibreOffice's recalculation get them.
 
 #include "report/ReportCopies.h"
+#include "report/workbook/CellRef.h"
 #include "report/workbook/Template.h"
 #include "runtime/app/Clock.h"
 #include "runtime/error/RuntimeError.h"
@@ -341,9 +342,9 @@ void PutBack(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// What a row moved in the template leaves behind: nothing, its names, or its style blocks (the entries
-// that give a look and no value).
-enum class LeftBehind { Nothing, Names, Styles };
+// What a row moved in the template leaves behind: nothing, its names, its style blocks (the entries that
+// give a look and no value), or those of its own-car block alone (from column Q).
+enum class LeftBehind { Nothing, Names, Styles, OwnCarStyles };
 
 // The staged template with one row's cells, style blocks and names exchanged with another row's (a move,
 // when that row is empty), less what is left behind.
@@ -370,17 +371,24 @@ void MoveTemplateRow(const QString& path, int from, int to, LeftBehind left = Le
             out += u':' + m.captured(2) + QString::number(target);
         return out;
     };
+    const auto stays = [left](const QString& ref) {
+        if (left == LeftBehind::Styles)
+            return true;
+        const auto first = wb::ParseA1(ref.section(u':', 0, 0));
+        return left == LeftBehind::OwnCarStyles && first && first->col >= 17;
+    };
     QJsonArray cells;
     for (const QJsonValue& c : sheet.value(QStringLiteral("cells")).toArray()) {
         if (c.isArray()) {
             QJsonArray entry = c.toArray();
-            if (entry.size() > 1 || left != LeftBehind::Styles)
+            if (entry.size() > 1 || !stays(entry[0].toString()))
                 entry[0] = moved(entry[0].toString());
             cells.append(entry);
         } else {
             QJsonObject entry = c.toObject();
-            if (entry.contains(QStringLiteral("value")) || left != LeftBehind::Styles)
-                entry[QStringLiteral("ref")] = moved(entry.value(QStringLiteral("ref")).toString());
+            const QString ref = entry.value(QStringLiteral("ref")).toString();
+            if (entry.contains(QStringLiteral("value")) || !stays(ref))
+                entry[QStringLiteral("ref")] = moved(ref);
             cells.append(entry);
         }
     }
@@ -486,21 +494,33 @@ TEST_F(EmployeeSheet, ARowMovedWithoutItsNameIsRefusedNamingTheCell) {
         << error.toStdString();
 }
 
-// A row moved with its label and name but without its styles leaves its figure without the look the
-// template gives it: the template is refused, naming the cell where the name now stands.
+// A row moved with its label and name but without its styles, or without those of one block, leaves its
+// figures without the look the template gives them: the template is refused, naming the first cell of the
+// row's figures that has none where the name now stands.
 TEST_F(EmployeeSheet, ARowMovedWithoutItsStylesIsRefusedNamingTheCell) {
     const QString path = StagedEmployeeSheet(AppFolder());
     const QByteArray delivered = ReadBytes(path);
     ASSERT_FALSE(delivered.isEmpty());
     const int taxRow = LabelledRow(Ws(), "Less tax on the fuel provided");
     const int to = FirstEmptyRowBelow(Ws(), taxRow);
-    MoveTemplateRow(path, taxRow, to, LeftBehind::Styles);
-
-    const QString error = TemplateRefusal(AppFolder());
-    PutBack(path, delivered);
-    EXPECT_TRUE(error.contains(
-        QStringLiteral("the named cell FuelPAYE at Employee!D%1 has no style of its own").arg(to)))
-        << error.toStdString();
+    const struct {
+        LeftBehind left;
+        QString named;
+    } rows[] = {
+        {LeftBehind::Styles,
+         QStringLiteral("the named cell FuelPAYE at Employee!D%1 has no style of its own").arg(to)},
+        {LeftBehind::OwnCarStyles,
+         QStringLiteral("the cell Employee!Q%1 of the row of the named cell FuelPAYE has no style of its own")
+             .arg(to)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.named.toStdString());
+        MoveTemplateRow(path, taxRow, to, row.left);
+        const QString error = TemplateRefusal(AppFolder());
+        PutBack(path, delivered);
+        EXPECT_TRUE(error.contains(row.named)) << error.toStdString();
+    }
+    EXPECT_TRUE(TemplateRefusal(AppFolder()).isEmpty());
 }
 
 TEST(CostSheetForms, MoneyAndDeductionTexts) {

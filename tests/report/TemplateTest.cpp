@@ -165,6 +165,13 @@ TEST_F(TemplateFiles, FaultsAreNamedWithTheirFileAndPlace) {
         {R"({"sheets": [{"name": "A", "lineColumn": "D", "names": {"Line": "D9", "Fig": "E9"}}]})",
          "the named cell Fig at A!E9 has no label on its row"},
         {R"({"sheets": [{"name": "A", "lineColumn": "9"}]})", "\"9\" is not a column at A lineColumn"},
+        // Each cell of a named figure's row in the figure columns has a look of its own.
+        {R"({"sheets": [{"name": "A", "figureColumns": ["D:E", "G"],
+                         "cells": [["B9", "Fig"], {"ref": "D9:E9", "style": {"bold": true}, "name": "Fig"}]}]})",
+         "the cell A!G9 of the row of the named cell Fig has no style of its own"},
+        {R"({"sheets": [{"name": "A", "figureColumns": "D:E"}]})",
+         "\"figureColumns\" is a list of column spans on sheet A"},
+        {R"({"sheets": [{"name": "A", "figureColumns": ["E:D"]}]})", "\"E:D\" is not a column span"},
     };
     for (const auto& c : cases) {
         const QString path = Write("bad.json", c.json);
