@@ -221,9 +221,34 @@ void Connection::KeepPlan(const QString& key, const OpenPlan& plan) {
     plans_[key] = plan;
 }
 
+QString JournalInTheWay(const QString& path, const QString& at) {
+    const QString journal = path + QStringLiteral("-journal");
+    // Looked at in the folder the library made it in.
+    const QString what = rt::file::NotPlainFile((at.isEmpty() ? path : at) + QStringLiteral("-journal"));
+    if (what.isEmpty())
+        return QString();
+    return QStringLiteral(
+               "The plan database %1 cannot be used while %2 beside it is %3: SQLite keeps its "
+               "journal under that name, and never follows a link or waits on a pipe there. Someone "
+               "who may write in that folder put it there; remove it, then try again.")
+        .arg(path, journal, what);
+}
+
 void Connection::RaiseLast(int rc, const QString& context) const {
     const QString message = handle_ ? QString::fromUtf8(sqlite3_errmsg(handle_)) : QString();
     const QString where = context.isEmpty() ? QString() : context + QStringLiteral(": ");
+    // Whatever the library makes of what stands at its journal's name, that is what the user is told.
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+        if (const QString inTheWay = JournalInTheWay(path_, at_); !inTheWay.isEmpty())
+            RaiseDb(errPathFileAccess, inTheWay);
+        break;
+    default:
+        break;
+    }
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -247,21 +272,6 @@ void Connection::RaiseLast(int rc, const QString& context) const {
         RaiseDb(errDbReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
     case SQLITE_NOTADB:
         RaiseDb(errDbUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path_));
-    case SQLITE_CANTOPEN: {
-        // The library opens its journal without following a link and refuses a pipe or device there.
-        const QString journal = path_ + QStringLiteral("-journal");
-        // Looked at in the folder the library made it in.
-        const QString what = rt::file::NotPlainFile(at_ + QStringLiteral("-journal"));
-        if (!what.isEmpty())
-            RaiseDb(
-                errPathFileAccess,
-                QStringLiteral("The plan database %1 cannot be used while %2 beside it is %3: SQLite keeps "
-                               "its journal under that name, and never follows a link or waits on a pipe "
-                               "there. Someone who may write in that folder put it there; remove it, then "
-                               "try again.")
-                    .arg(path_, journal, what));
-        RaiseDb(errDbSqlError, where + message);
-    }
     default:
         RaiseDb(errDbSqlError, where + message);
     }

@@ -26,6 +26,11 @@ namespace rt::db {
 
 [[noreturn]] void RaiseDb(int number, const QString& description);
 
+// Why the database at path (opened by the name at, where given) cannot be used because of what stands at
+// its journal's name beside it (a link, a folder, a pipe), for the user; empty when nothing there is in
+// the way. The library opens its journal without following a link and refuses a pipe or device there.
+QString JournalInTheWay(const QString& path, const QString& at = QString());
+
 // The byte an open handle's mark locks: well past SQLite's own lock bytes (1 GiB and the 512 after it),
 // which no page ever holds.
 inline constexpr off_t kInUseByte = 0x40000000 + 0x10000;

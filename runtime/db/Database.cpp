@@ -109,6 +109,8 @@ using PosixOpen = int (*)(const char*, int, int);
 PosixOpen gLibraryOpen = nullptr;
 using PosixFstat = int (*)(int, struct stat*);
 PosixFstat gLibraryFstat = nullptr;
+using PosixLstat = int (*)(const char*, struct stat*);
+PosixLstat gLibraryLstat = nullptr;
 
 // The regular files the library looked at on this thread while it opened a database: the one it opened
 // (a descriptor it kept from an earlier open of the same file included), and nothing else.
@@ -116,6 +118,7 @@ struct OpenWatch {
     bool on = false;
     bool seen = false;
     bool mixed = false;
+    bool refused = false; // an open met a link, or something other than a file, at the name
     FileId id;
 };
 thread_local OpenWatch tWatch;
@@ -159,6 +162,15 @@ QString NameInHeldFolder(int folder, const QString& name, int* held) {
     return QString::fromLatin1(kHeldFolders) + QString::number(*held) + QLatin1Char('/') + name;
 }
 
+// The library works out a database's full name by looking at each part of it: a link met there while it
+// opens a file whose name showed none is one put at the name meanwhile.
+int LstatWatched(const char* path, struct stat* st) {
+    const int rc = gLibraryLstat(path, st);
+    if (rc == 0 && tWatch.on && S_ISLNK(st->st_mode))
+        tWatch.refused = true;
+    return rc;
+}
+
 // SQLite's own opens of files (the database, the journal it makes beside it at a fixed name, temporary
 // files): a link planted at such a name is never followed (the library of this version has no flag for
 // that), and a pipe or device there never waited on or used. Read only, a device of the system's own
@@ -168,8 +180,11 @@ int OpenNoFollow(const char* path, int flags, int mode) {
     // to sync the folder once a journal is made there.
     const bool held = HeldFolderName(path);
     const int fd = gLibraryOpen(path, flags | (held ? 0 : O_NOFOLLOW) | O_NONBLOCK, mode);
-    if (fd < 0)
+    if (fd < 0) {
+        if (errno == ELOOP && tWatch.on)
+            tWatch.refused = true;
         return fd;
+    }
     struct stat st {};
     const bool fit =
         ::fstat(fd, &st) == 0 && (held ? S_ISDIR(st.st_mode)
@@ -178,6 +193,8 @@ int OpenNoFollow(const char* path, int flags, int mode) {
                                            !(flags & O_CREAT) && std::strncmp(path, "/dev/", 5) == 0)));
     if (!fit) {
         ::close(fd);
+        if (tWatch.on)
+            tWatch.refused = true;
         errno = EINVAL;
         return -1;
     }
@@ -202,7 +219,20 @@ void GuardLibraryOpens() {
         gLibraryFstat = reinterpret_cast<PosixFstat>(vfs->xGetSystemCall(vfs, "fstat"));
         if (gLibraryFstat)
             vfs->xSetSystemCall(vfs, "fstat", reinterpret_cast<sqlite3_syscall_ptr>(&FstatWatched));
+        gLibraryLstat = reinterpret_cast<PosixLstat>(vfs->xGetSystemCall(vfs, "lstat"));
+        if (gLibraryLstat)
+            vfs->xSetSystemCall(vfs, "lstat", reinterpret_cast<sqlite3_syscall_ptr>(&LstatWatched));
     });
+}
+
+// True when the file at path, the one opened, may not be written by this user; false when it may, or when
+// another stands at its name now.
+bool WriteProtected(const QString& path, const FileId& opened) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || !(IdOf(st) == opened))
+        return false;
+    return ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0;
 }
 
 // Opens and checks one handle; raises with a clear message, never naming the password. expected, when
@@ -231,6 +261,9 @@ std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& passw
     tWatch = OpenWatch{};
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(raw);
+        // The file the name showed a moment ago was not what the library met there.
+        if (expected && (watched.refused || !(Database::IdentityOf(name) == expected)))
+            throw Replaced{};
         RaiseDb(errDbCannotOpen, QStringLiteral("The file '%1' could not be opened.").arg(path));
     }
     // Which file the handle has: as the library saw it, or (where it cannot be watched) as the name shows.
@@ -249,6 +282,10 @@ std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& passw
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     if (!readOnly && sqlite3_db_readonly(raw, "main") == 1) {
         sqlite3_close_v2(raw);
+        // The library reads a file it could not open for writing: where the file it read may be written
+        // after all, something else stood at the name when it tried.
+        if (!WriteProtected(name, *opened))
+            throw Replaced{};
         RaiseDb(errDbCannotOpen, QStringLiteral("The file '%1' is write protected.").arg(path));
     }
     if (!password.isEmpty()) {
@@ -262,6 +299,8 @@ std::shared_ptr<Connection> OpenHandle(const QString& path, const QString& passw
         sqlite3_close_v2(raw);
         if ((check & 0xff) == SQLITE_BUSY || (check & 0xff) == SQLITE_LOCKED)
             RaiseDb(errDbFileInUse, QStringLiteral("Could not use '%1'; file already in use.").arg(path));
+        if (const QString inTheWay = JournalInTheWay(path, name); !inTheWay.isEmpty())
+            RaiseDb(rt::errPathFileAccess, inTheWay);
         if ((check & 0xff) == SQLITE_NOTADB && !password.isEmpty() && !HasPlainHeader(name) &&
             WholePages(name))
             RaiseDb(errDbNotValidPassword, QStringLiteral("Not a valid password for '%1'.").arg(path));
@@ -304,9 +343,18 @@ std::shared_ptr<Connection> SharedConnection(const QString& path, const QString&
         throw Replaced{};
     // Something other than a file at the name (a folder, a pipe or a link a colleague put there) is named
     // for what it is: "could not find" would send the user looking for a file that stands there.
-    if (!S_ISREG(st.st_mode))
+    if (!S_ISREG(st.st_mode)) {
+        // A file again where it was found: what stood there was put in its place for a moment.
+        struct stat now {};
+        const bool again =
+            way ? ::fstatat(way->Folder(), QFile::encodeName(way->Name()).constData(), &now,
+                            AT_SYMLINK_NOFOLLOW) == 0
+                : ::lstat(QFile::encodeName(path).constData(), &now) == 0;
+        if (again && S_ISREG(now.st_mode))
+            throw Replaced{};
         RaiseDb(errDbFileNotFound,
                 QStringLiteral("'%1' is %2, not a file.").arg(path, rt::file::NotPlainFile(st)));
+    }
     if (st.st_size == 0)
         RaiseDb(errDbUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
     const FileId seen = IdOf(st);
