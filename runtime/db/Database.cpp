@@ -346,10 +346,9 @@ std::shared_ptr<Connection> SharedConnection(const QString& path, const QString&
     if (!S_ISREG(st.st_mode)) {
         // A file again where it was found: what stood there was put in its place for a moment.
         struct stat now {};
-        const bool again =
-            way ? ::fstatat(way->Folder(), QFile::encodeName(way->Name()).constData(), &now,
-                            AT_SYMLINK_NOFOLLOW) == 0
-                : ::lstat(QFile::encodeName(path).constData(), &now) == 0;
+        const bool again = way ? ::fstatat(way->Folder(), QFile::encodeName(way->Name()).constData(), &now,
+                                           AT_SYMLINK_NOFOLLOW) == 0
+                               : ::lstat(QFile::encodeName(path).constData(), &now) == 0;
         if (again && S_ISREG(now.st_mode))
             throw Replaced{};
         RaiseDb(errDbFileNotFound,
