@@ -29,15 +29,12 @@ bool JoinedMainPool(const QDate& bought, double expenditure, int32_t year) {
            !CapApplies(bought, year);
 }
 
-// The emissions as entered; a plan that only carries the benefit figure uses that.
-int32_t Co2Of(const clsVehicle& car) {
-    return car.CO2EmissionActual() > 0 ? car.CO2EmissionActual() : car.CO2Emission();
-}
-
-// Whether expenditure on a car of `co2` g/km bought on `bought` is in the special rate pool.
-bool SpecialRatePool(const QDate& bought, int32_t co2) {
+// Whether expenditure on the car bought on `bought` is in the special rate pool: all but a main-rate car,
+// one first registered before March 2001, electric or within the CO2 limit (CAA 2001 s.104AA); a car
+// without a CO2 figure is not one.
+bool SpecialRatePool(const QDate& bought, const clsVehicle& car) {
     const auto limit = calc::MainRateMaxCo2(bought);
-    return limit && co2 > *limit;
+    return limit && !car.RegisteredBeforeGraduatedRules() && !car.Co2Within(*limit);
 }
 
 int32_t TableRate(int32_t year, bool specialRate) {
@@ -49,9 +46,7 @@ int32_t TableRate(int32_t year, bool specialRate) {
 // (CAA 2001 s.45D, from 1 April 2021 the only car). A car without a CO2 figure never qualifies.
 bool FirstYearAllowance(const QDate& bought, const clsVehicle& car) {
     const auto limit = core::rates::FirstYearAllowanceMaxCo2(bought);
-    const int32_t co2 = Co2Of(car);
-    return limit && car.RegDate() >= core::rates::FirstYearAllowanceRegisteredFrom() &&
-           (car.ZeroEmission() || (co2 >= 1 && co2 <= *limit));
+    return limit && car.RegDate() >= core::rates::FirstYearAllowanceRegisteredFrom() && car.Co2Within(*limit);
 }
 
 int32_t TaxYearOf(const QDate& date) {
@@ -78,8 +73,7 @@ bool calc::PooledCar(const QDate& bought, double expenditure, int32_t year) {
 
 int32_t calc::AllowanceRatePercent(const clsVehicle& car, int32_t year) {
     const QDate& bought = car.BoughtOn();
-    const int32_t co2 = Co2Of(car);
-    return FirstYearAllowance(bought, car) ? 100 : TableRate(year, SpecialRatePool(bought, co2));
+    return FirstYearAllowance(bought, car) ? 100 : TableRate(year, SpecialRatePool(bought, car));
 }
 
 std::optional<int32_t> calc::MainRateMaxCo2(const QDate& from) {
@@ -88,8 +82,7 @@ std::optional<int32_t> calc::MainRateMaxCo2(const QDate& from) {
 
 double calc::TaxWrittenDownAtStart(double total, const QDate& bought, const QDate& from,
                                    const clsVehicle& car) {
-    const int32_t co2 = Co2Of(car);
-    const bool special = SpecialRatePool(bought, co2);
+    const bool special = SpecialRatePool(bought, car);
     const bool firstYear = FirstYearAllowance(bought, car);
     const int32_t purchaseYear = TaxYearOf(bought);
     double value = total;

@@ -207,8 +207,8 @@ calc::CarCharge EmployeeFigures::AnnualCarCharge() {
     // The plan holds no date of the arrangement: it is taken as made when the period starts, or when the
     // employer got a pre-existing car.
     c.madeOn = car.ExistingCar() ? car.NetBookValueDate() : car.CarAvailableFrom();
-    const bool rated = car.RegDate() >= core::rates::Co2RulesStart() && !car.NoApprovedCo2();
-    if (rated && car.CO2EmissionActual() <= core::rates::kOptionalRemunerationMaxCo2Outside) {
+    const bool rated = !car.RegisteredBeforeCo2Figures();
+    if (rated && car.Co2Within(core::rates::kOptionalRemunerationMaxCo2Outside)) {
         c.rule = OptionalRemuneration::LowEmission;
         return c;
     }

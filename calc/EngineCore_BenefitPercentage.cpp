@@ -35,7 +35,6 @@ void EngineCore::DeterminePercentageCharge() {
         clsVehicle& car = Vehicle();
         const int32_t year = car.FromTaxYear();
         int32_t co2 = car.CO2Emission();
-        const QString fuel = car.Fuel();
         const int32_t businessMiles = CusAssumptions().BusinessMiles();
         const int16_t cc = car.CubicCapacity();
 
@@ -49,7 +48,7 @@ void EngineCore::DeterminePercentageCharge() {
                 co2 = *highest;
         }
 
-        const bool registeredBefore1998 = car.RegDate() < core::rates::Co2RulesStart();
+        const bool registeredBefore1998 = car.RegisteredBeforeCo2Figures();
         if (registeredBefore1998)
             co2 = 0;
 
@@ -62,19 +61,19 @@ void EngineCore::DeterminePercentageCharge() {
         if (co2 == 0) {
             // Without a CO2 figure the engine size decides (ITEPA 2003 ss.140-142); a car without one takes
             // the top band of its kind. A negative size, or another fuel with a size, leaves the percentage.
-            const bool diesel = fuel == QLatin1String("Diesel");
-            const bool petrolOrDiesel = diesel || fuel == QLatin1String("Petrol");
+            const bool diesel = car.SolelyDiesel();
+            const bool petrolOrDiesel = car.DieselEngine() || car.PetrolEngine();
             std::optional<double> percent;
             if (registeredBefore1998) {
                 if (cc >= 0)
                     percent = core::rates::EngineSizePercent(year, true, false, cc);
-            } else if (car.NoApprovedCo2() && (car.NoCC() || cc == 0)) {
+            } else if (car.ZeroEmission()) {
+                if (rates.zeroBandRow)
+                    percent = GetCarBenefitScaleCharge(0);
+            } else if (car.NoCC() || cc == 0) {
                 percent = core::rates::EngineSizePercent(year, false, diesel, 0);
-            } else if (car.NoApprovedCo2()) {
-                if (petrolOrDiesel && cc > 0)
-                    percent = core::rates::EngineSizePercent(year, false, diesel, cc);
-            } else if (rates.zeroBandRow) {
-                percent = GetCarBenefitScaleCharge(0);
+            } else if (petrolOrDiesel && cc > 0) {
+                percent = core::rates::EngineSizePercent(year, false, diesel, cc);
             }
             if (percent)
                 setPercentageCharge(*percent);
@@ -95,11 +94,9 @@ void EngineCore::DeterminePercentageCharge() {
 int32_t EngineCore::GetCarBenefitScaleCharge(int32_t iCo2) {
     clsVehicle& car = Vehicle();
     const int32_t year = car.FromTaxYear();
-    // The figure as entered: one prepared for the table may be rounded down into the supplement-free range.
-    const int32_t entered = car.CO2EmissionActual() > 0 ? car.CO2EmissionActual() : car.CO2Emission();
-    const bool petrol =
-        car.Fuel() == QLatin1String("Petrol") ||
-        (car.Fuel() == QLatin1String("Diesel") && entered <= core::rates::kDieselSupplementFreeMaxCo2);
+    // The supplement goes by the figure as entered: one prepared for the table may be rounded down into the
+    // supplement-free range.
+    const bool petrol = car.PetrolEngine() || (car.DieselEngine() && !car.SolelyDiesel());
     auto db = core::OpenPlanDatabase();
     return core::BenefitTablePercentage(*db, year, petrol, iCo2);
 }

@@ -17,11 +17,11 @@ namespace {
 enum class FuelKind { Petrol, Diesel, Other };
 
 // Fuel texts are compared exactly: "petrol" is another fuel.
-FuelKind FuelKindOf(const QString& fuel) {
-    if (fuel == QLatin1String("Petrol")) {
+FuelKind FuelKindOf(const clsVehicle& car) {
+    if (car.PetrolEngine()) {
         return FuelKind::Petrol;
     }
-    if (fuel == QLatin1String("Diesel")) {
+    if (car.DieselEngine()) {
         return FuelKind::Diesel;
     }
     return FuelKind::Other;
@@ -43,10 +43,13 @@ int32_t FuelFigures::FuelBenefitCharge(bool blnValue) {
     calc::BoxAndLeave(QStringLiteral("FuelBenefitCharge"), [&] {
         clsVehicle& car = E().Vehicle();
         const int16_t cc = car.CubicCapacity();
-        const FuelKind kind = FuelKindOf(car.Fuel());
+        const FuelKind kind = FuelKindOf(car);
         if (blnValue) {
             E().DeterminePercentageCharge();
-            if (kind == FuelKind::Other) {
+            if (!car.BurnsRoadFuel()) {
+                // Electricity is no fuel: neither a fuel benefit nor a VAT fuel scale charge.
+                E().setVATScaleCharge(0);
+            } else if (kind == FuelKind::Other) {
                 // The VAT amount of the previous call stands.
                 result = 4200;
             } else {
@@ -58,7 +61,8 @@ int32_t FuelFigures::FuelBenefitCharge(bool blnValue) {
                 } else {
                     result = rt::CLng(E().PercentageCharge() / 100 * multiplier);
                 }
-                E().setVATScaleCharge(core::rates::VatFuelScaleVat(year, diesel, cc, car.CO2Emission()));
+                E().setVATScaleCharge(
+                    core::rates::VatFuelScaleVat(year, diesel, cc, car.Co2Figure().value_or(0)));
             }
         } else {
             // No private fuel, no scale charge (VATA 1994 s.56), with or without a CO2 figure.
@@ -114,7 +118,7 @@ double FuelFigures::VATScaleChargeCO() {
         if (E().CusAssumptions().EROCPrivateActualCost()) {
             // The own car is always charged at the 2001/02 amounts.
             clsVehicle& car = E().Vehicle();
-            const FuelKind kind = FuelKindOf(car.Fuel());
+            const FuelKind kind = FuelKindOf(car);
             const double amount =
                 kind == FuelKind::Other
                     ? 0.0

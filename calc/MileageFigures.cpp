@@ -144,9 +144,9 @@ void MileageFigures::FindMileageCost() {
         const QString days = DaysOfYear(car);
         const double yearFraction = YearFraction(car);
         float pricePerLitre = 0;
-        if (car.Fuel() == QLatin1String("Petrol")) {
+        if (car.PetrolEngine()) {
             pricePerLitre = e.SysAssumptions().Petrol();
-        } else if (car.Fuel() == QLatin1String("Diesel")) {
+        } else if (car.DieselEngine()) {
             pricePerLitre = e.SysAssumptions().Diesel();
         }
         const double perGallon = pricePerLitre * kLitresPerGallon;

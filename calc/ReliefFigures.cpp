@@ -98,17 +98,22 @@ double Relief(float corpTax, double total) {
 
 namespace calc {
 
-double HireRatio(int32_t year, double listPrice, const QDate& regDate, const QDate& availableFrom,
-                 int32_t co2) {
+double HireRatio(int32_t year, double listPrice, const clsVehicle& car) {
+    const QDate& availableFrom = car.CarAvailableFrom();
     if (year >= core::rates::kHireRestrictionByCo2From) {
+        // A car first registered before March 2001, an electric car and one within the limit are outside
+        // the restriction (CTA 2009 s.56(1)); a car without a CO2 figure is within it.
         const int32_t limit = calc::MainRateMaxCo2(availableFrom).value_or(kFirstHireRestrictionMaxCo2);
-        return co2 >= 1 && co2 <= limit ? 1 : kRestrictedHireShare;
+        return car.RegisteredBeforeGraduatedRules() || car.Co2Within(limit) ? 1 : kRestrictedHireShare;
     }
     if (listPrice <= kHireRelievedPrice)
         return 1;
+    // An electrically propelled car, or one of low CO2 emissions, first registered and hired from
+    // 17 April 2002 is outside the restriction (ICTA 1988 s.578A(2A); FA 2002 s.60(2); HMRC BIM47780).
+    const QDate& regDate = car.RegDate();
     const bool lowEmissionCar =
         regDate.isValid() && availableFrom.isValid() && regDate >= core::rates::LowEmissionHireFrom() &&
-        availableFrom >= core::rates::LowEmissionHireFrom() && co2 >= 1 && co2 <= kLowEmissionHireMaxCo2;
+        availableFrom >= core::rates::LowEmissionHireFrom() && car.Co2Within(kLowEmissionHireMaxCo2);
     if (lowEmissionCar)
         return 1;
     return (kHireRelievedPrice + (listPrice - kHireRelievedPrice) / 2) / listPrice;
@@ -171,8 +176,7 @@ double ReliefFigures::BusinessTaxReliefCC() {
         // A hire begun before April 2009 is restricted by the car's retail price when new: the employee's
         // capital contribution comes off the benefit's price, never off this one.
         const double retailPrice = e.ListPriceTotal() + e.CusAssumptions().EmpContCapitalcosts();
-        const double ratio = ShownRatio(
-            calc::HireRatio(year, retailPrice, car.RegDate(), car.CarAvailableFrom(), car.CO2Emission()));
+        const double ratio = ShownRatio(calc::HireRatio(year, retailPrice, car));
         const double rental = rt::Pence(e.ContractHire());
         if (const double hire = ratio * rental; hire > 0)
             working.Worked(QStringLiteral("CH Finance"),

@@ -9,15 +9,16 @@
 #include <cstdint>
 
 class clsCalculations;
+class clsVehicle;
 
 namespace calc {
 
 // The share of a contract-hire rental that is deductible in the tax year starting in year (0, outside
-// the period, counts as before 2009/10): from 2009/10 by the car's CO2 figure against the limit in force
-// when the hire began (the car's availability); before that by the list price above 12000, unless a car
-// registered and made available from 17/04/2002 emits 1 to 120 g/km.
-double HireRatio(int32_t year, double listPrice, const QDate& regDate, const QDate& availableFrom,
-                 int32_t co2);
+// the period, counts as before 2009/10): from 2009/10 by what kind of car it is and its CO2 figure against
+// the limit in force when the hire began (the car's availability); before that by the list price above
+// 12000, unless the car, registered and made available from 17/04/2002, is electric or emits 1 to
+// 120 g/km.
+double HireRatio(int32_t year, double listPrice, const clsVehicle& car);
 
 } // namespace calc
 

@@ -563,6 +563,11 @@ const QDate& Co2RulesStart() {
     return start;
 }
 
+const QDate& GraduatedRulesFrom() {
+    static const QDate from(2001, 3, 1);
+    return from;
+}
+
 int16_t EngineSizePercent(int32_t year, bool registeredBefore1998, bool diesel, int16_t cc) {
     const TaxYearRecord& r = RatesOf(year);
     const EngineSizePercents& p = registeredBefore1998 ? r.registeredBefore1998 : r.noApprovedFigurePetrol;

@@ -150,6 +150,10 @@ constexpr int32_t kDieselSupplementFreeMaxCo2 = 50;
 constexpr double kLaterAccessoryMinimumPrice = 100;
 // Cars first registered before this date have no CO2 figure for car benefit (ITEPA 2003 s.142).
 const QDate& Co2RulesStart();
+// Cars first registered before this date pay road tax by engine size (VERA 1994 Sch 1 para 1(2)), are
+// main-rate cars (CAA 2001 s.104AA(1)(a)) and outside the hire restriction from April 2009 (CTA 2009
+// s.56(1)(a); HMRC BIM47730), whatever their CO2 figure.
+const QDate& GraduatedRulesFrom();
 
 // Fuel benefit of a petrol or diesel car: the flat charge of 2001/02 and 2002/03 by engine size; 0 from
 // 2003/04, when the charge is the multiplier's share.

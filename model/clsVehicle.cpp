@@ -1,6 +1,7 @@
 #include "model/clsVehicle.h"
 
 #include "core/Globals.h"
+#include "core/TaxYearRates.h"
 #include "runtime/app/Clock.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/NumberTypes.h"
@@ -61,6 +62,18 @@ clsVehicle::clsVehicle(clsTVN* plan) : plan_(plan) {
     yearDays_.assign(static_cast<size_t>(gMaxTaxYearID), 0);
     yearLengths_.assign(static_cast<size_t>(gMaxTaxYearID), 0);
     FillTaxYearBounds();
+}
+
+bool clsVehicle::RegisteredBeforeCo2Figures() const {
+    return regDate_ < core::rates::Co2RulesStart();
+}
+
+bool clsVehicle::RegisteredBeforeGraduatedRules() const {
+    return !regDate_.isValid() || regDate_ < core::rates::GraduatedRulesFrom();
+}
+
+bool clsVehicle::SolelyDiesel() const {
+    return DieselEngine() && !Co2Within(core::rates::kDieselSupplementFreeMaxCo2);
 }
 
 void clsVehicle::setCO2Emission(const QVariant& v) {

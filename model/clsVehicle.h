@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace rt {
@@ -76,8 +77,6 @@ public:
     void setMPG(float v) { mpg_ = v; }
     bool NoApprovedCo2() const { return noApprovedCo2_; }
     void setNoApprovedCo2(bool v) { noApprovedCo2_ = v; }
-    // A CO2 figure of 0 with "No Approved Co2" left unticked: a zero-emission car.
-    bool ZeroEmission() const { return co2EmissionActual_ == 0 && co2Emission_ == 0 && !noApprovedCo2_; }
     bool NoCC() const { return noCC_; }
     void setNoCC(bool v) { noCC_ = v; }
     double AARAC() const { return aarac_; }
@@ -139,6 +138,49 @@ public:
     // its original purchase date, the one its values at the start are worked from, whatever the stored
     // purchase date says; otherwise the purchase date.
     const QDate& BoughtOn() const { return existingCar_ ? netBookValueDate_ : datePurchased_; }
+
+    // --- what kind of car the law sees ------------------------------------------------------
+    // Every rule that turns on the car's emissions or its fuel asks these, never the stored figures, so
+    // that an electric car, a car without a CO2 figure and an old car are each one thing to every rule.
+    //
+    // A CO2 figure of 0 with "No Approved Co2" left unticked: an electrically propelled car, which emits
+    // nothing and burns no fuel. A car registered before the CO2 figures has none, so its 0 is no figure.
+    bool ZeroEmission() const {
+        return co2EmissionActual_ == 0 && co2Emission_ == 0 && !noApprovedCo2_ &&
+               !RegisteredBeforeCo2Figures();
+    }
+    // The car's CO2 figure in g/km as entered (a plan that carries only the benefit's figure gives that),
+    // 0 for a zero-emission car; none for a car without one ("No Approved Co2" with no figure).
+    std::optional<int32_t> Co2Figure() const {
+        if (ZeroEmission())
+            return 0;
+        const int32_t entered = co2EmissionActual_ > 0 ? co2EmissionActual_ : co2Emission_;
+        return entered > 0 ? std::optional<int32_t>(entered) : std::nullopt;
+    }
+    // Whether the car has a CO2 figure within `limit` g/km: a zero-emission car always has, a car without
+    // a figure never.
+    bool Co2Within(int32_t limit) const {
+        const std::optional<int32_t> figure = Co2Figure();
+        return figure && *figure <= limit;
+    }
+    // First registered before 1 January 1998: the car benefit reads no CO2 figure for it (ITEPA 2003 s.142),
+    // nor do the optional remuneration rules.
+    bool RegisteredBeforeCo2Figures() const;
+    // First registered before 1 March 2001 (an unset date counts so): old enough for the rules that came
+    // with CO2 figures not to reach it, whatever figure it has.
+    bool RegisteredBeforeGraduatedRules() const;
+    // A diesel engine, whatever else drives the car: the VAT fuel scale by engine size, the flat fuel
+    // charges, the road tax and the fuel price go by it.
+    bool DieselEngine() const { return fuel_ == QLatin1String("Diesel"); }
+    // A petrol engine.
+    bool PetrolEngine() const { return fuel_ == QLatin1String("Petrol"); }
+    // Propelled solely by diesel, which the car benefit's diesel supplement is for (ITEPA 2003 s.141): a
+    // diesel with a figure of kDieselSupplementFreeMaxCo2 or less can only be a plug-in hybrid.
+    bool SolelyDiesel() const;
+    // Whether the car burns road fuel: electricity is no fuel, so an electric car has no car fuel benefit
+    // (ITEPA 2003 s.149; HMRC EIM23900) and no VAT fuel scale charge, which is on road fuel (VATA 1994
+    // ss.56-57).
+    bool BurnsRoadFuel() const { return !ZeroEmission(); }
 
     // --- road tax (clsVehicle_RoadTax.cpp) -------------------------------------------------
     // The annual duty for the selected tax year, always computed.

@@ -7,10 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace {
-
-const QDate kEngineSizeOnlyBefore(2001, 3, 1);
 
 // A car counts as new for the tax year when registered on or after 13 March of its start year.
 bool InFirstYear(const QDate& regDate, int32_t year) {
@@ -29,15 +28,13 @@ int32_t RulesYear(int32_t year) {
 double clsVehicle::RoadTax() {
     namespace rates = core::rates;
     const QDate regDate = RegDate();
-    const int16_t co2 = rt::CheckedInt16(CO2EmissionActual());
     const int32_t year = RulesYear(FromTaxYear());
 
-    // An unset registration date counts as an old car.
-    if (!regDate.isValid() || regDate < kEngineSizeOnlyBefore)
+    const std::optional<int32_t> figure = Co2Figure();
+    if (RegisteredBeforeGraduatedRules() || !figure)
         return rates::EngineSizeRoadTax(year, CubicCapacity());
+    const int16_t co2 = rt::CheckedInt16(*figure);
     const bool zeroEmission = ZeroEmission();
-    if (co2 <= 0 && !zeroEmission)
-        return rates::EngineSizeRoadTax(year, CubicCapacity());
 
     const bool firstYear = InFirstYear(regDate, year);
     if (regDate >= rates::RoadTaxFrom2017() && year >= rates::RoadTaxFrom2017().year()) {
@@ -46,9 +43,8 @@ double clsVehicle::RoadTax() {
             return !firstYear && supplement && rates::ZeroEmissionSupplement(year)
                        ? rates::RoadTaxOf(year).supplementFrom2017
                        : 0;
-        const QString& fuel = Fuel();
-        const bool diesel = fuel == QLatin1String("Diesel");
-        if (!diesel && fuel != QLatin1String("Petrol"))
+        const bool diesel = DieselEngine();
+        if (!diesel && !PetrolEngine())
             return 0;
         if (firstYear) // no diesel is taken as certified to RDE2: the plan does not say
             return rates::FirstLicenceRoadTaxFrom2017(year, co2,
@@ -59,9 +55,8 @@ double clsVehicle::RoadTax() {
 
     if (zeroEmission) // an electrically propelled vehicle is exempt (VERA 1994 Sch 2 para 20G)
         return 0;
-    const QString& fuel = Fuel();
-    const bool diesel = fuel == QLatin1String("Diesel");
-    if (!diesel && fuel != QLatin1String("Petrol"))
+    const bool diesel = DieselEngine();
+    if (!diesel && !PetrolEngine())
         return 0;
     // First-licence rates: from 2010/11 for cars registered from 1 April 2010, to 2016/17.
     const bool firstLicence =

@@ -173,10 +173,10 @@ void ReportEngine::CreateDataSheet() {
         s.Number("RhMPG", 6, report::SingleValue(car().MPG()));
         checkpoint("Vista Test 3.0");
 
-        if (car().CO2EmissionActual() == 0 && !car().ZeroEmission())
-            s.Entry("RhCO2", 6, QStringLiteral("No Approved Co2"));
+        if (const std::optional<int32_t> co2 = car().Co2Figure())
+            s.Number("RhCO2", 6, *co2);
         else
-            s.Number("RhCO2", 6, car().CO2EmissionActual());
+            s.Entry("RhCO2", 6, QStringLiteral("No Approved Co2"));
         s.Text("RhRegNo", 6, car().RegNo());
         s.Entry("RhListPrice", 6, Money(engine().ListPriceTotal()));
         s.Entry("RhPurchasePrice", 6, Money(engine().PurchaseCostTotal()));

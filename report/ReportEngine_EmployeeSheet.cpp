@@ -98,10 +98,7 @@ void WriteYear(CostSheetFrame& f, bool withComments) {
     f.NotApplicable(S(u"FuelPAYE"), CC);
 
     double perGallon = 0;
-    f.Do([&] {
-        perGallon =
-            car().Fuel() == QLatin1String("Petrol") ? rep().PerGallonPetrol() : rep().PerGallonDiesel();
-    });
+    f.Do([&] { perGallon = car().PetrolEngine() ? rep().PerGallonPetrol() : rep().PerGallonDiesel(); });
     f.Label(S(u"FuelMilesLabel"), CC, S(u"Miles"));
     f.Number(S(u"FuelNumMiles"), CC, [&] {
         return rt::CheckedResult(rt::CheckedDivide(calc().FuelBenefit(), perGallon) *

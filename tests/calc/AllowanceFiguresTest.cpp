@@ -130,10 +130,17 @@ TEST_F(AllowanceFiguresTest, RateByPurchaseDateCo2AndTaxYear) {
         {QDate(2021, 4, 1), QDate(2021, 4, 1), 50, 50, 2020, 18},
         {QDate(2021, 4, 1), QDate(2021, 4, 1), 51, 75, 2020, 6},
         // Registered long before it was bought: the purchase date still decides the pool.
-        {before2002, QDate(2013, 5, 1), 150, 150, 2013, 8},
-        // A plan holding only the benefit figure uses it; no CO2 figure at all is no first-year allowance.
+        {y2005, QDate(2013, 5, 1), 150, 150, 2013, 8},
+        // But a car first registered before 1 March 2001 is a main-rate car whatever its figure
+        // (s.104AA(1)(a)).
+        {QDate(2001, 2, 28), QDate(2013, 5, 1), 150, 150, 2013, 18},
+        {QDate(2001, 3, 1), QDate(2013, 5, 1), 150, 150, 2013, 8},
+        // A plan holding only the benefit figure uses it; no CO2 figure at all is no first-year allowance,
+        // and, with no qualifying emissions certificate, the special rate pool (s.104AA(2)-(3)), unless
+        // first registered before 1 March 2001.
         {QDate(2013, 5, 1), QDate(2013, 5, 1), 0, 150, 2013, 8},
-        {QDate(2013, 5, 1), QDate(2013, 5, 1), 0, 0, 2013, 18, true},
+        {QDate(2013, 5, 1), QDate(2013, 5, 1), 0, 0, 2013, 8, true},
+        {QDate(2000, 1, 1), QDate(2013, 5, 1), 0, 0, 2013, 18, true},
         // A zero-emission car (0 with "No Approved Co2" unticked) is within every limit (CAA 2001 s.45D), and
         // from April 2021 the only car with the allowance.
         {QDate(2021, 4, 1), QDate(2021, 4, 1), 0, 0, 2020, 100},

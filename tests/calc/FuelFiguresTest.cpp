@@ -13,7 +13,7 @@ class FuelFiguresTest : public EngineFixture {
 protected:
     // A petrol or diesel car registered in 2003 with the whole tax year starting in `year` selected. Its
     // CO2 figure (prepared and entered alike) sits in the one benefit band given to that year, so the
-    // benefit percentage there is `percentage`.
+    // benefit percentage there is `percentage`; a figure of 0 is a car without one ("No Approved Co2").
     void CarInYear(int year, const QString& fuel, int16_t cc, int co2, int percentage = 25) {
         SetBenefitBands(year, {{100, percentage, percentage}});
         Car().setRegDate(QDate(2003, 1, 1));
@@ -21,6 +21,7 @@ protected:
         Car().setCubicCapacity(cc);
         Car().setCO2Emission(co2);
         Car().setCO2EmissionActual(co2);
+        Car().setNoApprovedCo2(co2 == 0);
         ASSERT_EQ(SelectTaxYear(year), year);
     }
 
@@ -204,6 +205,7 @@ TEST_F(FuelFiguresTest, PastThePeriodChargesByTheLastYearHeldAndRoundsHalvesToEv
 TEST_F(FuelFiguresTest, OverflowShowsTheBoxAndKeepsTheVatAmount) {
     CarInYear(2007, "Petrol", 1600, 150);
     Car().setCO2Emission(200000);
+    Car().setCO2EmissionActual(200000);
     LeaveVatAmount(12.34);
     Engine().FuelBenefitCharge(true);
     ASSERT_EQ(boxes.Calls.size(), 1u);
@@ -327,6 +329,36 @@ TEST_F(FuelFiguresTest, Class1AAndItsWorking) {
         EXPECT_DOUBLE_EQ(Engine().VATScaleCharge(), row.vatAmount)
             << row.year << ", fuel paid " << row.fuelPaid;
     }
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
+}
+
+// An electric car (CO2 0, "No Approved Co2" unticked) whose private fuel the employer pays, 2021/22, list
+// price 42,000, a 40 % taxpayer, the employer registered for VAT: electricity is not fuel, so no car fuel
+// benefit arises (ITEPA 2003 s.149; HMRC EIM23900), not 1 % of 24,600 = 246 and 246 x 40 % = 98.40 of tax;
+// Class 1A is on the car benefit alone, 1 % x 42,000 = 420 (1 % for 0 g/km in 2021/22: FA 2020 s.10) at
+// 13.8 %: 57.96, not (246 + 420) x 13.8 % = 91.91. Nor is electricity road fuel, so no VAT fuel scale
+// charge (VATA 1994 ss.56-57; Sch 6 para 2A(3): road fuel is hydrocarbon oil).
+TEST_F(FuelFiguresTest, ElectricCarHasNoFuelBenefitNorVatFuelScaleCharge) {
+    Car().setRegDate(QDate(2021, 1, 1));
+    Car().setFuel("Petrol");
+    Car().setCubicCapacity(0);
+    Car().setNoApprovedCo2(false);
+    Car().setCO2Emission(0);
+    Car().setCO2EmissionActual(0);
+    ASSERT_EQ(SelectTaxYear(2021), 2021);
+    Assumptions().setERCCPrivateActualCost(true);
+    Assumptions().setIncomeTax(40);
+    Assumptions().setEmpContributionToCar(0);
+    Engine().setListPriceTotal(42000);
+    Customer().setVatRegistered(true);
+
+    EXPECT_EQ(Engine().FuelBenefitCharge(true), 0);
+    EXPECT_EQ(Engine().FuelBenefit(), 0);
+    EXPECT_EQ(Report().CommFuelBenefit(), "0 x (365/365) x (40%) = 0.00");
+    EXPECT_NEAR(Engine().Class1ANIC(), 57.96, 1e-9);
+    EXPECT_EQ(Report().CommCCEmployerClass1A(), "(0.00 + 420.00) x 13.8% x (365/365) = 57.96");
+    EXPECT_EQ(Engine().VATScaleChargeAnnual(), 0);
+    EXPECT_EQ(Engine().VATScaleCharge(), 0);
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
 }
 

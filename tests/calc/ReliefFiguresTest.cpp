@@ -62,83 +62,119 @@ protected:
     }
 };
 
+// The car the hire rules read: registered and made available on the dates given, of `co2` g/km, a figure
+// of 0 being "No Approved Co2" but for an electric car.
+enum class Kind { Figure, Electric };
+const clsVehicle& HiredCar(clsVehicle& car, const QDate& registered, const QDate& available, int32_t co2,
+                           Kind kind = Kind::Figure) {
+    car.setRegDate(registered);
+    car.setCarAvailableFrom(available);
+    car.setCO2Emission(co2);
+    car.setCO2EmissionActual(co2);
+    car.setNoApprovedCo2(kind == Kind::Figure && co2 == 0);
+    return car;
+}
+
 // From 2009/10, 15 % of the rental is disallowed for a car above the CO2 limit in force when the hire
 // began: 160 g/km for hires from April 2009, 130 from April 2013, 110 from April 2018, 50 from April 2021
-// (CTA 2009 ss.56-57; HMRC BIM47745). The hire begins when the car is made available.
-TEST(HireRatioTest, RestrictionLimitOfTheHiresStart) {
+// (CTA 2009 ss.56-57; HMRC BIM47745). The hire begins when the car is made available. An electrically
+// propelled car is never restricted, a car without a CO2 figure always is (CTA 2009 s.56(1)(b)-(c);
+// BIM47730).
+TEST_F(ReliefFiguresTest, HireRestrictionLimitOfTheHiresStart) {
     const QDate registered(2009, 1, 1);
     struct Row {
         QDate hired;
         int32_t year;
         int32_t co2;
+        Kind kind;
         double ratio;
     };
     const Row rows[] = {
-        {QDate(2009, 4, 1), 2013, 160, 1},
-        {QDate(2009, 4, 1), 2013, 161, 0.85},
-        {QDate(2013, 4, 1), 2013, 140, 0.85},
-        {QDate(2013, 4, 1), 2013, 130, 1},
-        {QDate(2013, 3, 31), 2013, 140, 1},
-        {QDate(2013, 3, 31), 2017, 160, 1},
-        {QDate(2018, 4, 1), 2018, 111, 0.85},
-        {QDate(2018, 4, 1), 2018, 110, 1},
-        {QDate(2018, 3, 31), 2019, 130, 1},
-        {QDate(2018, 3, 31), 2019, 131, 0.85},
-        {QDate(2021, 4, 1), 2021, 50, 1},
-        {QDate(2021, 4, 1), 2021, 51, 0.85},
-        {QDate(2021, 4, 1), 2021, 0, 0.85},
+        {QDate(2009, 4, 1), 2013, 160, Kind::Figure, 1},
+        {QDate(2009, 4, 1), 2013, 161, Kind::Figure, 0.85},
+        {QDate(2013, 4, 1), 2013, 140, Kind::Figure, 0.85},
+        {QDate(2013, 4, 1), 2013, 130, Kind::Figure, 1},
+        {QDate(2013, 3, 31), 2013, 140, Kind::Figure, 1},
+        {QDate(2013, 3, 31), 2017, 160, Kind::Figure, 1},
+        {QDate(2018, 4, 1), 2018, 111, Kind::Figure, 0.85},
+        {QDate(2018, 4, 1), 2018, 110, Kind::Figure, 1},
+        {QDate(2018, 3, 31), 2019, 130, Kind::Figure, 1},
+        {QDate(2018, 3, 31), 2019, 131, Kind::Figure, 0.85},
+        {QDate(2021, 4, 1), 2021, 50, Kind::Figure, 1},
+        {QDate(2021, 4, 1), 2021, 51, Kind::Figure, 0.85},
+        {QDate(2021, 4, 1), 2021, 0, Kind::Figure, 0.85},
+        {QDate(2021, 4, 1), 2021, 0, Kind::Electric, 1},
+        {QDate(2019, 4, 6), 2019, 0, Kind::Electric, 1},
+        {QDate(2009, 4, 6), 2009, 0, Kind::Electric, 1},
         // A hire begun before April 2009 is held to the first limit once the rule applies.
-        {QDate(2008, 6, 1), 2010, 160, 1},
-        {QDate(2008, 6, 1), 2010, 161, 0.85},
+        {QDate(2008, 6, 1), 2010, 160, Kind::Figure, 1},
+        {QDate(2008, 6, 1), 2010, 161, Kind::Figure, 0.85},
+        {QDate(2008, 6, 1), 2010, 0, Kind::Electric, 1},
     };
     for (const Row& row : rows)
-        EXPECT_DOUBLE_EQ(calc::HireRatio(row.year, 30000, registered, row.hired, row.co2), row.ratio)
+        EXPECT_DOUBLE_EQ(
+            calc::HireRatio(row.year, 30000, HiredCar(Car(), registered, row.hired, row.co2, row.kind)),
+            row.ratio)
             << "hired " << row.hired.toString("dd/MM/yyyy").toStdString() << ", " << row.year << ", CO2 "
-            << row.co2;
+            << row.co2 << (row.kind == Kind::Electric ? " (electric)" : "");
 }
 
 // Before 2009/10: the rental on the first 12000 of list price and half of the rest (HMRC's leased car
-// restriction), in full for a car registered and made available from 17/04/2002 emitting 1 to 120 g/km;
-// from 2009/10: 85 % for a car above 160 g/km or without a CO2 figure.
-TEST(HireRatioTest, ByYearListPriceAndEmissions) {
+// restriction), in full for an electrically propelled car or one emitting 1 to 120 g/km, registered and
+// made available from 17/04/2002 (ICTA 1988 s.578A(2A); FA 2002 s.60(2); HMRC BIM47780); from 2009/10:
+// 85 % for a car above 160 g/km or without a CO2 figure, in full for one first registered before
+// 1 March 2001 whatever its figure (CTA 2009 s.56(1)(a); BIM47730 item 1).
+TEST_F(ReliefFiguresTest, HireRatioByYearListPriceAndEmissions) {
     const QDate old(2001, 6, 1);
     const QDate may2003(2003, 5, 1);
     const QDate cutOff(2002, 4, 17);
+    const QDate before2001(2001, 2, 28);
     struct Row {
         int32_t year;
         double listPrice;
         QDate registered;
         QDate available;
         int32_t co2;
+        Kind kind;
         double ratio;
     };
     const Row rows[] = {
-        {2008, 20000, old, may2003, 110, 0.8},
-        {2008, 12000, old, may2003, 200, 1},
-        {2008, 12000.01, old, may2003, 200, (12000 + 0.005) / 12000.01},
-        {2008, 24000, old, may2003, 200, 0.75},
-        {2008, 20000, may2003, may2003, 110, 1},
-        {2008, 20000, cutOff, cutOff, 120, 1},
-        {2008, 20000, cutOff, cutOff, 121, 0.8},
-        {2008, 20000, cutOff, cutOff, 0, 0.8},
-        {2008, 20000, cutOff.addDays(-1), may2003, 100, 0.8},
-        {2008, 20000, may2003, cutOff.addDays(-1), 100, 0.8},
-        {2008, 20000, QDate(), QDate(), 100, 0.8},
-        {2002, 20000, may2003, may2003, 100, 1},
-        {0, 20000, old, may2003, 100, 0.8},
-        {0, 8000, old, may2003, 300, 1},
-        {2009, 50000, old, old, 160, 1},
-        {2009, 10000, old, old, 161, 0.85},
-        {2009, 10000, old, old, 0, 0.85},
-        {2009, 10000, old, old, 1, 1},
-        {2015, 10000, may2003, may2003, 200, 0.85},
+        {2008, 20000, old, may2003, 110, Kind::Figure, 0.8},
+        {2008, 12000, old, may2003, 200, Kind::Figure, 1},
+        {2008, 12000.01, old, may2003, 200, Kind::Figure, (12000 + 0.005) / 12000.01},
+        {2008, 24000, old, may2003, 200, Kind::Figure, 0.75},
+        {2008, 20000, may2003, may2003, 110, Kind::Figure, 1},
+        {2008, 20000, cutOff, cutOff, 120, Kind::Figure, 1},
+        {2008, 20000, cutOff, cutOff, 121, Kind::Figure, 0.8},
+        {2008, 20000, cutOff, cutOff, 0, Kind::Figure, 0.8},
+        {2008, 20000, cutOff, cutOff, 0, Kind::Electric, 1},
+        {2008, 20000, cutOff.addDays(-1), may2003, 0, Kind::Electric, 0.8},
+        {2008, 20000, may2003, cutOff.addDays(-1), 0, Kind::Electric, 0.8},
+        {2008, 20000, cutOff.addDays(-1), may2003, 100, Kind::Figure, 0.8},
+        {2008, 20000, may2003, cutOff.addDays(-1), 100, Kind::Figure, 0.8},
+        {2008, 20000, QDate(), QDate(), 100, Kind::Figure, 0.8},
+        {2008, 20000, before2001, may2003, 0, Kind::Figure, 0.8},
+        {2002, 20000, may2003, may2003, 100, Kind::Figure, 1},
+        {0, 20000, old, may2003, 100, Kind::Figure, 0.8},
+        {0, 8000, old, may2003, 300, Kind::Figure, 1},
+        {2009, 50000, old, old, 160, Kind::Figure, 1},
+        {2009, 10000, old, old, 161, Kind::Figure, 0.85},
+        {2009, 10000, old, old, 0, Kind::Figure, 0.85},
+        {2009, 10000, old, old, 1, Kind::Figure, 1},
+        {2015, 10000, may2003, may2003, 200, Kind::Figure, 0.85},
+        {2010, 10000, before2001, may2003, 0, Kind::Figure, 1},
+        {2010, 10000, before2001, may2003, 200, Kind::Figure, 1},
+        {2010, 10000, QDate(2001, 3, 1), may2003, 200, Kind::Figure, 0.85},
+        {2010, 10000, QDate(2001, 3, 1), may2003, 0, Kind::Figure, 0.85},
     };
     for (const Row& row : rows)
-        EXPECT_DOUBLE_EQ(calc::HireRatio(row.year, row.listPrice, row.registered, row.available, row.co2),
+        EXPECT_DOUBLE_EQ(calc::HireRatio(row.year, row.listPrice,
+                                         HiredCar(Car(), row.registered, row.available, row.co2, row.kind)),
                          row.ratio)
             << row.year << ", list price " << row.listPrice << ", registered "
             << row.registered.toString("dd/MM/yyyy").toStdString() << ", available "
-            << row.available.toString("dd/MM/yyyy").toStdString() << ", CO2 " << row.co2;
+            << row.available.toString("dd/MM/yyyy").toStdString() << ", CO2 " << row.co2
+            << (row.kind == Kind::Electric ? " (electric)" : "");
 }
 
 // Running costs, unused allowance and finance of an owned car, employer not registered for VAT: the VAT
@@ -277,6 +313,50 @@ TEST_F(ReliefFiguresTest, RestrictedRentalTakesTheRetailPriceWhenNew) {
     const QStringList lines = Report().CommCCEmployerTaxRelief().split('\n');
     EXPECT_TRUE(lines.contains("CH Finance: 77.2727% x 3600.00 = 2,781.82"))
         << lines.join('\n').toStdString();
+}
+
+// The rental allowed of a car the restriction does not reach, worked in the relief's working. Each hire is
+// of one tax year at the monthly rental given, all private, no excess miles.
+// - An electric car hired in 2019/20 at 500 a month by a VAT-registered employer: 12 x 500 = 6,000.00 with
+//   1,000.00 of VAT, half reclaimed with private use, 6,000.00 - 500.00 = 5,500.00, allowed whole (CTA 2009
+//   s.56(1)(c); BIM47730), not 85 % of it, 4,675.00.
+// - An electric car first registered and hired in 2008/09 at 300 a month, retail price 20,000: 3,600.00
+//   allowed whole (ICTA 1988 s.578A(2A)(a); BIM47780), not (12,000 + 8,000 / 2) / 20,000 = 80 %, 2,880.00.
+// - A car first registered on 01/01/2000 without a CO2 figure, hired in 2010/11 at 300 a month: 3,600.00
+//   allowed whole (CTA 2009 s.56(1)(a); BIM47730 item 1), not 85 %, 3,060.00.
+TEST_F(ReliefFiguresTest, RentalOfACarOutsideTheRestriction) {
+    struct Row {
+        const char* car;
+        int year;
+        double monthly;
+        bool vatRegistered;
+        QDate registered;
+        bool electric;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"electric, 2019/20", 2019, 500, true, QDate(2019, 1, 1), true,
+         "CH Finance: 100% x 5500.00 = 5,500.00"},
+        {"electric, 2008/09", 2008, 300, false, QDate(2008, 1, 1), true,
+         "CH Finance: 100% x 3600.00 = 3,600.00"},
+        {"registered 01/01/2000, 2010/11", 2010, 300, false, QDate(2000, 1, 1), false,
+         "CH Finance: 100% x 3600.00 = 3,600.00"},
+    };
+    for (const Row& row : rows) {
+        HiredCarIn2005();
+        SetPeriod(QDate(row.year, 4, 6), QDate(row.year + 1, 4, 5));
+        Assumptions().setCHMonthlyCharge(row.monthly);
+        Assumptions().setPrivateMiles(10000); // within the contract's allowance
+        Customer().setVatRegistered(row.vatRegistered);
+        Engine().setListPriceTotal(20000);
+        Car().setRegDate(row.registered);
+        Car().setNoApprovedCo2(!row.electric);
+        Car().setCO2Emission(0);
+        Car().setCO2EmissionActual(0);
+        Engine().BusinessTaxReliefCC();
+        const QStringList lines = Report().CommCCEmployerTaxRelief().split('\n');
+        EXPECT_TRUE(lines.contains(row.line)) << row.car << ":\n" << lines.join('\n').toStdString();
+    }
 }
 
 // A year without excess mileage adds nothing for it, whatever an earlier year left in the portions.
