@@ -110,9 +110,10 @@ TEST_F(DataSheet, ShowsEveryInputInItsRowAndForm) {
         {"Diesel", 6, "130.00p"},
         // The rates the figures used, not the system row's 17.5 % and 25 %: VAT 18.13 % in 2010/11 (273 days
         // at 17.5 % and 92 at 20 % from 4 January 2011: 6,617.5 / 365), then 20 %; writing-down allowance
-        // 20 % to 2011/12, 18 % from April 2012 (CAA 2001 s.56; FA 2011 s.10).
+        // of the special rate pool, as a car registered in 2010 without a CO2 figure is no main-rate car
+        // (CAA 2001 s.104AA): 10 % to 2011/12, 8 % from April 2012 (s.104D; FA 2011 s.10).
         {"Vatrate", 6, "18.13, 20% (2010/11 to 2013/14)"},
-        {"Capitalrate", 6, "20, 18% (2010/11 to 2013/14)"},
+        {"Capitalrate", 6, "10, 8% (2010/11 to 2013/14)"},
         {"RhEmployersName", 6, "Acme Haulage Ltd"},
         {"RhRef", 6, "=1+1"},
         {"RhRegisteredVAT", 6, "Y"},

@@ -232,7 +232,7 @@ TEST_F(PricesDialogTest, AMessageTakingTheFocusRunsNoLeaveRule) {
 
 // Values at the start of the period, worked out by the dialog from its purchase column and the original
 // purchase date on screen. The tax written-down value takes each tax year's allowance before the period
-// by the rules of that date (the car has no CO2 figure, so the main rate): 20 % from 2008/09, at most
+// by the rules of that date (the car's 150 g/km is within the main pool's 160): 20 % from 2008/09, at most
 // 3000 a year for a car bought before April 2009 (CAA 2001 ss.56, 75 as then in force).
 TEST_F(PricesDialogTest, PreExistingCarValuesAreWorkedOutFromThePurchaseColumn) {
     struct Row {
@@ -276,7 +276,9 @@ TEST_F(PricesDialogTest, PreExistingCarValuesAreWorkedOutFromThePurchaseColumn) 
         Car().setCarAvailableTo(r.residualPolicy ? r.bought.addDays(1000) : r.from.addYears(3).addDays(-1));
         Car().setNetBookValueDate(r.bought);
         Car().setRegDate(QDate(2008, 1, 1));
-        Car().setNoApprovedCo2(true); // no CO2 figure, not a zero-emission car
+        Car().setNoApprovedCo2(false);
+        Car().setCO2Emission(150);
+        Car().setCO2EmissionActual(150);
         Car().setDatePurchased(r.purchased);
         Car().setExistingCar(true);
         Customer().setVatRegistered(false);
@@ -358,7 +360,10 @@ TEST_F(PricesDialogTest, TicksDecideWhichValuesAreWorkedOut) {
     Customer().setEmDepreciation(20);
     Car().setNetBookValueDate(from.addDays(-730));
     Car().setExistingCar(true);
-    Car().setNoApprovedCo2(true); // no CO2 figure, not a zero-emission car
+    // 150 g/km, within the main pool's 160 for a car bought from April 2009 (CAA 2001 s.104AA).
+    Car().setNoApprovedCo2(false);
+    Car().setCO2Emission(150);
+    Car().setCO2EmissionActual(150);
     Car().setPurchaseCost(20000);
     frmAccessories& d = Open();
     EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("12,000.00"));
