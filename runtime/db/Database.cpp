@@ -465,6 +465,10 @@ std::unique_ptr<Database> Database::Create(const QString& path, const QString& p
 }
 
 bool Database::SameFile(const QString& a, const QString& b) {
+    // One name is one location: resolved twice, it could lead two ways while a colleague swaps a folder
+    // on its way for a link.
+    if (QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath())
+        return true;
     return NormalPath(a) == NormalPath(b);
 }
 

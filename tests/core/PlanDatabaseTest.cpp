@@ -3,6 +3,7 @@
 #include "runtime/error/RuntimeError.h"
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
+#include "tests/support/FolderSwap.h"
 #include "tests/support/PlanDbFixture.h"
 #include "tests/support/RaisedError.h"
 
@@ -190,21 +191,7 @@ TEST(PlanDatabaseFolder, AWriteNeverLandsWhereALinkPutInPlaceOfItsFolderLeads) {
     Database::ReleaseFile(team.Path());
     const QString keptPath = gDatabasePath;
     gDatabasePath = team.Path();
-    const QByteArray real = QFile::encodeName(folder);
-    const QByteArray away = QFile::encodeName(share + QStringLiteral("/away"));
-    const QByteArray private_ = QFile::encodeName(mine.Folder());
-
-    std::atomic<bool> stop{false};
-    std::thread colleague([&] {
-        // Each round ends with the folder back at its name.
-        while (!stop.load()) {
-            if (::rename(real.constData(), away.constData()) != 0)
-                return;
-            ::symlink(private_.constData(), real.constData());
-            ::unlink(real.constData());
-            ::rename(away.constData(), real.constData());
-        }
-    });
+    test_support::FolderSwap colleague(folder, share + QStringLiteral("/away"), mine.Folder());
     constexpr int kWrites = 3000;
     const auto [written, refused, other] = WriteRows(kWrites, [&](const rt::RuntimeError& e) {
         const QString& why = e.Description();
@@ -215,8 +202,7 @@ TEST(PlanDatabaseFolder, AWriteNeverLandsWhereALinkPutInPlaceOfItsFolderLeads) {
                                 QStringLiteral(" was not opened. ")) ||
                  why.startsWith(QStringLiteral("Nothing was written to ") + team.Path())));
     });
-    stop = true;
-    colleague.join();
+    colleague.Stop();
     gDatabasePath = keptPath;
     EXPECT_TRUE(other.isEmpty()) << other.toStdString();
     EXPECT_EQ(written + refused, kWrites);

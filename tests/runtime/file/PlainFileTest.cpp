@@ -1,6 +1,7 @@
 #include "runtime/file/PlainFile.h"
 #include "runtime/file/TrustedFolder.h"
 #include "tests/support/Files.h"
+#include "tests/support/FolderSwap.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <functional>
 #include <iostream>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -176,19 +175,7 @@ TEST_F(PlainFileTest, AFolderTakenIsTheFolderChecked) {
     ASSERT_EQ(::chmod(QFile::encodeName(At("mine")).constData(), 0700), 0);
     struct stat checked {};
     ASSERT_EQ(::stat(QFile::encodeName(At("share/team/Updates")).constData(), &checked), 0);
-    const QByteArray real = QFile::encodeName(At("share/team"));
-    const QByteArray away = QFile::encodeName(At("share/away"));
-    const QByteArray mine = QFile::encodeName(At("mine"));
-    std::atomic<bool> stop{false};
-    std::thread colleague([&] {
-        while (!stop.load()) {
-            if (::rename(real.constData(), away.constData()) != 0)
-                return;
-            ::symlink(mine.constData(), real.constData());
-            ::unlink(real.constData());
-            ::rename(away.constData(), real.constData());
-        }
-    });
+    test_support::FolderSwap colleague(At("share/team"), At("share/away"), At("mine"));
     int taken = 0;
     int elsewhere = 0;
     for (int i = 0; i < 20000; ++i) {
@@ -201,8 +188,7 @@ TEST_F(PlainFileTest, AFolderTakenIsTheFolderChecked) {
             st.st_ino != checked.st_ino)
             ++elsewhere;
     }
-    stop = true;
-    colleague.join();
+    colleague.Stop();
     EXPECT_GT(taken, 0);
     EXPECT_EQ(elsewhere, 0) << taken << " taken";
 }
