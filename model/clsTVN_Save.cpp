@@ -136,7 +136,8 @@ bool clsTVN::RunSave(QString& location, SaveKind kind, const std::function<void(
         // A connection opened before the file was replaced still reads the old one. Opened before any
         // question: a file the link rule refuses is refused at once, not after the user agreed to save.
         std::unique_ptr<Database> reopened;
-        if (now && PlanDatabase->Identity() != *now)
+        // No file the open would reach (gone, or behind a link it refuses): the open says which.
+        if (!now || PlanDatabase->Identity() != *now)
             reopened = core::OpenPlanDatabase();
         bool asNewPlan = false;
         if (now && *now != (kind == SaveKind::SharedRows ? sharedFile_ : planFile_)) {

@@ -473,11 +473,21 @@ bool Database::SameFile(const QString& a, const QString& b) {
 }
 
 std::optional<FileId> Database::IdentityOf(const QString& path) {
-    dev_t device = 0;
-    ino_t inode = 0;
-    if (path.isEmpty() || !FileIdentity(path, &device, &inode))
+    if (path.isEmpty())
         return std::nullopt;
-    return FileId{quint64(device), quint64(inode)};
+    // A held folder's name reaches the folder checked. Any other is walked as the open walks it: a link a
+    // colleague put on the way tells nothing of the file the open would reach, so it is no file.
+    if (path.startsWith(QLatin1String(kHeldFolders))) {
+        dev_t device = 0;
+        ino_t inode = 0;
+        if (!FileIdentity(path, &device, &inode))
+            return std::nullopt;
+        return FileId{quint64(device), quint64(inode)};
+    }
+    const rt::file::LinkResolution to = rt::file::FollowTrustedLinks(path);
+    if (!to.refusal.isEmpty() || !to.found)
+        return std::nullopt;
+    return FileId{to.device, to.inode};
 }
 
 bool Database::OpenElsewhere(const QString& path) {
