@@ -77,4 +77,20 @@ QDate PurchaseDate(const QDate& purchased, const QDate& registered, const QDate&
     return purchased;
 }
 
+QString BoughtBeforeThePeriodMessage(const QDate& bought, const QDate& start) {
+    return QStringLiteral("The car was purchased on %1, before the period of review starts on %2, but "
+                          "\"Purchased prior to the start of the period of review\" is No.\n\n"
+                          "No: the car is costed as bought new on %2 at its full cost; its depreciation "
+                          "and capital allowances start then.\n"
+                          "Yes: it is costed as a pre-existing company car, from its values on %2 worked "
+                          "out from its purchase on %1.")
+        .arg(bought.toString(QStringLiteral("dd/MM/yyyy")), start.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+QString EndBeforeStartMessage(const QDate& start, const QDate& end) {
+    return QStringLiteral("The period of review ends on %2, before it starts on %1. Please change the From "
+                          "or To date: a report is refused until the period ends on or after its start.")
+        .arg(start.toString(QStringLiteral("dd/MM/yyyy")), end.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
 } // namespace PlanRules

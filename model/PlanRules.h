@@ -45,12 +45,16 @@ const QString& PeriodTooLongMessage();
 QDate LatestPeriodEnd(const QDate& start);
 // The start of the first tax year a period ending on end may reach back to.
 QDate EarliestPeriodStart(const QDate& end);
+// A period ending before it starts: names both dates and asks for one to change.
+QString EndBeforeStartMessage(const QDate& start, const QDate& end);
 
 // --- the car's purchase date ---------------------------------------------------------------------------
 
 // A car is not bought before it is registered. A purchase date still at the registration date it was
 // last given (or never chosen) is no choice of the user's: it moves with the registration date.
 QDate PurchaseDate(const QDate& purchased, const QDate& registered, const QDate& registeredBefore);
+// A car bought before the period starts yet marked as not owned before it: what each answer means.
+QString BoughtBeforeThePeriodMessage(const QDate& bought, const QDate& start);
 
 // --- prices including accessories -----------------------------------------------------------------------
 

@@ -44,6 +44,12 @@ void clsTVN::DataValidations(int16_t Index) {
         need(v.MPG() == 0, MandatoryBox::FuelConsumption);
         need(v.ListPrice() == 0 && capital == 0, MandatoryBox::ListPrice);
         need(v.PurchaseCost() == 0 && capital == 0, MandatoryBox::PurchaseCost);
+        // The window keeps an end the user typed before the start until the user mends it.
+        if (v.CarAvailableTo() < v.CarAvailableFrom()) {
+            MsgBox(PlanRules::EndBeforeStartMessage(v.CarAvailableFrom(), v.CarAvailableTo()),
+                   Buttons::OKOnly, Icon::Information, QStringLiteral("Period Review"));
+            return;
+        }
         // Counted in tax years too: the window may hold a longer period the user has yet to shorten.
         if (v.CarAvailableTo().year() - v.CarAvailableFrom().year() > 8 ||
             v.CarAvailableTo() > PlanRules::LatestPeriodEnd(v.CarAvailableFrom())) {

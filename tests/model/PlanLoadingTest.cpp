@@ -496,6 +496,46 @@ TEST_F(PlanFixture, DataValidationsRefusesOrStartsTheReport) {
     EXPECT_EQ(plan.Calculations().Report().ReportFilePath(), rt::AppPath());
 }
 
+// A period the window kept with its end before its start, both typed by the user, is refused until mended,
+// naming both dates; a period of one day is a period.
+TEST_F(PlanFixture, DataValidationsRefusesAPeriodEndingBeforeItStarts) {
+    const struct {
+        QDate from, to;
+        const char* refused; // the box's text; empty: the report starts
+    } rows[] = {
+        {QDate(2012, 6, 10), QDate(2012, 6, 9),
+         "The period of review ends on 09/06/2012, before it starts on 10/06/2012. Please change the From or "
+         "To date: a report is refused until the period ends on or after its start."},
+        {QDate(2012, 6, 10), QDate(2012, 6, 10), ""},
+    };
+    clsTVN& plan = NewPlanner();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.to.toString(QStringLiteral("dd/MM/yyyy")).toStdString());
+        FillPlan(plan);
+        clsVehicle& v = plan.Customer().Quote().Vehicle();
+        v.setExistingCar(false);
+        plan.Customer().Quote().Assumptions().setEmpContCapitalcosts(0);
+        v.setCarAvailableFrom(r.from);
+        v.setCarAvailableTo(r.to);
+        window = FakePlanWindow();
+        boxes.Calls.clear();
+        reports.calls.clear();
+
+        plan.DataValidations(rrEmployeeReport);
+
+        const QString refused = QString::fromUtf8(r.refused);
+        if (refused.isEmpty()) {
+            EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+            ASSERT_EQ(reports.calls.size(), 1u);
+        } else {
+            ASSERT_EQ(boxes.Calls.size(), 1u);
+            EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Period Review"));
+            EXPECT_EQ(boxes.Calls[0].prompt, refused);
+            EXPECT_TRUE(reports.calls.empty());
+        }
+    }
+}
+
 // The figures need the law's rates of every tax year of the period, held for 2001/02 to 2021/22: a
 // period ending after 5 April 2022 is refused with a message naming the year, and no report starts.
 TEST_F(PlanFixture, DataValidationsRefusesAPeriodPastTheLastTaxYearHeld) {

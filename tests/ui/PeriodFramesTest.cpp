@@ -36,6 +36,8 @@ protected:
         w->SSTab1->setCurrentIndex(pwtMain);
         // A new plan opens on "Actual Dates"; the tests start from tax years, as a user picks them.
         Click(w->OptAvailable[0]);
+        // Bought after every period the tests enter: the purchase date has its own test.
+        Car().setDatePurchased(QDate(2022, 4, 5));
         boxes.Calls.clear();
         gPlanSaved = true;
     }
@@ -207,18 +209,19 @@ TEST_F(PeriodFramesTest, StartAndEndKeepTheirLimits) {
         bool start;  // which picker is picked
         QDate picked;
         const char* period; // pickers and plan alike
-        int box;            // 0 none, 1 the eight-year box, 2 the same saying the period is kept as picked
+        int box; // 0 none, 1 the eight-year box, 2 the same saying the period is kept as picked, 3 an end
+                 // before the start
     };
     const Step steps[] = {
         // A new plan's pickers span every tax year: the earliest start brings the end within eight years.
         {false, true, QDate(2000, 1, 1), "06/04/2001 - 05/04/2009", 1},
         {false, false, QDate(2002, 1, 1), "06/04/2001 - 01/01/2002", 0},
-        {false, true, QDate(2015, 5, 1), "01/05/2015 - 08/05/2015", 0}, // start after the end: a week
+        {false, true, QDate(2015, 5, 1), "01/05/2015 - 01/01/2002", 3}, // both picked: kept, and said
         {false, false, QDate(2015, 6, 1), "01/05/2015 - 01/06/2015", 0},
-        {false, true, QDate(2015, 6, 10), "10/06/2015 - 17/06/2015", 0},
+        {false, true, QDate(2015, 6, 10), "10/06/2015 - 01/06/2015", 3},
         {false, false, QDate(2015, 6, 10), "10/06/2015 - 10/06/2015", 0}, // the same day is a period
         {false, false, QDate(2015, 6, 11), "10/06/2015 - 11/06/2015", 0},
-        {false, false, QDate(2015, 6, 1), "10/06/2015 - 17/06/2015", 0},
+        {false, false, QDate(2015, 6, 1), "10/06/2015 - 01/06/2015", 3},
         {false, false, QDate(2021, 3, 30), "10/06/2015 - 30/03/2021", 0},
         {false, true, QDate(2012, 6, 10), "10/06/2012 - 30/03/2021", 2},
         {true, true, QDate(2013, 2, 1), "01/02/2013 - 05/04/2020", 1},
@@ -254,9 +257,14 @@ TEST_F(PeriodFramesTest, StartAndEndKeepTheirLimits) {
                            "report is refused until the period is eight tax years or fewer. | "
                            "Period Review")
                 .arg(period.left(10), period.right(10));
+        const QString odds = QStringLiteral("The period of review ends on %2, before it starts on %1. Please "
+                                            "change the From or To date: a report is refused until the "
+                                            "period ends on or after its start. | Period Review")
+                                 .arg(period.left(10), period.right(10));
         EXPECT_EQ(TakeBoxes(), s.box == 0   ? QStringList{}
                                : s.box == 1 ? QStringList{kEightYears}
-                                            : QStringList{kept});
+                               : s.box == 2 ? QStringList{kept}
+                                            : QStringList{odds});
         EXPECT_FALSE(gPlanSaved);
         if (!s.start) {
             EXPECT_EQ(w->lblRDate->text(), Car().CarAvailableTo().toString(QStringLiteral("dd/MM/yyyy")));
@@ -416,6 +424,146 @@ TEST_F(PeriodFramesTest, DatesTypedOneAfterTheOtherAreKeptAndTheLimitWaitsUntilB
         EXPECT_EQ(Period(), QString::fromLatin1(r.period));
         EXPECT_EQ(w->lblRDate->text(), QString::fromLatin1(r.period).right(10));
     }
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
+// An end before the start waits, as the limit does, until the user leaves both date boxes, and a date the
+// user typed is never moved without a word: with both typed and at odds a box names them and keeps them;
+// a date the user did not enter makes way for a week's period.
+TEST_F(PeriodFramesTest, AnEndBeforeTheStartKeepsWhatWasTyped) {
+    plantest::FocusTakingBoxes focusing; // the rule's box takes the focus, as a real one does
+    struct Row {
+        const char* what;
+        QDate from, to;     // the period shown before typing
+        bool startFirst;    // From typed first, else To
+        const char* first;  // typed into the first box, then Tab (or Shift+Tab from To) to the other
+        const char* second; // typed into the other box; empty: passed by
+        const char* period; // both boxes and the plan, once left
+        bool box;           // the box naming both dates
+    };
+    const QDate from2018(2018, 4, 6), to2022(2022, 4, 5);
+    const Row rows[] = {
+        {"To then an earlier From", from2018, to2022, false, "05042010", "06042005",
+         "06/04/2005 - 05/04/2010", false},
+        {"To then a later From", from2018, to2022, false, "05042010", "06042012", "06/04/2012 - 05/04/2010",
+         true},
+        {"From then an earlier To", QDate(2003, 4, 6), QDate(2006, 4, 5), true, "06042010", "05042009",
+         "06/04/2010 - 05/04/2009", true},
+        {"To alone, From passed by", from2018, to2022, false, "05042010", "", "29/03/2010 - 05/04/2010",
+         false},
+        {"From alone, To passed by", QDate(2003, 4, 6), QDate(2006, 4, 5), true, "06042010", "",
+         "06/04/2010 - 13/04/2010", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Click(w->OptAvailable[0]);
+        for (auto [p, date] : {std::pair{w->dtpFromDate, r.from}, std::pair{w->dtpToDate, r.to}}) {
+            const QSignalBlocker quiet(p);
+            p->setDate(date);
+        }
+        Click(w->OptAvailable[1]);
+        // Bought at the period's start and any later one: no word about the purchase date.
+        Car().setRegDate(QDate(2003, 1, 1));
+        Car().setDatePurchased(QDate(2020, 1, 1));
+        plantest::TakeBoxes(focusing);
+
+        QDateEdit* first = r.startFirst ? w->dtpFromDate : w->dtpToDate;
+        QDateEdit* second = r.startFirst ? w->dtpToDate : w->dtpFromDate;
+        const Qt::KeyboardModifier away = r.startFirst ? Qt::NoModifier : Qt::ShiftModifier;
+        w->txtAARAC->setFocus(Qt::TabFocusReason);
+        first->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(first, QString::fromLatin1(r.first));
+        QTest::keyClick(first, Qt::Key_Tab, away);
+        ASSERT_EQ(QApplication::focusWidget(), second);
+        EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty()) << "going on to the other date";
+        EXPECT_EQ(first->text(), QString::fromLatin1(r.first).insert(4, u'/').insert(2, u'/'));
+        QTest::keyClick(second, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(second, QString::fromLatin1(r.second));
+        QTest::keyClick(second, Qt::Key_Tab, away);
+        EXPECT_NE(QApplication::focusWidget(), first);
+        EXPECT_NE(QApplication::focusWidget(), second);
+
+        const QString period = QString::fromLatin1(r.period);
+        const QString odds =
+            QStringLiteral("The period of review ends on %2, before it starts on %1. Please change the "
+                           "From or To date: a report is refused until the period ends on or after its "
+                           "start. | Period Review")
+                .arg(period.left(10), period.right(10));
+        EXPECT_EQ(plantest::TakeBoxes(focusing), r.box ? QStringList{odds} : QStringList{});
+        const QString pickers = w->dtpFromDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
+                                QStringLiteral(" - ") +
+                                w->dtpToDate->date().toString(QStringLiteral("dd/MM/yyyy"));
+        EXPECT_EQ(pickers, period);
+        EXPECT_EQ(Period(), period);
+        EXPECT_EQ(w->lblRDate->text(), period.right(10));
+    }
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
+// A start the user moves past the purchase date, with "No" to owning the car before the period, is told of
+// once the dates are left, as the purchase date is where it is entered; a stored plan shown raises nothing.
+TEST_F(PeriodFramesTest, AStartMovedPastThePurchaseDateIsToldOf) {
+    plantest::FocusTakingBoxes focusing;
+    const QString told = QStringLiteral(
+        "The car was purchased on 06/04/2003, before the period of review starts on 06/04/2004, "
+        "but \"Purchased prior to the start of the period of review\" is No.\n\n"
+        "No: the car is costed as bought new on 06/04/2004 at its full cost; its depreciation "
+        "and capital allowances start then.\n"
+        "Yes: it is costed as a pre-existing company car, from its values on 06/04/2004 worked "
+        "out from its purchase on 06/04/2003. | Date purchased");
+    const struct Row {
+        const char* what;
+        bool owned;        // "Purchased prior to the start of the period" Yes
+        const char* typed; // the start typed
+        bool enter;        // finished by Enter, else Tab on through To and out
+        bool told;
+    } rows[] = {
+        {"past the purchase, Tab", false, "06042004", false, true},
+        {"past the purchase, Enter", false, "06042004", true, true},
+        {"on the purchase day", false, "06042003", false, false},
+        {"owned before the period", true, "06042004", false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Click(w->OptAvailable[0]);
+        for (auto [p, date] :
+             {std::pair{w->dtpFromDate, QDate(2003, 4, 6)}, std::pair{w->dtpToDate, QDate(2006, 4, 5)}}) {
+            const QSignalBlocker quiet(p);
+            p->setDate(date);
+        }
+        Click(w->OptAvailable[1]);
+        Car().setRegDate(QDate(2003, 1, 1));
+        Car().setDatePurchased(QDate(2003, 4, 6));
+        Car().setExistingCar(r.owned);
+        Car().setNetBookValueDate(QDate(2003, 4, 6));
+        plantest::TakeBoxes(focusing);
+
+        w->dtpFromDate->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w->dtpFromDate, QString::fromLatin1(r.typed));
+        if (r.enter) {
+            QTest::keyClick(w->dtpFromDate, Qt::Key_Return);
+        } else {
+            QTest::keyClick(w->dtpFromDate, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), w->dtpToDate);
+            EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty()) << "going on to the end";
+            QTest::keyClick(w->dtpToDate, Qt::Key_Tab);
+        }
+        EXPECT_EQ(plantest::TakeBoxes(focusing), r.told ? QStringList{told} : QStringList{});
+        // Told once: the dates left again say nothing more.
+        w->dtpFromDate->setFocus(Qt::TabFocusReason);
+        w->txtAARAC->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+    }
+
+    // A stored plan shown as it was saved: no box, and its dates as they were.
+    Car().setExistingCar(false);
+    Car().setCarAvailableFrom(QDate(2004, 4, 6));
+    Car().setCarAvailableTo(QDate(2006, 4, 5));
+    Car().setDatePoint(-1);
+    w->GetMainData();
+    EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+    EXPECT_EQ(Period(), QStringLiteral("06/04/2004 - 05/04/2006"));
+    EXPECT_EQ(Car().DatePurchased(), QDate(2003, 4, 6));
     EXPECT_TRUE(ErrorReports().isEmpty());
 }
 

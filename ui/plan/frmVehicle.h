@@ -308,11 +308,15 @@ private:
     // The eight-year limit, once the user has done with the dates: while the focus goes on from one
     // date box to the other it waits (periodLimitPending_) until the user leaves them both. A date the
     // user entered in either box since the period was last shown or its option chosen is never moved:
-    // the box then says which dates to change; a date the user did not enter moves to the limit.
+    // the box then says which dates to change; a date the user did not enter moves to the limit. An end
+    // before the start is kept alike until both are left.
     void KeepPeriodLimit(bool startEntered);
     void PeriodDatesLeft();
     bool fromEntered_ = false, toEntered_ = false, lastEnteredStart_ = false;
     bool periodLimitPending_ = false;
+    // A start the user has finished, checked against the purchase date once the dates are left.
+    void TellBoughtBeforeThePeriod();
+    bool boughtCheckPending_ = false;
     void PeriodDateWarnings(bool boxForm);
     void RedRegistrationWarning(const QString& text);
     // Moves a picker without running its rule (the caller sets the plan's date itself).

@@ -5,6 +5,7 @@
 #include "calc/AllowanceFigures.h"
 #include "calc/DepreciationFigures.h"
 #include "core/Globals.h"
+#include "model/PlanRules.h"
 #include "runtime/num/Format.h"
 #include "runtime/ui/MessageBox.h"
 #include "ui/common/BoxInput.h"
@@ -258,15 +259,7 @@ void frmAccessories::TellBoughtBeforeThePeriod() {
     // A dialog filled from a stored plan, or hidden, tells nothing: only what the user enters here.
     if (filling() || !isVisible() || !BoughtBeforeThePeriodAsNew())
         return;
-    const QString bought = rt::Format(dtpPurchased->date(), QStringLiteral("dd/mm/yyyy"));
-    const QString start = rt::Format(Car().CarAvailableFrom(), QStringLiteral("dd/mm/yyyy"));
-    MsgBox(QStringLiteral("The car was purchased on %1, before the period of review starts on %2, but "
-                          "\"Purchased prior to the start of the period of review\" is No.\n\n"
-                          "No: the car is costed as bought new on %2 at its full cost; its depreciation "
-                          "and capital allowances start then.\n"
-                          "Yes: it is costed as a pre-existing company car, from its values on %2 worked "
-                          "out from its purchase on %1.")
-               .arg(bought, start),
+    MsgBox(PlanRules::BoughtBeforeThePeriodMessage(dtpPurchased->date(), Car().CarAvailableFrom()),
            Buttons::OKOnly, Icon::Information, QStringLiteral("Date purchased"));
 }
 

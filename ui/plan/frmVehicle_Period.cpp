@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 using namespace ui::layout;
 using rt::ui::Buttons;
 using rt::ui::Icon;
@@ -208,7 +210,7 @@ void frmVehicle::cmdtester_Click() {
 }
 
 void frmVehicle::ShowPlanPeriod() {
-    fromEntered_ = toEntered_ = periodLimitPending_ = false;
+    fromEntered_ = toEntered_ = periodLimitPending_ = boughtCheckPending_ = false;
     const clsVehicle& car = Car();
     const QDate from = car.CarAvailableFrom(), to = car.CarAvailableTo();
     const int16_t datePoint = car.DatePoint();
@@ -300,7 +302,7 @@ void frmVehicle::TaxYearTicked(int index) {
 }
 
 void frmVehicle::PeriodOptionChosen(int index, bool storeDates) {
-    fromEntered_ = toEntered_ = periodLimitPending_ = false;
+    fromEntered_ = toEntered_ = periodLimitPending_ = boughtCheckPending_ = false;
     const bool actualDates = index == 1;
     dtpFromDate->setEnabled(actualDates);
     dtpToDate->setEnabled(actualDates);
@@ -336,11 +338,10 @@ void frmVehicle::FromDateChanged() {
         start = kEarliestStart;
         SetPeriodDate(dtpFromDate, start);
     }
+    // An end before it waits with the limit: the end may be the user's, or about to be typed.
+    if (start != car.CarAvailableFrom())
+        boughtCheckPending_ = true;
     car.setCarAvailableFrom(start);
-    if (start > dtpToDate->date()) {
-        SetPeriodDate(dtpToDate, start.addDays(7));
-        car.setCarAvailableTo(start.addDays(7));
-    }
     fromEntered_ = true;
     PeriodDateWarnings(false);
     RefreshTaxYears(false);
@@ -352,6 +353,7 @@ void frmVehicle::FromDateChanged() {
     SetRDate(ShortDate(car.CarAvailableTo()));
     gPlanSaved = false;
     RecomputeResidual();
+    TellBoughtBeforeThePeriod();
 }
 
 void frmVehicle::dtpToDate_Change() {
@@ -363,14 +365,7 @@ void frmVehicle::dtpToDate_Change() {
         end = LatestEnd();
         SetPeriodDate(dtpToDate, end);
     }
-    const QDate start = dtpFromDate->date();
-    if (start <= end) {
-        car.setCarAvailableTo(end);
-    } else {
-        end = start.addDays(7);
-        SetPeriodDate(dtpToDate, end);
-        car.setCarAvailableTo(end);
-    }
+    car.setCarAvailableTo(end);
     toEntered_ = true;
     KeepPeriodLimit(false);
     CalculateRoadTax(); // the years whose duty its tip lists may have changed
@@ -392,6 +387,26 @@ void frmVehicle::KeepPeriodLimit(bool startEntered) {
     periodLimitPending_ = false;
     clsVehicle& car = Car();
     const QDate from = car.CarAvailableFrom(), to = car.CarAvailableTo();
+    if (to < from) {
+        if (startEntered ? toEntered_ : fromEntered_) {
+            MsgBox(PlanRules::EndBeforeStartMessage(from, to), Buttons::OKOnly, Icon::Information,
+                   QStringLiteral("Period Review"));
+            return;
+        }
+        // The other date is none of the user's: it makes way for a week's period.
+        if (startEntered) {
+            SetPeriodDate(dtpToDate, from.addDays(7));
+            car.setCarAvailableTo(dtpToDate->date());
+        } else {
+            SetPeriodDate(dtpFromDate, std::max(kEarliestStart, to.addDays(-7)));
+            car.setCarAvailableFrom(dtpFromDate->date());
+            if (dtpFromDate->date() > to) {
+                SetPeriodDate(dtpToDate, dtpFromDate->date().addDays(7));
+                car.setCarAvailableTo(dtpToDate->date());
+            }
+        }
+        return;
+    }
     if (to <= PlanRules::LatestPeriodEnd(from))
         return;
     if (startEntered ? toEntered_ : fromEntered_) {
@@ -415,7 +430,13 @@ void frmVehicle::KeepPeriodLimit(bool startEntered) {
 
 void frmVehicle::PeriodDatesLeft() {
     const QWidget* next = QApplication::focusWidget();
-    if (!periodLimitPending_ || next == dtpFromDate || next == dtpToDate)
+    if (next == dtpFromDate || next == dtpToDate)
+        return;
+    struct Then {
+        frmVehicle& w;
+        ~Then() { w.TellBoughtBeforeThePeriod(); }
+    } then{*this};
+    if (!periodLimitPending_)
         return;
     const bool startEntered = lastEnteredStart_;
     const QDate from = Car().CarAvailableFrom(), to = Car().CarAvailableTo();
@@ -432,6 +453,19 @@ void frmVehicle::PeriodDatesLeft() {
     SetRDate(ShortDate(Car().CarAvailableTo()));
     gPlanSaved = false;
     RecomputeResidual();
+}
+
+void frmVehicle::TellBoughtBeforeThePeriod() {
+    // Going on to the end the user is still entering the period, as for the limit.
+    if (!boughtCheckPending_ || QApplication::focusWidget() == dtpToDate || Filling())
+        return;
+    boughtCheckPending_ = false;
+    const clsVehicle& car = Car();
+    const QDate bought = PlanRules::PurchaseDate(car.DatePurchased(), car.RegDate(), car.RegDate());
+    if (car.ExistingCar() || bought >= car.CarAvailableFrom())
+        return;
+    MsgBox(PlanRules::BoughtBeforeThePeriodMessage(bought, car.CarAvailableFrom()), Buttons::OKOnly,
+           Icon::Information, QStringLiteral("Date purchased"));
 }
 
 void frmVehicle::FromDateLeft() {
