@@ -517,7 +517,10 @@ TEST_F(PeriodFramesTest, AStartMovedPastThePurchaseDateIsToldOf) {
         const char* typed; // the start typed
         bool enter;        // finished by Enter, else Tab on through To and out
         bool told;
+        QDate bought = QDate(2003, 4, 6);
     } rows[] = {
+        // Bought before the start already, as a new plan's registration date is: told where it was entered.
+        {"bought before the earlier start", false, "06042004", false, false, QDate(2003, 4, 5)},
         {"past the purchase, Tab", false, "06042004", false, true},
         {"past the purchase, Enter", false, "06042004", true, true},
         {"on the purchase day", false, "06042003", false, false},
@@ -533,9 +536,9 @@ TEST_F(PeriodFramesTest, AStartMovedPastThePurchaseDateIsToldOf) {
         }
         Click(w->OptAvailable[1]);
         Car().setRegDate(QDate(2003, 1, 1));
-        Car().setDatePurchased(QDate(2003, 4, 6));
+        Car().setDatePurchased(r.bought);
         Car().setExistingCar(r.owned);
-        Car().setNetBookValueDate(QDate(2003, 4, 6));
+        Car().setNetBookValueDate(r.bought);
         plantest::TakeBoxes(focusing);
 
         w->dtpFromDate->setFocus(Qt::TabFocusReason);

@@ -317,6 +317,7 @@ private:
     // A start the user has finished, checked against the purchase date once the dates are left.
     void TellBoughtBeforeThePeriod();
     bool boughtCheckPending_ = false;
+    QDate startBeforeBoughtCheck_; // the period's start before the change the check waits on
     void PeriodDateWarnings(bool boxForm);
     void RedRegistrationWarning(const QString& text);
     // Moves a picker without running its rule (the caller sets the plan's date itself).

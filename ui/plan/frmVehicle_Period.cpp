@@ -339,8 +339,11 @@ void frmVehicle::FromDateChanged() {
         SetPeriodDate(dtpFromDate, start);
     }
     // An end before it waits with the limit: the end may be the user's, or about to be typed.
-    if (start != car.CarAvailableFrom())
+    if (start != car.CarAvailableFrom()) {
+        if (!boughtCheckPending_)
+            startBeforeBoughtCheck_ = car.CarAvailableFrom();
         boughtCheckPending_ = true;
+    }
     car.setCarAvailableFrom(start);
     fromEntered_ = true;
     PeriodDateWarnings(false);
@@ -462,7 +465,9 @@ void frmVehicle::TellBoughtBeforeThePeriod() {
     boughtCheckPending_ = false;
     const clsVehicle& car = Car();
     const QDate bought = PlanRules::PurchaseDate(car.DatePurchased(), car.RegDate(), car.RegDate());
-    if (car.ExistingCar() || bought >= car.CarAvailableFrom())
+    // Only a start moved past the purchase date: one already before it was told of where the date was
+    // entered, and a new plan's purchase date is its registration date until the user gives one.
+    if (car.ExistingCar() || bought >= car.CarAvailableFrom() || bought < startBeforeBoughtCheck_)
         return;
     MsgBox(PlanRules::BoughtBeforeThePeriodMessage(bought, car.CarAvailableFrom()), Buttons::OKOnly,
            Icon::Information, QStringLiteral("Date purchased"));
