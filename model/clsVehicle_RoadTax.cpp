@@ -44,17 +44,15 @@ double clsVehicle::RoadTax() {
         const bool supplement = ListPrice() + AccessoryBefore() > rates::kRoadTaxSupplementPrice;
         if (zeroEmission) // exempt (VERA 1994 Sch 2 para 20G), but for the supplement until FA 2020 s.85
             return !firstYear && supplement && rates::ZeroEmissionSupplement(year) ? r.supplementFrom2017 : 0;
-        const bool diesel = DieselEngine();
-        if (!diesel && !PetrolEngine())
+        if (!DieselEngine() && !PetrolEngine())
             return 0;
-        // No diesel is taken as certified to RDE2: the plan does not say.
-        const bool higherRateDiesel = diesel && regDate >= rates::RoadTaxRde2From();
-        // A plug-in hybrid is alternatively fuelled and pays the reduced rate (paras 1GC(2), 1GD, 1GE(2)),
-        // which Table 2 of a higher-rate diesel's first licence does not have.
+        // A plug-in hybrid, diesel or not, is alternatively fuelled (tax class 59) and pays the reduced rate
+        // of Table 1 (paras 1GC(2), 1GD, 1GE(2)); the higher rate of Table 2 is for a diesel alone, which no
+        // plan says is certified to RDE2.
+        const bool higherRateDiesel = SolelyDiesel() && regDate >= rates::RoadTaxRde2From();
         const int16_t reduced = PlugInHybrid() ? r.reducedRateLessFrom2017 : 0;
         if (firstYear)
-            return rates::FirstLicenceRoadTaxFrom2017(year, co2, higherRateDiesel) -
-                   (higherRateDiesel ? 0 : reduced);
+            return rates::FirstLicenceRoadTaxFrom2017(year, co2, higherRateDiesel) - reduced;
         return r.standardFrom2017 + (supplement ? r.supplementFrom2017 : 0) - reduced;
     }
 

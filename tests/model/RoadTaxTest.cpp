@@ -156,6 +156,16 @@ TEST_F(RoadTaxTest, ThePriceWithItsAccessoriesAndThePlugInHybridsReducedRate) {
          "first licence before the diesel rule of 1 April 2018: F(No.2)A 2015 s.46 Table, reduced rate 0"},
         {2018, D(1, 6, 2017), 40, "Diesel", 30000, 0, 0, 130,
          "FA 2018 s.44: para 1GD reduced rate 130 (standard 140)"},
+        // A diesel plug-in hybrid is alternatively fuelled (GOV.UK "Vehicle tax rate tables": hybrids are
+        // tax class 59) and is no higher rate diesel: Table 1 of para 1GC(2), not Table 2 of 1GC(3).
+        {2018, D(1, 6, 2018), 40, "Diesel", 30000, 0, 0, 0,
+         "diesel hybrid's first licence, 1-50 g/km: FA 2018 s.44(4) Table 1, reduced rate 0 (standard 10; "
+         "Table 2's next band 25)"},
+        {2019, D(1, 6, 2018), 40, "Diesel", 30000, 0, 0, 135, "FA 2019 s.58: para 1GD(1)(a) 135"},
+        {2019, D(1, 4, 2019), 40, "Diesel", 39000, 2000, 0, 0,
+         "first licence 2019/20, 1-50 g/km: FA 2019 s.58(4) Table 1, reduced rate 0"},
+        {2020, D(1, 4, 2019), 40, "Diesel", 39000, 2000, 0, 465,
+         "price 41,000: FA 2020 s.83, para 1GE(2), the reduced 140 + 325 (standard 475)"},
         {2019, D(1, 6, 2018), 51, "Petrol", 30000, 0, 0, 145, "51 g/km is no plug-in hybrid: standard 145"},
     };
     for (const Row& row : rows) {
