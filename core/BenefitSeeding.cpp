@@ -1,5 +1,6 @@
 #include "core/BenefitSeeding.h"
 
+#include "core/StandardDAOFunctions.h"
 #include "runtime/db/Database.h"
 
 #include <QVariantList>
@@ -382,23 +383,33 @@ void FixBenefit2013(Database& db) {
 }
 
 void RestoreLowBands2010(Database& db) {
-    static const QString kMarker = QStringLiteral("LowBands2010Restored");
-    auto system = db.OpenRecordset(QStringLiteral("SELECT Spare1 FROM tblSystem"));
+    // Older releases keep their steps' markers in tblSystem.Spare1: the release that rewrote these rows to
+    // 10 % does so again whenever Spare1 lacks its "LowBands2010", and the release before this one left
+    // "LowBands2010Restored" there in its place. This step keeps its own marker in a column no older
+    // release reads or writes, and gives Spare1 back to the older step.
+    static const QString kOwnMarker = QStringLiteral("LowBandsRestored");
+    static const QString kOlderMarker = QStringLiteral("LowBands2010");
+    static const QString kReplacedMarker = QStringLiteral("LowBands2010Restored");
+    StandardDAOFunctions::AddFieldWithDefault(db, QStringLiteral("tblSystem"), kOwnMarker, rt::db::dbBoolean,
+                                              QVariant(), true);
+    auto system =
+        db.OpenRecordset(QStringLiteral("SELECT Spare1, ") + kOwnMarker + QStringLiteral(" FROM tblSystem"));
     system->MoveFirst();
-    const rt::db::Field& marker = system->Fields(QStringLiteral("Spare1"));
-    if (!marker.IsNull() && marker.AsString() == kMarker)
+    const rt::db::Field& spare1 = system->Fields(QStringLiteral("Spare1"));
+    const rt::db::Field& own = system->Fields(kOwnMarker);
+    const bool restored = !own.IsNull() && own.AsBool();
+    // Any other text in Spare1 is no release's of ours and stays.
+    const bool olderMarkerGone = spare1.IsNull() || spare1.AsString() == kReplacedMarker;
+    if (restored && !olderMarkerGone)
         return;
-    // The row at 0 g/km is the zero-emission car's 0 %.
-    const QString wrongRows = QStringLiteral(" WHERE YearStart IN (2010, 2011) AND Co2 BETWEEN 1 AND 75 AND "
-                                             "(TaxPetrol <> 5 OR TaxDiesel <> 8)");
-    auto count = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM tblPostBenefit") + wrongRows,
-                                  RecordsetType::ForwardOnly);
-    if (count->FieldAt(0).AsLong() == 0)
-        return;
-    count.reset();
-    db.Execute(QStringLiteral("UPDATE tblPostBenefit SET TaxPetrol = 5, TaxDiesel = 8") + wrongRows);
+    if (!restored) // the row at 0 g/km is the zero-emission car's 0 %
+        db.Execute(
+            QStringLiteral("UPDATE tblPostBenefit SET TaxPetrol = 5, TaxDiesel = 8 WHERE YearStart IN "
+                           "(2010, 2011) AND Co2 BETWEEN 1 AND 75 AND (TaxPetrol <> 5 OR TaxDiesel <> 8)"));
     system->Edit();
-    system->Fields(QStringLiteral("Spare1")).SetValue(kMarker);
+    if (olderMarkerGone)
+        system->Fields(QStringLiteral("Spare1")).SetValue(kOlderMarker);
+    system->Fields(kOwnMarker).SetValue(true);
     system->Update();
 }
 

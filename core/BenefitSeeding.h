@@ -35,8 +35,9 @@ void SeedBenefit2021(rt::db::Database& db);
 void FixBenefit2013(rt::db::Database& db); // an older 2013 table without a 94 g/km row, once
 // 2010/11 and 2011/12 had the 5 % band (diesel 8 %) for 75 g/km or less (FA 2010 s.58), which an earlier
 // release rewrote to 10 % (13 %): rows of 1 to 75 g/km in those years that hold another figure take it
-// back, once per database (marker "LowBands2010Restored" in tblSystem.Spare1, in place of that release's
-// "LowBands2010"). A database whose rows are right already is not written to.
+// back, once per database (marker: the Yes/No column tblSystem.LowBandsRestored). tblSystem.Spare1 is
+// that earlier release's marker slot: where it is empty or holds the "LowBands2010Restored" of the release
+// before this one, it takes "LowBands2010", so that the earlier release never rewrites the rows again.
 void RestoreLowBands2010(rt::db::Database& db);
 
 } // namespace core

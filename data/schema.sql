@@ -184,11 +184,14 @@ INSERT INTO tblTaxYears (TaxYearID, TaxFromYear, TaxToYear, TaxYear) VALUES
   (4, '2004-04-06', '2005-04-05', 2004),
   (5, '2005-04-06', '2006-04-05', 2005);
 
--- One row. Spare2 stays Null until the period codes of older plans have been renumbered.
+-- One row. Spare2 stays Null until the period codes of older plans have been renumbered; Spare1 holds the
+-- marker of the release that rewrote the 2010/11 and 2011/12 low bands, LowBandsRestored that of the step
+-- that put them back.
 CREATE TABLE tblSystem (
   sysID INTEGER PRIMARY KEY AUTOINCREMENT,
   Spare1 TEXT(255),
-  Spare2 TEXT(255)
+  Spare2 TEXT(255),
+  LowBandsRestored YESNO
 );
 INSERT INTO tblSystem (sysID) VALUES (1);
 

@@ -1,5 +1,6 @@
 #include "core/BenefitSeeding.h"
 #include "core/DatabaseFixes.h"
+#include "core/StandardDAOFunctions.h"
 
 #include "runtime/db/Database.h"
 #include "runtime/ui/MessageBox.h"
@@ -176,36 +177,59 @@ TEST_F(BenefitTableTest, LaterRunsRefreshSomeYearsAndLeaveOthers) {
     EXPECT_TRUE(boxes.Calls.empty());
 }
 
+// The step of the release that rewrote the 1 to 75 g/km rows of 2010/11 and 2011/12 to 10 % (diesel 13 %),
+// as that release runs it at every start on a shared file: it rewrites them unless tblSystem.Spare1 holds
+// its marker. True when it would have rewritten them.
+bool OlderReleaseRewritesLowBands(rt::db::Database& db) {
+    if (Rows(db, "SELECT Spare1 FROM tblSystem") == QStringList{"LowBands2010"})
+        return false;
+    return Rows(db,
+                "SELECT Count(*) FROM tblPostBenefit WHERE YearStart IN (2010, 2011) AND Co2 BETWEEN 1 AND "
+                "75 AND (TaxPetrol <> 10 OR TaxDiesel <> 13)") != QStringList{"0"};
+}
+
 // 2010/11 and 2011/12 have the 5 % band (diesel 8 %) for 1 to 75 g/km (Finance Act 2010 s.58; its
-// Explanatory Notes paras 3, 6 and 21). Files seeded by earlier releases hold 5 % (diesel 5 %) at 50 g/km,
-// or 10 % (diesel 13 %) at 50 and 75 g/km where a later release rewrote them with its marker
-// "LowBands2010". The row at 50 g/km is written again by the seeding at every run; the others are put back
-// once per file, together with their marker or not at all, and a file that holds the right rows is not
-// written to.
-TEST_F(BenefitTableTest, FivePercentBandOf2010And2011IsRestoredOnceWithItsMarker) {
-    const char* kFirstRelease = "UPDATE tblPostBenefit SET TaxPetrol = 5, TaxDiesel = 5 WHERE YearStart IN "
-                                "(2010, 2011) AND Co2 = 50";
+// Explanatory Notes paras 3, 6 and 21). Files seeded by the first releases hold 5 % (diesel 5 %) at 50 g/km;
+// a later release rewrote 50 and 75 g/km to 10 % (diesel 13 %) with its marker "LowBands2010" in
+// tblSystem.Spare1, and rewrites them again whenever that marker is gone, as the release before this one
+// left it by writing its own "LowBands2010Restored" there. Whatever state a team's file is in, after this
+// release the rows hold 5 %, the older release finds its marker and leaves them, and a second run changes
+// nothing. The row at 50 g/km is written again by the seeding at every run; the others are put back once
+// per file, together with their marker or not at all.
+TEST_F(BenefitTableTest, FivePercentBandOf2010And2011IsRestoredOnceAndOlderReleasesKeepTheirMarker) {
     const char* kRewritten = "UPDATE tblPostBenefit SET TaxPetrol = 10, TaxDiesel = 13 WHERE YearStart IN "
-                             "(2010, 2011) AND Co2 BETWEEN 1 AND 75;"
-                             "UPDATE tblSystem SET Spare1 = 'LowBands2010'";
+                             "(2010, 2011) AND Co2 BETWEEN 1 AND 75";
     struct Case {
         const char* name;
-        QString beforeRun;
+        QString fileAsLeft; // on a file whose rows are right, without this release's marker column
+        bool ownMarkerKept; // the file went through this release already
         bool fixesSucceed;
         const char* bands;  // 2010 and 2011 at 50 and 75 g/km afterwards, "TaxPetrol|TaxDiesel"
-        const char* marker; // tblSystem.Spare1 afterwards
+        const char* spare1; // tblSystem.Spare1 afterwards
     };
     const Case cases[] = {
-        {"rows of the first release", kFirstRelease, true, "5|8 5|8", "<null>"},
-        {"rows rewritten to 10 %", kRewritten, true, "5|8 5|8", "LowBands2010Restored"},
-        {"rows right already", "", true, "5|8 5|8", "<null>"},
-        {"restored once already",
-         QString(kRewritten) + ";UPDATE tblSystem SET Spare1 = 'LowBands2010Restored'", true, "5|8 10|13",
-         "LowBands2010Restored"},
+        {"seeded by the first releases",
+         "UPDATE tblPostBenefit SET TaxPetrol = 5, TaxDiesel = 5 WHERE YearStart IN (2010, 2011) AND Co2 = "
+         "50",
+         false, true, "5|8 5|8", "LowBands2010"},
+        {"rewritten and marked by the older release",
+         QString(kRewritten) + ";UPDATE tblSystem SET Spare1 = 'LowBands2010'", false, true, "5|8 5|8",
+         "LowBands2010"},
+        {"seeded at 10 % by the older release, which then found nothing to mark", kRewritten, false, true,
+         "5|8 5|8", "LowBands2010"},
+        {"restored by the release before this one, the older marker overwritten",
+         "UPDATE tblSystem SET Spare1 = 'LowBands2010Restored'", false, true, "5|8 5|8", "LowBands2010"},
+        {"rows right, Spare1 empty", "", false, true, "5|8 5|8", "LowBands2010"},
+        {"a text in Spare1 that no release of ours writes stays",
+         QString(kRewritten) + ";UPDATE tblSystem SET Spare1 = 'kept'", false, true, "5|8 5|8", "kept"},
+        {"restored once already by this release: not again",
+         QString(kRewritten) + ";UPDATE tblSystem SET Spare1 = 'LowBands2010'", true, true, "5|8 10|13",
+         "LowBands2010"},
         {"marker cannot be written",
-         QString(kRewritten) +
-             ";CREATE TRIGGER refuse BEFORE UPDATE ON tblSystem BEGIN SELECT RAISE(ABORT, 'refused'); END",
-         false, "5|8 10|13", "LowBands2010"},
+         QString(kRewritten) + ";UPDATE tblSystem SET Spare1 = 'LowBands2010Restored';"
+                               "CREATE TRIGGER refuse BEFORE UPDATE ON tblSystem BEGIN SELECT RAISE(ABORT, "
+                               "'refused'); END",
+         false, false, "5|8 10|13", "LowBands2010Restored"},
     };
     for (const Case& c : cases) {
         boxes.Calls.clear();
@@ -213,8 +237,13 @@ TEST_F(BenefitTableTest, FivePercentBandOf2010And2011IsRestoredOnceWithItsMarker
         auto file = older.Open();
         test_support::LetTriggersRun(*file);
         ASSERT_TRUE(core::RunDatedFixes(*file)) << c.name;
-        file->ExecuteScript(c.beforeRun);
-        const QStringList before = test_support::Content(*file);
+        if (!c.ownMarkerKept) {
+            file->ExecuteScript(QStringLiteral("UPDATE tblSystem SET Spare1 = NULL"));
+            if (StandardDAOFunctions::FieldExists(*file, QStringLiteral("tblSystem"),
+                                                  QStringLiteral("LowBandsRestored")))
+                file->ExecuteScript(QStringLiteral("ALTER TABLE tblSystem DROP COLUMN LowBandsRestored"));
+        }
+        file->ExecuteScript(c.fileAsLeft);
 
         EXPECT_EQ(core::RunDatedFixes(*file), c.fixesSucceed) << c.name;
 
@@ -226,16 +255,18 @@ TEST_F(BenefitTableTest, FivePercentBandOf2010And2011IsRestoredOnceWithItsMarker
                           .join(' '),
                       QString::fromLatin1(c.bands))
                 << c.name << ", " << year;
-        EXPECT_EQ(Rows(*file, "SELECT Spare1 FROM tblSystem"), QStringList{c.marker}) << c.name;
+        EXPECT_EQ(Rows(*file, "SELECT Spare1 FROM tblSystem"), QStringList{c.spare1}) << c.name;
         if (!c.fixesSucceed) {
             ASSERT_EQ(boxes.Calls.size(), 1u) << c.name;
             EXPECT_TRUE(boxes.Calls[0].prompt.endsWith(" - restoring the 5 % band of 2010/11 and 2011/12"))
                 << boxes.Calls[0].prompt.toStdString();
-        } else if (c.beforeRun.isEmpty()) {
-            EXPECT_EQ(test_support::Content(*file), before) << c.name << ": the file was written to";
+            continue;
+        }
+        if (QString::fromLatin1(c.spare1) == QLatin1String("LowBands2010")) {
+            EXPECT_FALSE(OlderReleaseRewritesLowBands(*file)) << c.name << ": the older release runs again";
         }
         const QStringList settled = test_support::Content(*file);
-        EXPECT_EQ(core::RunDatedFixes(*file), c.fixesSucceed) << c.name;
+        EXPECT_TRUE(core::RunDatedFixes(*file)) << c.name;
         EXPECT_EQ(test_support::Content(*file), settled) << c.name << ": a second run changed something";
     }
 }
