@@ -225,6 +225,8 @@ std::shared_ptr<Connection> OpenHandle(const Place& at, const QString& password,
         held = std::make_unique<HeldFolder>(at.folder);
         if (held->Descriptor() < 0)
             RaiseDb(errDbCannotOpen, QStringLiteral("The file '%1' could not be opened.").arg(path));
+    } else if (const QString refused = LibraryRefusal(path); !refused.isEmpty()) {
+        RaiseDb(errDbCannotOpen, refused);
     } else if (const QString why = UnheldRefusal(at.folder, path); !why.isEmpty()) {
         RaiseDb(rt::errPathFileAccess, why);
     }

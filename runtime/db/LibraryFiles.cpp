@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -29,19 +30,25 @@ using PosixUnlink = int (*)(const char*);
 using PosixMkdir = int (*)(const char*, mode_t);
 using PosixReadlink = ssize_t (*)(const char*, char*, size_t);
 
-struct Library {
-    PosixOpen open = nullptr;
-    PosixAccess access = nullptr;
-    PosixStat stat = nullptr;
-    PosixStat lstat = nullptr;
-    PosixFstat fstat = nullptr;
-    PosixUnlink unlink = nullptr;
-    PosixMkdir mkdir = nullptr;
-    PosixUnlink rmdir = nullptr;
-    PosixReadlink readlink = nullptr;
-};
-Library gLibrary;
+// The library's calls the layer replaces: those given a path, then the look by descriptor it watches.
+enum Call { kOpen, kAccess, kStat, kLstat, kUnlink, kMkdir, kRmdir, kReadlink, kFstat, kCalls };
+constexpr const char* kCallNames[kCalls] = {"open",  "access", "stat",     "lstat", "unlink",
+                                            "mkdir", "rmdir",  "readlink", "fstat"};
+// The call each replaced, which a name outside held folders is passed on to.
+sqlite3_syscall_ptr gLibrary[kCalls] = {};
+template <typename Fn> Fn Library(Call call) {
+    return reinterpret_cast<Fn>(gLibrary[call]);
+}
 bool gGuarded = false;
+QByteArray gUnknown;
+
+// The rest of the unix VFS's calls, none of which reaches a file by a path of its own: openDirectory opens a
+// name's folder through "open", getcwd only makes a relative name whole (held names are whole already), and
+// the others are given descriptors, memory or nothing.
+constexpr const char* kCallsWithoutPath[] = {
+    "close",   "getcwd", "ftruncate", "fcntl",  "read",        "pread",         "pread64",
+    "write",   "pwrite", "pwrite64",  "fchmod", "fallocate",   "openDirectory", "fchown",
+    "geteuid", "mmap",   "munmap",    "mremap", "getpagesize", "ioctl"};
 
 // The folders held now, by the number in their name; a number is never given twice.
 struct Held {
@@ -83,20 +90,25 @@ bool ParseHeld(const char* path, quint64* number, const char** name) {
     *name = "";
     for (; *c >= '0' && *c <= '9'; ++c)
         *number = *number * 10 + quint64(*c - '0');
-    if (*c == '/')
+    if (*c == '/' && c[1] != '\0')
         *name = c + 1;
     else if (*c != '\0')
         *number = 0;
     return true;
 }
 
+// A name in the folder itself: "." and ".." would lead to the folder, or out of it.
+bool OneName(const char* name) {
+    return !std::strchr(name, '/') && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+
 // Runs call(descriptor, name) in the held folder a name asks for, the folder kept open meanwhile; a name
-// that asks for no folder held now (or for one below a name in it) fails as nothing there.
-template <typename Call> auto InHeld(quint64 number, const char* name, Call call) -> decltype(call(0, name)) {
+// that asks for no folder held now (or for anything but the folder or a name in it) fails as nothing there.
+template <typename Fn> auto InHeld(quint64 number, const char* name, Fn call) -> decltype(call(0, name)) {
     Held& held = TheHeld();
     std::lock_guard lock(held.mutex);
     const auto it = held.folders.find(number);
-    if (number == 0 || it == held.folders.end() || std::strchr(name, '/')) {
+    if (number == 0 || it == held.folders.end() || !OneName(name)) {
         errno = ENOENT;
         return -1;
     }
@@ -128,7 +140,7 @@ int Open(const char* path, int flags, int mode) {
                             mode);
         });
     else
-        fd = gLibrary.open(path, flags | O_NOFOLLOW | O_NONBLOCK, mode);
+        fd = Library<PosixOpen>(kOpen)(path, flags | O_NOFOLLOW | O_NONBLOCK, mode);
     if (fd < 0) {
         if (errno == ELOOP && tWatch.on)
             tWatch.refused = true;
@@ -152,7 +164,7 @@ int Access(const char* path, int mode) {
     quint64 number = 0;
     const char* name = nullptr;
     if (!ParseHeld(path, &number, &name))
-        return gLibrary.access(path, mode);
+        return Library<PosixAccess>(kAccess)(path, mode);
     return InHeld(number, name, [&](int folder, const char* at) {
         const int rc = ::faccessat(folder, at, mode, AT_SYMLINK_NOFOLLOW);
         return rc != 0 && errno == EINVAL ? ::faccessat(folder, at, mode, 0) : rc;
@@ -171,7 +183,7 @@ int StatHeld(const char* path, struct stat* st, PosixStat real) {
 }
 
 int Stat(const char* path, struct stat* st) {
-    return StatHeld(path, st, gLibrary.stat);
+    return StatHeld(path, st, Library<PosixStat>(kStat));
 }
 
 // The library works out a database's full name by looking at each part of it: a link met there while it
@@ -182,7 +194,7 @@ int Lstat(const char* path, struct stat* st) {
     if (std::strcmp(path, kHeld) == 0)
         errno = ENOENT;
     else
-        rc = StatHeld(path, st, gLibrary.lstat);
+        rc = StatHeld(path, st, Library<PosixStat>(kLstat));
     if (rc == 0 && tWatch.on && S_ISLNK(st->st_mode))
         tWatch.refused = true;
     return rc;
@@ -193,7 +205,7 @@ ssize_t Readlink(const char* path, char* buffer, size_t size) {
     quint64 number = 0;
     const char* name = nullptr;
     if (!ParseHeld(path, &number, &name))
-        return gLibrary.readlink(path, buffer, size);
+        return Library<PosixReadlink>(kReadlink)(path, buffer, size);
     errno = EINVAL;
     return -1;
 }
@@ -202,7 +214,7 @@ int Unlink(const char* path) {
     quint64 number = 0;
     const char* name = nullptr;
     if (!ParseHeld(path, &number, &name))
-        return gLibrary.unlink(path);
+        return Library<PosixUnlink>(kUnlink)(path);
     return InHeld(number, name, [](int folder, const char* at) { return ::unlinkat(folder, at, 0); });
 }
 
@@ -210,7 +222,7 @@ int Mkdir(const char* path, mode_t mode) {
     quint64 number = 0;
     const char* name = nullptr;
     if (!ParseHeld(path, &number, &name))
-        return gLibrary.mkdir(path, mode);
+        return Library<PosixMkdir>(kMkdir)(path, mode);
     return InHeld(number, name, [&](int folder, const char* at) { return ::mkdirat(folder, at, mode); });
 }
 
@@ -218,7 +230,7 @@ int Rmdir(const char* path) {
     quint64 number = 0;
     const char* name = nullptr;
     if (!ParseHeld(path, &number, &name))
-        return gLibrary.rmdir(path);
+        return Library<PosixUnlink>(kRmdir)(path);
     return InHeld(number, name,
                   [](int folder, const char* at) { return ::unlinkat(folder, at, AT_REMOVEDIR); });
 }
@@ -226,7 +238,7 @@ int Rmdir(const char* path) {
 // The library looks at every database file it opens (or reuses a descriptor of) by its descriptor: what it
 // tells is which file the handle reads and writes.
 int Fstat(int fd, struct stat* st) {
-    const int rc = gLibrary.fstat(fd, st);
+    const int rc = Library<PosixFstat>(kFstat)(fd, st);
     if (rc == 0 && tWatch.on && S_ISREG(st->st_mode)) {
         if (tWatch.seen && !(tWatch.id == IdOf(*st)))
             tWatch.mixed = true;
@@ -236,29 +248,74 @@ int Fstat(int fd, struct stat* st) {
     return rc;
 }
 
-template <typename Fn> bool Replace(sqlite3_vfs* vfs, const char* name, Fn* kept, Fn mine) {
-    *kept = reinterpret_cast<Fn>(vfs->xGetSystemCall(vfs, name));
-    return *kept && vfs->xSetSystemCall(vfs, name, reinterpret_cast<sqlite3_syscall_ptr>(mine)) == SQLITE_OK;
+template <typename Fn> sqlite3_syscall_ptr Mine(Fn fn) {
+    return reinterpret_cast<sqlite3_syscall_ptr>(fn);
 }
 
 } // namespace
+
+QByteArray UnknownLibraryCall(sqlite3_vfs* vfs) {
+    for (const char* call = vfs->xNextSystemCall(vfs, nullptr); call;
+         call = vfs->xNextSystemCall(vfs, call)) {
+        const auto named = [call](const char* known) { return std::strcmp(call, known) == 0; };
+        if (std::none_of(std::begin(kCallNames), std::end(kCallNames), named) &&
+            std::none_of(std::begin(kCallsWithoutPath), std::end(kCallsWithoutPath), named))
+            return QByteArray(call);
+    }
+    return {};
+}
+
+bool ReplaceAll(sqlite3_vfs* vfs, std::span<Replacement> calls) {
+    for (size_t i = 0; i < calls.size(); ++i) {
+        Replacement& call = calls[i];
+        *call.kept = vfs->xGetSystemCall(vfs, call.name);
+        if (*call.kept && vfs->xSetSystemCall(vfs, call.name, call.mine) == SQLITE_OK)
+            continue;
+        while (i-- > 0)
+            vfs->xSetSystemCall(vfs, calls[i].name, *calls[i].kept);
+        return false;
+    }
+    return true;
+}
 
 bool GuardLibraryOpens() {
     static std::once_flag once;
     std::call_once(once, [] {
         sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
+        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall ||
+            !vfs->xNextSystemCall)
             return;
-        // Every call the library makes with a path is served, or none is relied on.
-        gGuarded =
-            Replace(vfs, "open", &gLibrary.open, &Open) & Replace(vfs, "access", &gLibrary.access, &Access) &
-            Replace(vfs, "stat", &gLibrary.stat, &Stat) & Replace(vfs, "lstat", &gLibrary.lstat, &Lstat) &
-            Replace(vfs, "unlink", &gLibrary.unlink, &Unlink) &
-            Replace(vfs, "mkdir", &gLibrary.mkdir, &Mkdir) & Replace(vfs, "rmdir", &gLibrary.rmdir, &Rmdir) &
-            Replace(vfs, "readlink", &gLibrary.readlink, &Readlink);
-        Replace(vfs, "fstat", &gLibrary.fstat, &Fstat);
+        // A call given a path that is not served would reach a file by that path, whatever folder is held.
+        if (const QByteArray unknown = UnknownLibraryCall(vfs); !unknown.isEmpty()) {
+            gUnknown = unknown.left(40);
+            return;
+        }
+        Replacement paths[] = {
+            {kCallNames[kOpen], Mine(&Open), &gLibrary[kOpen]},
+            {kCallNames[kAccess], Mine(&Access), &gLibrary[kAccess]},
+            {kCallNames[kStat], Mine(&Stat), &gLibrary[kStat]},
+            {kCallNames[kLstat], Mine(&Lstat), &gLibrary[kLstat]},
+            {kCallNames[kUnlink], Mine(&Unlink), &gLibrary[kUnlink]},
+            {kCallNames[kMkdir], Mine(&Mkdir), &gLibrary[kMkdir]},
+            {kCallNames[kRmdir], Mine(&Rmdir), &gLibrary[kRmdir]},
+            {kCallNames[kReadlink], Mine(&Readlink), &gLibrary[kReadlink]},
+        };
+        // Every call the library makes with a path is served, or none is.
+        gGuarded = ReplaceAll(vfs, paths);
+        Replacement looks[] = {{kCallNames[kFstat], Mine(&Fstat), &gLibrary[kFstat]}};
+        if (!ReplaceAll(vfs, looks))
+            gLibrary[kFstat] = nullptr;
     });
     return gGuarded;
+}
+
+QString LibraryRefusal(const QString& file) {
+    if (!GuardLibraryOpens() && !gUnknown.isEmpty())
+        return QStringLiteral("The file '%1' was not opened: the SQLite library (%2) makes a system call, "
+                              "\"%3\", that Torvane does not know, through which it could reach a file that "
+                              "was never checked.")
+            .arg(file, QString::fromLatin1(sqlite3_libversion()), QString::fromLatin1(gUnknown));
+    return QString();
 }
 
 HeldFolder::HeldFolder(int folder) {
@@ -302,7 +359,7 @@ OpenWatch StopWatch() {
 }
 
 bool WatchesFiles() {
-    return gLibrary.fstat != nullptr;
+    return gLibrary[kFstat] != nullptr;
 }
 
 } // namespace rt::db

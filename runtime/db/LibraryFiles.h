@@ -8,13 +8,33 @@
 
 #include <QString>
 
+#include <sqlite3.h>
 #include <sys/types.h>
+
+#include <span>
 
 namespace rt::db {
 
-// Replaces the library's system calls, before its first open. False where the library lets none be
-// replaced: then no name reaches a held folder, and a file is opened by its path.
+// Replaces the library's system calls, once, before its first open. False where no call given a path is
+// replaced, each left as it was: the library lets not all of them be replaced (then no name reaches a held
+// folder, and a file is opened by its path), or it makes a call the layer does not know (see LibraryRefusal).
 bool GuardLibraryOpens();
+// Why file may not be opened, as no file may with this library; empty where it may. A call the layer does
+// not know may be given a path, and so reach a file by a path that was never checked.
+QString LibraryRefusal(const QString& file);
+
+// The first of a VFS's system calls the layer does not know, or empty when it knows them all.
+QByteArray UnknownLibraryCall(sqlite3_vfs* vfs);
+
+// One of a VFS's system calls to replace, and where the call it had is kept (before it is replaced, so that
+// mine may pass a name on to it at once).
+struct Replacement {
+    const char* name;
+    sqlite3_syscall_ptr mine;
+    sqlite3_syscall_ptr* kept;
+};
+// Replaces all the calls, or none: where one cannot be replaced, those already replaced are put back.
+bool ReplaceAll(sqlite3_vfs* vfs, std::span<Replacement> calls);
 
 // A folder handed to the library under a name of its own (NameOf) that no path on the system leads to: each
 // system call the library makes with such a name is made in this folder with the *at() call on its
