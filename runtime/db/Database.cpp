@@ -187,12 +187,10 @@ constexpr int kLongestValue = 128 << 20;
 // The longest SQL text, the schema's own statements among them; the program's are a few kilobytes.
 constexpr int kLongestSql = 1'000'000;
 
-// Bounds what a file's plain tables and indexes can make the library do; CHECK constraints, which the
-// program never makes, are not evaluated (one put in the file after the open never runs).
-bool BoundWhatIsLeft(sqlite3* raw) {
+// Bounds what a file's plain tables and indexes can make the library do.
+void BoundWhatIsLeft(sqlite3* raw) {
     sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, kLongestValue);
     sqlite3_limit(raw, SQLITE_LIMIT_SQL_LENGTH, kLongestSql);
-    return sqlite3_exec(raw, "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // The format the program has always written (SQLCipher 3's: 1024-byte pages, PBKDF2-SHA1 over 64,000
@@ -460,6 +458,7 @@ std::shared_ptr<Connection> OpenHandle(const Place& at, const QString& password,
                                "own SQL from running.")
                     .arg(path, QString::fromLatin1(sqlite3_libversion())));
     }
+    BoundWhatIsLeft(raw);
     if (!readOnly && sqlite3_db_readonly(raw, "main") == 1) {
         sqlite3_close_v2(raw);
         // The library reads a file it could not open for writing: where the file it read may be written
@@ -498,10 +497,6 @@ std::shared_ptr<Connection> OpenHandle(const Place& at, const QString& password,
                                                       "Torvane never puts in a database, so another program "
                                                       "has changed it. Nothing in it was run.")
                                            .arg(path, Listed(intruders)));
-    }
-    if (!BoundWhatIsLeft(raw)) {
-        sqlite3_close_v2(raw);
-        RaiseDb(errDbCannotOpen, QStringLiteral("The file '%1' could not be opened.").arg(path));
     }
     if (create) {
         // Writes the header now, so that the new file is keyed from its first page.
