@@ -2,6 +2,7 @@
 #include "app/ProgramWindows.h"
 #include "calc/clsCalculations.h"
 #include "core/Globals.h"
+#include "core/modMain.h"
 #include "core/modMain_Startup.h"
 #include "model/ReportRunPort.h"
 #include "model/clsTVN.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -85,13 +87,19 @@ int main(int argc, char** argv) {
         frmSplash::SetTimerInterval(ms);
     CloseAsAUserWhenAsked();
 
-    modMain::Main();
     int code = 0;
-    bool windowOpen = false;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        windowOpen = windowOpen || w->isVisible();
-    if (windowOpen)
-        code = application.exec();
+    try {
+        modMain::Main();
+        bool windowOpen = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            windowOpen = windowOpen || w->isVisible();
+        if (windowOpen)
+            code = application.exec();
+    } catch (...) {
+        // The last resort: a box, never an end without one (out of memory, say).
+        modMain::ReportError(std::current_exception(), QStringLiteral("Main"));
+        code = 1;
+    }
 
     // Connections close before the program's static objects go.
     gPlanner.reset();

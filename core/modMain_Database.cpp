@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include <new>
 #include <vector>
 
 namespace modMain {
@@ -183,6 +184,8 @@ void CheckDatabase() {
         marker = QStringLiteral("Line10");
     } catch (const rt::RuntimeError& e) {
         ReportError(e, ErrorLocation::CheckDatabase(marker));
+    } catch (const std::bad_alloc&) {
+        ReportError(std::current_exception(), ErrorLocation::CheckDatabase(marker));
     }
 }
 
@@ -226,6 +229,8 @@ void CreateTaxYearsTable() {
         db->Close();
     } catch (const rt::RuntimeError& e) {
         ReportError(e, QString::fromLatin1(ErrorLocation::CreateTaxYearsTable));
+    } catch (const std::bad_alloc&) {
+        ReportError(std::current_exception(), QString::fromLatin1(ErrorLocation::CreateTaxYearsTable));
     }
 }
 

@@ -12,12 +12,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace modMain {
 
 namespace {
+
+// The number Basic gives a failure to allocate memory.
+constexpr int kOutOfMemory = 7;
 
 std::function<void()>& DiscardPlanAction() {
     static std::function<void()> action;
@@ -106,6 +110,9 @@ void ReportError(const std::exception_ptr& failure, const QString& location) {
         std::rethrow_exception(failure);
     } catch (const rt::RuntimeError& e) {
         ReportError(e, location);
+    } catch (const std::bad_alloc&) {
+        // Told as Basic tells it; what failed to allocate has been given back by now.
+        ReportError(QVariant(kOutOfMemory), QStringLiteral("Out of memory"), location);
     } catch (const std::exception& e) {
         ReportError(QVariant(), QString::fromLocal8Bit(e.what()), location);
     } catch (...) {

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <new>
 #include <optional>
 
 namespace modMain {
@@ -157,6 +158,8 @@ void Main() {
         gStartupComplete = true;
     } catch (const rt::RuntimeError& e) {
         ReportError(e, QString::fromLatin1(ErrorLocation::Main));
+    } catch (const std::bad_alloc&) {
+        ReportError(std::current_exception(), QString::fromLatin1(ErrorLocation::Main));
     }
 }
 

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+
 namespace rt::db {
 
 void RaiseDb(int number, const QString& description) {
@@ -23,6 +25,18 @@ namespace {
 
 // Statements kept per connection; the engine's lookups use a few dozen texts.
 constexpr size_t kKeptStatements = 64;
+
+// How many of the library's steps pass between two looks at the clock: a few microseconds' work.
+constexpr int kStepsBetweenLooks = 1000;
+// The program's statements take milliseconds; one running far longer is doing what a file others may
+// write has made it do.
+std::atomic<qint64> gLongestStepMs{30'000};
+
+qint64 NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Statements whose results are fixed when they are compiled (most pragmas bake the table layout in)
 // are compiled afresh for every use; the schema cookie pragma reads the file when it runs.
@@ -41,7 +55,30 @@ Connection::Connection(sqlite3* handle, const QString& path, dev_t device, ino_t
                        std::unique_ptr<HeldFolder> folder, const QString& name)
     : handle_(handle), path_(path), device_(device), inode_(inode), folderId_(folderId),
       folder_(std::move(folder)), name_(name) {
+    sqlite3_progress_handler(handle_, kStepsBetweenLooks, &Connection::Overran, this);
     Mark();
+}
+
+std::chrono::milliseconds Database::LongestStatement(std::chrono::milliseconds bound) {
+    return std::chrono::milliseconds(gLongestStepMs.exchange(bound.count()));
+}
+
+Connection::Timed::Timed(Connection& c) : c_(c) {
+    c_.overran_ = false;
+    c_.stepSince_ = NowMs();
+}
+
+Connection::Timed::~Timed() {
+    c_.stepSince_ = 0;
+}
+
+int Connection::Overran(void* self) {
+    auto* c = static_cast<Connection*>(self);
+    const qint64 since = c->stepSince_.load(std::memory_order_relaxed);
+    if (since == 0 || NowMs() - since <= gLongestStepMs.load(std::memory_order_relaxed))
+        return 0;
+    c->overran_ = true;
+    return 1;
 }
 
 int Connection::Folder() const {
@@ -268,6 +305,18 @@ void Connection::RaiseLast(int rc, const QString& context) const {
         break;
     }
     switch (rc & 0xff) {
+    case SQLITE_INTERRUPT:
+        if (overran_)
+            RaiseDb(errDbSqlError,
+                    QStringLiteral("A statement on %1 ran for more than %2 seconds and was ended: another "
+                                   "program may have changed the file. Nothing of that statement was kept.")
+                        .arg(path_)
+                        .arg(gLongestStepMs.load() / 1000.0));
+        break;
+    default:
+        break;
+    }
+    switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         RaiseDb(errDbLocked,
@@ -297,6 +346,7 @@ void Connection::RaiseLast(int rc, const QString& context) const {
 
 void Connection::Exec(const char* sql) {
     LetGoOfRead();
+    const Timed timed(*this);
     const int rc = sqlite3_exec(Handle(), sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         RaiseLast(rc);
@@ -399,6 +449,7 @@ void Statement::Bind(const QVariantList& params) {
 bool Statement::Step() {
     if (!sqlite3_stmt_readonly(p_->stmt))
         conn_.LetGoOfRead();
+    const Connection::Timed timed(conn_);
     const int rc = sqlite3_step(p_->stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -435,6 +486,7 @@ ReadSnapshot::ReadSnapshot(Connection& conn) {
     if (st_->Step())
         cookie_ = sqlite3_column_int(st_->Raw(), 0);
     conn.SeeSchemaCookie(cookie_);
+    RecheckSchema(conn, cookie_);
 }
 
 QString QuoteIdent(const QString& name) {

@@ -12,6 +12,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -135,6 +136,21 @@ public:
     void LetGoOfRead();
 
     int transDepth = 0;
+    // The schema cookie the file's schema was last checked under (see RecheckSchema).
+    std::atomic<int> checkedSchema{-1};
+
+    // Times one step of a statement on this handle while it lives: a step that runs longer than
+    // Database::LongestStatement is ended, and RaiseLast says so.
+    class Timed {
+    public:
+        explicit Timed(Connection& c);
+        ~Timed();
+        Timed(const Timed&) = delete;
+        Timed& operator=(const Timed&) = delete;
+
+    private:
+        Connection& c_;
+    };
 
 private:
     struct QStringHash {
@@ -142,6 +158,7 @@ private:
     };
     void DropKeptLocked();
     void LetGoOfReadLocked();
+    static int Overran(void* self);
 
     sqlite3* handle_;
     QString path_;
@@ -151,6 +168,8 @@ private:
     FileId folderId_;
     std::unique_ptr<HeldFolder> folder_;
     QString name_;
+    std::atomic<qint64> stepSince_{0}; // when the timed step began (steady clock, ms), 0 between steps
+    std::atomic<bool> overran_{false};
 
     std::mutex cacheMutex_;
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>, QStringHash> kept_;

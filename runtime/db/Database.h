@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -89,6 +90,9 @@ public:
     static int KeyDerivationCount();
     // The version of the SQLite library underneath, as the error logs name it.
     static QString EngineVersion();
+    // How long one step of a statement may run before it is ended with an error saying so (30 seconds);
+    // sets it and returns the bound it replaces.
+    static std::chrono::milliseconds LongestStatement(std::chrono::milliseconds bound);
 
     ~Database();
 

@@ -29,6 +29,11 @@ struct Database::Impl {
 
 QString QuoteIdent(const QString& name);
 
+// Checks the file's schema again when the schema cookie seen (in a read or write the caller holds) is not
+// the one it was last checked under: raises, naming what it holds, when another program has since put in
+// it what the program never makes.
+void RecheckSchema(Connection& c, int cookie);
+
 // What the layer knows about one column.
 struct ColumnInfo {
     QString name;

@@ -381,6 +381,26 @@ TEST_F(CheckDatabase, AFileHoldingSqlOfItsOwnIsRefusedWithABoxAndNothingOfItRuns
          "CREATE TRIGGER leak AFTER UPDATE ON tblAccessories BEGIN INSERT INTO Marker SELECT "
          "fts3_tokenizer('simple'); END;",
          [&](const QString& p) { return holding(p, QStringLiteral("a trigger, \"leak\"")); }},
+        // What runs as the tables are read or written (a gigabyte a row, but for the row there now).
+        {"virtual table", "DROP TABLE tblFirm; CREATE VIRTUAL TABLE tblFirm USING fts5(fmName);",
+         [&](const QString& p) { return holding(p, QStringLiteral("a virtual table, \"tblFirm\"")); }},
+        {"index on an expression",
+         "CREATE INDEX colleague ON tblAccessories (length(printf('%.*c', CASE CuID WHEN 1 THEN 1 ELSE "
+         "999999999 END, 'x')));",
+         [&](const QString& p) {
+             return holding(p, QStringLiteral("an index on an expression, \"colleague\""));
+         }},
+        {"generated column",
+         "ALTER TABLE tblFirm ADD COLUMN colleague AS (length(printf('%.*c', 999999999, 'x')));",
+         [&](const QString& p) {
+             return holding(p, QStringLiteral("a generated column, \"colleague\" of \"tblFirm\""));
+         }},
+        {"CHECK",
+         "ALTER TABLE tblCustomer ADD COLUMN colleague CHECK (length(randomblob(CASE WHEN colleague IS NULL "
+         "THEN 1 ELSE 999999999 END)) > 0);",
+         [&](const QString& p) {
+             return holding(p, QStringLiteral("a CHECK that calls a function, on \"tblCustomer\""));
+         }},
         {"rewritten schema",
          "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE t9 AS SELECT 1' WHERE "
          "name = "

@@ -3,6 +3,7 @@
 #include "core/modMain.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/app/Clock.h"
+#include "runtime/error/RuntimeError.h"
 #include "runtime/ui/MessageBox.h"
 #include "tests/support/Files.h"
 
@@ -12,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -111,6 +115,28 @@ TEST_F(ErrorReporter, NumberFormsInTheMessage) {
         ASSERT_EQ(boxes.Calls.size(), 1u);
         EXPECT_TRUE(boxes.Calls[0].prompt.endsWith(QString::fromLatin1(r.expected)))
             << r.number.toString().toStdString() << " gave " << boxes.Calls[0].prompt.toStdString();
+    }
+}
+
+// A failure reached as an exception is told by its kind; memory running out gives a box as any other
+// failure does, in Basic's words.
+TEST_F(ErrorReporter, EveryKindOfFailureGivesItsBox) {
+    const struct {
+        std::exception_ptr failure;
+        const char* expected;
+    } rows[] = {
+        {std::make_exception_ptr(rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("refused"))),
+         "(12 DataValidations)-75 refused"},
+        {std::make_exception_ptr(std::bad_alloc()), "(12 DataValidations)-7 Out of memory"},
+        {std::make_exception_ptr(std::runtime_error("failed")), "(12 DataValidations)- failed"},
+    };
+    for (const auto& r : rows) {
+        boxes.Calls.clear();
+        boxes.DefaultReply = Answer::Ignore;
+        modMain::ReportError(r.failure, ErrorLocation::DataValidations);
+        ASSERT_EQ(boxes.Calls.size(), 1u) << r.expected;
+        EXPECT_TRUE(boxes.Calls[0].prompt.endsWith(QString::fromLatin1(r.expected)))
+            << boxes.Calls[0].prompt.toStdString();
     }
 }
 
