@@ -56,10 +56,14 @@ struct PlanWindowCommands : PlanWindowCommandsPort {
 
 // The plan dialogs' way into the plan entry window.
 struct PlanEntryWindow : ui::PlanEntryWindowPort {
-    void Start(int mode) override { frmVehicle::Instance().Start(mode); }
+    void Start(int mode) override { frmVehicle::StartWindow(frmVehicle::Existing(), mode); }
     void GetMainData() override { frmVehicle::Instance().GetMainData(); }
     void ShowTab(int tab) override { frmVehicle::Instance().ShowTab(tab); }
-    void Show() override { frmVehicle::Instance().Show(); }
+    void Show() override {
+        // A window whose making failed in Start is not made again just to be shown.
+        if (frmVehicle* window = frmVehicle::Existing())
+            window->Show();
+    }
 };
 
 // The plan entry window's way into the main window's commands and window area.

@@ -578,7 +578,12 @@ int16_t EngineSizePercent(int32_t year, bool registeredBefore1998, bool diesel, 
                                         : p.above2000;
     if (registeredBefore1998 || !diesel)
         return petrol;
-    return std::min<int16_t>(petrol + r.dieselSupplement, r.benefitTopRate);
+    return DieselPercent(year, petrol);
+}
+
+int16_t DieselPercent(int32_t year, int16_t petrolPercent) {
+    const TaxYearRecord& r = RatesOf(year);
+    return std::min<int16_t>(petrolPercent + r.dieselSupplement, r.benefitTopRate);
 }
 
 int32_t FlatFuelBenefitCharge(int32_t year, bool diesel, int16_t cc) {

@@ -142,6 +142,9 @@ std::optional<NationalInsuranceRates> NationalInsurance(int32_t year);
 // The appropriate percentage of a car without a CO2 figure: by engine size; cc 0 is a car without one,
 // which takes the top band of its kind.
 int16_t EngineSizePercent(int32_t year, bool registeredBefore1998, bool diesel, int16_t cc);
+// A diesel's appropriate percentage from a petrol car's of the same band: the year's supplement added, to
+// the top rate at most (ITEPA 2003 s.141).
+int16_t DieselPercent(int32_t year, int16_t petrolPercent);
 // The diesel supplement is for a car propelled solely by diesel (ITEPA 2003 s.141): a diesel whose CO2
 // figure is this or less can only be a plug-in hybrid, and takes the rate of a petrol car.
 constexpr int32_t kDieselSupplementFreeMaxCo2 = 50;

@@ -1,5 +1,6 @@
 #include "model/PlanRules.h"
 
+#include "core/Globals.h"
 #include "core/TaxYearRates.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
@@ -55,6 +56,14 @@ const QString& OwnCarBusinessFuelMissingMessage() {
         "Please choose whether the employer pays the actual cost of business fuel in the employee's "
         "own car (Yes or No), or enter a mileage rate greater than 1p.");
     return text;
+}
+
+QDate FirstDayCovered() {
+    return QDate(core::rates::kFirstYear, 4, 6);
+}
+
+QDate LastDayCovered() {
+    return QDate(core::rates::kFirstYear + gMaxTaxYearID, 4, 5);
 }
 
 QDate LatestPeriodEnd(const QDate& start) {

@@ -38,6 +38,9 @@ constexpr double kMaxResidualValue = 80000;
 
 // --- period of review -----------------------------------------------------------------------------------
 
+// The first and last days of the tax years the program holds: 06/04/2001 to the end of the database's last.
+QDate FirstDayCovered();
+QDate LastDayCovered();
 // A period of review spans at most eight tax years.
 constexpr int kMaxPeriodTaxYears = 8;
 const QString& PeriodTooLongMessage();

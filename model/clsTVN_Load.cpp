@@ -87,7 +87,6 @@ void ReadAssumptionsRow(Recordset& rs, clsVehicle& car, clsCusAssumptions& terms
     SetDate(col("caAvailableTo"), car, &clsVehicle::setCarAvailableTo);
     car.setDatePoint(IntegerOr0(col("caDatePoint")));
     terms.setStatutoryRateApplied(BoolOrFalse(col("caFPCS")));
-    car.setEuroIV(BoolOrFalse(col("caEuroIV")));
     car.setResidualPolicy(BoolOrFalse(col("caResidualPolicy")));
     if (HasValue(col("caResidual")))
         car.setExpectedResidualValue(rt::ParseNumber(rt::Format(col("caResidual").AsDouble(), "##,0.00")));

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/TaxYearRates.h"
+#include "model/PlanRules.h"
 #include "runtime/app/Clock.h"
 #include "runtime/error/RuntimeError.h"
 #include "runtime/num/NumberTypes.h"
@@ -33,8 +34,8 @@ constexpr int kNewCarMonths = 6;
 } // namespace
 
 clsVehicle::clsVehicle(clsTVN* plan) : plan_(plan) {
-    carAvailableFrom_ = QDate(2001, 4, 6);
-    carAvailableTo_ = QDate(2001 + gMaxTaxYearID, 4, 5);
+    carAvailableFrom_ = PlanRules::FirstDayCovered();
+    carAvailableTo_ = PlanRules::LastDayCovered();
     makeModel_.clear();
     regNo_.clear();
     regDate_ = carAvailableFrom_.addDays(-1);
@@ -42,7 +43,6 @@ clsVehicle::clsVehicle(clsTVN* plan) : plan_(plan) {
     age_ = QStringLiteral("0");
     listPrice_ = accessoryBefore_ = accessoryAfter_ = accessoryBeforePP_ = accessoryAfterPP_ = 0;
     fuel_ = QStringLiteral("Petrol");
-    euroIV_ = false;
     co2Emission_ = co2EmissionActual_ = 0;
     mpg_ = 0;
     noApprovedCo2_ = noCC_ = false;

@@ -87,9 +87,8 @@ public:
     void setCarInsurance(double v) { carInsurance_ = v; }
     const QString& Fuel() const { return fuel_; }
     void setFuel(const QString& v) { fuel_ = v; }
-    // The flag is kept but every reading answers True, so plans are always saved with it set.
+    // Every car is taken as meeting Euro IV: plans are always saved with the flag set, whatever they held.
     bool EuroIV() const { return true; }
-    void setEuroIV(bool v) { euroIV_ = v; }
     double AccessoryAfter() const { return accessoryAfter_; }
     void setAccessoryAfter(double v) { accessoryAfter_ = v; }
     double AccessoryBefore() const { return accessoryBefore_; }
@@ -274,7 +273,6 @@ private:
     double maintenance_ = 0;
     double carInsurance_ = 0;
     QString fuel_;
-    bool euroIV_ = false;
     double accessoryAfter_ = 0;
     double accessoryBefore_ = 0;
     double accessoryAfterPP_ = 0;

@@ -76,7 +76,6 @@ public:
     void DepreciationPass(const Depreciation& pass);
 
     bool WithComments() const { return withComments_; }
-    int16_t ActiveYears() const { return activeYears_; }
     int16_t Year() const { return year_; }
     // Year column of the n-th tax year of the period: D (3 + n) for the company car, Q (16 + n) for the
     // own car, whatever the number of tax years.

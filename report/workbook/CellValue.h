@@ -21,7 +21,6 @@ struct CellValue {
     bool IsEmpty() const { return kind == Kind::Empty; }
     bool IsNumber() const { return kind == Kind::Number; }
     bool IsText() const { return kind == Kind::Text; }
-    bool IsError() const { return kind == Kind::Error; }
 
     // The value as text: "" when empty, numbers in general form,
     // "True"/"False", the error's name.

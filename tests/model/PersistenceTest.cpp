@@ -261,7 +261,7 @@ TEST_F(PlanFixture, EveryYesNoColumnSavesAndLoadsItsOwnValue) {
          [](clsTVN& p) { return p.Customer().Disability(); }},
         {"tblCustomer", "CuReducingBalance", [](clsTVN& p, bool v) { p.Customer().setEmReducingBalance(v); }},
         {"tblCustomer", "CuStraightLine", [](clsTVN& p, bool v) { p.Customer().setEmStraightLine(v); }},
-        {"tblCustomerAssumptions", "caEuroIV", [](clsTVN& p, bool v) { Car(p).setEuroIV(v); }},
+        {"tblCustomerAssumptions", "caEuroIV", [](clsTVN&, bool) {}}, // nothing sets it
         {"tblCustomerAssumptions", "caNoApprovedCo2", [](clsTVN& p, bool v) { Car(p).setNoApprovedCo2(v); }},
         {"tblCustomerAssumptions", "caNoCC", [](clsTVN& p, bool v) { Car(p).setNoCC(v); }},
         {"tblCustomerAssumptions", "caCCPrivateFuel",

@@ -355,7 +355,6 @@ TEST_F(PlanFixture, ANewCarHasItsDefaults) {
     EXPECT_EQ(v.DatePurchased(), QDate(1899, 12, 30));
     EXPECT_EQ(v.TaxYearSelector(), 0);
     EXPECT_EQ(v.DatePoint(), 0);
-    v.setEuroIV(false);
     EXPECT_TRUE(v.EuroIV());
 
     gMaxTaxYearID = 0;

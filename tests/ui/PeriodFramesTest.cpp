@@ -185,6 +185,24 @@ TEST_F(PeriodFramesTest, DatePointOfZeroOrLessShowsActualDates) {
     }
 }
 
+// In Tax Year(s) the greyed date boxes show the period the ticks give, never the dates they held before.
+TEST_F(PeriodFramesTest, TheGreyedDateBoxesShowThePeriodInForce) {
+    const auto shown = [this] {
+        return w->dtpFromDate->text() + QStringLiteral(" - ") + w->dtpToDate->text();
+    };
+    Click(Box(2));
+    Click(Box(4));
+    EXPECT_FALSE(w->dtpFromDate->isEnabled() || w->dtpToDate->isEnabled());
+    EXPECT_EQ(shown(), QStringLiteral("06/04/2012 - 05/04/2015"));
+    Click(Box(2)); // shortened at its start
+    EXPECT_EQ(shown(), QStringLiteral("06/04/2013 - 05/04/2015"));
+    EXPECT_EQ(Period(), shown());
+    // The run's dates are the ones "Actual Dates" starts from.
+    Click(w->OptAvailable[1]);
+    EXPECT_EQ(Period(), QStringLiteral("06/04/2013 - 05/04/2015"));
+    EXPECT_TRUE(TakeBoxes().isEmpty());
+}
+
 TEST_F(PeriodFramesTest, ActualDatesKeepTheTicksAndTaxYearsRestoreTheRun) {
     Click(Box(2));
     Click(Box(4));
@@ -634,6 +652,22 @@ TEST_F(PeriodFramesTest, AStartMovedPastThePurchaseDateIsToldOf) {
     EXPECT_TRUE(ErrorReports().isEmpty());
 }
 
+// A stored plan whose start lies before the program's first tax year is shown without a word, then or once
+// its dates are left: only a date the user gives is told as moved.
+TEST_F(PeriodFramesTest, AStoredStartBeforeTheFirstTaxYearIsNotToldAsMoved) {
+    plantest::FocusTakingBoxes focusing;
+    Car().setRegDate(QDate(1999, 1, 1));
+    Car().setCarAvailableFrom(QDate(2000, 1, 1));
+    Car().setCarAvailableTo(QDate(2004, 4, 5));
+    Car().setDatePoint(-1);
+    w->GetMainData();
+    EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+    w->dtpFromDate->setFocus(Qt::TabFocusReason);
+    w->txtAARAC->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
 // A click on a part of a date selects it, so the digits typed next replace it, as a user expects: with the
 // caret alone in a full part every digit was refused.
 TEST_F(PeriodFramesTest, TypingAfterAClickReplacesThePartClicked) {
@@ -768,6 +802,35 @@ TEST_F(PeriodFramesTest, RegistrationInsideThePeriodWarnsOnceUntilTheFocusLeaves
                                          "of review. | Warning")});
     w->dtpFromDate->setDate(QDate(2013, 4, 6));
     EXPECT_TRUE(TakeBoxes().isEmpty());
+}
+
+// A registration after the whole period is not one within it: the box says what is wrong.
+TEST_F(PeriodFramesTest, ARegistrationAfterThePeriodIsToldAsSuch) {
+    const QString after = QStringLiteral(
+        "The car registration date 01/01/2013 is after the period of review ends on 05/04/2012: no part of "
+        "the "
+        "period can be costed for the car. Please change the registration date or the period. | Warning");
+    w->dtpRegDate->setDate(QDate(2013, 1, 1));
+    TakeBoxes();
+    gDateWarningShown = false;
+    Click(Box(1)); // 2011/12
+    EXPECT_EQ(TakeBoxes(), QStringList{after});
+    Leave(Box(1));
+
+    // Leaving the start of the same period as actual dates.
+    Click(w->OptAvailable[1]);
+    TakeBoxes();
+    w->dtpFromDate->setFocus(Qt::TabFocusReason);
+    w->txtAARAC->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(TakeBoxes(), QStringList{after});
+
+    // A period that reaches the registration: it falls within it, as before.
+    Click(w->OptAvailable[0]);
+    TakeBoxes();
+    gDateWarningShown = false;
+    Click(Box(3));
+    EXPECT_EQ(TakeBoxes(), QStringList{QStringLiteral("The car registration date cannot fall within the "
+                                                      "selected period of review. | Warning")});
 }
 
 TEST_F(PeriodFramesTest, PreExistingCarBoughtInsideThePeriodOpensThePricesDialog) {

@@ -4,7 +4,9 @@
 // the main window's menus and toolbar, the open dialog's list and the plan window's boxes; message boxes
 // are answered by the recording service and modal dialogs by a script acting in them.
 
+#include "runtime/error/RuntimeError.h"
 #include "tests/ui/PlanKeepingFixture.h"
+#include "ui/plan/PlanMainWindowPort.h"
 
 namespace uitest {
 namespace {
@@ -104,6 +106,35 @@ TEST_F(PlanKeepingTest, ExitAsksToSaveBeforeTheBackupQuestion) {
     EXPECT_TRUE(script.empty());
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(Header(planId)[QStringLiteral("EmName")].toString(), QStringLiteral("Jo Edited"));
+}
+
+// A failure while the plan window is made for a plan picked in the open dialog is the plan window's: its
+// box names the window, no half-made one is kept, and the next pick opens the plan.
+TEST_F(PlanKeepingTest, AFailureWhileThePlanWindowLoadsIsNamedForIt) {
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    struct FailingMainWindow : ui::PlanMainWindowPort {
+        void SetSaveReplicateEnabled(bool) override {
+            rt::Raise(rt::errInvalidProcedureCall, QStringLiteral("Menu gone"));
+        }
+        void SetDeleteEnabled(bool) override {}
+        void SetCloseEnabled(bool) override {}
+        QMdiArea* PlanArea() override { return nullptr; }
+    } failing;
+    ui::SetPlanMainWindowPort(&failing);
+    boxes.Calls.clear();
+    OpenPlan(planId);
+    EXPECT_EQ(Prompts(), QStringList{QStringLiteral("An error occurred on the vehicle form 5 Menu gone")});
+    EXPECT_EQ(frmVehicle::Existing(), nullptr);
+
+    app::InstallProgramWindows(); // the main window's port again
+    boxes.Calls.clear();
+    if (!OpenDialog())
+        Menu("mnuOpen");
+    PickInOpenDialog(planId);
+    EXPECT_TRUE(Prompts().isEmpty());
+    ASSERT_TRUE(PlanWindowShown());
+    EXPECT_EQ(PlanWindow().txtEmployeesName->text(), QStringLiteral("Jo Bloggs"));
 }
 
 // A plan chosen in the open dialog replaces an edited one only once the question is answered: No opens

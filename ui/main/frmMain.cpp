@@ -6,6 +6,7 @@
 #include "core/ErrorLocation.h"
 #include "core/Globals.h"
 #include "core/PlanDatabase.h"
+#include "core/TaxYearRates.h"
 #include "core/modMain.h"
 #include "core/modMain_Database.h"
 #include "model/RecordChoices.h"
@@ -409,7 +410,9 @@ void frmMain::NewPlanner() {
             if (auto* dialog = SavePlanNameDialog())
                 dialog->Unload();
             ReplacePlanner();
-            Planner().Assumptions().setCapitalAllowances(18);
+            // The main pool's writing-down rate of the last tax year held.
+            Planner().Assumptions().setCapitalAllowances(
+                core::rates::WritingDownRate(core::rates::kLastYear, false));
             return true;
         };
         if (!ports_.CustomerDetails) {

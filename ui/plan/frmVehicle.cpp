@@ -82,7 +82,13 @@ void SetAccessoriesDialogPort(AccessoriesDialogPort* port) {
 frmVehicle& frmVehicle::Instance() {
     if (!theWindow) {
         theWindow = new frmVehicle();
-        theWindow->Form_Load();
+        try {
+            theWindow->Form_Load();
+        } catch (...) {
+            // Half loaded, it must not be the window of the next use.
+            delete theWindow.data();
+            throw;
+        }
     }
     return *theWindow;
 }
@@ -264,18 +270,25 @@ bool frmVehicle::Form_Unload() {
 }
 
 void frmVehicle::Start(int32_t Entry) {
+    StartWindow(this, Entry);
+}
+
+void frmVehicle::StartWindow(frmVehicle* window, int32_t Entry) {
+    // The window is made, and its load rule run, inside this guard: a failure there is the plan window's.
     try {
-        frmVehicle* window = this;
         if (Entry == pwmNewPlan) {
-            CloseWindow();
+            if (window)
+                window->CloseWindow();
             window = &Instance();
             window->GetMainData();
             window->SSTab1->setCurrentIndex(pwtMain);
             window->Show();
         } else if (Entry == pwmOpenPlan) {
-            GetMainData();
-            Show();
-            SSTab1->setCurrentIndex(pwtMain);
+            if (!window)
+                window = &Instance();
+            window->GetMainData();
+            window->Show();
+            window->SSTab1->setCurrentIndex(pwtMain);
         }
         if (auto* prices = ui::AccessoriesDialog())
             prices->RefreshPlanValues();

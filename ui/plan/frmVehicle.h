@@ -78,6 +78,8 @@ public:
     int32_t lngID = 0;
     void newInput();
     void Start(int32_t Entry);
+    // Start on the window given, or on one made (and loaded) inside Start's own guard when there is none.
+    static void StartWindow(frmVehicle* window, int32_t Entry);
     void GetMainData();
     void AdvisoryCheck();                     // frmVehicle_Contrib.cpp
     void LoadFPCSCheck();                     // frmVehicle_Contrib.cpp
@@ -332,6 +334,8 @@ private:
     QDate startBeforeBoughtCheck_; // the period's start before the change the check waits on
     void PeriodDateWarnings(bool boxForm);
     void RedRegistrationWarning(const QString& text);
+    // The registration warning's text: `withinPeriod`, or what is wrong with a registration after the period.
+    QString RegistrationWarningText(const QString& withinPeriod) const;
     // Moves a picker without running its rule (the caller sets the plan's date itself).
     void SetPeriodDate(QDateEdit* picker, const QDate& date);
     bool periodRuleRunning_ = false;

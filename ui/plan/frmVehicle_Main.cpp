@@ -292,7 +292,8 @@ void frmVehicle::RegDateWarnings() {
     const auto warn = [this](const QString& text) { RedRegistrationWarning(text); };
     const clsVehicle& car = Car();
     if (car.CarAvailableFrom() < date)
-        warn(QStringLiteral("The car registration date falls within the selected period of review."));
+        warn(RegistrationWarningText(
+            QStringLiteral("The car registration date falls within the selected period of review.")));
     if (Car().ExistingCar() && date > Car().NetBookValueDate())
         warn(QStringLiteral("The registration date cannot overlap the pre-existing purchase date"));
 }

@@ -36,11 +36,10 @@ using ui::plan::Car;
 
 namespace {
 
-const QDate kEarliestStart(2001, 4, 6);
+const QDate kEarliestStart = PlanRules::FirstDayCovered();
 
-// The last day the program's tax years cover.
 QDate LatestEnd() {
-    return QDate(2001 + gMaxTaxYearID, 4, 5);
+    return PlanRules::LastDayCovered();
 }
 
 // "Covers Tax Years 2010/11 to 2021/22": from the tax year starting in firstStart to the program's last.
@@ -288,6 +287,9 @@ void frmVehicle::TaxYearTicked(int index) {
     car.setCarAvailableFrom(from);
     car.setCarAvailableTo(to);
     car.setDatePoint(point);
+    // The greyed pickers show the period in force.
+    SetPeriodDate(dtpFromDate, from);
+    SetPeriodDate(dtpToDate, to);
     CalculateRoadTax(); // the duty is the period's first tax year's
     RefreshTaxYears();
     PeriodDateWarnings(true);
@@ -508,9 +510,20 @@ void frmVehicle::TellStartMoved() {
 
 void frmVehicle::FromDateLeft() {
     if (!gDateWarningShown && Car().CarAvailableFrom() < Car().RegDate())
-        RedRegistrationWarning(
-            QStringLiteral("The car registration date falls within the selected period of review."));
+        RedRegistrationWarning(RegistrationWarningText(
+            QStringLiteral("The car registration date falls within the selected period of review.")));
     gDateWarningShown = false;
+}
+
+QString frmVehicle::RegistrationWarningText(const QString& withinPeriod) const {
+    const clsVehicle& car = Car();
+    if (car.RegDate() <= car.CarAvailableTo())
+        return withinPeriod;
+    // Registered after the whole period: there is no part of it in which the car can be costed.
+    return QStringLiteral("The car registration date %1 is after the period of review ends on %2: no part of "
+                          "the period can be costed for the car. Please change the registration date or the "
+                          "period.")
+        .arg(ShortDate(car.RegDate()), ShortDate(car.CarAvailableTo()));
 }
 
 void frmVehicle::RedRegistrationWarning(const QString& text) {
@@ -529,11 +542,11 @@ void frmVehicle::PeriodDateWarnings(bool boxForm) {
     const clsVehicle& car = Car();
     const QDate registered = car.RegDate();
     if (boxForm ? registered > car.CarAvailableFrom() : dtpFromDate->date() < registered) {
-        RedRegistrationWarning(
+        RedRegistrationWarning(RegistrationWarningText(
             boxForm ? QStringLiteral("The car registration date cannot fall within the selected "
                                      "period of review.")
                     : QStringLiteral("The car registration date cannot fall within the selected "
-                                     "period of review ."));
+                                     "period of review .")));
         gDateWarningShown = true;
     }
     if (car.ExistingCar() && car.CarAvailableFrom() < car.NetBookValueDate()) {
