@@ -41,12 +41,13 @@ int32_t TableRate(int32_t year, bool specialRate) {
     return core::rates::WritingDownRate(year, specialRate);
 }
 
-// Whether the 100 % first-year allowance applies: a car first registered from 17 April 2002, bought new
-// while the allowance ran, within the CO2 limit of the purchase date; a zero-emission car is within every
-// limit (CAA 2001 s.45D, from 1 April 2021 the only car). A car without a CO2 figure never qualifies.
-bool FirstYearAllowance(const QDate& bought, const clsVehicle& car) {
-    const auto limit = core::rates::FirstYearAllowanceMaxCo2(bought);
-    return limit && !car.RegisteredBeforeLowEmissionRules() && car.NewWhenBought(bought) &&
+// Whether the 100 % first-year allowance applies to spending on the car on `spent`: a car first registered
+// from 17 April 2002, unused and not second-hand then, within the CO2 limit of that date while the
+// allowance ran; a zero-emission car is within every limit (CAA 2001 s.45D, from 1 April 2021 the only
+// car). A car without a CO2 figure never qualifies.
+bool FirstYearAllowance(const QDate& spent, const clsVehicle& car) {
+    const auto limit = core::rates::FirstYearAllowanceMaxCo2(spent);
+    return limit && !car.RegisteredBeforeLowEmissionRules() && car.NewWhenBought(spent) &&
            car.Co2Within(*limit);
 }
 
@@ -65,14 +66,10 @@ QString Amount(double value) {
     return rt::Format(value, QStringLiteral("#0.00"));
 }
 
-double ToPence(double value) {
-    return rt::ParseNumber(rt::Format(value, QStringLiteral("#,0.00")));
-}
-
 } // namespace
 
 bool calc::AllowanceCapApplies(const clsVehicle& car, int32_t year) {
-    return CapApplies(car.BoughtOn(), year);
+    return CapApplies(car.SpentOn(), year);
 }
 
 bool calc::PooledCar(const QDate& bought, double expenditure, int32_t year) {
@@ -80,10 +77,10 @@ bool calc::PooledCar(const QDate& bought, double expenditure, int32_t year) {
 }
 
 int32_t calc::AllowanceRatePercent(const clsVehicle& car, int32_t year) {
-    const QDate& bought = car.BoughtOn();
-    return FirstYearAllowance(bought, car) && year == ExpenditureYear(car)
+    const QDate spent = car.SpentOn();
+    return FirstYearAllowance(spent, car) && year == ExpenditureYear(car)
                ? 100
-               : TableRate(year, SpecialRatePool(bought, car));
+               : TableRate(year, SpecialRatePool(spent, car));
 }
 
 std::optional<int32_t> calc::MainRateMaxCo2(const QDate& from) {
@@ -95,9 +92,9 @@ double calc::TaxWrittenDownAtStart(double total, const QDate& bought, const QDat
     const bool special = SpecialRatePool(bought, car);
     const bool firstYear = FirstYearAllowance(bought, car);
     const int32_t purchaseYear = TaxYearOf(bought);
-    double value = total;
+    double value = rt::Pence(total);
     for (int32_t year = purchaseYear; year < TaxYearOf(from); ++year) {
-        double allowance = value * TableRate(year, special) / 100.0;
+        double allowance = rt::Pence(value * TableRate(year, special) / 100.0);
         double limit = kAllowanceCap;
         if (firstYear && year == purchaseYear) {
             allowance = value;
@@ -105,9 +102,9 @@ double calc::TaxWrittenDownAtStart(double total, const QDate& bought, const QDat
         }
         if (CapApplies(bought, year) && allowance > limit)
             allowance = limit;
-        value -= allowance;
+        value = rt::Pence(value - allowance);
     }
-    return ToPence(value);
+    return value;
 }
 
 clsCalculations& AllowanceFigures::E() {
@@ -133,16 +130,18 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
             return;
         }
 
+        // Every amount is held to the penny, halves away from zero, as the working prints it: each line
+        // then adds up as printed and each year starts from the pool the line before left.
         double pool = 0;
         double shortfall = 0; // contributions beyond a pre-existing car's written-down value
         if (car.ExistingCar()) {
-            pool = e.FindExistingwdv() - LessContributions;
+            pool = rt::Pence(e.FindExistingwdv() - LessContributions);
             if (pool < 0) {
                 shortfall = pool;
                 pool = 0;
             }
         } else {
-            pool = car.PurchaseCost() + car.AccessoryBeforePP() + AccAfter - LessContributions;
+            pool = rt::Pence(car.PurchaseCost() + car.AccessoryBeforePP() + AccAfter - LessContributions);
         }
 
         car.FromTaxYear(); // brings the selected year's days up to date
@@ -164,12 +163,12 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         // A pooled car sold at the period's end: its sale value comes off the pool and the year's allowance
         // is given on what is left, which stays in the pool; a charge only when the sale value is more than
         // the pool (CAA 2001 ss.55, 56, 61).
-        const bool disposal = lastYear && calc::PooledCar(car.BoughtOn(), expenditure, year);
+        const bool disposal = lastYear && calc::PooledCar(car.SpentOn(), expenditure, year);
         // Says when the car's own pool joined the main pool, in the period's first year in the main pool.
         const auto sayJoined = [&] {
             const QDate joined = core::rates::ExpensiveCarPoolsEnd().addDays(1);
             const bool firstInMainPool = n == 1 || year == joined.year();
-            if (firstInMainPool && JoinedMainPool(car.BoughtOn(), expenditure, year) &&
+            if (firstInMainPool && JoinedMainPool(car.SpentOn(), expenditure, year) &&
                 !report.CommCCEmployerWDA().isEmpty())
                 report.setCommCCEmployerWDA(report.CommCCEmployerWDA() +
                                             QStringLiteral("; in the main pool from ") +
@@ -179,7 +178,7 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         // contribution (CAA 2001 ss.62, 532): a charge never takes back more than the allowances gave.
         const double qualifying =
             std::max(car.PurchaseCost() + car.AccessoryBeforePP() + AccAfter - LessContributions, 0.0);
-        const double soldFor = lastYear ? std::min(e.ResidualValue(n), qualifying) : 0;
+        const double soldFor = lastYear ? rt::Pence(std::min(e.ResidualValue(n), qualifying)) : 0;
         const auto sayCapped = [&] {
             if (soldFor < e.ResidualValue(n) && !report.CommCCEmployerWDA().isEmpty())
                 report.setCommCCEmployerWDA(
@@ -188,7 +187,7 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
                     Amount(qualifying) + QStringLiteral(" the car cost the employer"));
         };
         const double sale = disposal ? soldFor : 0;
-        const double left = base - sale;
+        const double left = rt::Pence(base - sale);
         // What the year's allowance is given on: the pool, less the sale value in the year of a sale.
         const QString onPool = disposal ? QStringLiteral("(") + Amount(base) + QStringLiteral(" - ") +
                                               Amount(sale) + QStringLiteral(")")
@@ -200,11 +199,11 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
             e.setNegOperator(QStringLiteral("+"));
             e.setWDAResidual(n, 0);
         } else {
-            const double uncut = rate / 100.0 * left;
+            const double uncut = rt::Pence(rate * left / 100.0);
             e.setWDA(n, uncut);
             if (calc::AllowanceCapApplies(car, year) && e.WDA(n) > limit)
                 e.setWDA(n, limit);
-            e.setWDAResidual(n, left - e.WDA(n));
+            e.setWDAResidual(n, rt::Pence(left - e.WDA(n)));
             if (e.WDATax(n) > 0) {
                 const QString tax =
                     QStringLiteral(" x ") + corpRate + QStringLiteral("% = ") + Amount(e.WDATax(n));
@@ -243,7 +242,7 @@ void AllowanceFigures::FindWDA(double AccAfter, double LessContributions) {
         if (!lastYear)
             return;
 
-        e.setWDA(n, base - soldFor);
+        e.setWDA(n, rt::Pence(base - soldFor));
         if (e.WDA(n) < 0) {
             e.setNegOperator(QStringLiteral("+"));
             e.setWDA(n, std::fabs(e.WDA(n)));

@@ -30,7 +30,7 @@ bool PooledCar(const QDate& bought, double expenditure, int32_t year);
 // Tax written-down value at `from` of `car` bought on `bought` for `total`: the allowance of each tax year
 // from the purchase's up to the one before the period's, at the rates, pool, first-year allowance and
 // annual limit that the period's own allowances follow for that purchase date and the car's CO2 figure
-// and registration; to pence.
+// and registration; each year to the penny, as the period's own workings are.
 double TaxWrittenDownAtStart(double total, const QDate& bought, const QDate& from, const clsVehicle& car);
 
 // The allowance rate in percent the figures give the car in the tax year starting in `year`: 100 for the

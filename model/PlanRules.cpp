@@ -98,14 +98,22 @@ QDate PurchaseDate(const QDate& purchased, const QDate& registered, const QDate&
     return purchased;
 }
 
-QString BoughtBeforeThePeriodMessage(const QDate& bought, const QDate& start) {
+QString BoughtBeforeThePeriodMessage(const QDate& bought, const QDate& start, const QDate& registered,
+                                     bool newAtStart) {
+    const QString from = start.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString asBought =
+        newAtStart
+            ? QStringLiteral("new on %1 at its full cost").arg(from)
+            : QStringLiteral("second-hand on %1 at its full cost, first registered on %2, more than six "
+                             "months before, so with no first-year allowance")
+                  .arg(from, registered.toString(QStringLiteral("dd/MM/yyyy")));
     return QStringLiteral("The car was purchased on %1, before the period of review starts on %2, but "
                           "\"Purchased prior to the start of the period of review\" is No.\n\n"
-                          "No: the car is costed as bought new on %2 at its full cost; its depreciation "
-                          "and capital allowances start then.\n"
+                          "No: the car is costed as bought %3; its depreciation and capital allowances start "
+                          "then.\n"
                           "Yes: it is costed as a pre-existing company car, from its values on %2 worked "
                           "out from its purchase on %1.")
-        .arg(bought.toString(QStringLiteral("dd/MM/yyyy")), start.toString(QStringLiteral("dd/MM/yyyy")));
+        .arg(bought.toString(QStringLiteral("dd/MM/yyyy")), from, asBought);
 }
 
 QString EndBeforeStartMessage(const QDate& start, const QDate& end) {

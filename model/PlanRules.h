@@ -56,8 +56,11 @@ QString EndBeforeStartMessage(const QDate& start, const QDate& end);
 // A car is not bought before it is registered. A purchase date still at the registration date it was
 // last given (or never chosen) is no choice of the user's: it moves with the registration date.
 QDate PurchaseDate(const QDate& purchased, const QDate& registered, const QDate& registeredBefore);
-// A car bought before the period starts yet marked as not owned before it: what each answer means.
-QString BoughtBeforeThePeriodMessage(const QDate& bought, const QDate& start);
+// A car bought before the period starts yet marked as not owned before it: what each answer means. No
+// costs it as bought on the period's first day: new, or, when it is no longer new then (`newAtStart`
+// false), second-hand since its registration, with no first-year allowance.
+QString BoughtBeforeThePeriodMessage(const QDate& bought, const QDate& start, const QDate& registered,
+                                     bool newAtStart);
 
 // --- the own car's business fuel ------------------------------------------------------------------------
 

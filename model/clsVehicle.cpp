@@ -9,6 +9,8 @@
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 
+#include <algorithm>
+
 namespace {
 
 // A CO2 figure as the car keeps it: a whole number, halves to even. Nothing (an empty value) is 0;
@@ -77,6 +79,13 @@ bool clsVehicle::RegisteredBeforeGraduatedRules() const {
 
 bool clsVehicle::RegisteredBeforeLowEmissionRules() const {
     return !regDate_.isValid() || regDate_ < core::rates::LowEmissionCarsRegisteredFrom();
+}
+
+QDate clsVehicle::SpentOn() const {
+    const QDate& bought = BoughtOn();
+    if (existingCar_ || !bought.isValid() || bought <= QDate(1899, 12, 30))
+        return bought;
+    return std::max(bought, carAvailableFrom_);
 }
 
 bool clsVehicle::NewWhenBought(const QDate& bought) const {

@@ -137,6 +137,10 @@ public:
     // its original purchase date, the one its values at the start are worked from, whatever the stored
     // purchase date says; otherwise the purchase date.
     const QDate& BoughtOn() const { return existingCar_ ? netBookValueDate_ : datePurchased_; }
+    // The day the employer's spending on the car is placed on, which the capital allowances read: a car
+    // not held before the period but bought before it is costed as bought on the period's first day. A
+    // purchase date never given stays the zero date.
+    QDate SpentOn() const;
 
     // --- what kind of car the law sees ------------------------------------------------------
     // Every rule that turns on the car's emissions or its fuel asks these, never the stored figures, so

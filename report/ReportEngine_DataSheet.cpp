@@ -68,7 +68,7 @@ std::optional<QDate> ExpensiveCarLimitEnds(const clsVehicle& car, bool hired) {
             return QDate(core::rates::kHireRestrictionByCo2From, 4, 5);
         return std::nullopt;
     }
-    if (core::rates::ExpensiveCarRulesApply(car.BoughtOn(), first))
+    if (core::rates::ExpensiveCarRulesApply(car.SpentOn(), first))
         return core::rates::ExpensiveCarPoolsEnd();
     return std::nullopt;
 }

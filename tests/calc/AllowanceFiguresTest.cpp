@@ -3,12 +3,15 @@
 
 #include "tests/calc/DepreciationFixture.h"
 
+#include "calc/AllowanceFigures.h"
 #include "core/TaxYearRates.h"
 #include "runtime/num/Format.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QString>
 
+#include <cmath>
 #include <string>
 
 namespace enginetest {
@@ -99,11 +102,14 @@ TEST_F(AllowanceFiguresTest, RateByPurchaseDateCo2AndTaxYear) {
         {before2002, y2005, 200, 200, 2012, 18},
         {before2002, y2005, 200, 200, 2013, 18},
         // The first-year allowance of 2002 to 2008 and of April 2008 on.
-        {QDate(2003, 1, 1), QDate(2003, 1, 1), 120, 120, 2005, 100},
-        {QDate(2003, 1, 1), QDate(2003, 1, 1), 121, 121, 2005, 25},
+        {QDate(2003, 1, 1), QDate(2003, 1, 1), 120, 120, 2002, 100},
+        {QDate(2003, 1, 1), QDate(2003, 1, 1), 121, 121, 2002, 25},
+        // Not owned before a period starting two years after its registration, it is costed as bought
+        // then: second-hand, so no first-year allowance (s.45D(1)(b)), whatever "Date purchased" says.
+        {QDate(2003, 1, 1), QDate(2003, 1, 1), 120, 120, 2005, 25},
         {QDate(2002, 4, 16), QDate(2003, 1, 1), 100, 100, 2005, 25},
         {QDate(2002, 4, 17), QDate(2002, 4, 17), 100, 100, 2002, 100},
-        {QDate(2008, 3, 31), QDate(2008, 3, 31), 115, 115, 2008, 100},
+        {QDate(2008, 3, 31), QDate(2008, 3, 31), 115, 115, 2007, 100},
         {QDate(2008, 4, 1), QDate(2008, 4, 1), 115, 115, 2008, 20},
         {QDate(2008, 4, 1), QDate(2008, 4, 1), 110, 110, 2008, 100},
         // Bought from April 2009: main pool to 160 g/km, special rate above it.
@@ -111,12 +117,14 @@ TEST_F(AllowanceFiguresTest, RateByPurchaseDateCo2AndTaxYear) {
         {apr2009, apr2009, 161, 161, 2009, 10},
         {apr2009, apr2009, 161, 161, 2012, 8},
         {apr2009, apr2009, 161, 161, 2019, 6},
-        {QDate(2010, 6, 1), QDate(2010, 6, 1), 140, 140, 2013, 18},
+        // Not held before a period from 2013/14, it is costed as bought on the period's first day: over
+        // that date's 130 g/km, the special rate pool (s.104AA(4) as amended by FA 2013 s.68(3)).
+        {QDate(2010, 6, 1), QDate(2010, 6, 1), 140, 140, 2013, 8},
         {QDate(2012, 6, 1), QDate(2012, 6, 1), 110, 110, 2012, 100},
         {QDate(2012, 6, 1), QDate(2012, 6, 1), 111, 111, 2012, 18},
         // The thresholds of the purchase date, not of the year.
-        {QDate(2013, 3, 31), QDate(2013, 3, 31), 100, 100, 2013, 100},
-        {QDate(2013, 3, 31), QDate(2013, 3, 31), 150, 150, 2013, 18},
+        {QDate(2013, 3, 31), QDate(2013, 3, 31), 100, 100, 2012, 100},
+        {QDate(2013, 3, 31), QDate(2013, 3, 31), 150, 150, 2012, 18},
         {QDate(2013, 4, 1), QDate(2013, 4, 1), 95, 99, 2013, 100},
         {QDate(2013, 4, 1), QDate(2013, 4, 1), 96, 99, 2013, 18},
         {QDate(2013, 4, 1), QDate(2013, 4, 1), 131, 131, 2013, 8},
@@ -222,7 +230,9 @@ TEST_F(AllowanceFiguresTest, LimitForCarsBoughtBeforeApril2009) {
          "15000.00 x 30% = 4500.00; the allowance is held to 15000.00 (100% of 15000.50 is 15000.50)"},
     };
     for (const Case& c : cases) {
-        CompanyCar(c.price, QDate(2005, 1, 1), QDate(2009, 4, 6), QDate(2011, 4, 5), c.co2, c.co2);
+        // Bought in the period's first year: one bought before a period it was not held in is costed as
+        // bought on the period's first day.
+        CompanyCar(c.price, QDate(2005, 1, 1), QDate(2008, 4, 6), QDate(2010, 4, 5), c.co2, c.co2);
         Car().setDatePurchased(c.purchased);
         if (c.co2 == 100) // the low-emission case is a car of 2005
             SetPeriod(QDate(2005, 4, 6), QDate(2007, 4, 5));
@@ -285,19 +295,20 @@ TEST_F(AllowanceFiguresTest, PooledCarSoldAtThePeriodsEndStaysInThePool) {
     };
     const Case cases[] = {
         // 34000 x 0.92 (2018/19) x 0.94 (2019/20) = 29403.20; sale 34000 x 0.75^3 = 14343.75;
-        // (29403.20 - 14343.75) x 6 % = 903.567, x 19 % = 171.68; 15059.45 - 903.567 = 14155.883.
-        {"special rate pool, 149 g/km bought April 2018", 34000, QDate(2018, 4, 6), 149, 2018, 3, 19, 903.567,
-         "-", 14155.883,
+        // (29403.20 - 14343.75) x 6 % = 903.567, to the penny 903.57, x 19 % = 171.68; 15059.45 - 903.57 =
+        // 14155.88.
+        {"special rate pool, 149 g/km bought April 2018", 34000, QDate(2018, 4, 6), 149, 2018, 3, 19, 903.57,
+         "-", 14155.88,
          "(29403.20 - 14343.75) x 6% x 19% = 171.68; an allowance of 903.57; 14155.88 stays in the pool"},
-        // 34000 x 0.82 x 0.82 = 22861.60; (22861.60 - 14343.75) x 18 % = 1533.213, x 19 % = 291.31;
-        // 8517.85 - 1533.213 = 6984.637.
-        {"main pool, 100 g/km bought April 2018", 34000, QDate(2018, 4, 6), 100, 2018, 3, 19, 1533.213, "-",
-         6984.637,
+        // 34000 x 0.82 x 0.82 = 22861.60; (22861.60 - 14343.75) x 18 % = 1533.213, to the penny 1533.21,
+        // x 19 % = 291.31; 8517.85 - 1533.21 = 6984.64.
+        {"main pool, 100 g/km bought April 2018", 34000, QDate(2018, 4, 6), 100, 2018, 3, 19, 1533.21, "-",
+         6984.64,
          "(22861.60 - 14343.75) x 18% x 19% = 291.31; an allowance of 1533.21; 6984.64 stays in the pool"},
         // 12000 less 3000, 2250, 1687.50 = 5062.50; sale 12000 written down by 3000, 2250, 1687.50 and
         // 1265.625 (a half penny up, 1265.63) = 3796.87; 2008/09 at 20 %: (5062.50 - 3796.87) x 20 % =
-        // 253.126, x 30 % = 75.94; 1265.63 - 253.126 = 1012.504.
-        {"bought 2005 for 12000", 12000, QDate(2005, 4, 6), 150, 2005, 4, 30, 253.126, "-", 1012.504,
+        // 253.126, to the penny 253.13, x 30 % = 75.94; 1265.63 - 253.13 = 1012.50.
+        {"bought 2005 for 12000", 12000, QDate(2005, 4, 6), 150, 2005, 4, 30, 253.13, "-", 1012.50,
          "(5062.50 - 3796.87) x 20% x 30% = 75.94; an allowance of 253.13; 1012.50 stays in the pool"},
         // One year: (10000 - 7500) x 20 % = 500, x 30 % = 150; 2500 - 500 = 2000.
         {"one year, bought June 2010", 10000, QDate(2010, 6, 1), 150, 2010, 1, 30, 500, "-", 2000,
@@ -306,11 +317,12 @@ TEST_F(AllowanceFiguresTest, PooledCarSoldAtThePeriodsEndStaysInThePool) {
         // balancing charge of 11250, x 30 % = 3375.
         {"first-year allowance, then a charge", 20000, QDate(2015, 4, 6), 70, 2015, 2, 30, 11250, "+", 0,
          "(11250.00 - 0.00) x 30% = 3375.00; a balancing charge of 11250.00; 0.00 stays in the pool"},
-        // A pool of its own: 12000.01 less 3000, 2250.0025, 1687.501875 = 5062.505625, less the sale
-        // 12000.01 written down to the penny by 3000.00, 2250.00, 1687.50 and 1265.63 = 3796.88: a
-        // balancing allowance of 1265.625625, x 30 % = 379.69.
-        {"bought 2005 for 12000.01", 12000.01, QDate(2005, 4, 6), 150, 2005, 4, 30, 1265.625625, "-",
-         4050.004500, "(5062.51 - 3796.88) x 30% = 379.69; a balancing allowance of 1265.63"},
+        // A pool of its own, each year to the penny: 12000.01 less 3000.00, 2250.00 (2250.0025), 1687.50
+        // (1687.5025) = 5062.51, less the sale 12000.01 written down to the penny by 3000.00, 2250.00,
+        // 1687.50 and 1265.63 = 3796.88: a balancing allowance of 1265.63, x 30 % = 379.69; the pool
+        // worked before the balancing, 5062.51 less 20 % (1012.50), is 4050.01.
+        {"bought 2005 for 12000.01", 12000.01, QDate(2005, 4, 6), 150, 2005, 4, 30, 1265.63, "-", 4050.01,
+         "(5062.51 - 3796.88) x 30% = 379.69; a balancing allowance of 1265.63"},
     };
     for (const Case& c : cases) {
         CompanyCar(c.price, c.bought, QDate(c.firstYear, 4, 6), QDate(c.firstYear + c.years, 4, 5), c.co2,
@@ -598,8 +610,8 @@ TEST_F(AllowanceFiguresTest, ExpensiveCarJoinsTheMainPoolAfter5April2014) {
 
 // The same rule for a car held before the period: 60000 bought 6 April 2007 comes into a period starting
 // 6 April 2016 at 26223.60 (seven years at 3000 leave 39000; then 18 % in 2014/15 and 2015/16:
-// 39000 x 0.82 x 0.82), and 2016/17 gives 18 % of it with no limit: 4720.248, x 30 % = 1416.07 (FA 2009
-// Sch 11 para 31; HMRC CA23530).
+// 39000 x 0.82 x 0.82), and 2016/17 gives 18 % of it with no limit: 4720.248, to the penny 4720.25, x 30 %
+// = 1416.075, 1416.08 (FA 2009 Sch 11 para 31; HMRC CA23530).
 TEST_F(AllowanceFiguresTest, ExpensiveCarHeldBeforeThePeriodIsInTheMainPool) {
     CompanyCar(60000, QDate(2007, 4, 6), QDate(2016, 4, 6), QDate(2018, 4, 5), 200, 200);
     Car().setExistingCar(true);
@@ -607,10 +619,10 @@ TEST_F(AllowanceFiguresTest, ExpensiveCarHeldBeforeThePeriodIsInTheMainPool) {
     Engine().ResidualDate();
     EXPECT_DOUBLE_EQ(Engine().FindExistingwdv(), 26223.60);
     AllowanceOfYear(1);
-    EXPECT_NEAR(Engine().WDA(1), 4720.248, 1e-9);
-    EXPECT_NEAR(Engine().WDAResidual(1), 21503.352, 1e-9);
+    EXPECT_NEAR(Engine().WDA(1), 4720.25, 1e-9);
+    EXPECT_NEAR(Engine().WDAResidual(1), 21503.35, 1e-9);
     EXPECT_EQ(Report().CommCCEmployerWDA(),
-              "26223.60 x 18% x 30% = 1416.07; an allowance of 4720.25; in the main pool from 06/04/2014");
+              "26223.60 x 18% x 30% = 1416.08; an allowance of 4720.25; in the main pool from 06/04/2014");
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 
@@ -648,7 +660,7 @@ TEST_F(AllowanceFiguresTest, CarHeldBeforeThePeriodTakesTheRulesOfItsOriginalPur
     Engine().ResidualDate();
     EXPECT_DOUBLE_EQ(Engine().FindExistingwdv(), 15573.76);
     AllowanceOfYear(1);
-    EXPECT_NEAR(Engine().WDA(1), 1245.9008, 1e-9);
+    EXPECT_NEAR(Engine().WDA(1), 1245.90, 1e-9);
     EXPECT_EQ(Report().CommCCEmployerWDA(), "15573.76 x 8% x 30% = 373.77; an allowance of 1245.90");
 
     // Registered 1/1/2009, bought 1/6/2009 for 60,000 at 150 g/km: bought after 1 April 2009, so in the
@@ -670,8 +682,8 @@ TEST_F(AllowanceFiguresTest, CarHeldBeforeThePeriodTakesTheRulesOfItsOriginalPur
     AllowanceOfYear(1);
     EXPECT_NEAR(Engine().WDA(1), 5529.6, 1e-9);
     AllowanceOfYear(2);
-    EXPECT_NEAR(Engine().WDA(2), 4534.272, 1e-9);
-    EXPECT_NEAR(Engine().WDAResidual(2), 20656.128, 1e-9);
+    EXPECT_NEAR(Engine().WDA(2), 4534.27, 1e-9);
+    EXPECT_NEAR(Engine().WDAResidual(2), 20656.13, 1e-9);
     EXPECT_EQ(Engine().NegOperator(), "-");
 
     // The other way round: bought 1/1/2009, "Date purchased" typed 1/6/2009. Bought before April 2009, the
@@ -685,6 +697,170 @@ TEST_F(AllowanceFiguresTest, CarHeldBeforeThePeriodTakesTheRulesOfItsOriginalPur
     EXPECT_EQ(Engine().WDA(1), 3000);
     AllowanceOfYear(2);
     EXPECT_EQ(Engine().WDA(2), 45000);
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+// A car not held before the period but bought before it is costed as bought on the period's first day, and
+// the allowances follow that day: the first-year allowance only for a car unused and not second-hand then
+// (CAA 2001 s.45D(1)(b)), which the plan tells by the car's age (new no more than six months after its
+// first registration); otherwise its pool by that day's rules, with no 3,000 limit after March 2009 (FA
+// 2009 Sch 11). Main rate 20 % in 2010/11, 18 % in 2018/19 (CAA 2001 s.56); an electric car and, bought
+// from April 2018, one of up to 110 g/km are main-rate cars (s.104AA; HMRC CA23153).
+TEST_F(AllowanceFiguresTest, ACarBoughtBeforeAPeriodItWasNotHeldInIsNewOnlyIfNewOnItsFirstDay) {
+    struct Case {
+        const char* what;
+        double price;
+        QDate registered;
+        QDate from;
+        int co2;
+        float corpTax;
+        int rate;
+        double wda;
+        const char* working;
+    };
+    const Case cases[] = {
+        // Registered 15 months before: second-hand, main pool, 20,000 x 20 % = 4,000, x 30 % = 1,200.
+        {"electric, registered 01/01/2009", 20000, QDate(2009, 1, 1), QDate(2010, 4, 6), 0, 30, 20, 4000,
+         "20000.00 x 20% x 30% = 1200.00; an allowance of 4000.00"},
+        // Registered ten months before: 38,000 x 18 % = 6,840, x 19 % = 1,299.60 (not 38,000 x 100 %).
+        {"plug-in hybrid 40 g/km, registered 01/06/2017", 38000, QDate(2017, 6, 1), QDate(2018, 4, 6), 40, 19,
+         18, 6840, "38000.00 x 18% x 19% = 1299.60; an allowance of 6840.00"},
+        // Six months to the day: still new, 100 %; a day more and it is second-hand.
+        {"electric, registered 06/10/2009", 20000, QDate(2009, 10, 6), QDate(2010, 4, 6), 0, 30, 100, 20000,
+         "20000.00 x 100% x 30% = 6000.00; an allowance of 20000.00"},
+        {"electric, registered 05/10/2009", 20000, QDate(2009, 10, 5), QDate(2010, 4, 6), 0, 30, 20, 4000,
+         "20000.00 x 20% x 30% = 1200.00; an allowance of 4000.00"},
+    };
+    for (const Case& c : cases) {
+        // "Date purchased" left at the registration date, as a new plan has it.
+        CompanyCar(c.price, c.registered, c.from, c.from.addYears(2).addDays(-1), c.co2, c.co2);
+        Customer().setEmCorpTax(c.corpTax);
+        Engine().ResidualDate();
+        AllowanceOfYear(1);
+        EXPECT_EQ(calc::AllowanceRatePercent(Car(), c.from.year()), c.rate) << c.what;
+        EXPECT_EQ(Engine().WDA(1), c.wda) << c.what;
+        EXPECT_EQ(Report().CommCCEmployerWDA(), c.working) << c.what;
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+// Each allowance is to the penny, halves away from zero, and the pool carried is the one its line printed.
+// - 7,593.75 bought 06/04/2010 at 200 g/km, special rate 10 % (CAA 2001 s.104D): 759.375, 759.38; the pool
+//   carried is 7,593.75 - 759.38 = 6,834.37, and 2011/12 gives 683.437, 683.44, x 30 % = 205.03.
+// - 20,495.90 bought 06/04/2012 at 140 g/km, main rate 18 % (s.56; within 160 g/km bought before April
+//   2013, s.104AA): 3,689.262, 3,689.26, leaving 16,806.64; 2013/14 gives 3,025.1952, 3,025.20, x 30 % =
+//   907.56.
+TEST_F(AllowanceFiguresTest, EachLineAddsUpAsPrinted) {
+    struct Case {
+        double price;
+        QDate bought;
+        int co2;
+        YearAllowance first, second;
+    };
+    const Case cases[] = {
+        {7593.75,
+         QDate(2010, 4, 6),
+         200,
+         {759.38, 6834.37, "-", "7593.75 x 10% x 30% = 227.81; an allowance of 759.38"},
+         {683.44, 6150.93, "-", "6834.37 x 10% x 30% = 205.03; an allowance of 683.44"}},
+        {20495.90,
+         QDate(2012, 4, 6),
+         140,
+         {3689.26, 16806.64, "-", "20495.90 x 18% x 30% = 1106.78; an allowance of 3689.26"},
+         {3025.20, 13781.44, "-", "16806.64 x 18% x 30% = 907.56; an allowance of 3025.20"}},
+    };
+    for (const Case& c : cases) {
+        CompanyCar(c.price, c.bought, c.bought, c.bought.addYears(3).addDays(-1), c.co2, c.co2);
+        Engine().ResidualDate();
+        const std::string row = std::to_string(c.price);
+        AllowanceOfYear(1);
+        ExpectYear(1, c.first, row);
+        AllowanceOfYear(2);
+        ExpectYear(2, c.second, row);
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
+}
+
+// Over a table of plans, every year's working holds as printed: the pool times the rate is the allowance,
+// the allowance times the corporation-tax rate is its tax, each to the penny with halves away from zero;
+// the pool less the sale value is what the rate is given on; the pool carried is the pool less the
+// allowance; and the next year starts from the pool this year carried.
+TEST_F(AllowanceFiguresTest, EveryWorkingOfATableOfPlansAddsUpAsPrinted) {
+    const auto pence = [](const QString& text) { return std::llround(text.toDouble() * 100); };
+    const auto share = [](long long amount, long long percent) { // halves away from zero
+        const long long scaled = amount * percent;
+        return (scaled >= 0 ? scaled + 50 : scaled - 50) / 100;
+    };
+    const QRegularExpression writingDown(QStringLiteral(
+        R"(^(?:\(([\d.]+) - ([\d.]+)\)|([\d.]+)) x (\d+)% x (\d+)% = ([\d.]+); an allowance of ([\d.]+))"));
+    const QRegularExpression held(QStringLiteral(
+        R"(^([\d.]+) x (\d+)% = ([\d.]+); the allowance is held to ([\d.]+) \((\d+)% of ([\d.]+) is ([\d.]+)\))"));
+    const QRegularExpression balancing(QStringLiteral(
+        R"(^\(([\d.]+) - ([\d.]+)\) x (\d+)% = ([\d.]+); a balancing (allowance|charge) of ([\d.]+))"));
+    const QRegularExpression staysInPool(QStringLiteral(R"(; ([\d.]+) stays in the pool)"));
+    for (const double price : {7593.75, 12000.01, 16806.63, 20495.90, 33333.33, 60000.07})
+        for (const int firstYear : {2004, 2008, 2010, 2013, 2016})
+            for (const int co2 : {100, 140, 200}) {
+                const QDate from(firstYear, 4, 6);
+                CompanyCar(price, from, from, QDate(firstYear + 5, 4, 5), co2, co2);
+                Customer().setEmReducingBalance(true);
+                Customer().setEmCorpTax(19);
+                Assumptions().setEmpContCapitalcosts(price > 30000 ? 1234.57 : 0);
+                Engine().ResidualDate();
+                long long carried = -1;
+                for (int16_t n = 1; n <= 5; ++n) {
+                    AllowanceOfYear(n);
+                    const QString w = Report().CommCCEmployerWDA();
+                    const std::string row = QString("%1 bought %2 at %3 g/km, year %4: %5")
+                                                .arg(price)
+                                                .arg(firstYear)
+                                                .arg(co2)
+                                                .arg(n)
+                                                .arg(w)
+                                                .toStdString();
+                    long long opening = -1, closing = -1;
+                    if (const auto m = writingDown.match(w); m.hasMatch()) {
+                        const bool sale = !m.captured(1).isEmpty();
+                        opening = pence(sale ? m.captured(1) : m.captured(3));
+                        const long long on = sale ? opening - pence(m.captured(2)) : opening;
+                        const long long allowance = pence(m.captured(7));
+                        EXPECT_EQ(share(on, m.captured(4).toLongLong()), allowance) << row;
+                        EXPECT_EQ(share(allowance, 19), pence(m.captured(6))) << row;
+                        closing = on - allowance;
+                        if (const auto stays = staysInPool.match(w); stays.hasMatch()) {
+                            EXPECT_EQ(pence(stays.captured(1)), closing) << row;
+                        }
+                    } else if (const auto h = held.match(w); h.hasMatch()) {
+                        opening = pence(h.captured(6));
+                        EXPECT_EQ(share(opening, h.captured(5).toLongLong()), pence(h.captured(7))) << row;
+                        EXPECT_EQ(share(pence(h.captured(1)), 19), pence(h.captured(3))) << row;
+                        closing = opening - pence(h.captured(4));
+                    } else if (const auto b = balancing.match(w); b.hasMatch()) {
+                        // A charge reads (sale - pool), an allowance (pool - sale).
+                        const bool charge = b.captured(5) == QLatin1String("charge");
+                        opening = pence(b.captured(charge ? 2 : 1));
+                        const long long gap = std::llabs(pence(b.captured(1)) - pence(b.captured(2)));
+                        EXPECT_EQ(gap, pence(b.captured(6))) << row;
+                        EXPECT_EQ(share(gap, 19), pence(b.captured(4))) << row;
+                    } else {
+                        // Nothing to write only when the year gives nothing (a first-year allowance took all
+                        // the pool, or all but a penny) and the pool stays as it was.
+                        EXPECT_TRUE(w.isEmpty() && Engine().WDA(n) == 0) << row;
+                        EXPECT_EQ(std::llround(Engine().WDAResidual(n) * 100), carried) << row;
+                        continue;
+                    }
+                    if (carried >= 0) {
+                        EXPECT_EQ(opening, carried) << row;
+                    }
+                    if (closing >= 0) {
+                        EXPECT_EQ(std::llround(Engine().WDAResidual(n) * 100), closing) << row;
+                    }
+                    EXPECT_DOUBLE_EQ(Engine().WDAResidual(n) * 100, std::round(Engine().WDAResidual(n) * 100))
+                        << row;
+                    carried = std::llround(Engine().WDAResidual(n) * 100);
+                }
+            }
+    Assumptions().setEmpContCapitalcosts(0);
     EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join("\n").toStdString();
 }
 

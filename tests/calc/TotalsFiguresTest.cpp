@@ -402,7 +402,8 @@ TEST_F(TotalsFiguresTest, EmployerYearStoreHoldsTheCountedYearsOnly) {
 // Depreciation and allowances run for the counted years, one pass after the other, unless the car is
 // hired; the own car is depreciated unless it is on contract purchase. Either car, bought for 20000 and
 // written off by 25 % a year straight line, loses 5000 a year; the 99 g/km company car gets a 100 %
-// first-year allowance (cars of 110 g/km or less bought from April 2008).
+// first-year allowance (cars of 110 g/km or less bought new from April 2008: registered on the period's
+// first day, when it is bought).
 TEST_F(TotalsFiguresTest, DepreciationPassesRunUnlessTheCarIsHiredOrOnContractPurchase) {
     struct Row {
         Total total;
@@ -420,6 +421,7 @@ TEST_F(TotalsFiguresTest, DepreciationPassesRunUnlessTheCarIsHiredOrOnContractPu
     for (const Row& row : rows) {
         ClearYearStores();
         Years(2009, 3);
+        Car().setRegDate(QDate(2009, 4, 6));
         BoughtCar();
         Engine().setLastYear(3);
         Assumptions().setCHSelected(row.hired);
@@ -439,10 +441,11 @@ TEST_F(TotalsFiguresTest, DepreciationPassesRunUnlessTheCarIsHiredOrOnContractPu
 
 // The employer's company-car total adds the depreciation of the years, subtracts the tax relieved by
 // allowances and adds the tax on a balancing charge. The 99 g/km car bought for 20000 and written off
-// by 5000 a year gets a 100% first-year allowance (cars of 110 g/km or less from April 2008): 20000 at
-// 28% relieves 5600 in the first year; the residual 5000 is a balancing charge in the last, 1400.
+// by 5000 a year gets a 100% first-year allowance (cars of 110 g/km or less bought new from April 2008):
+// 20000 at 28% relieves 5600 in the first year; the residual 5000 is a balancing charge in the last, 1400.
 TEST_F(TotalsFiguresTest, EmployerCompanyCarTotalAddsDepreciationLessAllowances) {
     Years(2009, 3);
+    Car().setRegDate(QDate(2009, 4, 6));
     BoughtCar();
     Engine().setLastYear(3);
     Assumptions().setCHSelected(true);

@@ -352,6 +352,9 @@ TEST_F(DataSheet, ExpensiveCarLimitIsPrintedOnlyWhereItHolds) {
         ASSERT_TRUE(OpensTheReportTemplate(sheets));
         Car().setRegDate(c.bought);
         Car().setDatePurchased(c.bought);
+        // Bought before the period, it is held from then: one not held is costed as bought at its start.
+        Car().setExistingCar(!c.hired && c.bought < c.from);
+        Car().setNetBookValueDate(c.bought);
         SetPeriod(c.from, c.from.addYears(2).addDays(-1));
         Assumptions().setCHSelected(c.hired);
         sheets.CreateDataSheet();

@@ -1,6 +1,7 @@
 // The period of review and the expected residual value on the plan entry window's Main tab, driven as a
 // user does: ticking tax years, choosing options, picking dates and typing the residual amount.
 
+#include "calc/AllowanceFigures.h"
 #include "calc/clsCalculations.h"
 #include "core/modMain.h"
 #include "tests/ui/PlanTabFixture.h"
@@ -592,7 +593,8 @@ TEST_F(PeriodFramesTest, AStartMovedPastThePurchaseDateIsToldOf) {
     const QString told = QStringLiteral(
         "The car was purchased on 06/04/2003, before the period of review starts on 06/04/2004, "
         "but \"Purchased prior to the start of the period of review\" is No.\n\n"
-        "No: the car is costed as bought new on 06/04/2004 at its full cost; its depreciation "
+        "No: the car is costed as bought second-hand on 06/04/2004 at its full cost, first registered on "
+        "01/01/2003, more than six months before, so with no first-year allowance; its depreciation "
         "and capital allowances start then.\n"
         "Yes: it is costed as a pre-existing company car, from its values on 06/04/2004 worked "
         "out from its purchase on 06/04/2003. | Date purchased");
@@ -617,6 +619,10 @@ TEST_F(PeriodFramesTest, AStartMovedPastThePurchaseDateIsToldOf) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         ShowActualDates(QDate(2003, 4, 6), QDate(2006, 4, 5));
+        {
+            const QSignalBlocker quiet(w->dtpRegDate); // the registration date as the window shows it
+            w->dtpRegDate->setDate(QDate(2003, 1, 1));
+        }
         Car().setRegDate(QDate(2003, 1, 1));
         Car().setDatePurchased(r.bought);
         Car().setExistingCar(r.owned);
@@ -665,6 +671,60 @@ TEST_F(PeriodFramesTest, AStoredStartBeforeTheFirstTaxYearIsNotToldAsMoved) {
     w->dtpFromDate->setFocus(Qt::TabFocusReason);
     w->txtAARAC->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+    EXPECT_TRUE(ErrorReports().isEmpty());
+}
+
+// An adviser's plan as typed: a car not owned before a period of 2010/11 and 2011/12, 0 g/km, bought for
+// 20,000, its registration typed as 01/01/2009. The purchase date, still the registration date, goes with it
+// to before the period, which is told of once the date is left: the car is costed as bought on 06/04/2010,
+// fifteen months after its first registration, so second-hand, with no first-year allowance (CAA 2001
+// s.45D(1)(b)). An electric car is a main-rate car (s.104AA(1)(c)), 20 % in 2010/11 (s.56), with no 3,000
+// limit on spending from April 2009 (FA 2009 Sch 11): 20,000 x 20 % = 4,000 (not 20,000 x 100 %).
+TEST_F(PeriodFramesTest, ARegistrationTypedLongBeforeThePeriodCostsTheCarAsSecondHand) {
+    const auto typeRegistration = [&](const char* date) {
+        w->dtpRegDate->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->dtpRegDate, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->dtpRegDate, QString::fromLatin1(date));
+        QTest::keyClick(w->dtpRegDate, Qt::Key_Tab);
+    };
+    Car().setDatePurchased(Car().RegDate()); // a new plan's: no purchase date given yet
+    typeRegistration("01/06/2010");
+    ClearTicks();
+    Click(Box(0));
+    Click(Box(1));
+    ASSERT_EQ(Period(), QStringLiteral("06/04/2010 - 05/04/2012"));
+    if (w->ChkCo2->isChecked())
+        Click(w->ChkCo2);
+    Type(w->txtCo2, QStringLiteral("0"));
+    Leave(w->txtCo2);
+    TakeBoxes();
+
+    typeRegistration("01/01/2009");
+    ASSERT_EQ(Car().RegDate(), QDate(2009, 1, 1));
+    EXPECT_EQ(Car().DatePurchased(), QDate(2009, 1, 1));
+    EXPECT_EQ(TakeBoxes(),
+              QStringList{QStringLiteral(
+                  "The car was purchased on 01/01/2009, before the period of review starts on 06/04/2010, "
+                  "but \"Purchased prior to the start of the period of review\" is No.\n\n"
+                  "No: the car is costed as bought second-hand on 06/04/2010 at its full cost, first "
+                  "registered on 01/01/2009, more than six months before, so with no first-year allowance; "
+                  "its depreciation and capital allowances start then.\n"
+                  "Yes: it is costed as a pre-existing company car, from its values on 06/04/2010 worked "
+                  "out from its purchase on 01/01/2009. | Date purchased")});
+    // Told once: the date left again says nothing more.
+    w->dtpRegDate->setFocus(Qt::TabFocusReason);
+    w->txtAARAC->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(TakeBoxes().isEmpty());
+
+    ASSERT_TRUE(Car().ZeroEmission());
+    EXPECT_EQ(calc::AllowanceRatePercent(Car(), 2010), 20);
+    Car().setPurchaseCost(20000);
+    gPlanner->Customer().setEmCorpTax(30);
+    clsCalculations& engine = gPlanner->Calculations();
+    engine.ResidualDate();
+    Car().setTaxYearSelector(1);
+    engine.FindWDA(Car().AccessoryAfterPP() + Car().AccAfterPPVAT(), 0);
+    EXPECT_EQ(engine.WDA(1), 4000);
     EXPECT_TRUE(ErrorReports().isEmpty());
 }
 

@@ -82,15 +82,24 @@ protected:
         picker->setFocus();
         picker->setDate(date);
     }
-    // What the dialog tells of a car bought on `bought`, before the period starting on `start`, with "No".
-    static QString ToldBoughtBefore(const char* bought, const char* start) {
+    // What the dialog tells of a car bought on `bought`, before the period starting on `start`, with "No":
+    // costed as bought new then, or second-hand when first registered (`registered`) more than six months
+    // before the start.
+    static QString ToldBoughtBefore(const char* bought, const char* start, const char* registered = nullptr) {
+        const QString from = QString::fromLatin1(start);
+        const QString asBought =
+            registered
+                ? QStringLiteral("second-hand on %1 at its full cost, first registered on %2, more than "
+                                 "six months before, so with no first-year allowance")
+                      .arg(from, QString::fromLatin1(registered))
+                : QStringLiteral("new on %1 at its full cost").arg(from);
         return QStringLiteral("The car was purchased on %1, before the period of review starts on %2, but "
                               "\"Purchased prior to the start of the period of review\" is No.\n\n"
-                              "No: the car is costed as bought new on %2 at its full cost; its depreciation "
-                              "and capital allowances start then.\n"
+                              "No: the car is costed as bought %3; its depreciation and capital allowances "
+                              "start then.\n"
                               "Yes: it is costed as a pre-existing company car, from its values on %2 worked "
                               "out from its purchase on %1.")
-            .arg(QString::fromLatin1(bought), QString::fromLatin1(start));
+            .arg(QString::fromLatin1(bought), from, asBought);
     }
     QStringList Titled() const {
         QStringList out;
@@ -326,16 +335,18 @@ TEST_F(PricesDialogTest, OriginalPurchaseDateStartsAtThePurchaseDateAndDecidesTh
     EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("7,662.33"));
     EXPECT_EQ(d.txtAccNBVEee->text(), QStringLiteral("7,662.33"));
 
+    // Each year to the penny: 16,000 less 3,000 (the limit), 2,600, 2,080, 1,664, 1,198.08, 982.43 (982.4256)
+    // and 805.59 (805.5882) leaves 3,669.90.
     PickDate(d.dtpDate, QDate(2008, 9, 1));
-    EXPECT_EQ(d.txtTaxWrittenDown->text(), QStringLiteral("3,669.91"));
+    EXPECT_EQ(d.txtTaxWrittenDown->text(), QStringLiteral("3,669.90"));
     EXPECT_EQ(Titled(), QStringList{});
 
     d.cmdOK->click();
     EXPECT_EQ(Titled(), QStringList{});
     EXPECT_EQ(Car().NetBookValueDate(), QDate(2008, 9, 1));
-    EXPECT_DOUBLE_EQ(Car().TaxWrittenDownValue(), 3669.91);
+    EXPECT_DOUBLE_EQ(Car().TaxWrittenDownValue(), 3669.90);
     // The engine works the stored plan out the same way.
-    EXPECT_DOUBLE_EQ(gPlanner->Calculations().FindExistingwdv(), 3669.91);
+    EXPECT_DOUBLE_EQ(gPlanner->Calculations().FindExistingwdv(), 3669.90);
 }
 
 // Until the car is marked as owned before the period, the original purchase date follows the purchase date.
@@ -350,7 +361,8 @@ TEST_F(PricesDialogTest, OriginalPurchaseDateFollowsThePurchaseDateUntilTheCarIs
     PickDate(d.dtpPurchased, QDate(2011, 7, 1));
     EXPECT_EQ(d.dtpDate->date(), QDate(2011, 6, 1)) << "a car owned before keeps its own date";
     // Picked before the period with "No", the date was told of.
-    EXPECT_EQ(Titled(), QStringList{ToldBoughtBefore("01/06/2011", "06/04/2012") + " | Date purchased"});
+    EXPECT_EQ(Titled(),
+              QStringList{ToldBoughtBefore("01/06/2011", "06/04/2012", "01/01/2008") + " | Date purchased"});
 }
 
 // The employee's value leaves out the VAT reclaimed; the list column plays no part; a cleared tick keeps
@@ -402,8 +414,8 @@ TEST_F(PricesDialogTest, TicksDecideWhichValuesAreWorkedOut) {
     d.optExistingCar[1]->click();
     EXPECT_EQ(d.txtAccNBV->text(), QStringLiteral("0.00"));
     EXPECT_EQ(d.txtTaxWrittenDown->text(), QStringLiteral("7,040.00"));
-    // "No" chosen for a car bought before the period was told of.
-    EXPECT_EQ(Titled(), QStringList{ToldBoughtBefore("07/04/2010", "06/04/2012") + " | Date purchased"});
+    // "No" moved the purchase date, before the registration, up to it: the program's date, told of nowhere.
+    EXPECT_EQ(Titled(), QStringList{});
 }
 
 TEST_F(PricesDialogTest, OkRefusesAPurchaseDateInsideThePeriodAndOtherwiseSavesIntoThePlan) {
@@ -803,13 +815,9 @@ TEST_F(PricesDialogTest, APurchaseDateBeforeThePeriodLeftAtNoSaysWhatEachAnswerM
     Car().setDatePurchased(QDate(2018, 5, 1));
     Car().setCarAvailableFrom(QDate(2018, 4, 6));
     Car().setCarAvailableTo(QDate(2021, 4, 5));
-    const QString told = QStringLiteral(
-        "The car was purchased on 01/04/2017, before the period of review starts on 06/04/2018, "
-        "but \"Purchased prior to the start of the period of review\" is No.\n\n"
-        "No: the car is costed as bought new on 06/04/2018 at its full cost; its depreciation "
-        "and capital allowances start then.\n"
-        "Yes: it is costed as a pre-existing company car, from its values on 06/04/2018 worked "
-        "out from its purchase on 01/04/2017.");
+    // First registered 15 months before the period: costed as bought second-hand on its first day, so
+    // with no first-year allowance (CAA 2001 s.45D(1)(b)).
+    const QString told = ToldBoughtBefore("01/04/2017", "06/04/2018", "01/01/2017");
     ui::AccessoriesDialog()->ShowForEditing();
     frmAccessories& d = *frmAccessories::Loaded();
     EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty()) << "opening tells nothing";
@@ -858,6 +866,38 @@ TEST_F(PricesDialogTest, APurchaseDateBeforeThePeriodLeftAtNoSaysWhatEachAnswerM
     d.cmdOK->click();
     EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
     EXPECT_EQ(Car().DatePurchased(), QDate(2018, 4, 6));
+}
+
+// "Yes" with an original purchase date, the registration date then moved past it, then "No": the purchase
+// date, which followed the original one, goes up to the registration date (a car is not bought before it is
+// registered). That date is the program's, so the click raises no box, and the keys typed next reach the
+// dialog.
+TEST_F(PricesDialogTest, NoAfterTheRegistrationMovedPastTheOriginalPurchaseRaisesNoBox) {
+    plantest::FocusTakingBoxes focusing; // the boxes take the focus, as real ones do
+    ui::AccessoriesDialog()->ShowForEditing();
+    frmAccessories& d = *frmAccessories::Loaded();
+    QApplication::setActiveWindow(&d);
+    d.optExistingCar[1]->click();
+    PickDate(d.dtpDate, QDate(2012, 3, 15));
+    d.cmdOK->click();
+    ASSERT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+
+    Car().setRegDate(QDate(2012, 4, 1)); // as the plan window takes a registration date typed
+    ui::AccessoriesDialog()->ShowForEditing();
+    QApplication::setActiveWindow(&d);
+    d.optExistingCar[0]->click();
+    EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+    EXPECT_EQ(d.dtpPurchased->date(), QDate(2012, 4, 1));
+
+    d.dtpPurchased->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d.dtpPurchased, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d.dtpPurchased, QStringLiteral("06042012"));
+    QTest::keyClick(d.dtpPurchased, Qt::Key_Return);
+    EXPECT_EQ(d.dtpPurchased->date(), QDate(2012, 4, 6));
+    d.cmdOK->click();
+    EXPECT_TRUE(plantest::TakeBoxes(focusing).isEmpty());
+    EXPECT_FALSE(Car().ExistingCar());
+    EXPECT_EQ(Car().DatePurchased(), QDate(2012, 4, 6));
 }
 
 TEST_F(PricesDialogTest, Screenshot) {

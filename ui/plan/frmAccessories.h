@@ -112,10 +112,13 @@ private:
     // The purchase date inside the period, or (once gPlanNotNew) before registration: each shown; true when
     // either was.
     bool PurchaseDateWarnings(const QString& insidePeriod, const QString& beforeRegistration);
-    // "Date purchased" before the period with "No" to the question beside it costs the car as bought new
-    // at the period's start: the user is told, with what each answer means, as either is entered.
+    // "Date purchased" before the period with "No" to the question beside it costs the car as bought at
+    // the period's start: the user is told, with what each answer means, as either is entered.
     bool BoughtBeforeThePeriodAsNew() const;
     void TellBoughtBeforeThePeriod();
+    // "No" chosen moved the purchase date up to the registration date: the date is the program's, so the
+    // click tells nothing of it.
+    bool purchaseMovedToRegistration_ = false;
     void AutoCalcClick(QCheckBox* tick, std::initializer_list<QLineEdit*> boxes);
     void ShowAsOf(const QDate& date);
     double PurchaseColumnTotal(double ilessVat) const;

@@ -332,6 +332,9 @@ private:
     void TellBoughtBeforeThePeriod();
     bool boughtCheckPending_ = false;
     QDate startBeforeBoughtCheck_; // the period's start before the change the check waits on
+    // A purchase date that followed the registration date to before the period: told once the
+    // registration date is left, as a start moved past it is.
+    bool purchaseFollowedBeforeStart_ = false;
     void PeriodDateWarnings(bool boxForm);
     void RedRegistrationWarning(const QString& text);
     // The registration warning's text: `withinPeriod`, or what is wrong with a registration after the period.

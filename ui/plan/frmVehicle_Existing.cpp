@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <utility>
+
 using rt::ui::Buttons;
 using rt::ui::Icon;
 using rt::ui::MsgBox;
@@ -143,7 +145,7 @@ void frmAccessories::ConnectExistingSection() {
     // The original purchase date follows the purchase date until the car is marked as owned before; from
     // then on the purchase date follows the original one.
     connect(dtpPurchased, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-        if (optExistingCar[1]->isChecked())
+        if (optExistingCar[1]->isChecked() || filling())
             return;
         Filling following(*this);
         dtpDate->setDate(date);
@@ -203,6 +205,13 @@ void frmAccessories::optExistingCar_Click(int Index) {
         Tint(txtTaxWrittenDown, chkAutoCalcTaxWD->isChecked());
         UpdateAllSubs(Number(txtlessVat));
     } else if (Index == 0) {
+        // The purchase date followed the original one, which a registration date moved since may now
+        // precede: a car is not bought before it is registered.
+        if (dtpPurchased->date() < car.RegDate()) {
+            purchaseMovedToRegistration_ = !filling();
+            Filling moving(*this);
+            dtpPurchased->setDate(car.RegDate());
+        }
         ShowAsOf(car.CarAvailableFrom());
         ShowOnePurchaseDate(false);
         for (QLineEdit* box : {txtAccNBV, txtTaxWrittenDown, txtAccNBVEee}) {
@@ -257,9 +266,12 @@ bool frmAccessories::BoughtBeforeThePeriodAsNew() const {
 
 void frmAccessories::TellBoughtBeforeThePeriod() {
     // A dialog filled from a stored plan, or hidden, tells nothing: only what the user enters here.
-    if (filling() || !isVisible() || !BoughtBeforeThePeriodAsNew())
+    if (std::exchange(purchaseMovedToRegistration_, false) || filling() || !isVisible() ||
+        !BoughtBeforeThePeriodAsNew())
         return;
-    MsgBox(PlanRules::BoughtBeforeThePeriodMessage(dtpPurchased->date(), Car().CarAvailableFrom()),
+    const clsVehicle& car = Car();
+    MsgBox(PlanRules::BoughtBeforeThePeriodMessage(dtpPurchased->date(), car.CarAvailableFrom(),
+                                                   car.RegDate(), car.NewWhenBought(car.CarAvailableFrom())),
            Buttons::OKOnly, Icon::Information, QStringLiteral("Date purchased"));
 }
 

@@ -28,6 +28,7 @@
 #include <QStringList>
 #include <QTabWidget>
 
+#include <utility>
 #include <vector>
 
 using rt::ui::Buttons;
@@ -273,6 +274,10 @@ void frmVehicle::dtpRegDate_Change() {
     // The purchase date the plan is reopened with, at once: the figures must not change on reopening.
     const QDate purchased = PlanRules::PurchaseDate(car.DatePurchased(), date, registeredBefore);
     if (purchased != car.DatePurchased()) {
+        const QDate start = car.CarAvailableFrom();
+        if (!car.ExistingCar() && !Filling())
+            purchaseFollowedBeforeStart_ =
+                purchased < start && (purchaseFollowedBeforeStart_ || car.DatePurchased() >= start);
         car.setDatePurchased(purchased);
         if (!car.ExistingCar())
             car.setNetBookValueDate(purchased);
@@ -296,6 +301,12 @@ void frmVehicle::RegDateWarnings() {
             QStringLiteral("The car registration date falls within the selected period of review.")));
     if (Car().ExistingCar() && date > Car().NetBookValueDate())
         warn(QStringLiteral("The registration date cannot overlap the pre-existing purchase date"));
+    if (std::exchange(purchaseFollowedBeforeStart_, false) && !car.ExistingCar() &&
+        car.DatePurchased() < car.CarAvailableFrom())
+        MsgBox(PlanRules::BoughtBeforeThePeriodMessage(car.DatePurchased(), car.CarAvailableFrom(),
+                                                       car.RegDate(),
+                                                       car.NewWhenBought(car.CarAvailableFrom())),
+               Buttons::OKOnly, Icon::Information, QStringLiteral("Date purchased"));
 }
 
 void frmVehicle::Co2Change() {

@@ -485,8 +485,9 @@ void frmVehicle::TellBoughtBeforeThePeriod() {
     // entered, and a new plan's purchase date is its registration date until the user gives one.
     if (car.ExistingCar() || bought >= car.CarAvailableFrom() || bought < startBeforeBoughtCheck_)
         return;
-    MsgBox(PlanRules::BoughtBeforeThePeriodMessage(bought, car.CarAvailableFrom()), Buttons::OKOnly,
-           Icon::Information, QStringLiteral("Date purchased"));
+    MsgBox(PlanRules::BoughtBeforeThePeriodMessage(bought, car.CarAvailableFrom(), car.RegDate(),
+                                                   car.NewWhenBought(car.CarAvailableFrom())),
+           Buttons::OKOnly, Icon::Information, QStringLiteral("Date purchased"));
 }
 
 void frmVehicle::TellWaitingDateBoxes() {
