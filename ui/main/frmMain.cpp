@@ -305,6 +305,10 @@ void frmMain::MDIForm_Load() {
         showMaximized();
         if (ports_.Splash)
             ports_.Splash->Unload();
+        // A plan object that could not be made has said why in its own box: nothing here may say it again
+        // as an object not set.
+        if (!Planner().Built())
+            return;
         Planner().Cleanup();
         if (Planner().Firm().ContactName() != QLatin1String("NoTip") && ports_.QuickStart)
             ports_.QuickStart->ShowModal();
@@ -409,6 +413,8 @@ void frmMain::NewPlanner() {
             if (auto* dialog = SavePlanNameDialog())
                 dialog->Unload();
             ReplacePlanner();
+            if (!Planner().Built())
+                return false;
             Planner().Assumptions().setCapitalAllowances(18);
             return true;
         };
