@@ -404,6 +404,12 @@ void frmMain::ReplacePlanner() {
 
 void frmMain::NewPlanner() {
     Guarded(QStringLiteral("frmMain.NewPlanner"), [this] {
+        // A plan object that could not be made is made afresh; where it still cannot be, its box said why.
+        if (!Planner().Built()) {
+            ReplacePlanner();
+            if (!Planner().Built())
+                return;
+        }
         Planner().Cleanup();
         // The plan in hand makes way only once Add confirms the new plan: Cancel there, or at the save
         // question, keeps it and its window as they are.
