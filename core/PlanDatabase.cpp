@@ -7,6 +7,11 @@
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <climits>
+
 namespace core {
 
 namespace {
@@ -43,6 +48,22 @@ std::unique_ptr<rt::db::Database> OpenPlanDatabase() {
 
 std::unique_ptr<rt::db::Database> OpenCheckedPlanDatabase(const QString& path) {
     auto db = PlanFileAt(path);
+    // The file opens, but its first write could not: SQLite makes its journal beside it under its name
+    // and "-journal", a name the folder must take too.
+    const qsizetype length = QFile::encodeName(QFileInfo(db->Path()).fileName()).size();
+    if (length > kLongestDatabaseName) {
+        db.reset();
+        rt::db::Database::ReleaseFile(path);
+        rt::Raise(rt::errPathFileAccess,
+                  QStringLiteral("The plan database %1 was not opened: its name is %2 bytes long, and "
+                                 "SQLite needs to make a file beside it under that name and \"-journal\", "
+                                 "which would be longer than the %3 bytes a file name may have. Give it a "
+                                 "name of %4 bytes or fewer (most letters take one, an accented one two).")
+                      .arg(path)
+                      .arg(length)
+                      .arg(NAME_MAX)
+                      .arg(kLongestDatabaseName));
+    }
     using Soundness = rt::db::Database::Soundness;
     const Soundness soundness = db->QuickCheck();
     if (soundness == Soundness::Sound)

@@ -35,14 +35,18 @@ QString DatabaseFolderOf(const QString& path);
 // (never in a folder others may write to without the sticky bit): otherwise raises 75 naming the link.
 std::unique_ptr<rt::db::Database> OpenPlanDatabase();
 
+// The longest name (in bytes) a plan database may have: SQLite's journal beside it adds "-journal", and a
+// folder takes no name longer than 255 bytes.
+inline constexpr int kLongestDatabaseName = 255 - 8;
+
 // A plan database file that fails SQLite's quick check.
 inline constexpr int errCorruptDatabase = 3078;
 
 // Opens the plan database at path with the password and runs SQLite's quick check on it before
 // anything is written. A damaged file raises errCorruptDatabase ("This is either an incorrect
 // database or the database file is corrupt") with its handle closed; a file that will not open
-// raises as OpenPlanDatabase does (a link refused included). The start-up check and the location dialog
-// both use it.
+// raises as OpenPlanDatabase does (a link refused included). A file whose name is longer than
+// kLongestDatabaseName raises 75 saying so. The start-up check and the location dialog both use it.
 std::unique_ptr<rt::db::Database> OpenCheckedPlanDatabase(const QString& path);
 
 // The box of a file that failed the check: "Error - 3078  This is either an incorrect database or

@@ -153,11 +153,10 @@ bool VersionUpgrade::UpgradeRequired(const QString& AppName, int16_t ThisVer, co
         }
 
         // The highest revision that passes every check: a stray or planted installer with a higher number
-        // must not hide the genuine one. The refused are named in the error log.
+        // must not hide the genuine one. The refused are named in the error log only: any member may put
+        // one there, and a box would stand in every member's start-up.
         std::unique_ptr<rt::file::TrustedFile> installer;
         QString path;
-        QString firstPath;
-        QString firstWhy;
         for (const Waiting& w : newer) {
             auto candidate = std::make_unique<rt::file::TrustedFile>(updates);
             QString why = candidate->Open(w.name);
@@ -171,15 +170,9 @@ bool VersionUpgrade::UpgradeRequired(const QString& AppName, int16_t ThisVer, co
             modMain::WriteErrorLog(QStringLiteral("The update installer ") +
                                    QDir::toNativeSeparators(folder + w.name) +
                                    QStringLiteral(" was passed over: ") + why + QLatin1Char('.'));
-            if (firstPath.isEmpty()) {
-                firstPath = folder + w.name;
-                firstWhy = why;
-            }
         }
-        if (!installer) {
-            Refused(firstPath, firstWhy);
+        if (!installer)
             return false;
-        }
 
         const QString crlf = QStringLiteral("\r\n");
         // No by default: Return alone never runs a program.

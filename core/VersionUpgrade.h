@@ -20,8 +20,7 @@ public:
     // naming it and saying why, and nothing is offered. Each installer is opened once, without following a
     // link, and the file checked is the file started. One that is not a regular file, belongs to neither
     // the user nor root, or may be written by group or others is passed over, named in the error log; when
-    // every newer one is, a box names the highest and why, nothing is started, and the program goes on
-    // (false).
+    // every newer one is, nothing is shown or started, and the program goes on (false).
     bool UpgradeRequired(const QString& AppName, int16_t ThisVer, const QString& DatabasePath);
 
     // What starts an installer: detached, no shell, the file open on descriptor (the one checked), with the

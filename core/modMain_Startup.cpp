@@ -12,6 +12,8 @@
 #include "outside/UpdateAgent.h"
 #include "outside/VirtualisationChecker.h"
 #include "runtime/app/AppInfo.h"
+#include "runtime/file/FolderOfFile.h"
+#include "runtime/file/ReplacingFile.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
 #include "runtime/settings/Settings.h"
@@ -93,6 +95,14 @@ bool SettingsFilesUsable() {
     return false;
 }
 
+// What a restore of this user's killed part way left beside the plan database (a copy of the file it
+// replaced among it) goes; nothing of another user's is touched.
+void RemoveLeftRestores() {
+    rt::file::FolderOfFile folder;
+    if (folder.Open(gDatabasePath).isEmpty())
+        rt::file::RemoveLeftStages(folder.Descriptor(), folder.Name());
+}
+
 quintptr InstanceHandle() {
     return static_cast<quintptr>(QCoreApplication::applicationPid());
 }
@@ -140,6 +150,7 @@ void Main() {
         }
 
         CheckDatabase();
+        RemoveLeftRestores();
 
         int16_t agentResult = 0;
         TheUpdateAgent().RunUpdateCheck(rt::AppPath() + QLatin1Char('/'),

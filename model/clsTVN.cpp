@@ -37,11 +37,13 @@ bool BuildStep(const std::function<void()>& step, const QString& refused) {
             step();
             return true;
         } catch (const rt::RuntimeError& e) {
+            // Refused by the link rule when the fixes opened the file: their box named what was met.
+            if (!refused.isEmpty())
+                return false;
             // Refused by the link rule (a colleague's link on the way, a file put in place of the one
             // looked at): the setting is right, so the box names what was met and offers no other database.
-            if (!refused.isEmpty() || e.Number() == rt::errPathFileAccess) {
-                rt::ui::MsgBox(refused.isEmpty() ? e.Description() : refused, rt::ui::Buttons::OKOnly,
-                               rt::ui::Icon::Exclamation,
+            if (e.Number() == rt::errPathFileAccess) {
+                rt::ui::MsgBox(e.Description(), rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
                                QStringLiteral("Error - ") + QString::number(rt::errPathFileAccess));
                 return false;
             }
@@ -72,7 +74,7 @@ clsTVN::clsTVN() {
         return;
     if (!BuildStep([this] { assumptions_ = std::make_unique<clsSystemAssumptions>(); }, openRefusal_))
         return;
-    BuildStep(
+    built_ = BuildStep(
         [this] {
             if (engineFactory)
                 engine_ = engineFactory(*this);

@@ -46,6 +46,10 @@ public:
     // box on failure and never passes an error on.
     void Fixes();
 
+    // False when construction stopped early (members left empty): a box has said why, and nothing that
+    // needs them should run, or report them again as objects not set.
+    bool Built() const { return built_; }
+
     // An empty member (construction stopped early) raises 91.
     clsSystemAssumptions& Assumptions();
     // The engine as the plan object uses it (model/PlanEngine.h).
@@ -178,6 +182,7 @@ private:
     Draft newDraft_; // claimed by the save under way; the plan's draft once that save commits
     PlanRowsRead planRead_;
     QString databaseFile_;
+    bool built_ = false;
     QString openRefusal_;       // why Fixes could not open the plan database by its link rule, or empty
     rt::db::FileId planFile_;   // the file the plan was loaded from or saved into as new
     rt::db::FileId sharedFile_; // the file the firm and the rates were read from

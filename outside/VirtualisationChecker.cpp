@@ -1,19 +1,43 @@
 #include "outside/VirtualisationChecker.h"
 
+#include "runtime/file/PlainFile.h"
 #include "runtime/ui/MessageBox.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-bool CanWriteIn(const QString& folder) {
-    if (!QFileInfo(folder).isDir())
-        return false;
-    // Permission bits say little on shared or mounted folders; a real file says it all.
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("vcheck_XXXXXX.tmp")));
-    return probe.open();
+// Nothing when a file can be written in the folder; otherwise why not, when the walk to it says (a link or a
+// folder on the way that others could have put there), or empty text when it is missing or not writable.
+// Permission bits say little on shared or mounted folders; a real file says it all. The file is made in the
+// folder the walk checked, never by its path, and where the file system allows it has no name at all.
+std::optional<QString> WriteRefusal(const QString& folder) {
+    const rt::file::WalkedPath way(folder);
+    if (!way.Resolution().refusal.isEmpty())
+        return way.Resolution().refusal;
+    struct stat st {};
+    if (way.Target() < 0 || ::fstat(way.Target(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return QString();
+    int probe = ::openat(way.Target(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        const QByteArray name = QStringLiteral("vcheck_%1.tmp")
+                                    .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'))
+                                    .toLatin1();
+        probe = ::openat(way.Target(), name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
+                         0600);
+        if (probe >= 0)
+            ::unlinkat(way.Target(), name.constData(), 0);
+    }
+    if (probe < 0)
+        return QString();
+    ::close(probe);
+    return std::nullopt;
 }
 
 void Trace(const QString& text) {
@@ -28,14 +52,17 @@ bool VirtualisationChecker::CheckFolder(const QString& Folder, quintptr hInstanc
     Q_UNUSED(hInstance);
     if (debugMode_)
         Trace(QStringLiteral("Checking folder: ") + Folder);
-    const bool usable = Folder.isEmpty() || CanWriteIn(Folder);
+    const std::optional<QString> refusal = Folder.isEmpty() ? std::nullopt : WriteRefusal(Folder);
+    const bool usable = !refusal;
     if (debugMode_)
         Trace(usable ? QStringLiteral("Folder accepted: ") + Folder
                      : QStringLiteral("Folder refused: ") + Folder);
     if (!usable && ShowMessage) {
-        const QString text = Message.isEmpty() ? QStringLiteral("The folder ") + Folder +
-                                                     QStringLiteral(" is missing or cannot be written to.")
-                                               : Message;
+        const QString text = !Message.isEmpty()   ? Message
+                             : refusal->isEmpty() ? QStringLiteral("The folder ") + Folder +
+                                                        QStringLiteral(" is missing or cannot be written to.")
+                                                  : QStringLiteral("The folder ") + Folder +
+                                                        QStringLiteral(" was not used. ") + *refusal;
         rt::ui::MsgBox(text, rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation);
     }
     return usable;

@@ -28,6 +28,7 @@ bool OwnerTrusted(uid_t owner) {
 struct Passed {
     QString path; // empty for the root
     int fd = -1;
+    mode_t mode = 0; // as it was opened
 };
 
 // Why the folder fd (at path) could be changed by someone other than this user or root; empty when it
@@ -59,6 +60,23 @@ void CloseFrom(std::vector<Passed>& chain, size_t first) {
             ::close(chain[i].fd);
     }
     chain.resize(std::min(first, chain.size()));
+}
+
+// Why a folder on the way to the folder that holds what was walked to could be swapped by others: in a
+// folder they may write without the sticky bit, they may rename what others own, so a folder of theirs (or
+// root's, which they may move too) could stand where one of the user's should. own is the number of
+// folders passed that are the end's own (the target and the folder holding it), which the team may share.
+QString WayDistrust(const std::vector<Passed>& chain, size_t own, const QString& end) {
+    for (size_t i = 0; i + own < chain.size(); ++i) {
+        if ((chain[i].mode & (S_IWGRP | S_IWOTH)) && !(chain[i].mode & S_ISVTX)) {
+            const QString folder = chain[i].path.isEmpty() ? QStringLiteral("/") : chain[i].path;
+            return QStringLiteral("Other users may write in the folder %1 on the way to %2 (it has no sticky "
+                                  "bit), so they could have put a folder of theirs, or one they may move, in "
+                                  "place of one on the way. The owner of %1 can stop that with: chmod +t %1")
+                .arg(folder, end);
+        }
+    }
+    return QString();
 }
 
 QStringList NamesOf(const QString& path) {
@@ -149,7 +167,9 @@ WalkedPath::WalkedPath(const QString& path) {
         to_.refusal = QStringLiteral("The root folder cannot be looked at.");
         return;
     }
-    chain.push_back({QString(), root});
+    struct stat rootSt {};
+    ::fstat(root, &rootSt);
+    chain.push_back({QString(), root, rootSt.st_mode});
     int links = 0;
     bool ended = false;
     while (!todo.isEmpty() && to_.refusal.isEmpty()) {
@@ -175,8 +195,14 @@ WalkedPath::WalkedPath(const QString& path) {
             // a missing last name leaves a folder to look in.
             to_.path = QDir::cleanPath(next + QLatin1Char('/') + todo.join(QLatin1Char('/')));
             if (todo.isEmpty()) {
-                folder_ = std::exchange(chain.back().fd, -1);
-                name_ = name;
+                // Nothing at the last name yet: what is made there goes in the folder it would hold.
+                if (const QString why = WayDistrust(chain, 1, next); !why.isEmpty()) {
+                    to_.path.clear();
+                    to_.refusal = why;
+                } else {
+                    folder_ = std::exchange(chain.back().fd, -1);
+                    name_ = name;
+                }
             }
             ended = true;
             break;
@@ -193,7 +219,7 @@ WalkedPath::WalkedPath(const QString& path) {
                     break;
                 }
             }
-            chain.push_back({next, fd});
+            chain.push_back({next, fd, st.st_mode});
             continue;
         }
         ::close(fd);
@@ -224,6 +250,8 @@ WalkedPath::WalkedPath(const QString& path) {
             }
         }
     }
+    if (to_.refusal.isEmpty() && !ended && chain.size() > 1)
+        to_.refusal = WayDistrust(chain, 2, chain.back().path);
     if (to_.refusal.isEmpty() && !ended) {
         // The walk stands on what the path leads to.
         struct stat last {};

@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +37,39 @@ void CloseFd(int& fd) {
 
 bool SameInode(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// An OFD lock on the private folder marks it in use for as long as its maker lives: it goes with the
+// process, however it ends.
+bool InUse(int stage) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(stage, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+}
+
+void MarkInUse(int stage) {
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(stage, F_OFD_SETLK, &lock);
+}
+
+// The private folder's name up to its random part: "." and the file's name, cut short where the whole would
+// pass the longest name a folder may hold, and ".".
+QByteArray StagePrefix(const QString& name) {
+    constexpr int kRandom = 16;
+    const QByteArray encoded = QFile::encodeName(name);
+    return '.' + encoded.left(NAME_MAX - 2 - kRandom) + '.';
+}
+
+bool RandomPart(const QByteArray& text) {
+    if (text.size() != 16)
+        return false;
+    for (const char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
 }
 
 QString RandomText() {
@@ -88,7 +124,7 @@ void ReplacingFile::MakeStage(const QString& folder) {
     // An unpredictable name, made afresh: mkdirat never follows or reuses what stands under a name.
     int error = EEXIST;
     for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
-        stageName_ = QStringLiteral(".") + name_ + QLatin1Char('.') + RandomText();
+        stageName_ = QFile::decodeName(StagePrefix(name_)) + RandomText();
         error = ::mkdirat(folderFd_, QFile::encodeName(stageName_).constData(), 0700) == 0 ? 0 : errno;
     }
     if (error != 0) {
@@ -111,6 +147,7 @@ void ReplacingFile::MakeStage(const QString& folder) {
               QStringLiteral("The folder '%1' was changed by someone else while a file was written in it.")
                   .arg(folder));
     }
+    MarkInUse(stageFd_);
     fileFd_ = ::openat(stageFd_, kNewName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fileFd_ < 0) {
         error = errno;
@@ -237,6 +274,43 @@ bool ReplacingFile::Restore() {
     kept_ = false;
     ::fsync(folderFd_);
     return true;
+}
+
+int RemoveLeftStages(int folder, const QString& name) {
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        return 0;
+    }
+    const QByteArray prefix = StagePrefix(name);
+    const uid_t me = ::geteuid();
+    int removed = 0;
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray stageName(entry->d_name);
+        if (!stageName.startsWith(prefix) || !RandomPart(stageName.mid(prefix.size())))
+            continue;
+        // Only this user's own, looked at and opened without following a link: another's is left unread.
+        struct stat seen {};
+        if (::fstatat(folder, stageName.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(seen.st_mode) || seen.st_uid != me)
+            continue;
+        const int stage =
+            ::openat(folder, stageName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (stage < 0)
+            continue;
+        if (::fstat(stage, &st) == 0 && SameInode(st, seen) && st.st_uid == me && !InUse(stage)) {
+            ::unlinkat(stage, kNewName, 0);
+            ::unlinkat(stage, kKeptName, 0);
+            if (::unlinkat(folder, stageName.constData(), AT_REMOVEDIR) == 0)
+                ++removed;
+        }
+        ::close(stage);
+    }
+    ::closedir(entries);
+    return removed;
 }
 
 } // namespace rt::file

@@ -27,6 +27,11 @@ std::optional<Ownership> OwnershipOf(const QString& path);
 // The same of the file at the folder's Name(), looked at in that very folder.
 std::optional<Ownership> OwnershipOf(const FolderOfFile& folder);
 
+// Removes from folder the private folders this user's ReplacingFile for the file name left behind when its
+// program was killed, with the copies they hold; one still in use, and another user's, are left alone
+// (and nothing in them read). Gives how many were removed.
+int RemoveLeftStages(int folder, const QString& name);
+
 class ReplacingFile {
 public:
     // Makes the private folder in the folder of destination. Raises 75 with the reason when it cannot.

@@ -188,8 +188,10 @@ TEST(PlanDatabaseFolder, AWriteNeverLandsWhereALinkPutInPlaceOfItsFolderLeads) {
     ASSERT_EQ(::chmod(QFile::encodeName(mine.Path()).constData(), 0600), 0);
     const QString share = team.Folder();
     const QString folder = share + QStringLiteral("/team");
-    for (const QString& f : {share, folder})
-        ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 02770), 0);
+    // The team's layout: the database's own folder the team's, the folder above it with the sticky bit
+    // (which stops no colleague here: the test's colleague is root).
+    ASSERT_EQ(::chmod(QFile::encodeName(share).constData(), 03770), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
     const QString table = QStringLiteral("CREATE TABLE Writes (n INTEGER)");
     team.Open()->Execute(table);
     mine.Open()->Execute(table);
@@ -261,6 +263,95 @@ TEST(PlanDatabaseFolder, AColleaguesFolderExchangedForTheUsersIsRefusedAsALinkWo
     gDatabasePath = keptPath;
     EXPECT_EQ(FileBytes(mine + QStringLiteral("/tvn.mdb")), before);
     ASSERT_EQ(::chmod(QFile::encodeName(share).constData(), 0700), 0);
+}
+
+// The user's private folder sits in the team's folder, which members may write without the sticky bit. A
+// colleague moves it away and puts the team's Updates folder (root's, so trusted as an owner) at its name,
+// with a plan database of their own keyed alike in it. The team's folder on the way is refused as a link
+// there would be, named with its mend, and nothing of the colleague's is opened. With the sticky bit on the
+// team's folder, the user's private file and the team's own both open.
+TEST(PlanDatabaseFolder, AFolderMembersMayRenameInOnTheWayIsRefusedWithoutTheStickyBit) {
+    test_support::PlanDbFixture own(QStringLiteral("mine/tvn.mdb"));
+    test_support::PlanDbFixture team;
+    test_support::PlanDbFixture theirs;
+    const QString share = own.Folder();
+    const QString mine = share + QStringLiteral("/mine");
+    const QString updates = share + QStringLiteral("/Updates");
+    ASSERT_TRUE(QDir().mkpath(updates));
+    ASSERT_EQ(::chmod(QFile::encodeName(updates).constData(), 03770), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(mine).constData(), 0700), 0);
+    ASSERT_TRUE(QFile::copy(team.Path(), share + QStringLiteral("/tvn.mdb")));
+    const QString keptPath = gDatabasePath;
+    const auto opens = [](const QString& path) {
+        gDatabasePath = path;
+        try {
+            core::OpenPlanDatabase()->Execute(QStringLiteral("DELETE FROM tblCustomer"));
+        } catch (const rt::RuntimeError& e) {
+            Database::ReleaseFile(path);
+            return QString::number(e.Number()) + QLatin1Char(' ') + e.Description();
+        }
+        Database::ReleaseFile(path);
+        return QString();
+    };
+
+    ASSERT_EQ(::chmod(QFile::encodeName(share).constData(), 03770), 0);
+    EXPECT_EQ(opens(own.Path()), QString()) << "the user's own, in the team's folder with the sticky bit";
+    EXPECT_EQ(opens(share + QStringLiteral("/tvn.mdb")), QString()) << "the team's";
+
+    ASSERT_EQ(::chmod(QFile::encodeName(share).constData(), 02770), 0);
+    EXPECT_EQ(opens(share + QStringLiteral("/tvn.mdb")), QString()) << "its own folder is the team's";
+    ASSERT_EQ(::rename(QFile::encodeName(mine).constData(), QFile::encodeName(mine + ".x").constData()), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(updates).constData(), QFile::encodeName(mine).constData()), 0);
+    const QString planted = mine + QStringLiteral("/tvn.mdb");
+    ASSERT_TRUE(QFile::copy(theirs.Path(), planted));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+    }
+    const QByteArray before = FileBytes(planted);
+    EXPECT_EQ(opens(own.Path()),
+              QStringLiteral("75 The plan database ") + own.Path() +
+                  QStringLiteral(" was not opened. Other users may write in the folder ") + share +
+                  QStringLiteral(" on the way to ") + planted +
+                  QStringLiteral(" (it has no sticky bit), so they could have put a folder of theirs, or one "
+                                 "they may move, in place of one on the way. The owner of ") +
+                  share + QStringLiteral(" can stop that with: chmod +t ") + share);
+    EXPECT_EQ(FileBytes(planted), before);
+    gDatabasePath = keptPath;
+    ASSERT_EQ(::chmod(QFile::encodeName(share).constData(), 0700), 0);
+}
+
+// A file name takes at most 255 bytes (NAME_MAX, <limits.h>), and SQLite makes its journal beside the file
+// under the file's name and "-journal" (8 more) at the first write: 247 is the longest name a plan database
+// can be saved under. A longer one is refused at the checked open, saying so, before any save would fail.
+TEST_F(PlanDatabase, ANameTooLongForItsJournalIsRefusedAtTheOpen) {
+    struct Row {
+        int length;
+        bool opens;
+    };
+    for (const Row& r : {Row{247, true}, Row{248, false}, Row{251, false}}) {
+        SCOPED_TRACE(r.length);
+        const QString name = QString(r.length - 4, QLatin1Char('p')) + QStringLiteral(".mdb");
+        const QString path = plan.Folder() + QLatin1Char('/') + name;
+        ASSERT_TRUE(QFile::copy(plan.Path(), path));
+        try {
+            auto db = core::OpenCheckedPlanDatabase(path);
+            EXPECT_TRUE(r.opens);
+            db->Execute(QStringLiteral("DELETE FROM tblCustomer"));
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_FALSE(r.opens) << e.Description().toStdString();
+            EXPECT_EQ(e.Number(), rt::errPathFileAccess);
+            EXPECT_EQ(
+                e.Description(),
+                QStringLiteral("The plan database ") + path +
+                    QStringLiteral(" was not opened: its name is %1 bytes long, and SQLite needs to make "
+                                   "a file beside it under that name and \"-journal\", which would be "
+                                   "longer than the 255 bytes a file name may have. Give it a name of "
+                                   "247 bytes or fewer (most letters take one, an accented one two).")
+                        .arg(r.length));
+        }
+        Database::ReleaseFile(path);
+        QFile::remove(path);
+    }
 }
 
 TEST_F(PlanDatabase, PasswordIsASettingWithTheDefault) {

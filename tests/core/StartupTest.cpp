@@ -2,6 +2,8 @@
 #include "tests/support/Files.h"
 #include "tests/support/PipeWatch.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 namespace {
@@ -276,6 +278,28 @@ TEST_F(Startup, ErrorAfterTheSplashLeavesStartupIncomplete) {
               QStringLiteral("The following error has occurred in procedure/module (1 Main)-6 "
                              "Overflow"));
     EXPECT_TRUE(ErrorLog().contains(QStringLiteral("procedure/module (1 Main)-6 Overflow")));
+}
+
+// A restore of the user's killed part way left its hidden folder beside the plan database, holding a copy
+// of the file it replaced: the next start-up removes it. Another user's is left, unread.
+TEST_F(Startup, AKilledRestoresLeftCopyIsRemovedAtTheNextStart) {
+    const QString folder = QFileInfo(plan.Path()).absolutePath();
+    const QString own = folder + QStringLiteral("/.tvn.mdb.k1lledRestore000");
+    const QString theirs = folder + QStringLiteral("/.tvn.mdb.theirsRestore000");
+    const bool root = ::geteuid() == 0;
+    for (const QString& stage : root ? QStringList{own, theirs} : QStringList{own}) {
+        ASSERT_TRUE(QDir().mkdir(stage));
+        test_support::Write(stage + QStringLiteral("/replaced"), "the replaced plan database");
+    }
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    }
+    StartFrom(plan.Path());
+    EXPECT_TRUE(gStartupComplete);
+    EXPECT_FALSE(QFileInfo::exists(own));
+    if (root) {
+        EXPECT_TRUE(QFileInfo::exists(theirs + QStringLiteral("/replaced")));
+    }
 }
 
 // A settings file that is no file (a pipe there held start-up for ever, with no window and no word) or that

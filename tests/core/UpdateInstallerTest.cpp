@@ -88,8 +88,9 @@ TEST_F(Startup, UpdatesFolderIsBesideTheDatabaseFile) {
     }
 }
 
-// An installer anyone but the user or root could have put or changed is refused with the reason, never
-// started, and start-up goes on; one kept as the user or root keeps it is offered.
+// An installer anyone but the user or root could have put or changed is never started, and start-up goes
+// on with no box (any member may put one there, and it would stand in every member's start-up): the error
+// log names it and why. One kept as the user or root keeps it is offered.
 TEST_F(Startup, InstallerOthersCouldHaveChangedIsNeverStarted) {
     const QString updates = plan.Folder() + QStringLiteral("/Databases/Updates");
     const QString path = updates + QStringLiteral("/UpdateTVN05.exe");
@@ -131,18 +132,18 @@ TEST_F(Startup, InstallerOthersCouldHaveChangedIsNeverStarted) {
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
         }
 
+        QFile::remove(modMain::ErrorLogPath());
         CheckForUpgradeAnsweringYes();
-        ASSERT_EQ(boxes.Calls.size(), 1u);
         if (r.why) {
-            EXPECT_EQ(boxes.Calls[0].prompt,
-                      QStringLiteral("The update installer ") + path + QStringLiteral(" was not started: ") +
-                          QString::fromLatin1(r.why) +
-                          QStringLiteral(".\r\n\r\nPlease ask your network administrator to check the "
-                                         "Updates folder."));
-            EXPECT_EQ(boxes.Calls[0].icon, Icon::Exclamation);
+            EXPECT_TRUE(boxes.Calls.empty()) << boxes.Calls[0].prompt.toStdString();
+            EXPECT_TRUE(ErrorLog().contains(QStringLiteral("The update installer ") + path +
+                                            QStringLiteral(" was passed over: ") +
+                                            QString::fromLatin1(r.why) + QLatin1Char('.')))
+                << ErrorLog().toStdString();
             EXPECT_TRUE(started.isEmpty());
             EXPECT_EQ(programEnds, 0);
         } else {
+            ASSERT_EQ(boxes.Calls.size(), 1u);
             EXPECT_TRUE(boxes.Calls[0].prompt.startsWith(QStringLiteral("Your Torvane needs updating")));
             EXPECT_EQ(started, QStringList{path});
             EXPECT_EQ(programEnds, 1);
@@ -215,7 +216,7 @@ TEST_F(Startup, AnUpdatesFolderOthersMayRenameFilesInIsRefused) {
 
 // A higher-numbered installer that fails a check (a colleague's, one others may change, a link) hides no
 // genuine one: the highest that passes every check is offered, and each passed over is named in the error
-// log with why. When none passes, the box names the highest and why, and nothing starts.
+// log with why. When none passes, nothing starts and no box is shown.
 TEST_F(Startup, TheHighestInstallerThatPassesEveryCheckIsOffered) {
     const QString updates = plan.Folder() + QStringLiteral("/Databases/Updates");
     const bool root = ::geteuid() == 0;
@@ -274,7 +275,7 @@ TEST_F(Startup, TheHighestInstallerThatPassesEveryCheckIsOffered) {
         }
         SetRevision(3);
         CheckForUpgradeAnsweringYes();
-        ASSERT_EQ(boxes.Calls.size(), 1u);
+        ASSERT_EQ(boxes.Calls.size(), r.offered ? 1u : 0u);
         const QString passedOver = QStringLiteral("The update installer ") + planted +
                                    QStringLiteral(" was passed over: ") + QString::fromLatin1(r.why) +
                                    QLatin1Char('.');
@@ -287,11 +288,6 @@ TEST_F(Startup, TheHighestInstallerThatPassesEveryCheckIsOffered) {
             EXPECT_EQ(started, QStringList{offered});
             EXPECT_EQ(programEnds, 1);
         } else {
-            EXPECT_EQ(boxes.Calls[0].prompt,
-                      QStringLiteral("The update installer ") + planted +
-                          QStringLiteral(" was not started: ") + QString::fromLatin1(r.why) +
-                          QStringLiteral(".\r\n\r\nPlease ask your network administrator to check the "
-                                         "Updates folder."));
             EXPECT_TRUE(started.isEmpty());
             EXPECT_EQ(programEnds, 0);
         }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using rt::ui::RecordingMessageBoxService;
@@ -49,6 +51,34 @@ TEST(VirtualisationChecker, AcceptsWritableFoldersAndExplainsRefusals) {
     RecordingMessageBoxService quiet;
     EXPECT_FALSE(checker.CheckFolder(missing, 0, false, QStringLiteral("text")));
     EXPECT_TRUE(quiet.Calls.empty());
+}
+
+// A folder reached through a link a colleague could have put (in a folder others may write) is refused and
+// the link named: the probe is written in the folder the check walked to, never by the path, so nothing
+// lands in the private folder the link leads to.
+TEST(VirtualisationChecker, AFolderBehindAColleaguesLinkIsRefusedAndNothingWrittenThere) {
+    QTemporaryDir dir;
+    const QString share = dir.path() + QStringLiteral("/share");
+    const QString mine = dir.path() + QStringLiteral("/mine");
+    ASSERT_TRUE(QDir().mkpath(share));
+    ASSERT_TRUE(QDir().mkpath(mine));
+    ASSERT_EQ(::chmod(QFile::encodeName(share).constData(), 0777), 0);
+    ASSERT_TRUE(QFile::link(mine, share + QStringLiteral("/team")));
+    const QString folder = share + QStringLiteral("/team/");
+    VirtualisationChecker checker;
+    RecordingMessageBoxService boxes;
+    EXPECT_FALSE(checker.CheckFolder(folder, 0, true, QString()));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("The folder ") + folder +
+                                         QStringLiteral(" was not used. The link ") + share +
+                                         QStringLiteral("/team could be changed by other users: other users "
+                                                        "may write in the folder ") +
+                                         share + QStringLiteral("."));
+    EXPECT_TRUE(QDir(mine).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    // The user's own link, where no one else could have changed it, leads to a folder that is used.
+    ASSERT_TRUE(QFile::link(mine, dir.path() + QStringLiteral("/own")));
+    EXPECT_TRUE(checker.CheckFolder(dir.path() + QStringLiteral("/own/"), 0, true, QString()));
+    EXPECT_TRUE(QDir(mine).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 TEST(VirtualisationChecker, DebugModeTracesEachCheck) {

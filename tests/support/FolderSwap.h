@@ -25,6 +25,9 @@ public:
                   if (::rename(real_.constData(), away_.constData()) != 0)
                       return;
                   ::symlink(elsewhere_.constData(), real_.constData());
+                  // The colleague's own link (where the test may give it to them).
+                  if (::geteuid() == 0)
+                      (void)!::lchown(real_.constData(), 65534, 65534);
                   ::unlink(real_.constData());
                   ::rename(away_.constData(), real_.constData());
               }

@@ -306,6 +306,10 @@ void frmMain::MDIForm_Load() {
         showMaximized();
         if (ports_.Splash)
             ports_.Splash->Unload();
+        // A plan object that could not be made has said why in its own box: nothing here may say it again
+        // as an object not set.
+        if (!Planner().Built())
+            return;
         Planner().Cleanup();
         if (Planner().Firm().ContactName() != QLatin1String("NoTip") && ports_.QuickStart)
             ports_.QuickStart->ShowModal();
@@ -401,6 +405,12 @@ void frmMain::ReplacePlanner() {
 
 void frmMain::NewPlanner() {
     Guarded(QStringLiteral("frmMain.NewPlanner"), [this] {
+        // A plan object that could not be made is made afresh; where it still cannot be, its box said why.
+        if (!Planner().Built()) {
+            ReplacePlanner();
+            if (!Planner().Built())
+                return;
+        }
         Planner().Cleanup();
         // The plan in hand makes way only once Add confirms the new plan: Cancel there, or at the save
         // question, keeps it and its window as they are.
@@ -410,6 +420,8 @@ void frmMain::NewPlanner() {
             if (auto* dialog = SavePlanNameDialog())
                 dialog->Unload();
             ReplacePlanner();
+            if (!Planner().Built())
+                return false;
             // The main pool's writing-down rate of the last tax year held.
             Planner().Assumptions().setCapitalAllowances(
                 core::rates::WritingDownRate(core::rates::kLastYear, false));

@@ -338,6 +338,8 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
     rt::file::FolderOfFile destination;
     if (!OpenRestoreDestination(DatabasePath, destination))
         return false;
+    // An earlier restore of this user's killed part way left its copies here.
+    rt::file::RemoveLeftStages(destination.Descriptor(), destination.Name());
     try {
         const QString changed = QStringLiteral("The backup changed while it was read. Restore it again.");
         std::unique_ptr<rt::db::Database> backup;

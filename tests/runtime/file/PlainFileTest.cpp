@@ -161,6 +161,55 @@ TEST_F(PlainFileTest, LinksAreFollowedOnlyWhereNoOneElseCouldChangeThem) {
              ::chown(QFile::encodeName(At("mine/theirs")).constData(), kOther, gid_t(-1));
          },
          "mine/theirs/tvn.mdb", "mine/theirs/tvn.mdb", nullptr, true},
+        // A colleague who may write in the team's folder (no sticky bit) moves the user's private folder in
+        // it away and puts the team's Updates (root's, which every member may move) at its name, with a
+        // database of their own in it.
+        {"root's folder moved in place of the user's in the group's folder",
+         [&] {
+             Folder("share/mine", 0700);
+             Folder("share/Updates", 03770);
+             Write(At("share/mine/tvn.mdb"), "mine");
+             ::chmod(QFile::encodeName(At("share")).constData(), 02770);
+             ::rename(QFile::encodeName(At("share/mine")).constData(),
+                      QFile::encodeName(At("share/mine.x")).constData());
+             ::rename(QFile::encodeName(At("share/Updates")).constData(),
+                      QFile::encodeName(At("share/mine")).constData());
+             Write(At("share/mine/tvn.mdb"), "theirs");
+         },
+         "share/mine/tvn.mdb", nullptr,
+         "Other users may write in the folder %1/share on the way to %1/share/mine/tvn.mdb (it has no "
+         "sticky bit), so they could have put a folder of theirs, or one they may move, in place of one on "
+         "the way. The owner of %1/share can stop that with: chmod +t %1/share",
+         false},
+        {"a file to be made in a private folder in the group's folder",
+         [&] {
+             Folder("share/mine", 0700);
+             ::chmod(QFile::encodeName(At("share")).constData(), 02770);
+         },
+         "share/mine/new.mdb", nullptr, "chmod +t %1/share", false},
+        // The team's layout: the shared folder has the sticky bit, so no member can move a folder in it that
+        // is not theirs. Its own files, the database among them, the team shares.
+        {"a private folder in the team's folder with the sticky bit",
+         [&] {
+             Folder("share/mine", 0700);
+             Folder("share/Updates", 03770);
+             Write(At("share/mine/tvn.mdb"), "mine");
+             ::chmod(QFile::encodeName(At("share")).constData(), 03770);
+         },
+         "share/mine/tvn.mdb", "share/mine/tvn.mdb", nullptr, false},
+        {"the team's database in its folder without the sticky bit",
+         [&] {
+             Folder("share/team", 02770);
+             Write(At("share/team/tvn.mdb"), "db");
+             ::chmod(QFile::encodeName(At("share")).constData(), 03770);
+         },
+         "share/team/tvn.mdb", "share/team/tvn.mdb", nullptr, false},
+        {"the team's Updates in the team's folder without the sticky bit",
+         [&] {
+             Folder("share/team/Updates", 03770);
+             ::chmod(QFile::encodeName(At("share/team")).constData(), 02770);
+         },
+         "share/team/Updates", "share/team/Updates", nullptr, false},
         {"a loop of links",
          [&] {
              Folder("mine", 0700);
@@ -193,23 +242,21 @@ TEST_F(PlainFileTest, LinksAreFollowedOnlyWhereNoOneElseCouldChangeThem) {
     }
 }
 
-// A colleague who may write in the folder above moves a folder on the way away and puts a link to a folder
-// of the user's own in its place, and back, as fast as they can: every folder a TrustedFolder takes is the
-// one its check walked to, never the one the link leads to.
+// A colleague who may write in the folder above moves the folder away and puts a link to a folder of the
+// user's own in its place, and back, as fast as they can: every folder a TrustedFolder takes is the one its
+// check walked to, never the one the link leads to.
 TEST_F(PlainFileTest, AFolderTakenIsTheFolderChecked) {
     Folder("share", 0770);
-    Folder("share/team/Updates", 0755);
-    Folder("mine/Updates", 0755);
-    ASSERT_EQ(::chmod(QFile::encodeName(At("share/team")).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(At("mine")).constData(), 0700), 0);
+    Folder("share/team", 0755);
+    Folder("mine", 0700);
     struct stat checked {};
-    ASSERT_EQ(::stat(QFile::encodeName(At("share/team/Updates")).constData(), &checked), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(At("share/team")).constData(), &checked), 0);
     test_support::FolderSwap colleague(At("share/team"), At("share/away"), At("mine"));
     int taken = 0;
     int elsewhere = 0;
     for (int i = 0; i < 20000; ++i) {
         rt::file::TrustedFolder folder;
-        if (!folder.Open(At("share/team/Updates")).isEmpty())
+        if (!folder.Open(At("share/team")).isEmpty())
             continue;
         ++taken;
         struct stat st {};

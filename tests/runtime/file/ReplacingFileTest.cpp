@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -171,3 +174,52 @@ TEST_F(ReplacingFileTest, FailuresNameThePlaceAndLeaveNothing) {
 }
 
 } // namespace
+
+// A restore killed part way (SIGKILL runs no destructor) leaves its private folder with a copy of the file
+// it replaced. The next clean-up removes this user's own; one still in use (its maker alive), another
+// user's, and anything else under a like name stay, unread.
+TEST_F(ReplacingFileTest, LeftPrivateFoldersOfThisUsersKilledWritesAreRemoved) {
+    Write(destination, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ReplacingFile file(destination);
+        file.Fill(content);
+        file.KeepReplaced();
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    QStringList left = Entries(shared.path());
+    left.removeAll(QStringLiteral("tvn.mdb"));
+    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+    const QString killed = left[0];
+    EXPECT_EQ(Entries(shared.filePath(killed)), (QStringList{"new", "replaced"}));
+
+    const auto plant = [&](const QString& name) {
+        ASSERT_TRUE(QDir(shared.path()).mkdir(name));
+        Write(shared.filePath(name + QStringLiteral("/replaced")), "a copy");
+    };
+    const QString theirs = QStringLiteral(".tvn.mdb.theirsAAAAAAAAAA");
+    const QString unlike = QStringLiteral(".tvn.mdb.short");
+    const QString another = QStringLiteral(".other.mdb.AAAAAAAAAAAAAAAA");
+    plant(unlike);
+    plant(another);
+    if (::geteuid() == 0) {
+        plant(theirs);
+        ASSERT_EQ(::chown(QFile::encodeName(shared.filePath(theirs)).constData(), 65534, 65534), 0);
+    }
+    {
+        ReplacingFile live(destination);
+        const QStringList before = Entries(shared.path());
+        const int folderFd = ::open(QFile::encodeName(shared.path()).constData(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(folderFd, 0);
+        EXPECT_EQ(rt::file::RemoveLeftStages(folderFd, QStringLiteral("tvn.mdb")), 1);
+        ::close(folderFd);
+        QStringList expected = before;
+        expected.removeAll(killed);
+        EXPECT_EQ(Entries(shared.path()), expected) << "the live one, the unlike and another's stay";
+    }
+    EXPECT_EQ(Bytes(destination), "old");
+}

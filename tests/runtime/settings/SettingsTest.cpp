@@ -1,4 +1,5 @@
 #include "runtime/settings/Settings.h"
+#include "tests/runtime/settings/BeforeOpen.h"
 #include "tests/support/Files.h"
 #include "tests/support/PipeWatch.h"
 
@@ -226,6 +227,29 @@ TEST(Settings, AReadTakesTheKeyFromTheFileItCheckedWhereAColleagueSwapsFiles) {
     colleague.join();
     EXPECT_EQ(fromTheirs, 0) << "of 400 reads, " << fromMine << " took the user's key";
     EXPECT_GT(fromMine, 0);
+}
+
+// Between the look at the settings file and its open, someone who may rename files in its folder puts
+// another file of the user's at its name: a file the team reads, say. The file opened is not the one
+// looked at, so nothing is read from it and it is not shut to the team.
+TEST(Settings, AFileSwappedInBetweenTheLookAndTheOpenIsNeitherReadNorChanged) {
+    OwnStore store;
+    const QString torvane = InStore(QStringLiteral("Torvane.ini"));
+    test_support::Write(torvane, "[Database]\nPassword=mine\n");
+    Chmod(torvane, 0600);
+    const QString team = store.Outside(QStringLiteral("team.ini"));
+    test_support::Write(team, "[Database]\nPassword=team\n");
+    Chmod(team, 0640);
+    bool swapped = false;
+    test_support::BeforeNextOpenOf("Torvane.ini", [&] {
+        swapped = ::rename(QFile::encodeName(team).constData(), QFile::encodeName(torvane).constData()) == 0;
+    });
+    EXPECT_EQ(rt::settings::GetSetting(kTorvane, kDatabase, kPassword, QStringLiteral("none")),
+              QStringLiteral("none"));
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(ModeOf(torvane), 0640u) << "the file swapped in was changed";
+    EXPECT_EQ(rt::settings::GetSetting(kTorvane, kDatabase, kPassword), QStringLiteral("team"))
+        << "once looked at, it is the file there";
 }
 
 // A settings file the program cannot make the user's alone, or that is no file at all, is refused and named

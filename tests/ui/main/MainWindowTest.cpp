@@ -22,6 +22,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 namespace uitest {
 namespace {
 
@@ -132,6 +134,45 @@ TEST_F(MainWindowTest, LoadShowsQuickStartUnlessContactNameIsNoTip) {
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(main->isMaximized());
     EXPECT_EQ(main->MdiArea().background().color(), QColor(8, 75, 140));
+}
+
+// The plan database refused when the plan object is made (a colleague's link met on the way): one box
+// names that, and neither the main window's load nor File, New adds a second one for the object that could
+// not be made.
+TEST_F(MainWindowTest, APlanDatabaseRefusedAtTheStartIsToldInOneBox) {
+    const QString kept = gDatabasePath;
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const QString link = open + QStringLiteral("/tvn.mdb");
+    ASSERT_TRUE(QFile::link(kept, link));
+    gDatabasePath = link;
+    const auto refusals = [&] {
+        int n = 0;
+        for (const QString& prompt : Prompts())
+            n += prompt.contains(QStringLiteral("The link ") + link + QStringLiteral(" could be changed"));
+        return n;
+    };
+    boxes.Calls.clear();
+    gPlanner.reset();
+    gPlanner = std::make_unique<clsTVN>();
+    EXPECT_FALSE(gPlanner->Built());
+    EXPECT_EQ(Prompts().size(), 1) << Prompts().join('\n').toStdString();
+    EXPECT_EQ(refusals(), 1) << Prompts().join('\n').toStdString();
+
+    log.clear();
+    main->MDIForm_Load();
+    EXPECT_EQ(log, QStringList{"splash unloaded"});
+    EXPECT_EQ(Prompts().size(), 1) << Prompts().join('\n').toStdString();
+
+    Click("mnuNew");
+    EXPECT_TRUE(ErrorReports().isEmpty()) << ErrorReports().join('\n').toStdString();
+    EXPECT_EQ(Prompts().size(), 2) << Prompts().join('\n').toStdString();
+    EXPECT_EQ(refusals(), 2) << "the new plan object's";
+
+    gDatabasePath = kept;
+    gPlanner.reset();
+    NewPlanner();
 }
 
 TEST_F(MainWindowTest, LoadClearsAwayPlansNeverSaved) {

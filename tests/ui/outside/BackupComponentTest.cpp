@@ -213,17 +213,20 @@ protected:
                                                  PlanDbFixture::Password(), "Torvane", result);
     }
 
-    // The team's folder share/team, which the group may write as it may the folder above, holding a copy of
-    // the plan database, and beside it share/planted, a link to folder for a colleague to swap in: the copy's
-    // path.
+    // The team's folder share/team, which the group may write, in the team's shared folder (with the sticky
+    // bit), holding a copy of the plan database, and beside it share/planted, a colleague's link to folder
+    // for them to swap in: the copy's path.
     QString TeamFolderBeside(const QString& folder) {
         const QString share = elsewhere.filePath("share");
         const QString team = share + "/team";
         EXPECT_TRUE(QDir().mkpath(team));
-        SetOwnership(share, 02770, LinkStat(share).st_gid);
+        SetOwnership(share, 03770, LinkStat(share).st_gid);
         SetOwnership(team, 02770, LinkStat(team).st_gid);
         EXPECT_TRUE(QFile::copy(plan.Path(), team + "/tvn.mdb"));
         EXPECT_TRUE(QFile::link(folder, share + "/planted"));
+        if (::geteuid() == 0) {
+            EXPECT_EQ(::lchown(QFile::encodeName(share + "/planted").constData(), 65534, 65534), 0);
+        }
         return team + "/tvn.mdb";
     }
 
@@ -614,7 +617,7 @@ TEST_F(BackupComponentTest, ABackupIsWrittenInTheFolderChosenWhateverIsSwappedFo
     const QString theirs = elsewhere.filePath("theirs");
     ASSERT_TRUE(QDir().mkpath(chosenFolder));
     ASSERT_TRUE(QDir().mkpath(theirs));
-    SetOwnership(share, 02770, LinkStat(share).st_gid);
+    SetOwnership(share, 03770, LinkStat(share).st_gid);
     answer = chosenFolder + "/copy.mdb";
     {
         ColleagueAtOpen colleague(ColleagueAtOpen::ScratchCopyMade(), [&] {
@@ -650,7 +653,7 @@ TEST_F(BackupComponentTest, ARestoreTakesEveryStepInTheFolderCheckedWhateverIsSw
     ASSERT_TRUE(QDir().mkpath(mine));
     ASSERT_EQ(::mkfifo(QFile::encodeName(mine + "/tvn.mdb").constData(), 0600), 0);
     const gid_t group = LinkStat(share).st_gid;
-    SetOwnership(share, 02770, group);
+    SetOwnership(share, 03770, group);
     SetOwnership(team, 02770, group);
     const QString database = team + "/tvn.mdb";
     ASSERT_TRUE(QFile::copy(plan.Path(), database));
