@@ -69,11 +69,6 @@ struct Descriptor {
 
 } // namespace
 
-bool Exists(const QString& path) {
-    std::error_code ec;
-    return stdfs::exists(ToNative(path), ec);
-}
-
 bool FileExists(const QString& path) {
     std::error_code ec;
     return stdfs::is_regular_file(ToNative(path), ec);

@@ -13,7 +13,6 @@ class TrustedFolder;
 
 namespace larkspur::fs {
 
-bool Exists(const QString& path);     // a file or folder
 bool FileExists(const QString& path); // a file (through links), hidden ones included
 // Makes the folder name in the folder open at in (path naming it in messages); something put there first
 // counts as made. Raises naming the path when it cannot be made.
