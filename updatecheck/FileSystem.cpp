@@ -69,25 +69,14 @@ struct Descriptor {
 
 } // namespace
 
-bool Exists(const QString& path) {
-    std::error_code ec;
-    return stdfs::exists(ToNative(path), ec);
-}
-
 bool FileExists(const QString& path) {
     std::error_code ec;
     return stdfs::is_regular_file(ToNative(path), ec);
 }
 
-bool Stands(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
-void MakeFolder(const QString& path) {
-    std::error_code ec;
-    if (!stdfs::create_directory(ToNative(path), ec) && ec && ec != std::errc::file_exists)
-        RaiseFileError(ec, path);
+void MakeFolderIn(int in, const QString& name, const QString& path) {
+    if (::mkdirat(in, QFile::encodeName(name).constData(), 0777) != 0 && errno != EEXIST)
+        RaiseFileError(std::error_code(errno, std::generic_category()), path);
 }
 
 QStringList FilesOf(const QString& folder) {

@@ -13,13 +13,10 @@ class TrustedFolder;
 
 namespace larkspur::fs {
 
-bool Exists(const QString& path);     // a file or folder
 bool FileExists(const QString& path); // a file (through links), hidden ones included
-// Anything at path, a link that leads nowhere included (a link at the last name is not followed).
-bool Stands(const QString& path);
-// Makes the folder at path, the last level only; something put there first counts as made. Raises naming
-// the path when it cannot be made.
-void MakeFolder(const QString& path);
+// Makes the folder name in the folder open at in (path naming it in messages); something put there first
+// counts as made. Raises naming the path when it cannot be made.
+void MakeFolderIn(int in, const QString& name, const QString& path);
 // The folder's files (no subfolders) by name, letter case ignored; raises errPathNotFound when missing.
 // Names that do not decode to text and encode back to the same bytes are left out.
 QStringList FilesOf(const QString& folder);

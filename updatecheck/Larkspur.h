@@ -22,13 +22,22 @@
 //   link, a file) means no update, and a warning naming it and why goes to Qt's log under the category
 //   "larkspur"; nothing in it is taken or deleted, and the member goes on. The program's own Updates folder
 //   failing the rule raises errPathFileAccess.
-// - Only root makes a missing team's Updates folder: every other member would refuse a member's own. A
-//   missing one means no update (and nowhere to move an installer to), with a warning in the log.
+// - Only root makes a missing team's Updates folder, and only in the database's folder as the link rule
+//   reached it: every other member would refuse a member's own. A missing one means no update (and nowhere
+//   to move an installer to), with a warning in the log; so does a link on the way that may not be
+//   followed, which the warning names.
 // - An installer is moved into the team's Updates folder through the folder the rule checked, whatever is
 //   put at its name meanwhile.
 // - An installer to be deleted that this user may not delete (root's, in an Updates folder set up as the
 //   team's is: root's, with the sticky bit; or any in a folder this user may not write) is left where it is,
 //   and a warning naming it goes to Qt's log under the category "larkspur"; the member goes on.
+//
+// What it does to its host: it uses an SQLCipher of its own, hidden inside the library, so a host's own
+// SQLite or SQLCipher (loaded before or after it) is neither used nor changed, and unloading the library
+// leaves nothing of it behind. The database file is held (open, and marked in use) from IsAnUpdateRequired
+// until the clsMain is released. In one process the two SQLites do not see each other's locks: a host that
+// has the same file open runs the check, and releases the clsMain, with no transaction or statement open on
+// it.
 
 #include "runtime/error/RuntimeError.h"
 

@@ -56,9 +56,10 @@ bool clsMain::IsAnUpdateRequired(const QString& strProgramName, const QString& s
     trace("5.0");
 
     const QString updates = modMain::UpdatesFolderPath();
-    const bool hasUpdates = modFunctions::MakeSharedFolder(updates);
+    QString unusable;
+    const bool hasUpdates = modFunctions::MakeSharedFolder(updates, &unusable);
     if (!hasUpdates)
-        modFunctions::SayNotMade(updates);
+        modMain::Log(unusable);
     trace("6.0");
     if (!rt::settings::SaveSetting(QStringLiteral("Orv"), modMain::SettingsSection(state.ProgramName),
                                    QStringLiteral("AutoUpdate Path"), updates))

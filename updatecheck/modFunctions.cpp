@@ -1,14 +1,20 @@
 #include "updatecheck/modFunctions.h"
 
 #include "runtime/error/RuntimeError.h"
+#include "runtime/file/PlainFile.h"
 #include "runtime/file/TrustedFolder.h"
 #include "runtime/ui/EventPump.h"
 #include "updatecheck/FileSystem.h"
 #include "updatecheck/modMain.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace larkspur::modFunctions {
 
@@ -83,21 +89,34 @@ int32_t LatestIn(const QString& folder, bool missingRaises) {
 
 } // namespace
 
-bool MakeSharedFolder(const QString& folder) {
-    if (fs::Stands(folder))
-        return true;
-    if (!modMain::CallerIsRoot())
+bool MakeSharedFolder(const QString& folder, QString* unusable) {
+    // Looked at and made in the database's folder as the walk checked it, never by the path again: a link a
+    // member puts on the way never takes the folder elsewhere (for root, into that member's own folder).
+    const QFileInfo updates(QDir::cleanPath(folder));
+    const rt::file::WalkedPath way(updates.path());
+    if (QString refusal = way.Resolution().refusal; !refusal.isEmpty()) {
+        // The rule's sentence made a clause: "the link ... belongs to another user".
+        refusal[0] = refusal[0].toLower();
+        *unusable = kRefused.arg(folder, refusal.endsWith(QLatin1Char('.')) ? refusal.chopped(1) : refusal);
         return false;
-    fs::MakeFolder(folder);
+    }
+    const int in = way.Target();
+    const QByteArray name = QFile::encodeName(updates.fileName());
+    struct stat st {};
+    // Anything at the name, a link included, is for the folder's check to take or refuse.
+    if (in >= 0 && ::fstatat(in, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return true;
+    if (!modMain::CallerIsRoot()) {
+        *unusable = QStringLiteral("The update folder %1 is missing: only root makes it, as a folder of this "
+                                   "user's own there would be refused by every other member's check. No "
+                                   "installer is taken from it or put in it.")
+                        .arg(folder);
+        return false;
+    }
+    if (in < 0)
+        fs::RaiseNotFound(folder);
+    fs::MakeFolderIn(in, updates.fileName(), folder);
     return true;
-}
-
-void SayNotMade(const QString& folder) {
-    modMain::Log(
-        QStringLiteral("The update folder %1 is missing: only root makes it, as a folder of this user's "
-                       "own there would be refused by every other member's check. No installer is "
-                       "taken from it or put in it.")
-            .arg(folder));
 }
 
 int32_t LatestInSharedFolder(const QString& folder) {
@@ -150,20 +169,10 @@ int32_t fsoLatestversionWithinUpdatesFolder(const QString& folder) {
     return LatestIn(folder, true);
 }
 
-bool FindUpdateSubfolder() {
-    const QString folder = modMain::UpdatesFolderPath();
-    const bool exists = fs::Exists(folder);
-    // Version 0 is what a thread holds before any newer installer was found: nothing to match then.
-    if (modMain::State().MatchVersion > 0)
-        FindMatchingUpdateFile(folder);
-    return exists;
-}
+namespace {
 
-void FindMatchingUpdateFile(const QString& folder) {
+void MatchIn(const rt::file::TrustedFolder& updates, const QString& folder) {
     modMain::SharedState& state = modMain::State();
-    rt::file::TrustedFolder updates;
-    if (!OpenSharedFolder(folder, updates, false))
-        return;
     const QStringList files = fs::NamesIn(updates);
     // The recorded path keeps the separator between folder and name although the folder ends with one;
     // callers rely on that form.
@@ -195,6 +204,27 @@ void FindMatchingUpdateFile(const QString& folder) {
     }
 }
 
+} // namespace
+
+bool FindUpdateSubfolder() {
+    const QString folder = modMain::UpdatesFolderPath();
+    // A folder refused (a member's link or folder, a file) is no update folder: the caller must not go
+    // looking in it by its path.
+    rt::file::TrustedFolder updates;
+    if (!OpenSharedFolder(folder, updates, false))
+        return false;
+    // Version 0 is what a thread holds before any newer installer was found: nothing to match then.
+    if (modMain::State().MatchVersion > 0)
+        MatchIn(updates, folder);
+    return true;
+}
+
+void FindMatchingUpdateFile(const QString& folder) {
+    rt::file::TrustedFolder updates;
+    if (OpenSharedFolder(folder, updates, false))
+        MatchIn(updates, folder);
+}
+
 bool CopyLocalUpdateToSharedFolder() {
     const modMain::SharedState& state = modMain::State();
     modMain::RequireDatabaseFolder(state.DatabasePath());
@@ -211,7 +241,8 @@ bool CopyLocalUpdateToSharedFolder() {
     const QString local = state.ExePath + QStringLiteral("/Updates");
     const QString source = local + QLatin1Char('/') + fileName;
     const QString shared = state.DatabasePath() + QStringLiteral("/Updates");
-    const bool sharedStands = MakeSharedFolder(shared);
+    QString unusable;
+    const bool sharedStands = MakeSharedFolder(shared, &unusable);
     if (!fs::FileExists(source) || fileName.startsWith(QLatin1Char('.')))
         return false;
     // Taken only as the program would take it to run: both folders trusted, the installer one it would run.
@@ -220,7 +251,7 @@ bool CopyLocalUpdateToSharedFolder() {
     if (!from.FileRefusal(fileName).isEmpty())
         return false;
     if (!sharedStands) {
-        SayNotMade(shared);
+        modMain::Log(unusable);
         return false;
     }
     // From here on both folders are reached only through what their checks opened, whatever is put at their

@@ -33,12 +33,14 @@ LARKSPUR_EXPORT int32_t fsoLatestversionWithinUpdatesFolder(const QString& folde
 // The same for the decision: 0 when the folder is missing.
 int32_t LatestInSharedFolder(const QString& folder);
 
-// Makes the team's update folder where it is missing and the caller is root (see modMain::CallerIsRoot);
-// true when anything stands at its name afterwards. SayNotMade logs that it was not made.
-bool MakeSharedFolder(const QString& folder);
-void SayNotMade(const QString& folder);
+// Makes the team's update folder where it is missing and the caller is root (see modMain::CallerIsRoot),
+// in the database's folder as the link rule reached it; true when anything stands at its name afterwards.
+// Otherwise false, with unusable set to the warning to log: the folder is missing, or a link on the way
+// (or at its name) may not be followed, which it names.
+bool MakeSharedFolder(const QString& folder, QString* unusable);
 
-// True when the update folder exists; then looks there for the installer numbered MatchVersion.
+// True when the update folder exists and passes the rule (see Larkspur.h); then looks there for the
+// installer numbered MatchVersion. A folder refused is logged and answers false.
 LARKSPUR_EXPORT bool FindUpdateSubfolder();
 
 // Records this program's installer numbered MatchVersion and deletes this program's installers numbered

@@ -19,7 +19,24 @@ namespace {
 Q_LOGGING_CATEGORY(lcLarkspur, "larkspur")
 
 thread_local SharedState tState;
-thread_local std::unique_ptr<rt::db::Database> tConnection;
+
+// The thread's connection. Letting it go lets go of the file too (its handle, the folder held for it and
+// the mark that says it is open), so a host that goes on running does not keep the team's file in use.
+struct ThreadConnection {
+    std::unique_ptr<rt::db::Database> db;
+    void Release() {
+        if (db)
+            db->CloseAndRelease();
+        db.reset();
+    }
+    ~ThreadConnection() {
+        try {
+            Release();
+        } catch (...) {
+        }
+    }
+};
+thread_local ThreadConnection tConnection;
 
 const QChar kSeparator = QLatin1Char('/');
 
@@ -37,7 +54,7 @@ SharedState& State() {
 }
 
 void ResetState() {
-    tConnection.reset();
+    tConnection.Release();
     tState = SharedState();
 }
 
@@ -90,27 +107,27 @@ void Log(const QString& text) {
 }
 
 void OpenConnection() {
-    tConnection.reset();
+    tConnection.Release();
     // The program's own link rule: a link on the way is followed only where no one else could have put it,
     // so the version table is never made in a file a colleague's link leads to.
-    tConnection = rt::db::Database::OpenByLinkRule(tState.DatabasePath() + kSeparator + tState.DBName,
-                                                   tState.DBPassword, QStringLiteral("The database"));
+    tConnection.db = rt::db::Database::OpenByLinkRule(tState.DatabasePath() + kSeparator + tState.DBName,
+                                                      tState.DBPassword, QStringLiteral("The database"));
 }
 
 void CloseConnection() {
-    tConnection.reset();
+    tConnection.Release();
 }
 
 bool HasConnection() {
-    return tConnection != nullptr;
+    return tConnection.db != nullptr;
 }
 
 rt::db::Database& Connection() {
-    if (!tConnection)
+    if (!tConnection.db)
         rt::Raise(errNoConnection,
                   QStringLiteral("No open database connection on this thread: IsAnUpdateRequired opens one, "
                                  "and releasing a clsMain closes it"));
-    return *tConnection;
+    return *tConnection.db;
 }
 
 std::unique_ptr<rt::db::Recordset> OpenRecordset(const QString& sql, const QVariantList& params) {

@@ -67,6 +67,7 @@ void Log(const QString& text);
 // Opens DatabasePath/DBName with DBPassword as this thread's connection, releasing the earlier one
 // first. Never creates a missing file; a wrong password fails here.
 LARKSPUR_EXPORT void OpenConnection();
+// Closes the thread's connection and lets go of its file: its handle, the folder held for it and its mark.
 LARKSPUR_EXPORT void CloseConnection();
 LARKSPUR_EXPORT bool HasConnection();
 rt::db::Database& Connection(); // raises errNoConnection when the thread has none

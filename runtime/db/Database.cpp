@@ -860,6 +860,23 @@ void Database::Close() {
     d->conn.reset();
 }
 
+void Database::CloseAndRelease() {
+    std::shared_ptr<Connection> conn = d->conn;
+    Close();
+    if (!conn)
+        return;
+    Registry& reg = TheRegistry();
+    std::lock_guard lock(reg.mutex);
+    // Held by the registry's entries and here only: no object, on any thread, still uses it.
+    long kept = 0;
+    for (const auto& entry : reg.open)
+        kept += entry.second.conn == conn ? 1 : 0;
+    if (conn.use_count() != kept + 1)
+        return;
+    std::erase_if(reg.open, [&conn](const auto& entry) { return entry.second.conn == conn; });
+    conn->CloseNow();
+}
+
 const QString& Database::Path() const {
     return d->path;
 }

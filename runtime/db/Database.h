@@ -125,6 +125,9 @@ public:
     Soundness IntegrityCheck();
 
     void Close(); // rolls back what this object began and left open
+    // Close, and where no other object shares the handle, the shared handle too: the file, the folder held
+    // for it and its mark are let go now rather than when the program ends (a library's check that is over).
+    void CloseAndRelease();
     const QString& Path() const;
     sqlite3* Handle() const;
     // The file the handle opened, though another may since stand under its name.

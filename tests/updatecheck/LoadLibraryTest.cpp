@@ -2,7 +2,13 @@
 
 #include "updatecheck/Larkspur.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <QProcess>
+
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -76,6 +82,100 @@ TEST_F(UpdateCheckTest, HostLoadsTheLibraryAndCreatesObjectsThroughTheFactory) {
         EXPECT_FALSE(e.Description().isEmpty());
     }
     setTraceSink(nullptr, nullptr);
+}
+
+// What a host program printed and how it ended.
+struct HostRun {
+    bool exited = false; // ended by returning from main, not by a signal
+    int code = -1;
+    QString out;
+};
+
+// Starts a host program. What the unloaded library held for the life of the process (the held-folder
+// table, Qt's registrations) is no longer reachable once it is gone: not a leak of the host's to report.
+void Start(QProcess& host, const char* program, const QStringList& arguments) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               asan + (asan.isEmpty() ? QString() : QStringLiteral(":")) + QStringLiteral("detect_leaks=0"));
+    host.setProcessEnvironment(env);
+    host.start(QString::fromUtf8(program), arguments);
+}
+
+HostRun Finish(QProcess& host) {
+    host.closeWriteChannel();
+    host.waitForFinished(120000);
+    HostRun run;
+    run.exited = host.exitStatus() == QProcess::NormalExit && host.state() == QProcess::NotRunning;
+    run.code = host.exitCode();
+    run.out = QString::fromUtf8(host.readAllStandardOutput());
+    return run;
+}
+
+// Whether the process holds a descriptor of the file or of the folder it is in.
+bool HoldsFileOrFolder(qint64 pid, const QString& file) {
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QStringList held = {QFileInfo(file).canonicalFilePath(), QFileInfo(file).canonicalPath()};
+    for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System))
+        if (held.contains(QFileInfo(fds + QLatin1Char('/') + fd).symLinkTarget()))
+            return true;
+    return false;
+}
+
+// A program that uses SQLite itself (the system's, or SQLCipher as the program does) loads Larkspur, runs
+// the check on its main thread or a worker, unloads Larkspur and goes on with its own database: Larkspur
+// works on its own SQLCipher, and leaves the host's SQLite calling the system as before.
+TEST_F(UpdateCheckTest, AProgramThatUsesSqliteItselfRunsTheCheckAndKeepsItsOwnSqlite) {
+    struct Row {
+        const char* host;
+        const char* thread;
+    };
+    const Row rows[] = {
+        {LARKSPUR_HOST_SQLITE3, "main"},
+        {LARKSPUR_HOST_SQLITE3, "worker"},
+        {LARKSPUR_HOST_SQLCIPHER, "main"},
+        {LARKSPUR_HOST_SQLCIPHER, "worker"},
+    };
+    int i = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.host) + " " + r.thread);
+        const QString team = NewDatabase(QStringLiteral("team%1").arg(i));
+        const QString own = root_.filePath(QStringLiteral("own%1.db").arg(i++));
+        QProcess host;
+        Start(host, r.host,
+              {QStringLiteral(LARKSPUR_LIBRARY_FILE), team, kPassword, own, QString::fromLatin1(r.thread)});
+        ASSERT_TRUE(host.waitForStarted());
+        const HostRun run = Finish(host);
+        EXPECT_TRUE(run.exited) << "the host crashed:\n" << run.out.toStdString();
+        EXPECT_EQ(run.code, 0) << run.out.toStdString();
+        EXPECT_EQ(run.out, QStringLiteral("check: no update\nown rows: 2\n"));
+        std::vector<VersionStamp> stamps;
+        EXPECT_EQ(RaisedError([&] { stamps = Stamps(team); }), 0);
+        EXPECT_EQ(stamps.size(), 1u);
+        EXPECT_EQ(stamps.empty() ? 0 : stamps[0].verIDAA, 11);
+    }
+}
+
+// A host that goes on running after its check holds nothing of the team's file: another copy may restore
+// it, as no running copy marks it open, and neither the file nor its folder is held.
+TEST_F(UpdateCheckTest, AHostThatGoesOnRunningLetsGoOfTheTeamsFileWhenItsCheckEnds) {
+    const QString team = NewDatabase(QStringLiteral("team"));
+    const QString file = team + QStringLiteral("/tvn.mdb");
+    QProcess host;
+    Start(host, LARKSPUR_HOST_SQLCIPHER,
+          {QStringLiteral(LARKSPUR_LIBRARY_FILE), team, kPassword, root_.filePath(QStringLiteral("own.db")),
+           QStringLiteral("worker"), QStringLiteral("hold")});
+    ASSERT_TRUE(host.waitForStarted());
+    QByteArray said;
+    while (!said.contains("released\n") && host.waitForReadyRead(120000))
+        said += host.readAllStandardOutput();
+    ASSERT_EQ(said, QByteArray("check: no update\nreleased\n"));
+    EXPECT_FALSE(rt::db::Database::OpenElsewhere(file));
+    EXPECT_FALSE(HoldsFileOrFolder(host.processId(), file));
+    host.write("\n");
+    const HostRun run = Finish(host);
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.code, 0) << run.out.toStdString();
 }
 
 } // namespace

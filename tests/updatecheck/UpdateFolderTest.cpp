@@ -432,7 +432,7 @@ TEST_F(UpdateCheckTest, AnUpdateFolderSomeoneElseCouldHaveChosenIsRefused) {
         try {
             EXPECT_EQ(modFunctions::fsoLatestversionWithinUpdatesFolder(updates + QLatin1Char('/')), 0);
             modMain::State().MatchVersion = 12;
-            main.IsUpdateSubfolderFound();
+            EXPECT_FALSE(main.IsUpdateSubfolderFound());
         } catch (const rt::RuntimeError& e) {
             ADD_FAILURE() << "the check failed: " << e.Number() << " " << e.Description().toStdString();
         }
@@ -1090,6 +1090,101 @@ TEST_F(UpdateCheckTest, AnUpdateFolderOnAReadOnlyFileSystemIsLeftAsItIs) {
         QStringList{QStringLiteral("The installer %1/Torvane_UPDATE_11.exe was left in place: this user "
                                    "may not delete it (Read-only file system).")
                         .arg(updates)});
+}
+
+// A member swaps the team's folder for a link to a private folder (the user's own, say): the check makes
+// nothing where the link leads, even run as root, and its warning names the link, not a missing Updates
+// folder; the open refuses the link too.
+TEST_F(UpdateCheckTest, ACheckThroughAMembersLinkMakesNothingWhereItLeadsAndNamesTheLink) {
+    for (const bool root : {true, false}) {
+        SCOPED_TRACE(root ? "root's check" : "a member's check");
+        const QString share = Folder(root ? QStringLiteral("share-r") : QStringLiteral("share-m"));
+        const QString mine = NewDatabase(root ? QStringLiteral("mine-r") : QStringLiteral("mine-m"));
+        ASSERT_EQ(::chmod(QFile::encodeName(mine).constData(), 0700), 0);
+        const QString team = share + QStringLiteral("/team");
+        ASSERT_TRUE(QFile::link(mine, team));
+        ASSERT_EQ(::chmod(QFile::encodeName(share).constData(), 02770), 0);
+        CallerIsRoot(root);
+        LarkspurLog log;
+        {
+            clsMain main;
+            EXPECT_EQ(RaisedError([&] { Check(main, team, 11); }), errPathFileAccess);
+        }
+        EXPECT_FALSE(QFileInfo::exists(mine + QStringLiteral("/Updates")));
+        EXPECT_EQ(
+            LarkspurLog::Lines(),
+            QStringList{QStringLiteral("The update folder %1/Updates/ was refused: the link %1 could be "
+                                       "changed by other users: other users may write in the folder %2. "
+                                       "No installer in it is taken.")
+                            .arg(team, share)});
+        ::chmod(QFile::encodeName(share).constData(), 0755);
+    }
+}
+
+// The installer moved into the team's folder is the file opened, checked as it was opened, with its own
+// permission bits but never set-user or set-group: a colleague who exchanges it for a file others may change
+// between the look at its name and its copy gets nothing of theirs copied.
+TEST_F(UpdateCheckTest, TheInstallerCopiedIsTheFileCheckedAndLosesItsSetIdBits) {
+    const QString data = Folder(QStringLiteral("data"));
+    const QString shared = data + QStringLiteral("/Updates");
+    QDir().mkpath(shared);
+    const QString local = Folder(QStringLiteral("prog")) + QStringLiteral("/Updates");
+    const QString installer = local + QStringLiteral("/Torvane_UPDATE_12.exe");
+    const QString planted = local + QStringLiteral("/planted");
+    const QString copied = shared + QStringLiteral("/Torvane_UPDATE_12.exe");
+    const auto put = [](const QString& path, const QByteArray& content, mode_t mode) {
+        QFile::remove(path);
+        Touch(QFileInfo(path).path(), QFileInfo(path).fileName(), content);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    };
+    clsMain main;
+    modMain::State().SetDatabasePath(data);
+    modMain::State().VersionNumber = 12;
+
+    put(installer, "installer", 06755);
+    EXPECT_TRUE(main.IsUpdateFoundOnLocalDrive(QStringLiteral("Torvane"), QFileInfo(local).path()));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(copied).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+
+    // The colleague's file is group-writable, so the name's check refuses it whenever it stands there then;
+    // only the check of the file opened can refuse it when it is swapped in just after. Rounds go on until
+    // that has happened a few times.
+    int moved = 0;
+    int refused = 0;
+    for (int round = 0; refused < 10 && round < 3000; ++round) {
+        QFile::remove(copied);
+        put(installer, "installer", 0755);
+        put(planted, "colleague's", 0777);
+        std::atomic<bool> stop{false};
+        std::atomic<bool> swapping{false};
+        std::thread colleague([&] {
+            const QByteArray a = QFile::encodeName(installer);
+            const QByteArray b = QFile::encodeName(planted);
+            while (!stop) {
+                ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
+                swapping = true;
+            }
+        });
+        while (!swapping)
+            std::this_thread::yield();
+        const int error = RaisedError([&] {
+            moved +=
+                main.IsUpdateFoundOnLocalDrive(QStringLiteral("Torvane"), QFileInfo(local).path()) ? 1 : 0;
+        });
+        stop = true;
+        colleague.join();
+        refused += error == errPathFileAccess ? 1 : 0;
+        EXPECT_TRUE(error == 0 || error == errPathFileAccess) << error;
+        if (QFileInfo::exists(copied)) {
+            QFile f(copied);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            ASSERT_EQ(f.readAll(), QByteArray("installer")) << "round " << round;
+            ASSERT_EQ(::stat(QFile::encodeName(copied).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0755u);
+        }
+    }
+    std::cout << "[  NOTE    ] " << moved << " moved, " << refused << " refused as opened\n";
 }
 
 } // namespace
