@@ -10,13 +10,53 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <mutex>
+#include <optional>
 
 namespace core {
 
 namespace {
 
 DatabaseLocationPort* gLocationPort = nullptr;
+
+// What stat tells of the settings file: the same file, size and times (the change time being one no user
+// can set back) hold the same bytes.
+struct SettingsState {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    timespec changed;
+};
+
+std::optional<SettingsState> SettingsStateOf(const QString& file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return std::nullopt;
+    return SettingsState{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool Same(const std::optional<SettingsState>& a, const std::optional<SettingsState>& b) {
+    if (!a || !b)
+        return !a && !b;
+    return a->device == b->device && a->inode == b->inode && a->size == b->size &&
+           a->modified.tv_sec == b->modified.tv_sec && a->modified.tv_nsec == b->modified.tv_nsec &&
+           a->changed.tv_sec == b->changed.tv_sec && a->changed.tv_nsec == b->changed.tv_nsec;
+}
+
+// The password setting as last read, and its file as it stood then: every open of the plan database asks
+// for it, and while the file is unchanged the setting is too, so the open looks at the file and does not
+// walk to it again.
+struct PasswordRead {
+    QString file;
+    std::optional<SettingsState> state; // empty: there was no file
+    QString password;
+};
+std::mutex gPasswordMutex;
+std::optional<PasswordRead> gPasswordRead;
 
 // The plan database's own file: a link at path, or on the way to it, is followed only where no one but
 // this user or root could have put it, so that a colleague's link in the shared folder never sends this
@@ -29,9 +69,27 @@ std::unique_ptr<rt::db::Database> PlanFileAt(const QString& path) {
 } // namespace
 
 QString DatabasePassword() {
-    return rt::settings::GetSetting(QStringLiteral("Torvane"), QStringLiteral("Database"),
-                                    QStringLiteral("Password"),
-                                    QString::fromLatin1(kDefaultDatabasePassword));
+    const QString app = QStringLiteral("Torvane");
+    const QString file = rt::settings::StoreFolder() + QLatin1Char('/') + rt::settings::AppFile(app);
+    const std::optional<SettingsState> before = SettingsStateOf(file);
+    {
+        std::lock_guard lock(gPasswordMutex);
+        if (gPasswordRead && gPasswordRead->file == file && Same(gPasswordRead->state, before))
+            return gPasswordRead->password;
+    }
+    const QString password =
+        rt::settings::GetSetting(app, QStringLiteral("Database"), QStringLiteral("Password"),
+                                 QString::fromLatin1(kDefaultDatabasePassword));
+    // Kept only when the read was of that very state, and of a file the settings read (a refused one reads
+    // as none, until whatever refused it is mended).
+    const bool settled = Same(SettingsStateOf(file), before) &&
+                         (!before || rt::settings::FileRefusal(rt::settings::AppFile(app)).isEmpty());
+    std::lock_guard lock(gPasswordMutex);
+    if (settled)
+        gPasswordRead = PasswordRead{file, before, password};
+    else
+        gPasswordRead.reset();
+    return password;
 }
 
 QString DefaultDatabasePath() {

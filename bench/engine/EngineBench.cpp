@@ -16,8 +16,10 @@
 #include "tests/calc/SamplePlan.h"
 
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -145,8 +147,9 @@ void FourWholePeriodTotals(benchmark::State& state) {
 BENCHMARK(FourWholePeriodTotals)->Unit(benchmark::kMillisecond);
 
 // Where a figure's time goes: one read of the car-benefit percentage, which opens its own connection to
-// the plan file and queries the benefit table on every read, and the opening of that connection alone,
-// which finds the file's shared handle without deriving the key.
+// the plan file on every read and asks whether the file changed (the benefit table itself is read again
+// only when it did), and the opening of that connection alone, which finds the file's shared handle
+// without deriving the key.
 void PercentageChargeRead(benchmark::State& state) {
     clsCalculations& e = gPlanner ? gPlanner->Calculations() : (Plan(), gPlanner->Calculations());
     clsVehicle& car = gPlanner->Customer().Quote().Vehicle();
@@ -160,13 +163,39 @@ void PercentageChargeRead(benchmark::State& state) {
 }
 BENCHMARK(PercentageChargeRead)->Unit(benchmark::kMicrosecond);
 
+// The same open of a copy of the plan file whose path has as many folders as the argument (the temporary
+// folder's own and more inside it): finding the kept handle looks at the file in the folder the handle
+// holds, so a deeper path costs no more.
 void SharedHandleOpen(benchmark::State& state) {
     if (!gPlanner)
         Plan();
+    const int folders = static_cast<int>(state.range(0));
+    QString folder = QFileInfo(Plan().Path()).absolutePath();
+    const int have = static_cast<int>(folder.count(QLatin1Char('/')));
+    if (have > folders) {
+        state.SkipWithError("the temporary folder is deeper than the path asked for");
+        return;
+    }
+    for (int n = have; n < folders; ++n)
+        folder += QStringLiteral("/f%1").arg(n + 1);
+    const QString path = folder + QStringLiteral("/tvn.mdb");
+    if (path != Plan().Path() && (!QDir().mkpath(folder) || !QFile::copy(Plan().Path(), path))) {
+        state.SkipWithError("cannot copy the plan file");
+        return;
+    }
+    const QString kept = gDatabasePath;
+    gDatabasePath = path;
+    core::OpenPlanDatabase(); // the key derived once, untimed
     for (auto _ : state)
         benchmark::DoNotOptimize(core::OpenPlanDatabase());
+    state.counters["folders"] = static_cast<double>(QString(path).count(QLatin1Char('/')) - 1);
+    gDatabasePath = kept;
+    if (path != Plan().Path()) {
+        Database::ReleaseFile(path);
+        QFile::remove(path);
+    }
 }
-BENCHMARK(SharedHandleOpen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SharedHandleOpen)->Arg(2)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 // One keyed open of the same plan file with nothing holding it open: the key is derived again.
 void KeyedOpenOfThePlanFile(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 
 namespace rt::db {
@@ -37,6 +38,7 @@ qint64 NowMs() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+std::atomic<quint64> gHandlesOpened{0};
 
 // Statements whose results are fixed when they are compiled (most pragmas bake the table layout in)
 // are compiled afresh for every use; the schema cookie pragma reads the file when it runs.
@@ -53,8 +55,8 @@ PreparedStatement::~PreparedStatement() {
 
 Connection::Connection(sqlite3* handle, const QString& path, dev_t device, ino_t inode, FileId folderId,
                        std::unique_ptr<HeldFolder> folder, const QString& name)
-    : handle_(handle), path_(path), device_(device), inode_(inode), folderId_(folderId),
-      folder_(std::move(folder)), name_(name) {
+    : handle_(handle), serial_(++gHandlesOpened), path_(path), device_(device), inode_(inode),
+      folderId_(folderId), folder_(std::move(folder)), name_(name) {
     sqlite3_progress_handler(handle_, kStepsBetweenLooks, &Connection::Overran, this);
     Mark();
 }
@@ -89,6 +91,19 @@ bool Connection::StillUnderItsName() const {
     struct stat st {};
     return ::fstatat(Folder(), QFile::encodeName(name_).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
            S_ISREG(st.st_mode) && SameFile(st.st_dev, st.st_ino);
+}
+
+std::optional<DataStamp> Connection::Stamp() {
+    sqlite3* handle = Handle();
+    if (sqlite3_txn_state(handle, "main") == SQLITE_TXN_WRITE)
+        return std::nullopt;
+    // As a read begins the library compares the file's change counter with the one it last saw, and counts a
+    // change it finds; its own commits it counts as it makes them.
+    ReadSnapshot read(*this);
+    unsigned int version = 0;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return std::nullopt;
+    return DataStamp{serial_, version};
 }
 
 // A lock of the open file description (not of the process): SQLite closing its own descriptors of the

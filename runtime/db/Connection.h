@@ -95,6 +95,8 @@ public:
     bool IsOpen() const { return handle_ != nullptr; }
     bool SameFile(dev_t device, ino_t inode) const { return device_ == device && inode_ == inode; }
     FileId Identity() const { return {quint64(device_), quint64(inode_)}; }
+    // See Database::DataVersion.
+    std::optional<DataStamp> Stamp();
     // The folder the file was opened in.
     FileId FolderIdentity() const { return folderId_; }
     // The file's folder (AT_FDCWD without a held folder) and its name there, for the *at() calls.
@@ -161,6 +163,7 @@ private:
     static int Overran(void* self);
 
     sqlite3* handle_;
+    quint64 serial_; // this handle's number among every handle the program opened
     QString path_;
     dev_t device_;
     ino_t inode_;

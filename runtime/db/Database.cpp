@@ -820,6 +820,10 @@ FileId Database::Identity() const {
     return d->conn ? d->conn->Identity() : FileId{};
 }
 
+std::optional<DataStamp> Database::DataVersion() {
+    return d->C().Stamp();
+}
+
 void Database::ReleaseFile(const QString& path) {
     // Every handle the text was given for, or whose file it leads to or once led to.
     const QString absolute = QFileInfo(path).absoluteFilePath();

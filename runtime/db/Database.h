@@ -132,6 +132,12 @@ public:
     sqlite3* Handle() const;
     // The file the handle opened, though another may since stand under its name.
     FileId Identity() const;
+    // A stamp of what the file holds now: it changes with every commit to the file, through this handle or
+    // any other, this program's or another's, and with the handle (a file replaced under its name is opened
+    // afresh). What was read of the file under one stamp still holds while the stamp is the same. Empty
+    // while this handle has a write under way, whose changes are not settled. Reads only the file's header,
+    // under the read lock a ReadScope holds or taken for the look.
+    std::optional<DataStamp> DataVersion();
     // Claims a number (0 to 2^40 - 1) in this file, such as a row this program is still writing and no
     // other copy may take away, while the claim lives: a shared lock on one byte for the number, as the
     // mark of an open handle is, which every copy opening the file sees and which ends with the program

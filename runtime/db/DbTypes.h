@@ -16,6 +16,14 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
+// What a file held when it was looked at through one handle (see Database::DataVersion): equal stamps mean
+// nothing was committed to the file in between.
+struct DataStamp {
+    quint64 handle = 0;  // which open handle, never the same for two
+    quint64 version = 0; // the library's count of the file's changes, as that handle saw them
+    bool operator==(const DataStamp&) const = default;
+};
+
 // Error numbers raised by this layer (as rt::RuntimeError).
 enum DbError : int {
     errDbTableExists = 3010,

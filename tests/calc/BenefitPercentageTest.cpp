@@ -5,11 +5,18 @@
 #include "tests/calc/EngineFixture.h"
 
 #include "core/BenefitTable.h"
+#include "core/Globals.h"
+#include "core/PlanDatabase.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QString>
 
+#include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace enginetest {
@@ -334,6 +341,85 @@ TEST_F(BenefitPercentageTest, ReadsReuseTheOpenDatabaseHandle) {
     for (int i = 0; i < 20; ++i)
         Engine().PercentageCharge();
     EXPECT_EQ(rt::db::Database::KeyDerivationCount(), derivations);
+}
+
+// What the percentage reads of the table is kept for a report, and no change to the table is read past: a
+// write through the program's own handle, a record set's edit, a write rolled back, another running copy
+// of the program (whose dated fixes write each year from 2018/19 as published), a file put in place of the
+// plan database (a restore) and another plan database chosen each show at the very next read.
+// 2019/20, 120 g/km, petrol: 28 % (ITEPA 2003 s.139 as amended for 2019/20 by FA 2016 s.8; HMRC 480
+// (2019) chapter 12). The other figures are the test's own, written into the row that a car of 120 g/km
+// reads.
+TEST_F(BenefitPercentageTest, EveryChangeToTheTableIsReadAtTheNextRead) {
+    const QString kRow = QStringLiteral("UPDATE tblPostBenefit SET TaxPetrol = ? WHERE YearStart = 2019 "
+                                        "AND Co2 = 120");
+    CarSpec car;
+    car.co2 = 120;
+    // A copy of the plan database whose row holds percent.
+    const auto copyHolding = [&](const QString& name, int percent) {
+        const QString copy = QFileInfo(gDatabasePath).absolutePath() + QLatin1Char('/') + name;
+        EXPECT_TRUE(QFile::copy(gDatabasePath, copy));
+        rt::db::Database::Open(copy, core::DatabasePassword())->Execute(kRow, {percent});
+        rt::db::Database::ReleaseFile(copy);
+        return copy;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        double percent;
+    };
+    const Change changes[] = {
+        {"the table as published", [] {}, 28},
+        {"a write through the program's handle", [&] { Db()->Execute(kRow, {41}); }, 41},
+        {"a record set's edit",
+         [&] {
+             auto rs =
+                 Db()->OpenRecordset(QStringLiteral("SELECT * FROM tblPostBenefit WHERE YearStart = 2019 "
+                                                    "AND Co2 = 120"),
+                                     rt::db::RecordsetType::Dynaset);
+             rs->Edit();
+             rs->Fields(QStringLiteral("TaxPetrol")).SetValue(42);
+             rs->Update();
+         },
+         42},
+        {"a write read before it was rolled back",
+         [&] {
+             auto db = Db();
+             rt::db::Transaction transaction(*db);
+             db->Execute(kRow, {43});
+             EXPECT_EQ(PercentFor(2019, car), 43) << "the write under way";
+         },
+         42},
+        {"another running copy of the program",
+         [] {
+             QProcess other;
+             other.start(QStringLiteral(TORVANE_PLAN_COPY), {gDatabasePath, QStringLiteral("cleanup")});
+             ASSERT_TRUE(other.waitForFinished(-1));
+             ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+         },
+         28},
+        {"a file put in place of the plan database",
+         [&] {
+             const QString restored = copyHolding(QStringLiteral("restored.mdb"), 44);
+             ASSERT_EQ(::rename(QFile::encodeName(restored).constData(),
+                                QFile::encodeName(gDatabasePath).constData()),
+                       0);
+         },
+         44},
+        {"another plan database chosen",
+         [&] { gDatabasePath = copyHolding(QStringLiteral("other.mdb"), 45); }, 45},
+    };
+    const QString chosen = gDatabasePath;
+    for (const Change& change : changes) {
+        // Read twice, so that what the first read took is what the second finds kept.
+        PercentFor(2019, car);
+        change.make();
+        EXPECT_EQ(PercentFor(2019, car), change.percent) << change.what;
+        EXPECT_EQ(PercentFor(2019, car), change.percent) << change.what << ", read again";
+    }
+    EXPECT_TRUE(boxes.Calls.empty()) << Prompts().join(QLatin1Char('\n')).toStdString();
+    rt::db::Database::ReleaseFile(gDatabasePath);
+    gDatabasePath = chosen;
 }
 
 } // namespace

@@ -363,6 +363,39 @@ TEST_F(PlanDatabase, PasswordIsASettingWithTheDefault) {
     EXPECT_EQ(RaisedError([] { core::OpenPlanDatabase(); }), rt::db::errDbNotValidPassword);
 }
 
+// The password is read once for as long as its settings file stands unchanged; a setting saved, the file
+// edited by hand or the file removed is read at the next open.
+TEST_F(PlanDatabase, ThePasswordIsReadAgainAfterEveryChangeToItsFile) {
+    const QString file = rt::settings::StoreFolder() + QStringLiteral("/") + rt::settings::AppFile("Torvane");
+    const auto handEdit = [&](const QByteArray& text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        QString password;
+    };
+    const Change changes[] = {
+        {"no settings file", [&] { QFile::remove(file); }, QStringLiteral("gopher")},
+        {"a setting saved",
+         [] {
+             rt::settings::SaveSetting(QStringLiteral("Torvane"), QStringLiteral("Database"),
+                                       QStringLiteral("Password"), QStringLiteral("otter"));
+         },
+         QStringLiteral("otter")},
+        {"the file edited in place", [&] { handEdit("[Database]\nPassword=badger sett\n"); },
+         QStringLiteral("badger sett")},
+        {"the file removed", [&] { ASSERT_TRUE(QFile::remove(file)); }, QStringLiteral("gopher")},
+    };
+    for (const Change& change : changes) {
+        core::DatabasePassword();
+        change.make();
+        EXPECT_EQ(core::DatabasePassword(), change.password) << change.what;
+    }
+}
+
 // The benefit rows of 2002/03 to 2004/05 (published scale: 15 % at the year's lowest band, one point
 // more for every 5 g/km, at most 35 %; diesel three points more, at most 35 %). The dated fixes copy
 // 2004/05 forward by adding 100 to each row number, and need 2008/09's rows 443 and 444.
