@@ -19,15 +19,20 @@ namespace test_support {
 class FolderSwap {
 public:
     FolderSwap(const QString& folder, const QString& away, const QString& elsewhere)
-        : real_(QFile::encodeName(folder)), away_(QFile::encodeName(away)),
+        : real_(QFile::encodeName(folder)), away_(QFile::encodeName(away)), aside_(real_ + ".link"),
           elsewhere_(QFile::encodeName(elsewhere)), colleague_([this] {
               while (!stop_) {
                   if (::rename(real_.constData(), away_.constData()) != 0)
                       return;
-                  ::symlink(elsewhere_.constData(), real_.constData());
-                  // The colleague's own link (where the test may give it to them).
-                  if (::geteuid() == 0)
-                      (void)!::lchown(real_.constData(), 65534, 65534);
+                  // The colleague's own link, theirs from the moment it stands at the name (where the test
+                  // may give it to them): made aside, given away, then renamed into place.
+                  if (::geteuid() == 0) {
+                      ::symlink(elsewhere_.constData(), aside_.constData());
+                      (void)!::lchown(aside_.constData(), 65534, 65534);
+                      ::rename(aside_.constData(), real_.constData());
+                  } else {
+                      ::symlink(elsewhere_.constData(), real_.constData());
+                  }
                   ::unlink(real_.constData());
                   ::rename(away_.constData(), real_.constData());
               }
@@ -45,6 +50,7 @@ public:
 private:
     const QByteArray real_;
     const QByteArray away_;
+    const QByteArray aside_;
     const QByteArray elsewhere_;
     std::atomic<bool> stop_{false};
     std::thread colleague_;
