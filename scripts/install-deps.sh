@@ -5,8 +5,9 @@ set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config git qt6-base-dev qt6-base-private-dev libxlsxwriter-dev
       libgtest-dev libgmock-dev libbenchmark-dev clang-format python3 python3-openpyxl python3-pil locales xvfb
       fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-crosextra-carlito poppler-utils
-      libsqlite3-dev)
-# libsqlite3-dev: one of Larkspur's test hosts is a program linked with the system's SQLite.
+      libsqlite3-dev libssl-dev)
+# libsqlite3-dev: one of Larkspur's test hosts is a program linked with the system's SQLite. libssl-dev:
+# Larkspur links SQLCipher's own object in, which calls OpenSSL's libcrypto.
 # python3-pil: openpyxl reads a written report's pictures only with it. DejaVu Sans Condensed is the face
 # the windows are laid out for. Liberation and Carlito share Arial's and Calibri's measures, so
 # LibreOffice lays the report's pages out as a spreadsheet reader sees them when they are turned into PDF
