@@ -6,11 +6,14 @@
 #include "runtime/db/Database.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+struct sqlite3;
 
 namespace rt::db {
 
@@ -28,6 +31,18 @@ struct Database::Impl {
 };
 
 QString QuoteIdent(const QString& name);
+
+// Keeps a file's own SQL from running (triggers, views, functions with side effects); false where the
+// library cannot. Set before anything of the file is read.
+bool FenceOffFileSql(sqlite3* raw);
+// Bounds the length of a value and of SQL text the file can make the library handle.
+void BoundWhatIsLeft(sqlite3* raw);
+// Lists in found what the file's schema holds that the program never makes (all of it, or with runsOnly
+// only what would run once the file is open), and gives the schema cookie it was read under; returns the
+// library's result code of the reads.
+int SchemaIntruders(sqlite3* raw, QStringList* found, int* cookie = nullptr, bool runsOnly = false);
+// A few of what a refused schema holds, for a message.
+QString Listed(const QStringList& found);
 
 // Checks the file's schema again when the schema cookie seen (in a read or write the caller holds) is not
 // the one it was last checked under: raises, naming what it holds, when another program has since put in

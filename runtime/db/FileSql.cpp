@@ -1,0 +1,280 @@
+#include "runtime/db/DbInternal.h"
+
+#include "runtime/error/RuntimeError.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// What a file's own SQL may do in this program: the library's settings that keep it from running, the bounds
+// on what is left, and the check of the schema for what the program never makes.
+
+namespace rt::db {
+
+// A file others may write can carry SQL of its own into this program: a trigger runs in every write that
+// sets it off, a view in every read of it, and a function the schema names runs as the schema is used.
+// The program makes neither triggers nor views; a colleague's are refused at the open (SchemaIntruders)
+// and, should one be put in the file after the open, never run. Set before anything of the file is read.
+bool FenceOffFileSql(sqlite3* raw) {
+    const std::pair<int, int> settings[] = {
+        {SQLITE_DBCONFIG_DEFENSIVE, 1},             // no writable_schema, no page writes behind the library
+        {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},        // the schema calls no function with side effects
+        {SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0}, // fts3_tokenizer never takes or tells an address
+        {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+        {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+    };
+    for (const auto& [option, value] : settings) {
+        int now = -1;
+        if (sqlite3_db_config(raw, option, value, &now) != SQLITE_OK || now != value)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The longest string, blob or row the library makes or reads: well above the largest the program stores
+// (a logo of 16,000,000 pixels kept as a BMP at 32 bits a pixel is 64 MB), and far below what would
+// exhaust the memory of a computer it runs on.
+constexpr int kLongestValue = 128 << 20;
+// The longest SQL text, the schema's own statements among them; the program's are a few kilobytes.
+constexpr int kLongestSql = 1'000'000;
+
+} // namespace
+
+// Bounds what a file's plain tables and indexes can make the library do.
+void BoundWhatIsLeft(sqlite3* raw) {
+    sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, kLongestValue);
+    sqlite3_limit(raw, SQLITE_LIMIT_SQL_LENGTH, kLongestSql);
+}
+
+namespace {
+
+// One piece of SQL text as SQLite reads it: a name (bare or quoted), a literal, or a mark; blanks and
+// comments are none.
+struct SqlToken {
+    std::string_view text;
+    bool name = false;    // a name, bare or quoted
+    bool bare = false;    // an unquoted name, which a keyword is too
+    bool literal = false; // a string, a number
+};
+
+std::vector<SqlToken> SqlTokens(std::string_view sql) {
+    const auto isNameChar = [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80;
+    };
+    std::vector<SqlToken> tokens;
+    const size_t n = sql.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = sql[i];
+        if (std::isspace(c)) {
+            ++i;
+        } else if (sql.substr(i, 2) == "--") {
+            const size_t end = sql.find('\n', i);
+            i = end == std::string_view::npos ? n : end + 1;
+        } else if (sql.substr(i, 2) == "/*") {
+            const size_t end = sql.find("*/", i + 2);
+            i = end == std::string_view::npos ? n : end + 2;
+        } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            // A doubled quote stands for itself; a bracket closes at the first ']'.
+            const char close = c == '[' ? ']' : char(c);
+            size_t j = i + 1;
+            while (j < n && !(sql[j] == close && (close == ']' || j + 1 >= n || sql[j + 1] != close)))
+                j += sql[j] == close ? 2 : 1;
+            const size_t end = std::min(j + 1, n);
+            tokens.push_back({sql.substr(i, end - i), c != '\'', false, c == '\''});
+            i = end;
+        } else if (std::isdigit(c) ||
+                   (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
+            size_t j = i;
+            while (j < n && (isNameChar(sql[j]) || sql[j] == '.'))
+                ++j;
+            tokens.push_back({sql.substr(i, j - i), false, false, true});
+            i = j;
+        } else if (isNameChar(c)) {
+            size_t j = i;
+            while (j < n && isNameChar(sql[j]))
+                ++j;
+            tokens.push_back({sql.substr(i, j - i), true, true, false});
+            i = j;
+        } else if (sql.substr(i, 3) == "->>" || sql.substr(i, 2) == "->") {
+            const size_t len = sql.substr(i, 3) == "->>" ? 3 : 2;
+            tokens.push_back({sql.substr(i, len)});
+            i += len;
+        } else {
+            tokens.push_back({sql.substr(i, 1)});
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+bool IsKeyword(const SqlToken& t, std::initializer_list<std::string_view> words) {
+    return t.bare && std::any_of(words.begin(), words.end(), [&](std::string_view w) {
+               return t.text.size() == w.size() &&
+                      std::equal(w.begin(), w.end(), t.text.begin(), [](char word, char text) {
+                          return std::toupper(static_cast<unsigned char>(text)) == word;
+                      });
+           });
+}
+
+// Whether the expression in tokens [from, to) calls a function: a name before "(" that is none of the
+// keywords an expression puts there, or an operator SQLite carries out by calling one (LIKE, GLOB,
+// REGEXP, MATCH, -> and ->>).
+bool CallsAFunction(const std::vector<SqlToken>& t, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        if (t[i].text == "->" || t[i].text == "->>" || IsKeyword(t[i], {"LIKE", "GLOB", "REGEXP", "MATCH"}))
+            return true;
+        if (t[i].name && i + 1 < to && t[i + 1].text == "(" &&
+            !IsKeyword(t[i], {"AND", "OR", "NOT", "IN", "IS", "BETWEEN", "CASE", "WHEN", "THEN", "ELSE",
+                              "CAST", "EXISTS", "ESCAPE", "DISTINCT", "FROM"}))
+            return true;
+    }
+    return false;
+}
+
+// The CHECK and DEFAULT clauses of a CREATE TABLE statement that call a function, each as "a CHECK" or
+// "a DEFAULT"; the program writes neither (a default it writes is a number, a string or NULL).
+QStringList ClausesCallingAFunction(std::string_view createTable) {
+    const std::vector<SqlToken> t = SqlTokens(createTable);
+    QStringList found;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        const bool check = IsKeyword(t[i], {"CHECK"});
+        if (!(check || IsKeyword(t[i], {"DEFAULT"})) || t[i + 1].text != "(")
+            continue;
+        size_t close = i + 2;
+        for (int depth = 1; close < t.size(); ++close) {
+            depth += t[close].text == "(" ? 1 : t[close].text == ")" ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        if (CallsAFunction(t, i + 2, close)) {
+            const QString what = check ? QStringLiteral("a CHECK") : QStringLiteral("a DEFAULT");
+            if (!found.contains(what))
+                found << what;
+        }
+    }
+    return found;
+}
+
+// Another's name for a message: one line, and no longer than a name need be.
+QString ShownName(const unsigned char* text) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(text)).simplified().left(80);
+}
+
+} // namespace
+
+// What the file's schema holds that the program never makes, each as "a trigger, "name""; reading the
+// schema is what checks the key. Beyond triggers and views (which never run here, see FenceOffFileSql),
+// anything of the schema's own that runs as the tables are read or written: a virtual table, a generated
+// column, an index on an expression or with a WHERE, a CHECK or DEFAULT that calls a function. Tables,
+// columns and plain indexes an older file holds are left alone. The library refuses a schema it cannot
+// parse, or whose stored type is not what its statement makes. The second read sees the schema as SQLite
+// parsed it, in one statement with the schema cookie it was read under (cookie, when given).
+// Once the file is open only what would run is looked for (runsOnly): triggers and views never do.
+// Returns the library's result code of the reads.
+int SchemaIntruders(sqlite3* raw, QStringList* found, int* cookie, bool runsOnly) {
+    sqlite3_stmt* st = nullptr;
+    int rc = runsOnly
+                 ? SQLITE_DONE
+                 : sqlite3_prepare_v2(
+                       raw, "SELECT type, name FROM main.sqlite_master WHERE type NOT IN ('table', 'index')",
+                       -1, &st, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW)
+            break;
+        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const QString what = type == QLatin1String("trigger") ? QStringLiteral("a trigger")
+                             : type == QLatin1String("view")  ? QStringLiteral("a view")
+                                                              : QStringLiteral("an entry of type ") + type;
+        found->append(QStringLiteral("%1, \"%2\"").arg(what, ShownName(sqlite3_column_text(st, 1))));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE || !found->isEmpty())
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    // A table's columns and indexes are asked of ordinary tables only: a virtual table's module would be
+    // started to answer.
+    rc = sqlite3_prepare_v2(
+        raw,
+        "SELECT 0, schema_version, NULL FROM main.pragma_schema_version "
+        "UNION ALL SELECT 1, l.name, NULL FROM pragma_table_list AS l "
+        "WHERE l.schema = 'main' AND l.type NOT IN ('table', 'shadow', 'view') "
+        "UNION ALL SELECT 2, l.name, x.name FROM pragma_table_list AS l, "
+        "pragma_table_xinfo(CASE WHEN l.type IN ('table', 'shadow') THEN l.name END, 'main') AS x "
+        "WHERE l.schema = 'main' AND x.hidden IN (2, 3) "
+        "UNION ALL SELECT 3 + i.partial, i.name, NULL FROM pragma_table_list AS l, "
+        "pragma_index_list(CASE WHEN l.type IN ('table', 'shadow') THEN l.name END, 'main') AS i "
+        "WHERE l.schema = 'main' AND (i.partial OR EXISTS "
+        "(SELECT 1 FROM pragma_index_xinfo(i.name, 'main') WHERE cid = -2)) "
+        "UNION ALL SELECT 5, name, sql FROM main.sqlite_master WHERE type = 'table' AND sql IS NOT NULL",
+        -1, &st, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW)
+            break;
+        const QString name = ShownName(sqlite3_column_text(st, 1));
+        switch (sqlite3_column_int(st, 0)) {
+        case 0:
+            if (cookie)
+                *cookie = sqlite3_column_int(st, 1);
+            break;
+        case 1:
+            found->append(QStringLiteral("a virtual table, \"%1\"").arg(name));
+            break;
+        case 2:
+            found->append(QStringLiteral("a generated column, \"%1\" of \"%2\"")
+                              .arg(ShownName(sqlite3_column_text(st, 2)), name));
+            break;
+        case 3:
+            found->append(QStringLiteral("an index on an expression, \"%1\"").arg(name));
+            break;
+        case 4:
+            found->append(QStringLiteral("a partial index, \"%1\"").arg(name));
+            break;
+        default: {
+            const std::string_view sql(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                                       size_t(sqlite3_column_bytes(st, 2)));
+            for (const QString& clause : ClausesCallingAFunction(sql))
+                found->append(QStringLiteral("%1 that calls a function, on \"%2\"").arg(clause, name));
+        }
+        }
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// What a refused schema holds, for the message: a few are enough to tell what happened to the file.
+QString Listed(const QStringList& found) {
+    QString listed = found.mid(0, 3).join(QStringLiteral("; "));
+    if (found.size() > 3)
+        listed += QStringLiteral(" and %1 more").arg(found.size() - 3);
+    return listed;
+}
+
+void RecheckSchema(Connection& c, int cookie) {
+    if (c.checkedSchema == cookie)
+        return;
+    QStringList found;
+    int now = -1;
+    const int rc = SchemaIntruders(c.Handle(), &found, &now, true);
+    if (rc != SQLITE_OK)
+        c.RaiseLast(rc);
+    if (!found.isEmpty())
+        RaiseDb(
+            rt::errPathFileAccess,
+            QStringLiteral("The database %1 now holds %2, which Torvane never puts in a database: another "
+                           "program has changed it since it was opened here. Nothing in it was run.")
+                .arg(c.Path(), Listed(found)));
+    c.checkedSchema = now;
+}
+
+} // namespace rt::db
