@@ -6,25 +6,11 @@
 #include "runtime/app/Clock.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
-
-#include <QTextBoundaryFinder>
-
-#include <algorithm>
+#include "runtime/text/Characters.h"
 
 #include <vector>
 
 namespace {
-
-// Where each character of text starts, as a reader counts characters (an emoji, or a letter with its
-// accents, is one), and the text's end last. A reference cut between two code units would not read
-// back as it was stored.
-std::vector<qsizetype> CharacterStarts(const QString& text) {
-    std::vector<qsizetype> starts{0};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
-        starts.push_back(at);
-    return starts;
-}
 
 const QString kDefaultsTable = QStringLiteral("tblEmployerEmployee");
 const QString kDefaultsQuery = QStringLiteral("SELECT * FROM tblEmployerEmployee ");
@@ -90,9 +76,8 @@ void clsCustomer::GenerateReference() {
                                 rt::db::RecordsetType::Snapshot);
     if (customerRef_.isEmpty()) {
         // Two characters of the employer, the plan number and the day of the month.
-        const std::vector<qsizetype> starts = CharacterStarts(customerName_);
-        customerRef_ = customerName_.left(starts[std::min<std::size_t>(2, starts.size() - 1)]) +
-                       QString::number(id_) + rt::Today().toString(QStringLiteral("dd"));
+        customerRef_ = rt::LeadingCharacters(customerName_, 2) + QString::number(id_) +
+                       rt::Today().toString(QStringLiteral("dd"));
     }
     std::vector<QString> stored;
     for (; !rs->AtEOF(); rs->MoveNext()) {
@@ -112,11 +97,10 @@ void clsCustomer::GenerateReference() {
             const int next = last.digitValue() + 1;
             if (next > 9)
                 cut = 2;
-            const std::vector<qsizetype> starts = CharacterStarts(customerRef_);
-            const auto characters = static_cast<int>(starts.size()) - 1;
+            const qsizetype characters = rt::CharacterCount(customerRef_);
             if (characters < cut)
                 rt::Raise(rt::errInvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
-            customerRef_ = customerRef_.left(starts[characters - cut]) + QString::number(next);
+            customerRef_ = rt::LeadingCharacters(customerRef_, characters - cut) + QString::number(next);
         } else {
             customerRef_ += u'2';
         }

@@ -5,6 +5,7 @@
 
 #include "runtime/error/RuntimeError.h"
 #include "runtime/file/PlainFile.h"
+#include "runtime/text/Characters.h"
 
 #include <QFile>
 
@@ -35,17 +36,12 @@ constexpr int kStepsBetweenLooks = 100;
 // write has made it do.
 std::atomic<qint64> gLongestStepMs{30'000};
 
-// The first units UTF-16 units of UTF-8 text that may be many megabytes long, decoded from only as much of
-// it as they can come from: no unit takes more than four bytes, a malformed byte run replaced included. A
-// surrogate pair that would be cut in two is left out whole.
+// At most units UTF-16 units of UTF-8 text that may be many megabytes long, cut between characters, decoded
+// from only as much of it as they and the two units after them can come from: no unit takes more than four
+// bytes, a malformed byte run replaced included.
 QString LeadingText(const char* utf8, qsizetype bytes, int units) {
-    const qsizetype enough = qsizetype(units) * 4 + 4;
-    QString text = QString::fromUtf8(utf8, std::min(bytes, enough));
-    if (text.size() > units) {
-        const bool halfAPair = text.at(units - 1).isHighSurrogate();
-        text.truncate(halfAPair ? units - 1 : units);
-    }
-    return text;
+    const qsizetype enough = (qsizetype(units) + 2) * 4;
+    return rt::LeadingUnits(QString::fromUtf8(utf8, std::min(bytes, enough)), units);
 }
 
 std::atomic<quint64> gHandlesOpened{0};

@@ -1,6 +1,7 @@
 #include "runtime/db/DbInternal.h"
 
 #include "runtime/error/RuntimeError.h"
+#include "runtime/text/Characters.h"
 
 #include <QString>
 #include <QStringList>
@@ -90,7 +91,7 @@ qint64 Database::LibraryMemoryCeiling(qint64 bytes) {
 
 QString Shortened(const QString& text) {
     constexpr qsizetype kShown = 200;
-    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("...");
+    return text.size() <= kShown ? text : rt::LeadingUnits(text, kShown) + QStringLiteral("...");
 }
 
 namespace {
@@ -171,7 +172,7 @@ bool HoldsACheck(std::string_view createTable) {
 
 // Another's name for a message: one line, and no longer than a name need be.
 QString ShownName(const unsigned char* text) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(text)).simplified().left(80);
+    return rt::LeadingUnits(QString::fromUtf8(reinterpret_cast<const char*>(text)).simplified(), 80);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "runtime/db/DbInternal.h"
+#include "runtime/text/Characters.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,7 +39,7 @@ QString TooWideATable(sqlite3* raw) {
         return QString();
     return QStringLiteral("a table of more than %1 columns, \"%2\"")
         .arg(kMostColumns)
-        .arg(why.mid(at + mark.size()).simplified().left(80));
+        .arg(rt::LeadingUnits(why.mid(at + mark.size()).simplified(), 80));
 }
 
 int SchemaBeyondBounds(sqlite3* raw, QStringList* found) {

@@ -102,6 +102,10 @@ TEST_F(RecordsetTextWidthTest, ATextIsReadAsNoMoreThanItsColumnsWidth) {
         {"a pair that fits", QString("abcdefgh") + grin + "x", QString("abcdefgh") + grin},
         {"a pair the width would cut", QString("abcdefghi") + grin, QString("abcdefghi")},
         {"a pair throughout", grin.repeated(1'000'000), grin.repeated(5)},
+        // One character to the reader: cut before it, not after its first part.
+        {"a letter and the accent the width would part", QString("abcdefghie\u0301"), QString("abcdefghi")},
+        {"a flag the width would part",
+         QString("abcdefgh") + QString::fromUtf8("\xF0\x9F\x87\xAC\xF0\x9F\x87\xA7"), QString("abcdefgh")},
         {"a blob in the text column", QByteArray(2'000'000, 'q'), QString("qqqqqqqqqq")},
         {"Null", QVariant(), QVariant()},
     };
