@@ -101,39 +101,36 @@ void CheckReadable(const QString& path) {
                   QStringLiteral("it has no table ") + missing.join(QStringLiteral(", ")));
 }
 
-QStringList Makes(const QString& path) {
-    QStringList makes;
-    for (const auto& row : Query(path,
-                                 QStringLiteral("SELECT Manufacturers.Manufacturer FROM Manufacturers "
-                                                "ORDER BY Manufacturers.Manufacturer "),
-                                 {}))
-        makes << TextOf(row[0]);
-    return makes;
+std::vector<Make> Makes(const QString& path) {
+    return EntriesOf<Make>(
+        Query(path,
+              QStringLiteral("SELECT Manufacturers.ManufacturerID, Manufacturers.Manufacturer "
+                             "FROM Manufacturers ORDER BY Manufacturers.Manufacturer "),
+              {}),
+        QStringLiteral("Manufacturers (ManufacturerID, Manufacturer)"), [](const std::vector<QVariant>& row) {
+            return Make{WholeOf(row[0]), TextOf(row[1])};
+        });
 }
 
-std::vector<Model> Models(const QString& path, const QString& make) {
+std::vector<Model> Models(const QString& path, int32_t makeId) {
     return EntriesOf<Model>(
         Query(path,
-              QStringLiteral("SELECT Models.Model, Models.ModelOrder, Models.ModelID "
-                             "FROM Manufacturers INNER JOIN Models "
-                             "ON Manufacturers.ManufacturerID = Models.ManufacturerID "
-                             "WHERE Manufacturers.Manufacturer = ? ORDER BY Models.Model"),
-              {make}),
+              QStringLiteral("SELECT Models.Model, Models.ModelOrder, Models.ModelID FROM Models "
+                             "WHERE Models.ManufacturerID = ? ORDER BY Models.Model"),
+              {makeId}),
         QStringLiteral("Models (Model, ModelOrder, ModelID)"), [](const std::vector<QVariant>& row) {
             return Model{TextOf(row[0]), WholeOf(row[1])};
         });
 }
 
-std::vector<CarType> Types(const QString& path, const QString& make, int32_t modelOrder) {
+std::vector<CarType> Types(const QString& path, int32_t makeId, int32_t modelOrder) {
     return EntriesOf<CarType>(
         Query(path,
               QStringLiteral("SELECT Vehicles.VehicleID, Vehicles.Description, Vehicles.Transmission "
-                             "FROM (Models INNER JOIN Vehicles ON Models.ModelID = Vehicles.ModelID) "
-                             "INNER JOIN Manufacturers "
-                             "ON Models.ManufacturerID = Manufacturers.ManufacturerID "
-                             "WHERE Manufacturers.Manufacturer = ? AND Models.ModelOrder = ? "
+                             "FROM Models INNER JOIN Vehicles ON Models.ModelID = Vehicles.ModelID "
+                             "WHERE Models.ManufacturerID = ? AND Models.ModelOrder = ? "
                              "ORDER BY Vehicles.Description, Vehicles.Transmission"),
-              {make, modelOrder}),
+              {makeId, modelOrder}),
         QStringLiteral("Vehicles (VehicleID, Description, Transmission)"),
         [](const std::vector<QVariant>& row) {
             return CarType{WholeOf(row[0]), TextOf(row[1]), TransmissionWord(TextOf(row[2]))};

@@ -19,8 +19,13 @@ QString Path();
 // reports it (errDbFileNotFound), a damaged one, or one without the tables, with the reason.
 void CheckReadable(const QString& path);
 
-// Every make, alphabetically.
-QStringList Makes(const QString& path);
+struct Make {
+    int32_t id = 0; // its key, by which its models are found: a make may be stored longer than it is read
+    QString name;
+};
+// Every make, alphabetically. A make row without a key it can be listed under (none, or one beyond a Long)
+// is left out and logged.
+std::vector<Make> Makes(const QString& path);
 
 struct Model {
     QString name;
@@ -28,7 +33,7 @@ struct Model {
 };
 // The make's models by name. A model row without a number it can be listed under (none, or one beyond a
 // Long) is left out and logged; the make's other models are listed.
-std::vector<Model> Models(const QString& path, const QString& make);
+std::vector<Model> Models(const QString& path, int32_t makeId);
 
 struct CarType {
     int32_t id = 0;
@@ -37,7 +42,7 @@ struct CarType {
 };
 // The types of the make's model with that number, by description and then stored transmission; a type
 // whose key is beyond a Long is left out and logged.
-std::vector<CarType> Types(const QString& path, const QString& make, int32_t modelOrder);
+std::vector<CarType> Types(const QString& path, int32_t makeId, int32_t modelOrder);
 
 struct Figures {
     QString engineSize, co2;   // as stored; empty without a value

@@ -19,6 +19,7 @@
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
+#include "runtime/text/Characters.h"
 #include "runtime/ui/MessageBox.h"
 
 #include <algorithm>
@@ -79,8 +80,7 @@ QString FittedFooter(QStringList names, double room,
             name.chop(kEllipsis.size());
         if (name.isEmpty())
             break;
-        name.chop(1);
-        name += kEllipsis;
+        name = rt::LeadingCharacters(name, rt::CharacterCount(name) - 1) + kEllipsis;
         footer = compose(names);
     }
     return footer;

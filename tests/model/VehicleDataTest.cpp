@@ -24,11 +24,11 @@ class VehicleDataTest : public PlanFixture {
 protected:
     void SetUp() override {
         PlanFixture::SetUp();
-        // An apostrophe in a make, model numbers that restart per make, a model without a number and one
-        // numbered beyond a Long, transmissions stored as words, letters and in lower case, a type without
-        // CO2 or MPG figures, a type whose key is beyond a Long.
+        // An apostrophe in a make, a make whose key is beyond a Long, model numbers that restart per make, a
+        // model without a number and one numbered beyond a Long, transmissions stored as words, letters and
+        // in lower case, a type without CO2 or MPG figures, a type whose key is beyond a Long.
         Make(path, QStringLiteral(R"(
-INSERT INTO Manufacturers VALUES (1, 'O''Reilly Cars'), (2, 'Beck'), (3, 'Gap');
+INSERT INTO Manufacturers VALUES (1, 'O''Reilly Cars'), (2, 'Beck'), (3, 'Gap'), (4294967297, 'Huge');
 INSERT INTO Models VALUES (1, 1, 'Zest', 1), (2, 1, 'Argo', 2), (3, 2, 'Argo', 1), (4, 3, 'Blank', NULL),
   (5, 3, 'Cove', 1), (6, 3, 'Far', 4294967296);
 INSERT INTO Vehicles VALUES
@@ -59,6 +59,17 @@ CREATE TABLE Vehicles (VehicleID INTEGER PRIMARY KEY, ModelID LONG, Description 
         rt::db::Database::ReleaseFile(file);
     }
 
+    // The makes' names as listed, and each one's key.
+    static QStringList MakeNames(const QString& file, QList<int32_t>* keys = nullptr) {
+        QStringList names;
+        for (const auto& make : VehicleData::Makes(file)) {
+            names << make.name;
+            if (keys)
+                keys->append(make.id);
+        }
+        return names;
+    }
+
     const QString path = dir.filePath(QStringLiteral("vca_data.mdb"));
 };
 
@@ -81,40 +92,72 @@ TEST_F(VehicleDataTest, TheFileLiesBesideThePlanDatabase) {
 }
 
 TEST_F(VehicleDataTest, MakesModelsAndTypesInTheirOrder) {
-    EXPECT_EQ(VehicleData::Makes(path), (QStringList{"Beck", "Gap", "O'Reilly Cars"}));
+    QList<int32_t> keys;
+    EXPECT_EQ(MakeNames(path, &keys), (QStringList{"Beck", "Gap", "O'Reilly Cars"}));
+    EXPECT_EQ(keys, (QList<int32_t>{2, 3, 1}));
 
     const struct {
-        const char* make;
+        int32_t make;       // by its key
         const char* models; // name=number, by name
     } models[] = {
-        {"O'Reilly Cars", "Argo=2 Zest=1"},
-        {"Beck", "Argo=1"},
-        {"Nobody", ""},
-        {"o'reilly cars", ""}, // the make as listed, case and all
+        {1, "Argo=2 Zest=1"},
+        {2, "Argo=1"},
+        {99, ""},
     };
     for (const auto& row : models) {
         QStringList got;
-        for (const auto& m : VehicleData::Models(path, QString::fromUtf8(row.make)))
+        for (const auto& m : VehicleData::Models(path, row.make))
             got << m.name + "=" + QString::number(m.order);
         EXPECT_EQ(got.join(' '), QString::fromUtf8(row.models)) << row.make;
     }
 
     const struct {
-        const char* make;
+        int32_t make;
         int32_t order;
         const char* types; // key:description (transmission), by description and then stored transmission
     } types[] = {
-        {"O'Reilly Cars", 1, "2:Edge (Automatic) 3:Edge (Manual) 6:Odd (cvt) 1:Tiny (Manual)"},
-        {"O'Reilly Cars", 2, "4:Long (Manual)"},
-        {"Beck", 1, "5:Beck One (Automatic)"}, // Beck's model 1, not O'Reilly's
-        {"Beck", 2, ""},
+        {1, 1, "2:Edge (Automatic) 3:Edge (Manual) 6:Odd (cvt) 1:Tiny (Manual)"},
+        {1, 2, "4:Long (Manual)"},
+        {2, 1, "5:Beck One (Automatic)"}, // Beck's model 1, not O'Reilly's
+        {2, 2, ""},
     };
     for (const auto& row : types) {
         QStringList got;
-        for (const auto& t : VehicleData::Types(path, QString::fromUtf8(row.make), row.order))
+        for (const auto& t : VehicleData::Types(path, row.make, row.order))
             got << QString::number(t.id) + ":" + t.description + " (" + t.transmission + ")";
         EXPECT_EQ(got.join(' '), QString::fromUtf8(row.types)) << row.make << " " << row.order;
     }
+}
+
+// A make stored longer than its column is listed as its first 100 characters, and its models and types
+// are found by its key: two makes that read alike keep their own.
+TEST_F(VehicleDataTest, AMakeStoredLongerThanItsColumnListsItsOwnModels) {
+    const QString stem(100, QLatin1Char('W'));
+    const QString wide = dir.filePath(QStringLiteral("wide.mdb"));
+    Make(wide, QStringLiteral(R"(
+INSERT INTO Manufacturers VALUES (7, '%1xy'), (8, '%1zz');
+INSERT INTO Models VALUES (1, 7, 'Seven', 1), (2, 8, 'Eight', 1);
+INSERT INTO Vehicles VALUES (1, 1, 'Seven One', 'M', 999, 100, 60, 'Petrol'),
+  (2, 2, 'Eight One', 'A', 999, 100, 60, 'Petrol');
+)")
+                   .arg(stem));
+    QList<int32_t> keys;
+    EXPECT_EQ(MakeNames(wide, &keys), (QStringList{stem, stem}));
+    EXPECT_EQ(keys, (QList<int32_t>{7, 8}));
+    const struct {
+        int32_t make;
+        const char *model, *type;
+    } rows[] = {{7, "Seven", "1:Seven One (Manual)"}, {8, "Eight", "2:Eight One (Automatic)"}};
+    for (const auto& row : rows) {
+        const auto models = VehicleData::Models(wide, row.make);
+        ASSERT_EQ(models.size(), 1u) << row.make;
+        EXPECT_EQ(models[0].name, QString::fromLatin1(row.model));
+        QStringList got;
+        for (const auto& t : VehicleData::Types(wide, row.make, models[0].order))
+            got << QString::number(t.id) + ":" + t.description + " (" + t.transmission + ")";
+        EXPECT_EQ(got, QStringList{QString::fromLatin1(row.type)}) << row.make;
+    }
+    rt::db::Database::ReleaseFile(wide);
 }
 
 TEST_F(VehicleDataTest, FiguresOfAType) {
@@ -152,24 +195,26 @@ TEST_F(VehicleDataTest, TransmissionWords) {
             << row.stored;
 }
 
-// A model row without a number (or with one beyond a Long) and a type whose key is beyond a Long hide
-// nothing else of their make or model: each is left out and the error log names it.
+// A make whose key is beyond a Long, a model row without a number (or with one beyond a Long) and a type
+// whose key is beyond a Long hide nothing else: each is left out and the error log names it.
 TEST_F(VehicleDataTest, AnOddRowHidesNoOther) {
     const QString log = modMain::ErrorLogPath();
     QFile::remove(log);
+    EXPECT_EQ(MakeNames(path), (QStringList{"Beck", "Gap", "O'Reilly Cars"}));
     QStringList models;
-    for (const auto& m : VehicleData::Models(path, QStringLiteral("Gap")))
+    for (const auto& m : VehicleData::Models(path, 3))
         models << m.name + "=" + QString::number(m.order);
     EXPECT_EQ(models, QStringList{"Cove=1"});
     QStringList types;
-    for (const auto& t : VehicleData::Types(path, QStringLiteral("Gap"), 1))
+    for (const auto& t : VehicleData::Types(path, 3, 1))
         types << QString::number(t.id) + ":" + t.description;
     EXPECT_EQ(types, QStringList{"7:Cove One"});
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     for (const char* row :
-         {"Models (Model, ModelOrder, ModelID) row (Blank, Null, 4) gives no entry (error 94 ",
+         {"Manufacturers (ManufacturerID, Manufacturer) row (4294967297, Huge) gives no entry (error 6 ",
+          "Models (Model, ModelOrder, ModelID) row (Blank, Null, 4) gives no entry (error 94 ",
           "Models (Model, ModelOrder, ModelID) row (Far, 4294967296, 6) gives no entry (error 6 ",
           "Vehicles (VehicleID, Description, Transmission) row (4294967296, Cove Far, M) gives "
           "no entry (error 6 "})
@@ -190,7 +235,7 @@ TEST_F(VehicleDataTest, ReadThroughTheUsersOwnLinkOnly) {
     QTemporaryDir mine;
     const QString own = mine.filePath(QStringLiteral("vca_data.mdb"));
     ASSERT_TRUE(QFile::link(path, own));
-    EXPECT_EQ(VehicleData::Makes(own), (QStringList{"Beck", "Gap", "O'Reilly Cars"}));
+    EXPECT_EQ(MakeNames(own), (QStringList{"Beck", "Gap", "O'Reilly Cars"}));
 
     ASSERT_EQ(::chmod(QFile::encodeName(mine.path()).constData(), 02770), 0);
     try {

@@ -710,5 +710,41 @@ TEST_F(SummarySheet, ALongFooterShortensItsLongestNamesAndKeepsTheFirmAndReferen
     }
 }
 
+// A name is shortened a character at a time as the user sees them, never inside one: not between the two
+// halves of a character beyond the basic plane, nor between a letter and its combining accent. Names one,
+// two and three units longer make the footer fill at each place within a character.
+TEST_F(SummarySheet, AShortenedNameEndsBetweenCharacters) {
+    const struct {
+        const char* what;
+        QString character; // two UTF-16 units that are one character
+    } rows[] = {
+        {"U+1F600", QString::fromUtf8("\xF0\x9F\x98\x80")},
+        {"e and U+0301", QStringLiteral("e\u0301")},
+    };
+    for (const auto& r : rows) {
+        for (int plain = 0; plain < 3; ++plain) {
+            SCOPED_TRACE(std::string(r.what) + ", " + std::to_string(plain) + " plain letters first");
+            const QString employer = QString(plain, u'r') + r.character.repeated(150);
+            gPlanner->Firm().setBusinessName(QStringLiteral("Orchard Advisers"));
+            Customer().setCustomerRef(QStringLiteral("OA1"));
+            Customer().setCustomerName(employer);
+            Customer().setEmployeeName(QStringLiteral("Ann Lee"));
+            ASSERT_TRUE(OpensTheReportTemplate(summary));
+            summary.CreateSummarySheet();
+            const QString footer = Sheet().Page().footer;
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("\nEmployer: (.*)\u2026  Ref:OA1\n")).match(footer);
+            ASSERT_TRUE(m.hasMatch()) << footer.toStdString();
+            const QString kept = m.captured(1);
+            ASSERT_GE(kept.size(), plain);
+            EXPECT_EQ(kept.left(plain), QString(plain, u'r'));
+            // What follows the plain letters is whole characters, each both its units.
+            const QString rest = kept.mid(plain);
+            EXPECT_EQ(rest.size() % 2, 0) << rest.size();
+            EXPECT_EQ(rest, r.character.repeated(rest.size() / 2));
+        }
+    }
+}
+
 } // namespace
 } // namespace reporttest

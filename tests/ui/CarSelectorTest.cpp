@@ -369,6 +369,14 @@ TEST_F(CarSelectorTest, ATextLongerThanThePlanKeepsIsRefused) {
     const QString type245(245, QLatin1Char('u')); // 256
     const QString gearbox51 = QStringLiteral("Continuously variable, seven steps, paddles shifted"); // 51
     ASSERT_EQ(gearbox51.size(), 51);
+    // Counted as the user sees them: 37 letters of two UTF-16 units each (U+1D40B) and 182 of one, 256
+    // units in all, of which a plan keeps 255: the 37 and 181 more.
+    const QString make219 =
+        QString::fromUtf8("\xF0\x9D\x90\x8B").repeated(37) + QString(182, QLatin1Char('L'));
+    ASSERT_EQ(make219.size(), 256);
+    // 40 letters each with a combining accent (two units) and 165 plain: "M " + type + " (Manual)" is 256
+    // units, 216 characters; the first 255 units end before the ")", 215 characters.
+    const QString accented = QStringLiteral("e\u0301").repeated(40) + QString(165, QLatin1Char('u'));
     {
         auto db = rt::db::Database::Open(VehicleData(), QString());
         // Vehicle data of wider columns than the sample's, holding a make and a gearbox a plan's cannot: a
@@ -383,8 +391,14 @@ CREATE TABLE WideVehicles (VehicleID INTEGER PRIMARY KEY, ModelID LONG, Descript
 INSERT INTO WideVehicles SELECT * FROM Vehicles;
 DROP TABLE Vehicles;
 ALTER TABLE WideVehicles RENAME TO Vehicles;)"));
-        db->Execute(QStringLiteral("INSERT INTO Manufacturers VALUES (3, ?), (4, ?)"), {make255, make256});
-        db->ExecuteScript(QStringLiteral("INSERT INTO Models VALUES (4, 3, 'M', 1), (5, 4, 'M', 1);"));
+        db->Execute(QStringLiteral("INSERT INTO Manufacturers VALUES (3, ?), (4, ?), (5, ?)"),
+                    {make255, make256, make219});
+        db->ExecuteScript(
+            QStringLiteral("INSERT INTO Models VALUES (4, 3, 'M', 1), (5, 4, 'M', 1), (6, 5, 'M', 1);"
+                           "INSERT INTO Vehicles VALUES (11, 6, 'T', 'Manual', 1400, 130, 50, 'Petrol');"));
+        db->Execute(
+            QStringLiteral("INSERT INTO Vehicles VALUES (12, 4, ?, 'Manual', 1400, 130, 50, 'Petrol')"),
+            {accented});
         db->Execute(
             QStringLiteral("INSERT INTO Vehicles VALUES (7, 4, ?, 'Manual', 1400, 130, 50, 'Petrol'), "
                            "(8, 4, ?, 'Manual', 1400, 130, 50, 'Petrol'), "
@@ -403,6 +417,10 @@ ALTER TABLE WideVehicles RENAME TO Vehicles;)"));
          QStringLiteral("The make has 256 characters; a plan keeps at most 255.")},
         {make255, type245 + QStringLiteral(" (Manual)"),
          QStringLiteral("The model and type has 256 characters; a plan keeps at most 255.")},
+        {make219, QStringLiteral("T (Manual)"),
+         QStringLiteral("The make has 219 characters; a plan keeps at most 218.")},
+        {make255, accented + QStringLiteral(" (Manual)"),
+         QStringLiteral("The model and type has 216 characters; a plan keeps at most 215.")},
         {make255, QStringLiteral("Slow (") + gearbox51 + QLatin1Char(')'),
          QStringLiteral("The transmission has 51 characters; a plan keeps at most 50.")},
         {make255, type244 + QStringLiteral(" (Manual)"), QString()},
@@ -432,6 +450,90 @@ ALTER TABLE WideVehicles RENAME TO Vehicles;)"));
             EXPECT_TRUE(gPlanner->SaveEntirePlan());
             EXPECT_TRUE(boxes.Calls.empty()) << boxes.Calls.front().prompt.toStdString();
         }
+    }
+}
+
+// A make stored longer than its column is listed as the column holds it, and its models and types are
+// listed all the same; the car chosen is kept and the selector opens on it again.
+TEST_F(CarSelectorTest, AMakeStoredLongerThanItsColumnListsItsModels) {
+    const QString listed(100, QLatin1Char('W'));
+    {
+        auto db = rt::db::Database::Open(VehicleData(), QString());
+        db->Execute(QStringLiteral("INSERT INTO Manufacturers VALUES (3, ?)"),
+                    {listed + QStringLiteral("xy")});
+        db->ExecuteScript(QStringLiteral("INSERT INTO Models VALUES (4, 3, 'Wide', 1);"
+                                         "INSERT INTO Vehicles VALUES (7, 4, 'Wide One', 'M', 1400, 130, 50, "
+                                         "'Petrol');"));
+        db->Close();
+        rt::db::Database::ReleaseFile(VehicleData());
+    }
+    frmVehicleLookup& s = Open();
+    EXPECT_EQ(Items(s.cmbVehicleMake), QStringList({"Beck", "O'Reilly Cars", listed}));
+    ASSERT_TRUE(Choose(s.cmbVehicleMake, listed));
+    EXPECT_EQ(Items(s.cmbModel), QStringList({"SELECT MODEL", "Wide"}));
+    ASSERT_TRUE(Choose(s.cmbModel, QStringLiteral("Wide")));
+    EXPECT_EQ(Items(s.cmbVehicle), QStringList({"SELECT TYPE", "Wide One (Manual)"}));
+    ASSERT_TRUE(Choose(s.cmbVehicle, QStringLiteral("Wide One (Manual)")));
+    EXPECT_EQ(s.txtEngineSize->text(), QStringLiteral("1400"));
+    Click(s.cmdOK);
+    EXPECT_TRUE(boxes.Calls.empty()) << boxes.Calls.front().prompt.toStdString();
+    EXPECT_EQ(Car().Manufacturer(), listed);
+    EXPECT_EQ(Car().MakeModel(), QStringLiteral("Wide Wide One (Manual)"));
+
+    Open();
+    EXPECT_EQ(s.cmbVehicleMake->currentText(), listed);
+    EXPECT_EQ(s.cmbModel->currentText(), QStringLiteral("Wide"));
+    EXPECT_EQ(s.cmbVehicle->currentText(), QStringLiteral("Wide One (Manual)"));
+}
+
+// The plan keeps the last 80 characters of "model type", cut between characters as the user sees them:
+// here "Argo " (five) goes and the type's text (81 characters) stays whole, though the cut by UTF-16 units
+// would fall inside its first character. Saved and the plan opened again, it reads as it was kept, and
+// the selector opens on that type.
+TEST_F(CarSelectorTest, TheKeptModelAndTypeIsCutBetweenCharacters) {
+    const struct {
+        const char* what;
+        QString first; // the type's first character
+    } rows[] = {
+        {"a character beyond the basic plane", QString::fromUtf8("\xF0\x9F\x98\x80")}, // U+1F600
+        {"a letter and its combining accent", QStringLiteral("e\u0301")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString type = r.first + QString(70, QLatin1Char('q'));
+        ASSERT_EQ((QStringLiteral("Argo ") + type + QStringLiteral(" (Manual)")).size(), 86);
+        {
+            auto db = rt::db::Database::Open(VehicleData(), QString());
+            db->Execute(QStringLiteral("DELETE FROM Vehicles WHERE VehicleID = 9"));
+            db->Execute(QStringLiteral("INSERT INTO Vehicles VALUES (9, 2, ?, 'M', 1400, 130, 50, 'Petrol')"),
+                        {type});
+            db->Close();
+            rt::db::Database::ReleaseFile(VehicleData());
+        }
+        frmVehicleLookup& s = Open();
+        Pick(s, QStringLiteral("O'Reilly Cars"), QStringLiteral("Argo"), type + QStringLiteral(" (Manual)"));
+        Click(s.cmdOK);
+        ASSERT_TRUE(boxes.Calls.empty()) << boxes.Calls.front().prompt.toStdString();
+        const QString kept = type + QStringLiteral(" (Manual)");
+        EXPECT_EQ(Car().MakeModel(), kept);
+        ASSERT_TRUE(gPlanner->SaveEntirePlan());
+        const int32_t id = gPlanner->Customer().ID();
+
+        gPlanSaved = true;
+        w->CloseWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        NewPlanner();
+        ASSERT_TRUE(gPlanner->LoadCustomer(id));
+        w = &frmVehicle::Instance();
+        w->GetMainData();
+        w->Show();
+        EXPECT_EQ(Car().MakeModel(), kept);
+        EXPECT_FALSE(Car().MakeModel().contains(QLatin1Char('?')));
+        Open();
+        EXPECT_EQ(s.cmbModel->currentText(), QStringLiteral("Argo"));
+        EXPECT_EQ(s.cmbVehicle->currentText(), kept);
+        EXPECT_TRUE(boxes.Calls.empty()) << boxes.Calls.front().prompt.toStdString();
+        s.hide();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "runtime/num/Format.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
+#include "runtime/text/Characters.h"
 #include "runtime/ui/MessageBox.h"
 #include "ui/common/BoxInput.h"
 #include "ui/common/ModalRunner.h"
@@ -43,7 +44,7 @@ namespace {
 
 QPointer<frmVehicleLookup> theSelector;
 
-constexpr qsizetype kMakeModelLength = 80; // what the plan keeps of "model type"
+constexpr qsizetype kMakeModelLength = 80; // the last characters of "model type" the plan keeps
 
 // The model and type lists report their failures like an input error with no box to put back.
 class NoBox : public core::TextBoxPort {
@@ -65,7 +66,9 @@ void SetComboText(QComboBox* combo, const QString& text) {
         combo->setCurrentIndex(combo->findText(text));
 }
 
-// The texts of a choice that are longer than the plan's columns, each as a line for the box.
+// The texts of a choice that are longer than the plan's columns, each as a line for the box. The widths are
+// in UTF-16 units; the box counts characters as the user sees them, the most a plan keeps as how many of
+// this text's would fit.
 QStringList TooLongForThePlan(const QString& make, const QString& modelAndType, const QString& transmission) {
     const struct {
         const char* what;
@@ -84,8 +87,8 @@ QStringList TooLongForThePlan(const QString& make, const QString& modelAndType, 
         if (width > 0 && t.text.size() > width)
             lines << QStringLiteral("The %1 has %2 characters; a plan keeps at most %3.")
                          .arg(QLatin1String(t.what))
-                         .arg(t.text.size())
-                         .arg(width);
+                         .arg(rt::CharacterCount(t.text))
+                         .arg(rt::CharacterCount(rt::LeadingUnits(t.text, width)));
     }
     return lines;
 }
@@ -197,11 +200,11 @@ void frmVehicleLookup::Build() {
 void frmVehicleLookup::Connect() {
     connect(cmbVehicleMake, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            LoadModels(cmbVehicleMake->currentText());
+            LoadModels(cmbVehicleMake->itemData(index).toInt());
     });
     connect(cmbModel, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && cmbModel->itemData(index).toInt() >= 0)
-            LoadVehicleTypes(cmbModel->itemData(index).toInt(), cmbVehicleMake->currentText());
+            LoadVehicleTypes(cmbModel->itemData(index).toInt(), cmbVehicleMake->currentData().toInt());
     });
     connect(cmbVehicle, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && cmbVehicle->itemData(index).toInt() > 0)
@@ -247,10 +250,11 @@ bool frmVehicleLookup::StartMan() {
         cmbFuelType->setEditText(QString());
         try {
             VehicleData::CheckReadable(VCAdata);
-            const QStringList makes = VehicleData::Makes(VCAdata);
-            if (makes.isEmpty())
+            const std::vector<VehicleData::Make> makes = VehicleData::Makes(VCAdata);
+            if (makes.empty())
                 rt::Raise(rt::db::errDbItemNotFound, QStringLiteral("it holds no makes"));
-            cmbVehicleMake->addItems(makes);
+            for (const auto& make : makes)
+                cmbVehicleMake->addItem(make.name, make.id);
             cmbVehicleMake->setCurrentIndex(-1);
         } catch (const rt::RuntimeError& e) {
             cmbVehicleMake->clear();
@@ -286,15 +290,17 @@ void frmVehicleLookup::ShowPlansCar() {
         return;
     const QScopedValueRollback<bool> quiet(restoring_, true);
     cmbVehicleMake->setCurrentIndex(make);
-    // The plan keeps the last 80 characters of "model type".
+    // The plan keeps the last 80 characters of "model type": a shorter one is whole and starts with its
+    // model.
     const QString stored = car.MakeModel();
+    const bool whole = rt::CharacterCount(stored) < kMakeModelLength;
     for (int model = 1; model < cmbModel->count(); ++model) {
         const QString name = cmbModel->itemText(model) + QLatin1Char(' ');
-        if (!stored.startsWith(name) && stored.size() < kMakeModelLength)
+        if (!stored.startsWith(name) && whole)
             continue;
         cmbModel->setCurrentIndex(model);
         for (int type = 1; type < cmbVehicle->count(); ++type)
-            if ((name + cmbVehicle->itemText(type)).right(kMakeModelLength) == stored) {
+            if (rt::TrailingCharacters(name + cmbVehicle->itemText(type), kMakeModelLength) == stored) {
                 cmbVehicle->setCurrentIndex(type);
                 return;
             }
@@ -312,9 +318,9 @@ void frmVehicleLookup::ClearFigures() {
     txtTransmission->clear();
 }
 
-void frmVehicleLookup::LoadModels(const QString& make) {
+void frmVehicleLookup::LoadModels(int32_t makeId) {
     try {
-        const std::vector<VehicleData::Model> models = VehicleData::Models(VCAdata, make);
+        const std::vector<VehicleData::Model> models = VehicleData::Models(VCAdata, makeId);
         const QSignalBlocker quietModels(cmbModel);
         const QSignalBlocker quietTypes(cmbVehicle);
         cmbModel->clear();
@@ -332,9 +338,9 @@ void frmVehicleLookup::LoadModels(const QString& make) {
     }
 }
 
-void frmVehicleLookup::LoadVehicleTypes(int32_t modelOrder, const QString& make) {
+void frmVehicleLookup::LoadVehicleTypes(int32_t modelOrder, int32_t makeId) {
     try {
-        const std::vector<VehicleData::CarType> types = VehicleData::Types(VCAdata, make, modelOrder);
+        const std::vector<VehicleData::CarType> types = VehicleData::Types(VCAdata, makeId, modelOrder);
         const QSignalBlocker quiet(cmbVehicle);
         cmbVehicle->clear();
         cmbVehicle->addItem(QStringLiteral("SELECT TYPE"), 0);
@@ -408,7 +414,7 @@ void frmVehicleLookup::cmdOK_Click() {
         const QString modelAndType =
             cmbModel->currentText() + QStringLiteral(" ") + cmbVehicle->currentText();
         w.txtVehicle->setText(modelAndType);
-        car.setMakeModel(modelAndType.right(kMakeModelLength));
+        car.setMakeModel(rt::TrailingCharacters(modelAndType, kMakeModelLength));
 
         SetComboText(w.cmbTransmission, cmbTransmission->currentText());
         if (!w.cmbTransmission->currentText().isEmpty())

@@ -29,8 +29,9 @@ public:
     // and where, the selector unloads and the answer is false: nothing is to be shown.
     bool StartMan();
 
-    void LoadModels(const QString& make);
-    void LoadVehicleTypes(int32_t modelOrder, const QString& make);
+    // A make by its key, the make list's item data.
+    void LoadModels(int32_t makeId);
+    void LoadVehicleTypes(int32_t modelOrder, int32_t makeId);
     void LoadVehicleDetails(int32_t vehicleId);
 
     QFrame* Frame1 = nullptr;
