@@ -734,7 +734,8 @@ TEST_F(SummarySheet, AShortenedNameEndsBetweenCharacters) {
             const QString footer = Sheet().Page().footer;
             const QRegularExpressionMatch m =
                 QRegularExpression(QStringLiteral("\nEmployer: (.*)\u2026  Ref:OA1\n")).match(footer);
-            ASSERT_TRUE(m.hasMatch()) << footer.toStdString();
+            // A half character left in the text fails the match, as it is no text.
+            EXPECT_TRUE(m.hasMatch()) << footer.toStdString();
             const QString kept = m.captured(1);
             ASSERT_GE(kept.size(), plain);
             EXPECT_EQ(kept.left(plain), QString(plain, u'r'));

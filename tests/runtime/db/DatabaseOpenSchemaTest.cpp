@@ -55,6 +55,13 @@ TEST_F(DatabaseOpenTest, AFileHoldingSqlOfItsOwnIsRefusedAtTheOpenAndNothingOfIt
     // 1,001 bytes of value, the quotes counted.
     const std::string kLongDefault =
         "CREATE TABLE d (n LONG, s TEXT DEFAULT '" + std::string(999, 'x') + "');";
+    // A name is quoted in the message up to 80 UTF-16 units, cut before a character the cut would part
+    // (U+1F600, two units, the 80th and 81st).
+    const std::string kLongName = std::string(79, 'n');
+    const std::string kLongNamedTrigger = "CREATE TRIGGER \"" + kLongName +
+                                          "\xF0\x9F\x98\x80x\" AFTER UPDATE ON t BEGIN INSERT INTO Marker "
+                                          "VALUES (1); END;";
+    const std::string kLongNameSaid = "holds a trigger, \"" + kLongName + "\",";
     const char* const base = "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT(20));"
                              "CREATE TABLE Marker (n LONG);"
                              "INSERT INTO t (name) VALUES ('first');";
@@ -67,6 +74,7 @@ TEST_F(DatabaseOpenTest, AFileHoldingSqlOfItsOwnIsRefusedAtTheOpenAndNothingOfIt
         {"trigger", "CREATE TRIGGER colleague AFTER UPDATE ON t BEGIN INSERT INTO Marker VALUES (1); END;",
          rt::errPathFileAccess, "holds a trigger, \"colleague\", which Torvane never puts in a database"},
         {"view", "CREATE VIEW v AS SELECT * FROM t;", rt::errPathFileAccess, "holds a view, \"v\""},
+        {"trigger of a long name", kLongNamedTrigger.c_str(), rt::errPathFileAccess, kLongNameSaid.c_str()},
         {"fts3_tokenizer trigger",
          "CREATE TRIGGER leak AFTER INSERT ON t BEGIN INSERT INTO Marker SELECT fts3_tokenizer('simple'); "
          "END;",

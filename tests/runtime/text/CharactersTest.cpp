@@ -6,9 +6,9 @@
 
 namespace {
 
-const QString kGrin = QString::fromUtf8("\xF0\x9F\x98\x80");                       // U+1F600: two units
-const QString kAccented = QStringLiteral("e\u0301");                                  // e and a combining acute
-const QString kFlag = QString::fromUtf8("\xF0\x9F\x87\xAC\xF0\x9F\x87\xA7");          // GB: four units
+const QString kGrin = QString::fromUtf8("\xF0\x9F\x98\x80");                 // U+1F600: two units
+const QString kAccented = QStringLiteral("e\u0301");                         // e and a combining acute
+const QString kFlag = QString::fromUtf8("\xF0\x9F\x87\xAC\xF0\x9F\x87\xA7"); // GB: four units
 
 TEST(Characters, CountsAndCutsFallBetweenCharacters) {
     const QString mixed = QStringLiteral("ab") + kGrin + kAccented + kFlag + QStringLiteral("z"); // 6
