@@ -517,16 +517,7 @@ TEST_F(CarSelectorTest, TheKeptModelAndTypeIsCutBetweenCharacters) {
         const QString kept = type + QStringLiteral(" (Manual)");
         EXPECT_EQ(Car().MakeModel(), kept);
         ASSERT_TRUE(gPlanner->SaveEntirePlan());
-        const int32_t id = gPlanner->Customer().ID();
-
-        gPlanSaved = true;
-        w->CloseWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        NewPlanner();
-        ASSERT_TRUE(gPlanner->LoadCustomer(id));
-        w = &frmVehicle::Instance();
-        w->GetMainData();
-        w->Show();
+        ASSERT_TRUE(ReopenPlan(gPlanner->Customer().ID()));
         EXPECT_EQ(Car().MakeModel(), kept);
         EXPECT_FALSE(Car().MakeModel().contains(QLatin1Char('?')));
         Open();

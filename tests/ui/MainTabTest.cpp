@@ -343,14 +343,7 @@ TEST_F(MainTabTest, RefreshWritesTheComputedDutyWithoutSeparator) {
         EXPECT_TRUE(gPlanner->SaveEntirePlan());
         return gPlanner->Customer().ID();
     }();
-    gPlanSaved = true;
-    w->CloseWindow();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    NewPlanner();
-    ASSERT_TRUE(gPlanner->LoadCustomer(id));
-    w = &frmVehicle::Instance();
-    w->GetMainData();
-    w->Show();
+    ASSERT_TRUE(ReopenPlan(id));
     QTest::mouseClick(w->ChkCo2, Qt::LeftButton); // the filled plan has no approved figure
     Type(w->txtCo2, QStringLiteral("300"));
     w->dtpRegDate->setDate(QDate(2012, 4, 1));

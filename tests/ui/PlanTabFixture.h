@@ -96,6 +96,21 @@ protected:
         PlanFixture::TearDown();
     }
 
+    // Closes the plan window and opens the saved plan numbered id in a new one, as a user does. True when it
+    // loaded.
+    bool ReopenPlan(int32_t id) {
+        gPlanSaved = true;
+        w->CloseWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        NewPlanner();
+        if (!gPlanner->LoadCustomer(id))
+            return false;
+        w = &frmVehicle::Instance();
+        w->GetMainData();
+        w->Show();
+        return true;
+    }
+
     clsCusAssumptions& Terms() { return gPlanner->Customer().Quote().Assumptions(); }
     clsVehicle& Car() { return gPlanner->Customer().Quote().Vehicle(); }
 
