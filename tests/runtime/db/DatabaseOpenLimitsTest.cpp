@@ -313,12 +313,15 @@ TEST_F(DatabaseOpenTest, SharedHandleErrorsAreEachStepsOwn) {
 
 // The watchdog sleeps while no statement runs: over an idle second after a statement ran, with the file still
 // open, the process spends little of that second on the processor. A watchdog that looked again and again
-// would spend all of it, or as much as a loaded machine gave it.
+// would spend all of it, or as much as a loaded machine gave it. It wakes at the deadline of the statement
+// it was told of, a tenth of a second in, and must find nothing to wait for.
 TEST_F(DatabaseOpenTest, TheWatchdogSleepsWhileNoStatementRuns) {
     const QString p = MakeKeyed("idle.db", "gopher");
     {
         auto db = Database::Open(p, "gopher");
+        const auto bound = Database::LongestStatement(100ms);
         db->Execute("CREATE TABLE Marker (n LONG)");
+        Database::LongestStatement(bound);
         const auto spent = [] {
             timespec t{};
             clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
