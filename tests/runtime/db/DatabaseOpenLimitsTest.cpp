@@ -256,7 +256,8 @@ TEST_F(DatabaseOpenTest, SharedHandleStepsEndAtTheirOwnBounds) {
             EXPECT_TRUE(slowRaised.said.contains(QString::fromLatin1(r.slowSays)))
                 << slowRaised.said.toStdString();
             EXPECT_EQ(waiting.number, errDbSqlError);
-            EXPECT_TRUE(waiting.said.contains(QString::fromLatin1(r.waitingSays))) << waiting.said.toStdString();
+            EXPECT_TRUE(waiting.said.contains(QString::fromLatin1(r.waitingSays)))
+                << waiting.said.toStdString();
             EXPECT_GE(slowEnded - start, r.slowBound);
             EXPECT_GE(waitingEnded - slowEnded, r.waitingBound);
         }
