@@ -62,11 +62,15 @@ Raised RaisedUnderWatch(Database& db, const std::function<void()>& step) {
 // A function that is one step of the library's machine however long it runs: it ends only when the library
 // is interrupted, while stalling is set.
 std::atomic<bool> gStalling{false};
+// Set as a stall begins, and when the first one since it was cleared ends.
 std::atomic<bool> gStallBegun{false};
+std::atomic<SteadyClock::time_point> gFirstStallEnded{};
 void Stall(sqlite3_context* context, int, sqlite3_value**) {
     gStallBegun = true;
     while (gStalling && !sqlite3_is_interrupted(sqlite3_context_db_handle(context)))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    SteadyClock::time_point none{};
+    gFirstStallEnded.compare_exchange_strong(none, SteadyClock::now());
     sqlite3_result_int(context, 1);
 }
 
@@ -208,9 +212,9 @@ TEST_F(DatabaseOpenTest, AStepWaitingForAnotherThreadsIsTimedToo) {
 }
 
 // Two threads' steps on one shared handle, one slow and one waiting for it past its own deadline: each is
-// ended at its own bound and no sooner, the waiting one's counted from when the other's ended, and each says
-// its own bound. A statement may take 0.3 seconds and a check of the file four times that; each runs first
-// once.
+// ended at its own bound and no sooner, the waiting one's counted from when the other's ended (its stall,
+// before it let go of the handle), and each says its own bound. A statement may take 0.3 seconds and a check
+// of the file four times that; each runs first once.
 TEST_F(DatabaseOpenTest, SharedHandleStepsEndAtTheirOwnBounds) {
     const auto before = Database::LongestStatement(300ms);
     const QString p = MakeKeyed("sharedbounds.db", "gopher");
@@ -239,13 +243,10 @@ TEST_F(DatabaseOpenTest, SharedHandleStepsEndAtTheirOwnBounds) {
         for (const auto& r : rows) {
             SCOPED_TRACE(r.what);
             gStallBegun = false;
+            gFirstStallEnded = SteadyClock::time_point{};
             const auto start = SteadyClock::now();
-            SteadyClock::time_point slowEnded;
-            auto slow = std::async(std::launch::async, [&] {
-                const Raised raised = RaisedUnderWatch(*first, [&] { r.slow(*first); });
-                slowEnded = SteadyClock::now();
-                return raised;
-            });
+            auto slow = std::async(std::launch::async,
+                                   [&] { return RaisedUnderWatch(*first, [&] { r.slow(*first); }); });
             for (int i = 0; i < 10'000 && !gStallBegun; ++i)
                 std::this_thread::sleep_for(1ms);
             EXPECT_TRUE(gStallBegun);
@@ -258,6 +259,7 @@ TEST_F(DatabaseOpenTest, SharedHandleStepsEndAtTheirOwnBounds) {
             EXPECT_EQ(waiting.number, errDbSqlError);
             EXPECT_TRUE(waiting.said.contains(QString::fromLatin1(r.waitingSays)))
                 << waiting.said.toStdString();
+            const SteadyClock::time_point slowEnded = gFirstStallEnded;
             EXPECT_GE(slowEnded - start, r.slowBound);
             EXPECT_GE(waitingEnded - slowEnded, r.waitingBound);
         }
