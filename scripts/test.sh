@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, builds with warnings as errors and runs every test twice: a normal build (the folder run.sh
-# builds, so what it built is not compiled again), then ASan+UBSan in a folder of its own.
+# builds, so what it built is not compiled again), then ASan+UBSan in a folder of its own; and the tests of
+# threads sharing a database handle once more under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -29,4 +30,12 @@ if ! (cd "$root/build-san" && ctest --output-on-failure -j"$(nproc)"); then
     status=1
   fi
 fi
+# ThreadSanitizer builds only the runtime's test program and runs only the tests of steps on a handle that
+# threads share, which keeps it short. Debian's SQLCipher is not instrumented, but its calls to pthreads'
+# mutexes and to the C library's string functions are intercepted: the handle's own mutex orders what it
+# guards, and a read of the library's memory under no lock is reported. Nothing is suppressed.
+"$root/scripts/build.sh" "$root/build-tsan" --target runtime_tests -DTORVANE_TSAN=ON
+TSAN_OPTIONS=halt_on_error=1 "$root/build-tsan/tests/runtime/runtime_tests" \
+  --gtest_filter='DatabaseOpenTest.*SharedHandle*:DatabaseOpenTest.AStepWaitingForAnotherThreadsIsTimedToo' \
+  --gtest_shuffle || status=1
 exit $status

@@ -75,20 +75,26 @@ std::chrono::milliseconds LongestStep() {
     return std::chrono::milliseconds(gLongestStepMs.load());
 }
 
-Connection::Timed::Timed(Connection& c, int times) : c_(c) {
+HeldHandle::HeldHandle(sqlite3* handle) : mutex_(handle ? sqlite3_db_mutex(handle) : nullptr) {
+    sqlite3_mutex_enter(mutex_);
+}
+
+HeldHandle::~HeldHandle() {
+    sqlite3_mutex_leave(mutex_);
+}
+
+Connection::Timed::Timed(Connection& c, int times) : c_(c), held_(c.handle_) {
+    // Started already, the clock times a step of this thread's that this one is part of: its bound stands.
+    if (c_.clock_.Running())
+        return;
     const std::chrono::milliseconds bound = LongestStep() * times;
-    c_.overran_.store(false, std::memory_order_relaxed);
-    c_.stepBound_.store(bound.count(), std::memory_order_relaxed);
-    if (!c_.clock_.Start(bound)) {
-        own_.emplace(c_.handle_, &c_.overran_);
-        own_->Start(bound);
-    }
+    c_.overran_.store(false);
+    c_.stepBound_.store(bound.count());
+    started_ = c_.clock_.Start(bound);
 }
 
 Connection::Timed::~Timed() {
-    if (own_)
-        own_->Stop();
-    else
+    if (started_)
         c_.clock_.Stop();
 }
 
@@ -393,7 +399,7 @@ void Connection::Exec(const char* sql) {
         RaiseLast(rc);
 }
 
-std::unique_ptr<PreparedStatement> Statement::Compile(Connection& conn, const QString& sql) {
+std::unique_ptr<PreparedStatement> Statement::Compile(Connection& conn, const QString& sql, bool raise) {
     sqlite3* handle = conn.Handle();
     const quint64 generation = conn.Generation();
     const QByteArray text = sql.toUtf8();
@@ -403,21 +409,31 @@ std::unique_ptr<PreparedStatement> Statement::Compile(Connection& conn, const QS
     const Connection::Timed timed(conn);
     if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK) {
         sqlite3_finalize(raw);
-        return nullptr;
+        if (!raise)
+            return nullptr;
+        // Ended past its bound or its memory, it is told as such.
+        if (const int rc = sqlite3_errcode(handle); rc == SQLITE_INTERRUPT || rc == SQLITE_NOMEM)
+            conn.RaiseLast(rc);
+        const QString message = Shortened(QString::fromUtf8(sqlite3_errmsg(handle)));
+        RaiseDb(errDbSqlError, QStringLiteral("Invalid SQL statement: %1").arg(message));
     }
     auto p = std::make_unique<PreparedStatement>(raw, sql, generation);
     // One statement per call: anything after it but blanks and semicolons is refused.
-    for (const char* c = tail; c && *c; ++c) {
-        if (*c != ';' && *c != ' ' && *c != '\t' && *c != '\r' && *c != '\n')
-            return nullptr;
-    }
-    return raw ? std::move(p) : nullptr;
+    bool one = raw != nullptr;
+    for (const char* c = tail; one && c && *c; ++c)
+        one = *c == ';' || *c == ' ' || *c == '\t' || *c == '\r' || *c == '\n';
+    if (one)
+        return p;
+    if (raise)
+        RaiseDb(errDbSqlError, QStringLiteral("Invalid SQL statement: the text holds no statement, or more "
+                                              "than one."));
+    return nullptr;
 }
 
 std::unique_ptr<Statement> Statement::TryPrepare(Connection& conn, const QString& sql) {
     std::unique_ptr<PreparedStatement> p = conn.TakeStatement(sql);
     if (!p)
-        p = Compile(conn, sql);
+        p = Compile(conn, sql, false);
     if (!p)
         return nullptr;
     return std::unique_ptr<Statement>(new Statement(conn, std::move(p)));
@@ -428,14 +444,7 @@ Statement::Statement(Connection& conn, std::unique_ptr<PreparedStatement> p)
 
 Statement::Statement(Connection& conn, const QString& sql) : conn_(conn), p_(conn.TakeStatement(sql)) {
     if (!p_)
-        p_ = Compile(conn, sql);
-    if (!p_) {
-        // Ended past its bound or its memory, it is told as such.
-        if (const int rc = sqlite3_errcode(conn.Handle()); rc == SQLITE_INTERRUPT || rc == SQLITE_NOMEM)
-            conn.RaiseLast(rc);
-        const QString message = Shortened(QString::fromUtf8(sqlite3_errmsg(conn.Handle())));
-        RaiseDb(errDbSqlError, QStringLiteral("Invalid SQL statement: %1").arg(message));
-    }
+        p_ = Compile(conn, sql, true);
 }
 
 Statement::~Statement() {
@@ -448,6 +457,8 @@ void Statement::Bind(const QVariantList& params) {
         RaiseDb(errDbSqlError, QStringLiteral("Parameter count mismatch: expected %1, given %2.")
                                    .arg(expected)
                                    .arg(params.size()));
+    // A failed bind's error is read before another thread's call on the handle replaces it.
+    const HeldHandle held(sqlite3_db_handle(p_->stmt));
     for (int i = 0; i < params.size(); ++i) {
         const QVariant v = ToBindable(params[i]);
         int rc = SQLITE_OK;

@@ -22,6 +22,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_mutex;
 struct sqlite3_stmt;
 
 namespace rt::db {
@@ -56,9 +57,11 @@ public:
     StatementClock(const StatementClock&) = delete;
     StatementClock& operator=(const StatementClock&) = delete;
 
-    // False, starting nothing, while a deadline started is not yet stopped: another thread's step on the
-    // handle has the clock.
+    // False, starting nothing, while a deadline started is not yet stopped. Only the thread that holds the
+    // handle (HeldHandle) starts and stops it, so that the deadline is always the running step's.
     bool Start(std::chrono::milliseconds bound);
+    // Whether a deadline started is not yet stopped.
+    bool Running() const { return until_.load() != 0; }
     // Once this returns the handle is never interrupted for the deadline stopped.
     void Stop();
     // Whether the deadline started has passed (set overran when it has); for the progress handler.
@@ -75,6 +78,21 @@ private:
     sqlite3* handle_;
     std::atomic<bool>* overran_;
     std::atomic<bool> watched_;
+};
+
+// The handle held by this thread through the library's own mutex of it, which each of the library's calls
+// on the handle takes as well: another thread's call on a shared handle waits until it is let go. A step and
+// the reading of its error under one hold make the error read that step's own. It nests on one thread;
+// nothing is held for no handle.
+class HeldHandle {
+public:
+    explicit HeldHandle(sqlite3* handle);
+    ~HeldHandle();
+    HeldHandle(const HeldHandle&) = delete;
+    HeldHandle& operator=(const HeldHandle&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
 };
 
 // How long one step of a statement may run (see Database::LongestStatement).
@@ -180,8 +198,9 @@ public:
     // The schema cookie the file's schema was last checked under (see RecheckSchema).
     std::atomic<int> checkedSchema{-1};
 
-    // Times one step of a statement on this handle while it lives: a step that runs longer than
-    // Database::LongestStatement (times times) is ended, and RaiseLast says so.
+    // Holds the handle and times one step of a statement on it while it lives: a step that runs longer than
+    // Database::LongestStatement (times times) is ended, and RaiseLast, called while it lives, says so. The
+    // clock starts once the handle is held, so a step's wait for another thread's is not part of its time.
     class Timed {
     public:
         explicit Timed(Connection& c, int times = 1);
@@ -191,10 +210,10 @@ public:
 
     private:
         Connection& c_;
-        // A clock of the step's own, where another thread's step on the handle has the handle's clock.
-        std::optional<StatementClock> own_;
+        HeldHandle held_;
+        bool started_ = false;
     };
-    // Whether the last timed step was ended for running past its bound.
+    // Whether the timed step was ended for running past its bound; asked while its Timed lives.
     bool Overran() const { return overran_; }
 
 private:
@@ -255,7 +274,8 @@ public:
 
 private:
     Statement(Connection& conn, std::unique_ptr<PreparedStatement> p);
-    static std::unique_ptr<PreparedStatement> Compile(Connection& conn, const QString& sql);
+    // Empty when the text does not compile, or with raise, raises why (3129, or what RaiseLast says).
+    static std::unique_ptr<PreparedStatement> Compile(Connection& conn, const QString& sql, bool raise);
 
     Connection& conn_;
     std::unique_ptr<PreparedStatement> p_;

@@ -673,9 +673,15 @@ QString Database::EngineVersion() {
 }
 
 void Database::CopyInto(Database& target) {
-    sqlite3_backup* backup = sqlite3_backup_init(target.Handle(), "main", Handle(), "main");
-    if (!backup)
-        throw RuntimeError(errDbOperationInvalid, QString::fromUtf8(sqlite3_errmsg(target.Handle())));
+    sqlite3_backup* backup = nullptr;
+    {
+        // Taken in the order the library takes them, the copy's source first.
+        const HeldHandle source(Handle());
+        const HeldHandle held(target.Handle());
+        backup = sqlite3_backup_init(target.Handle(), "main", Handle(), "main");
+        if (!backup)
+            throw RuntimeError(errDbOperationInvalid, QString::fromUtf8(sqlite3_errmsg(target.Handle())));
+    }
     const int step = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
     if (step == SQLITE_NOMEM)
@@ -719,6 +725,7 @@ Database::Soundness Database::Check(const char* pragma) {
     sqlite3_stmt* st = nullptr;
     int rc = SQLITE_OK;
     bool ok = false;
+    bool overran = false;
     {
         const Connection::Timed timed(c, kTimesAStatement);
         rc = sqlite3_prepare_v2(c.Handle(), pragma, -1, &st, nullptr);
@@ -732,13 +739,14 @@ Database::Soundness Database::Check(const char* pragma) {
             }
         }
         sqlite3_finalize(st);
+        overran = c.Overran();
     }
     if (ok)
         return Soundness::Sound;
     const int primary = rc & 0xff;
     if (primary == SQLITE_NOMEM)
         RaiseDb(rt::errOutOfMemory, OutOfMemory(c.Path()));
-    if (primary == SQLITE_INTERRUPT && c.Overran())
+    if (primary == SQLITE_INTERRUPT && overran)
         RaiseDb(errDbSqlError,
                 QStringLiteral("The check of %1 for damage ran for more than %2 seconds and was ended, so "
                                "it was not used: another program may have changed it. A very large file "

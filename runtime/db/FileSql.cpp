@@ -285,9 +285,9 @@ void RecheckSchema(Connection& c, int cookie) {
     {
         const Connection::Timed timed(c);
         rc = SchemaIntruders(c.Handle(), &found, &now, true);
+        if (rc != SQLITE_OK)
+            c.RaiseLast(rc);
     }
-    if (rc != SQLITE_OK)
-        c.RaiseLast(rc);
     if (!found.isEmpty())
         RaiseDb(
             rt::errPathFileAccess,

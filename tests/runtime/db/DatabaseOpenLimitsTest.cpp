@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,7 +22,9 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace rt::db;
 using dbtest::DatabaseOpenTest;
@@ -59,9 +62,15 @@ Raised RaisedUnderWatch(Database& db, const std::function<void()>& step) {
 // A function that is one step of the library's machine however long it runs: it ends only when the library
 // is interrupted, while stalling is set.
 std::atomic<bool> gStalling{false};
+// Set as a stall begins, and when the first one since it was cleared ends.
+std::atomic<bool> gStallBegun{false};
+std::atomic<SteadyClock::time_point> gFirstStallEnded{};
 void Stall(sqlite3_context* context, int, sqlite3_value**) {
+    gStallBegun = true;
     while (gStalling && !sqlite3_is_interrupted(sqlite3_context_db_handle(context)))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    SteadyClock::time_point none{};
+    gFirstStallEnded.compare_exchange_strong(none, SteadyClock::now());
     sqlite3_result_int(context, 1);
 }
 
@@ -199,6 +208,133 @@ TEST_F(DatabaseOpenTest, AStepWaitingForAnotherThreadsIsTimedToo) {
         EXPECT_EQ(first->OpenRecordset("SELECT count(*) AS n FROM Marker")->Fields("n").AsLong(), 1);
     }
     Database::LongestStatement(before);
+    Database::ReleaseFile(p);
+}
+
+// Two threads' steps on one shared handle, one slow and one waiting for it past its own deadline: each is
+// ended at its own bound and no sooner, the waiting one's counted from when the other's ended (its stall,
+// before it let go of the handle), and each says its own bound. A statement may take 0.3 seconds and a check
+// of the file four times that; each runs first once.
+TEST_F(DatabaseOpenTest, SharedHandleStepsEndAtTheirOwnBounds) {
+    const auto before = Database::LongestStatement(300ms);
+    const QString p = MakeKeyed("sharedbounds.db", "gopher");
+    {
+        auto first = OpenKnowing(p, "stall", &Stall);
+        auto second = Database::Open(p, "gopher");
+        ASSERT_EQ(first->Handle(), second->Handle());
+        first->Execute("CREATE TABLE Marker (n LONG)");
+        AddCheckedRow(p, "stall");
+        const std::function<void(Database&)> statement = [](Database& db) {
+            db.Execute("INSERT INTO Marker SELECT stall(1)");
+        };
+        const std::function<void(Database&)> check = [](Database& db) { db.QuickCheck(); };
+        const char* statementSays = "ran for more than 0.3 seconds and was ended";
+        const char* checkSays = "for damage ran for more than 1.2 seconds and was ended";
+        const struct {
+            const char* what;
+            std::function<void(Database&)> slow, waiting;
+            const char *slowSays, *waitingSays;
+            std::chrono::milliseconds slowBound, waitingBound;
+        } rows[] = {
+            {"a check waits for a statement", statement, check, statementSays, checkSays, 300ms, 1200ms},
+            {"a statement waits for a check", check, statement, checkSays, statementSays, 1200ms, 300ms},
+        };
+        gStalling = true;
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.what);
+            gStallBegun = false;
+            gFirstStallEnded = SteadyClock::time_point{};
+            const auto start = SteadyClock::now();
+            auto slow = std::async(std::launch::async,
+                                   [&] { return RaisedUnderWatch(*first, [&] { r.slow(*first); }); });
+            for (int i = 0; i < 10'000 && !gStallBegun; ++i)
+                std::this_thread::sleep_for(1ms);
+            EXPECT_TRUE(gStallBegun);
+            const Raised waiting = RaisedUnderWatch(*second, [&] { r.waiting(*second); });
+            const auto waitingEnded = SteadyClock::now();
+            const Raised slowRaised = slow.get();
+            EXPECT_EQ(slowRaised.number, errDbSqlError);
+            EXPECT_TRUE(slowRaised.said.contains(QString::fromLatin1(r.slowSays)))
+                << slowRaised.said.toStdString();
+            EXPECT_EQ(waiting.number, errDbSqlError);
+            EXPECT_TRUE(waiting.said.contains(QString::fromLatin1(r.waitingSays)))
+                << waiting.said.toStdString();
+            const SteadyClock::time_point slowEnded = gFirstStallEnded;
+            EXPECT_GE(slowEnded - start, r.slowBound);
+            EXPECT_GE(waitingEnded - slowEnded, r.waitingBound);
+        }
+        gStalling = false;
+    }
+    Database::LongestStatement(before);
+    Database::ReleaseFile(p);
+}
+
+// Threads failing and succeeding at once on one shared handle: each failure is told with its own error,
+// never another thread's nor the library's "not an error", whether the text did not compile or its step
+// failed.
+TEST_F(DatabaseOpenTest, SharedHandleErrorsAreEachStepsOwn) {
+    const QString p = MakeKeyed("sharederrors.db", "gopher");
+    {
+        auto db = Database::Open(p, "gopher");
+        db->Execute("CREATE TABLE Marker (n LONG)");
+        db->Execute("INSERT INTO Marker VALUES (1)");
+        const struct {
+            const char* sql;
+            const char* says;
+        } failing[] = {
+            {"SELEC 1", "Invalid SQL statement: near \"SELEC\": syntax error"},
+            {"UPDATE Marker SET n = abs(-9223372036854775807 - 1)", "integer overflow"},
+        };
+        std::atomic<int> wrong{0};
+        std::mutex firstWrongMutex;
+        QString firstWrong;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&, t] {
+                const auto& f = failing[t % 2];
+                for (int i = 0; i < 300; ++i) {
+                    QString said;
+                    try {
+                        db->Execute(QString::fromLatin1(f.sql));
+                    } catch (const rt::RuntimeError& e) {
+                        said = e.Description();
+                    }
+                    if (said != QString::fromLatin1(f.says) && wrong++ == 0) {
+                        const std::lock_guard lock(firstWrongMutex);
+                        firstWrong = said;
+                    }
+                    EXPECT_EQ(db->OpenRecordset("SELECT n FROM Marker")->Fields("n").AsLong(), 1);
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        EXPECT_EQ(wrong.load(), 0) << "the first said: " << firstWrong.toStdString();
+    }
+    Database::ReleaseFile(p);
+}
+
+// The watchdog sleeps while no statement runs: over an idle second after a statement ran, with the file still
+// open, the process spends little of that second on the processor. A watchdog that looked again and again
+// would spend all of it, or as much as a loaded machine gave it. It wakes at the deadline of the statement
+// it was told of, a tenth of a second in, and must find nothing to wait for.
+TEST_F(DatabaseOpenTest, TheWatchdogSleepsWhileNoStatementRuns) {
+    const QString p = MakeKeyed("idle.db", "gopher");
+    {
+        auto db = Database::Open(p, "gopher");
+        const auto bound = Database::LongestStatement(100ms);
+        db->Execute("CREATE TABLE Marker (n LONG)");
+        Database::LongestStatement(bound);
+        const auto spent = [] {
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+        };
+        const auto before = spent();
+        std::this_thread::sleep_for(1s);
+        const auto idle = spent() - before;
+        EXPECT_LT(idle, 100ms) << "spent " << idle / 1ms << " ms of an idle second";
+    }
     Database::ReleaseFile(p);
 }
 
