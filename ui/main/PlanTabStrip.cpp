@@ -69,11 +69,11 @@ void OpenSavedPlan(QDialog& dialog, int32_t planId, const std::function<void()>&
     case clsTVN::PlanLoad::Loaded:
         break;
     case clsTVN::PlanLoad::NoSuchPlan:
-        // Another user deleted it after the list was read.
+        // Another user deleted it after the list was read; the box stands over the list as it now is.
+        listAgain();
         rt::ui::MsgBox(QStringLiteral("This plan was deleted since the list was shown. The list now shows "
                                       "the plans as they are."),
                        rt::ui::Buttons::OKOnly, rt::ui::Icon::Information, rt::ProductName());
-        listAgain();
         return;
     case clsTVN::PlanLoad::Failed:
         return;
