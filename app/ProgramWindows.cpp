@@ -42,6 +42,7 @@ struct PlanWindowCommands : PlanWindowCommandsPort {
         frmVehicle* window = frmVehicle::Existing();
         return window && window->IsShown();
     }
+    bool Loaded() const override { return frmVehicle::Existing() != nullptr; }
     bool Unload() override {
         frmVehicle* window = frmVehicle::Existing();
         return !window || window->CloseWindow();

@@ -95,6 +95,11 @@ public:
 
     // Checks the open plan and starts the report asked for (ReportRequest) or explains why not.
     void DataValidations(int16_t Index);
+    // Loads a saved plan's header row. NoSuchPlan: no row has that plan ID (someone deleted the plan),
+    // told to no one; Failed: the failure has been reported.
+    enum class PlanLoad { Loaded, NoSuchPlan, Failed };
+    PlanLoad LoadSavedPlan(int32_t lngID);
+    // As LoadSavedPlan, a plan ID without a row told in the loader's own box.
     bool LoadCustomer(int32_t lngID);
     bool LoadAccData(int32_t lngID);
     // Nothing calls it; null when there is no such row.

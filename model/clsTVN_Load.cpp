@@ -142,6 +142,15 @@ void ReadAssumptionsRow(Recordset& rs, clsVehicle& car, clsCusAssumptions& terms
 } // namespace
 
 bool clsTVN::LoadCustomer(int32_t lngID) {
+    const PlanLoad outcome = LoadSavedPlan(lngID);
+    if (outcome == PlanLoad::NoSuchPlan)
+        MsgBox(QStringLiteral("Customer ID (") + QString::number(lngID) +
+                   QStringLiteral(") is not present in the database"),
+               Buttons::OKOnly, Icon::Critical, QStringLiteral("Internal Error"));
+    return outcome == PlanLoad::Loaded;
+}
+
+clsTVN::PlanLoad clsTVN::LoadSavedPlan(int32_t lngID) {
     QString marker = QStringLiteral("Line0");
     auto step = [&marker](int n) { marker = QStringLiteral("Line") + QString::number(n); };
     try {
@@ -153,12 +162,8 @@ bool clsTVN::LoadCustomer(int32_t lngID) {
                                     RecordsetType::Snapshot, {lngID});
         step(4);
         step(5);
-        if (rs->AtEOF()) {
-            MsgBox(QStringLiteral("Customer ID (") + QString::number(lngID) +
-                       QStringLiteral(") is not present in the database"),
-                   Buttons::OKOnly, Icon::Critical, QStringLiteral("Internal Error"));
-            return false;
-        }
+        if (rs->AtEOF())
+            return PlanLoad::NoSuchPlan;
         step(6);
         clsCustomer& c = Customer();
         step(7);
@@ -223,10 +228,10 @@ bool clsTVN::LoadCustomer(int32_t lngID) {
         // Its rows are written back only into this very file.
         planFile_ = db->Identity();
         LetGoOfDraftLeftBehind();
-        return true;
+        return PlanLoad::Loaded;
     } catch (const rt::RuntimeError& e) {
         modMain::ReportError(e, ErrorLocation::LoadCustomer(marker));
-        return false;
+        return PlanLoad::Failed;
     }
 }
 

@@ -126,20 +126,46 @@ TEST_F(OpenFilesTest, ChoosingASavedPlanLoadsItAndStartsThePlanWindow) {
     EXPECT_TRUE(confirmation.calls.isEmpty());
 }
 
-TEST_F(OpenFilesTest, APlanGoneSinceTheListWasFilledOpensNothingAndTheDialogStays) {
-    const int a = AddPlan("A", "Acme", "Ann", QDate(2023, 1, 5));
-    frmOpenFiles& open = Open();
-    open.SelectTab(2);
-    Db()->Execute(QStringLiteral("DELETE FROM tblCustomer WHERE CuID = ?"), {a});
-    DoubleClickRow(List(open), 0);
+// A plan another user deleted after the list was read, chosen by a double-click or by Enter: a plain box
+// says so, nothing opens, and the dialog lists the plans there are now.
+TEST_F(OpenFilesTest, APlanDeletedSinceTheListWasShownIsToldAndTheListShownAgain) {
+    const struct {
+        const char* how;
+        void (*choose)(PlanListView& list, int row);
+    } rows[] = {
+        {"double-click", [](PlanListView& list, int row) { DoubleClickRow(list, row); }},
+        {"Enter",
+         [](PlanListView& list, int row) {
+             ClickRow(list, row);
+             QTest::keyClick(list.findChild<QTreeView*>(), Qt::Key_Return);
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.how);
+        const int gone = AddPlan("A", "Acme", "Ann", QDate(2023, 1, 5));
+        const int kept = AddPlan("B", "Bell", "Bo", QDate(2023, 2, 5));
+        frmOpenFiles& open = Open();
+        open.SelectTab(2);
+        ASSERT_EQ(References(List(open)), (QStringList{"B", "A"}));
+        Db()->Execute(QStringLiteral("DELETE FROM tblCustomer WHERE CuID = ?"), {gone});
+        boxes.Calls.clear();
+        r.choose(List(open), 1);
 
-    ASSERT_EQ(boxes.Calls.size(), 1u);
-    EXPECT_EQ(boxes.Calls[0].prompt,
-              QStringLiteral("Customer ID (%1) is not present in the database").arg(a));
-    EXPECT_FALSE(Closed());
-    EXPECT_TRUE(open.isVisible());
-    EXPECT_TRUE(entryWindow.calls.isEmpty());
-    EXPECT_EQ(gPlanner->Customer().ID(), 0);
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_EQ(boxes.Calls[0].prompt, QStringLiteral("This plan was deleted since the list was shown. The "
+                                                        "list now shows the plans as they are."));
+        EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Torvane"));
+        EXPECT_EQ(boxes.Calls[0].icon, Icon::Information);
+        EXPECT_FALSE(Closed());
+        EXPECT_TRUE(open.isVisible());
+        EXPECT_EQ(References(List(open)), (QStringList{"B"}));
+        EXPECT_TRUE(entryWindow.calls.isEmpty());
+        EXPECT_EQ(gPlanner->Customer().ID(), 0);
+
+        open.close();
+        EXPECT_TRUE(Closed());
+        Db()->Execute(QStringLiteral("DELETE FROM tblCustomer WHERE CuID = ?"), {kept});
+    }
 }
 
 // "New Plan" starts the plan through the main window, on a fresh plan object with the allowance rate 18.

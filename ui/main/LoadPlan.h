@@ -1,11 +1,13 @@
 #pragma once
 
+#include "model/clsTVN.h"
+
 #include <cstdint>
 
 namespace modMain {
 
-// Loads the saved plan lngID into gPlanner. False when it was not loaded: the failure has been reported,
-// or the plan has no row (which the loader says itself).
-bool LoadPlan(int32_t lngID);
+// Loads the saved plan lngID into gPlanner. Failed: the failure has been reported; NoSuchPlan: the plan
+// has no row, which the caller tells.
+clsTVN::PlanLoad LoadPlan(int32_t lngID);
 
 } // namespace modMain

@@ -1,6 +1,8 @@
 #include "ui/main/PlanTabStrip.h"
 
 #include "model/modMain_Plan.h"
+#include "runtime/app/AppInfo.h"
+#include "runtime/ui/MessageBox.h"
 #include "ui/main/LoadPlan.h"
 #include "ui/main/PlanEntryWindowPort.h"
 #include "ui/main/PlanListView.h"
@@ -53,7 +55,7 @@ void ShowSelectedTab(const QTabBar& tabs, const PlanTabFillers& fillers) {
         fillers.recent();
 }
 
-void OpenSavedPlan(QDialog& dialog, int32_t planId) {
+void OpenSavedPlan(QDialog& dialog, int32_t planId, const std::function<void()>& listAgain) {
     // The plan in hand goes first, through the closing rule; Cancel keeps it and the dialog.
     if (!modMain::MayClosePlan(modMain::AskToSaveOpenPlan()))
         return;
@@ -63,8 +65,19 @@ void OpenSavedPlan(QDialog& dialog, int32_t planId) {
         main->mnuClose_Click();
     // The plan window opens only on a plan that loaded whole; otherwise the dialog stays for another
     // choice (the loader has said what went wrong), so a half-loaded plan is never saved over another.
-    if (!modMain::LoadPlan(planId))
+    switch (modMain::LoadPlan(planId)) {
+    case clsTVN::PlanLoad::Loaded:
+        break;
+    case clsTVN::PlanLoad::NoSuchPlan:
+        // Another user deleted it after the list was read; the box stands over the list as it now is.
+        listAgain();
+        rt::ui::MsgBox(QStringLiteral("This plan was deleted since the list was shown. The list now shows "
+                                      "the plans as they are."),
+                       rt::ui::Buttons::OKOnly, rt::ui::Icon::Information, rt::ProductName());
         return;
+    case clsTVN::PlanLoad::Failed:
+        return;
+    }
     dialog.close();
     if (auto* window = PlanEntryWindow()) {
         window->Start(pwmOpenPlan);

@@ -28,8 +28,9 @@ void ShowSelectedTab(const QTabBar& tabs, const PlanTabFillers& fillers);
 // The choice of a saved plan in an open dialog: after the save question (Cancel keeps the plan and the
 // dialog) closes the plan in hand through the main window's File, Close, loads the chosen plan into the
 // fresh plan object, closes the dialog and starts the plan entry window on it. A plan that did not load
-// (the failure has been reported) leaves the dialog open.
-void OpenSavedPlan(QDialog& dialog, int32_t planId);
+// (the failure has been reported) leaves the dialog open; one deleted since the list was shown is told,
+// and listAgain shows the list as it now is.
+void OpenSavedPlan(QDialog& dialog, int32_t planId, const std::function<void()>& listAgain);
 // The choice of a new plan: after the save question (Cancel keeps the plan and the dialog) closes the
 // dialog and starts a new plan as the main window's File, New does; without a main window only the
 // dialog closes.

@@ -8,6 +8,8 @@ class PlanWindowCommandsPort {
 public:
     virtual ~PlanWindowCommandsPort() = default;
     virtual bool Visible() const = 0;
+    // The window holds a plan: shown, or minimised inside the main window.
+    virtual bool Loaded() const = 0;
     // Unloads the window when it is loaded. Its own unload asks "Save Changes to Company Car Plan?"
     // when the open plan has a plan ID and unsaved changes; false when the user cancelled there and
     // the window stays loaded. True when the window was not loaded.

@@ -211,8 +211,11 @@ void frmMain::FillWindowMenu() {
     mnuWindow_->addSeparator();
     int number = 1;
     for (QMdiSubWindow* child : children) {
+        // Cut at its end as a title bar cuts a title too long for it: a name of hundreds of characters
+        // would make the menu as wide as the screen.
+        QString caption =
+            mnuWindow_->fontMetrics().elidedText(child->windowTitle(), Qt::ElideRight, width() / 2);
         // A caption's own "&" is shown, not taken for a shortcut mark.
-        QString caption = child->windowTitle();
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* item = mnuWindow_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(caption));
         item->setCheckable(true);
@@ -505,6 +508,13 @@ void frmMain::mnuDlelete_Click() {
 
 void frmMain::RunReport(int16_t request) {
     Guarded(QStringLiteral("frmMain.CreateEmployeeReport"), [this, request] {
+        // Without a plan the checks below would judge an empty one and name a fault the user never made.
+        if (!ports_.PlanWindow || !ports_.PlanWindow->Loaded()) {
+            rt::ui::MsgBox(QStringLiteral("A report is made from the plan that is open. Open a plan first "
+                                          "(File, Open), or start a new one (File, New)."),
+                           Buttons::OKOnly, Icon::Information, QStringLiteral("View Report"));
+            return;
+        }
         if (ports_.PlanWindow)
             ports_.PlanWindow->dtpRegDate_Change();
         if (ports_.Accessories) {

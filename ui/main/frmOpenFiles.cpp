@@ -105,7 +105,7 @@ void frmOpenFiles::SelectionMade() {
             return;
         }
         if (!key.isEmpty()) {
-            ui::OpenSavedPlan(*this, PlanListView::PlanIdOfKey(key));
+            ui::OpenSavedPlan(*this, PlanListView::PlanIdOfKey(key), [this] { ShowSelectedTab(); });
             return;
         }
         // The allowance rate is set on the new plan's object, never on the plan a Cancel keeps.

@@ -87,7 +87,7 @@ void frmOpenFilesOld::SelectionMade() {
     try {
         const QString key = lvwOpen->Key(row);
         if (!key.isEmpty())
-            ui::OpenSavedPlan(*this, PlanListView::PlanIdOfKey(key));
+            ui::OpenSavedPlan(*this, PlanListView::PlanIdOfKey(key), [this] { ShowSelectedTab(); });
         else
             ui::StartNewPlan(*this);
     } catch (const rt::RuntimeError& e) {

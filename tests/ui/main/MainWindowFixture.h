@@ -29,6 +29,7 @@ using EventLog = QStringList;
 struct FakePlanEntryWindow : PlanWindowCommandsPort {
     explicit FakePlanEntryWindow(EventLog& log) : log(log) {}
     bool Visible() const override { return visible; }
+    bool Loaded() const override { return loaded; }
     bool Unload() override;
     void dtpRegDate_Change() override { log << QStringLiteral("dtpRegDate_Change"); }
     void OpenNumberedInstance() override { log << QStringLiteral("plan window instance"); }
