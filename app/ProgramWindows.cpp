@@ -38,10 +38,6 @@ namespace {
 
 // The main window's commands on the plan entry window.
 struct PlanWindowCommands : PlanWindowCommandsPort {
-    bool Visible() const override {
-        frmVehicle* window = frmVehicle::Existing();
-        return window && window->IsShown();
-    }
     bool Loaded() const override { return frmVehicle::Existing() != nullptr; }
     bool Unload() override {
         frmVehicle* window = frmVehicle::Existing();

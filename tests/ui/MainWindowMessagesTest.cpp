@@ -62,6 +62,26 @@ TEST_F(PlanKeepingTest, TheReportCommandsWithNoPlanOpenAskForOneFirst) {
     Menu("mnuClose");
 }
 
+// File, Close with the plan's window minimised closes that plan as it does a shown one: its unsaved edit
+// is asked about, and no window is left holding a plan the program has let go.
+TEST_F(PlanKeepingTest, FileCloseWithThePlanWindowMinimisedAsksAboutItsEdits) {
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    OpenPlan(planId);
+    ASSERT_TRUE(PlanWindowShown());
+    Type(PlanWindow().txtEmployeesName, QStringLiteral("Jo Edited"));
+    ASSERT_FALSE(gPlanSaved);
+    QMdiSubWindow* child = main->MdiArea().subWindowList().value(0);
+    ASSERT_NE(child, nullptr);
+    child->showMinimized();
+    QCoreApplication::processEvents();
+    boxes.Calls.clear();
+    boxes.Script(Answer::No);
+    Menu("mnuClose");
+    EXPECT_EQ(Prompts(), QStringList{kSaveQuestion});
+    EXPECT_EQ(frmVehicle::Existing(), nullptr);
+}
+
 // The Window menu cuts the plan window's caption at its end as a title bar does: with an employer name as
 // long as its column holds, the menu stays narrower than the main window.
 TEST_F(PlanKeepingTest, TheWindowMenuCutsALongPlanCaptionAtItsEnd) {

@@ -7,7 +7,6 @@
 class PlanWindowCommandsPort {
 public:
     virtual ~PlanWindowCommandsPort() = default;
-    virtual bool Visible() const = 0;
     // The window holds a plan: shown, or minimised inside the main window.
     virtual bool Loaded() const = 0;
     // Unloads the window when it is loaded. Its own unload asks "Save Changes to Company Car Plan?"

@@ -467,7 +467,7 @@ void frmMain::OpenPlanner() {
 
 void frmMain::mnuClose_Click() {
     Guarded(QStringLiteral("frmMain.mnuClose_Click"), [this] {
-        if (ports_.PlanWindow && ports_.PlanWindow->Visible() && !ports_.PlanWindow->Unload())
+        if (ports_.PlanWindow && ports_.PlanWindow->Loaded() && !ports_.PlanWindow->Unload())
             return;
         gPlanSaved = true;
         ReplacePlanner();

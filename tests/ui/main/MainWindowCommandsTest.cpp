@@ -167,7 +167,7 @@ TEST_F(MainWindowCommandsTest, NewCancelledKeepsTheNewPlanInHand) {
 }
 
 TEST_F(MainWindowCommandsTest, CloseWithNoPlanWindowShownStillClosesThePlan) {
-    planWindow.loaded = planWindow.visible = false;
+    planWindow.loaded = false;
     gPlanSaved = false;
     MarkPlanner();
     main->SwitchPlanCommands(true);

@@ -26,7 +26,7 @@ bool FakePlanEntryWindow::Unload() {
         }
         gPlanSaved = true;
     }
-    loaded = visible = false;
+    loaded = false;
     return true;
 }
 
@@ -87,7 +87,7 @@ void MainWindowFixture::OpenSavedPlan() {
     ASSERT_TRUE(gPlanner->SaveEntirePlan());
     ASSERT_NE(gPlanner->Customer().ID(), 0);
     gPlanSaved = true;
-    planWindow.loaded = planWindow.visible = true;
+    planWindow.loaded = true;
     main->SwitchPlanCommands(true);
 }
 

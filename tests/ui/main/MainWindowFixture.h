@@ -28,7 +28,6 @@ using EventLog = QStringList;
 // real window does, answered by the message-box script.
 struct FakePlanEntryWindow : PlanWindowCommandsPort {
     explicit FakePlanEntryWindow(EventLog& log) : log(log) {}
-    bool Visible() const override { return visible; }
     bool Loaded() const override { return loaded; }
     bool Unload() override;
     void dtpRegDate_Change() override { log << QStringLiteral("dtpRegDate_Change"); }
@@ -36,7 +35,6 @@ struct FakePlanEntryWindow : PlanWindowCommandsPort {
     void ShowSharedRows() override { log << QStringLiteral("ShowSharedRows"); }
     EventLog& log;
     bool loaded = true;
-    bool visible = true;
 };
 
 struct FakeAccessories : ui::AccessoriesDialogPort {
