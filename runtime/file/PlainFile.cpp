@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -89,12 +88,14 @@ QString GroupName(gid_t group) {
     return QStringLiteral("group %1").arg(group);
 }
 
+// Whether this user is a member of the group, by its own group or a supplementary one.
 bool InGroup(gid_t group) {
     if (group == ::getegid())
         return true;
-    gid_t groups[NGROUPS_MAX];
-    const int n = ::getgroups(NGROUPS_MAX, groups);
-    return std::find(groups, groups + std::max(n, 0), group) != groups + std::max(n, 0);
+    std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
+    if (!groups.empty())
+        groups.resize(size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
 // Why a folder on the way to the folder that holds what was walked to could be swapped by others: in a
@@ -367,10 +368,9 @@ QString WalkedPath::NotReached() const {
     if (!deadLink_.isEmpty())
         return QStringLiteral("The link %1 leads nowhere: it points to %2, where there is nothing.")
             .arg(deadLink_, deadLinkTarget_);
-    if (missing_ == ENOENT) {
-        const QString missing = missingFolder_.isEmpty() ? stoppedAt_ : missingFolder_;
-        return QStringLiteral("The folder %1 is missing. ").arg(missing) + MakeMissingFolderAgain(missing);
-    }
+    if (missing_ == ENOENT)
+        return QStringLiteral("The folder %1 is missing. ").arg(stoppedAt_) +
+               MakeMissingFolderAgain(stoppedAt_);
     if (missing_ == EACCES) {
         // Whoever may change the folder's permissions, or its group's members, who may already pass.
         const QString owner = OwnerName(closedOwner_);
