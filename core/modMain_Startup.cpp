@@ -13,7 +13,6 @@
 #include "outside/VirtualisationChecker.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/file/FolderOfFile.h"
-#include "runtime/file/PlainFile.h"
 #include "runtime/file/ReplacingFile.h"
 #include "runtime/num/Parse.h"
 #include "runtime/num/Rounding.h"
@@ -21,7 +20,6 @@
 #include "runtime/ui/MessageBox.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #include <new>
@@ -70,20 +68,6 @@ QString Visible(const QString& path) {
                      ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
                      : QString(c);
     return shown;
-}
-
-// The box of a plan database's folder that is gone: the first folder missing on the way (a link there counts
-// as something standing), and that it must be made again before a colleague makes one there; empty when
-// nothing is missing.
-QString MissingFolderBox(const QString& folder) {
-    const auto stands = [](const QString& f) { return QFileInfo(f).exists() || QFileInfo(f).isSymLink(); };
-    QString missing = QDir::cleanPath(folder);
-    if (folder.isEmpty() || stands(missing))
-        return {};
-    for (QString up = QFileInfo(missing).path(); up != missing && !stands(up); up = QFileInfo(up).path())
-        missing = up;
-    return QStringLiteral("The folder ") + missing + QStringLiteral(" is missing. ") +
-           rt::file::MakeMissingFolderAgain(missing);
 }
 
 // Every settings file the program keeps, each its user's alone. One that is not a file (a pipe there would
@@ -154,8 +138,8 @@ void Main() {
                     Visible(gDatabasePath) + QStringLiteral("\nChoose the file tvn.mdb."),
                 rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, QStringLiteral("Data Location"));
         else
-            databaseFolderUsable =
-                checker.CheckFolder(databaseFolder, InstanceHandle(), true, MissingFolderBox(databaseFolder));
+            // The checker's own box tells what its walk met: a folder missing, shut or behind a dead link.
+            databaseFolderUsable = checker.CheckFolder(databaseFolder, InstanceHandle(), true, QString());
         if (!userFolderUsable) {
             rt::EndProgram();
             return;

@@ -118,7 +118,11 @@ void clsTVN::Fixes() {
         planFile_ = sharedFile_ = PlanDatabase->Identity();
     } catch (const rt::RuntimeError& e) {
         refusalTold_ = e.Number() == rt::errPathFileAccess;
-        core::ShowFixesFailure(e);
+        // Nothing was updated: a refusal is told as the start-up's check tells it, its reason alone.
+        if (refusalTold_)
+            core::ShowPlanDatabaseRefused(e, gDatabasePath);
+        else
+            core::ShowFixesFailure(e);
         return;
     }
     BeforeStep("fixes");

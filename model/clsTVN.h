@@ -54,6 +54,9 @@ public:
     // False when construction stopped early (members left empty): a box has said why, and nothing that
     // needs them should run, or report them again as objects not set.
     bool Built() const { return built_; }
+    // The plan database was refused (75: a link on the way it may not follow, a file put at its name) at
+    // its open or at a fix's write, and a box has said so.
+    bool DatabaseRefused() const { return refusalTold_; }
 
     // An empty member (construction stopped early) raises 91.
     clsSystemAssumptions& Assumptions();

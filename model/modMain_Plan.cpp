@@ -1,18 +1,31 @@
 #include "model/modMain_Plan.h"
 
 #include "core/Globals.h"
+#include "core/modMain_Database.h"
 #include "model/SavePlanNameDialogPort.h"
 #include "model/clsCustomer.h"
 #include "model/clsTVN.h"
+#include "runtime/app/AppInfo.h"
 #include "runtime/ui/MessageBox.h"
 
 namespace modMain {
 
 void CreatePlanObject() {
-    // The old object closes its connection before the new one opens and fixes the database.
-    gPlanner.reset();
-    gPlanner = std::make_unique<clsTVN>();
-    gNextPlanWindowNumber = 2;
+    for (;;) {
+        // The old object closes its connection before the new one opens and fixes the database.
+        gPlanner.reset();
+        gPlanner = std::make_unique<clsTVN>();
+        gNextPlanWindowNumber = 2;
+        // A file swapped for someone's link since the start-up's check: after the refusal's box, the
+        // location dialog, as for every refusal at start-up; cancelled, the program ends rather than
+        // showing a main window with no plan database.
+        if (gPlanner->Built() || !gPlanner->DatabaseRefused())
+            return;
+        if (!AskForLocation()) {
+            rt::EndProgram();
+            return;
+        }
+    }
 }
 
 PlanCloseAnswer AskToSaveOpenPlan() {

@@ -24,17 +24,25 @@ int OpenUnnamedFile(int folder) {
     return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 }
 
-// Nothing when a file can be written in the folder; otherwise why not, when the walk to it says (a link or a
-// folder on the way that others could have put there), or empty text when it is missing or not writable.
-// Permission bits say little on shared or mounted folders; a real file says it all. The file is made in the
-// folder the walk checked, never by its path, and where the file system allows it has no name at all.
+// Nothing when a file can be written in the folder; otherwise the box that tells why not: what the walk to
+// it met (a link or a folder on the way that others could have put there, a folder missing, one that does
+// not let this user in, a link that leads nowhere), or that it is missing or not writable. Permission bits
+// say little on shared or mounted folders; a real file says it all. The file is made in the folder the walk
+// checked, never by its path, and where the file system allows it has no name at all.
 std::optional<QString> WriteRefusal(const QString& folder) {
+    const QString unusable =
+        QStringLiteral("The folder ") + folder + QStringLiteral(" is missing or cannot be written to.");
     const rt::file::WalkedPath way(folder);
     if (!way.Resolution().refusal.isEmpty())
-        return way.Resolution().refusal;
+        return QStringLiteral("The folder ") + folder + QStringLiteral(" was not used. ") +
+               way.Resolution().refusal;
+    if (way.Target() < 0) {
+        const QString why = way.NotReached();
+        return why.isEmpty() ? unusable : why;
+    }
     struct stat st {};
-    if (way.Target() < 0 || ::fstat(way.Target(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return QString();
+    if (::fstat(way.Target(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return unusable;
     int probe = OpenUnnamedFile(way.Target());
     if (probe < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         const QByteArray name = QStringLiteral("vcheck_%1.tmp")
@@ -46,7 +54,7 @@ std::optional<QString> WriteRefusal(const QString& folder) {
             ::unlinkat(way.Target(), name.constData(), 0);
     }
     if (probe < 0)
-        return QString();
+        return unusable;
     ::close(probe);
     return std::nullopt;
 }
@@ -72,14 +80,9 @@ bool VirtualisationChecker::CheckFolder(const QString& Folder, quintptr hInstanc
     if (debugMode_)
         Trace(usable ? QStringLiteral("Folder accepted: ") + Folder
                      : QStringLiteral("Folder refused: ") + Folder);
-    if (!usable && ShowMessage) {
-        const QString text = !Message.isEmpty()   ? Message
-                             : refusal->isEmpty() ? QStringLiteral("The folder ") + Folder +
-                                                        QStringLiteral(" is missing or cannot be written to.")
-                                                  : QStringLiteral("The folder ") + Folder +
-                                                        QStringLiteral(" was not used. ") + *refusal;
-        rt::ui::MsgBox(text, rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation);
-    }
+    if (!usable && ShowMessage)
+        rt::ui::MsgBox(Message.isEmpty() ? *refusal : Message, rt::ui::Buttons::OKOnly,
+                       rt::ui::Icon::Exclamation);
     return usable;
 }
 

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -31,6 +34,7 @@ struct Passed {
     int fd = -1;
     mode_t mode = 0; // as it was opened
     uid_t owner = 0;
+    gid_t group = 0;
 };
 
 // Why the folder fd (at path) could be changed by someone other than this user or root; empty when it
@@ -72,6 +76,26 @@ QString OwnerName(uid_t owner) {
     if (::getpwuid_r(owner, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
         return QString::fromLocal8Bit(found->pw_name);
     return QStringLiteral("user %1").arg(owner);
+}
+
+// The group's name, or its number when the system has no name for it.
+QString GroupName(gid_t group) {
+    struct group entry {};
+    struct group* found = nullptr;
+    char buffer[16384];
+    if (::getgrgid_r(group, &entry, buffer, sizeof buffer, &found) == 0 && found && found->gr_name)
+        return QString::fromLocal8Bit(found->gr_name);
+    return QStringLiteral("group %1").arg(group);
+}
+
+// Whether this user is a member of the group, by its own group or a supplementary one.
+bool InGroup(gid_t group) {
+    if (group == ::getegid())
+        return true;
+    std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
+    if (!groups.empty())
+        groups.resize(size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
 // Why a folder on the way to the folder that holds what was walked to could be swapped by others: in a
@@ -206,11 +230,15 @@ WalkedPath::WalkedPath(const QString& path) {
     }
     struct stat rootSt {};
     ::fstat(root, &rootSt);
-    chain.push_back({QString(), root, rootSt.st_mode, rootSt.st_uid});
+    chain.push_back({QString(), root, rootSt.st_mode, rootSt.st_uid, rootSt.st_gid});
+    // For each name still to walk, the link whose target it came from (an index in followed), or -1.
+    QList<int> from(todo.size(), -1);
+    std::vector<std::pair<QString, QString>> followed; // each link followed and where it points
     int links = 0;
     bool ended = false;
     while (!todo.isEmpty() && to_.refusal.isEmpty()) {
         const QString name = todo.takeFirst();
+        const int cameFrom = from.takeFirst();
         if (name == QLatin1String("."))
             continue;
         if (name == QLatin1String("..")) {
@@ -230,6 +258,16 @@ WalkedPath::WalkedPath(const QString& path) {
                 ::close(fd);
             if (!todo.isEmpty() && (missing_ == ENOENT || missing_ == ENOTDIR))
                 missingFolder_ = next;
+            stoppedAt_ = next;
+            if (missing_ == ENOENT && cameFrom >= 0)
+                std::tie(deadLink_, deadLinkTarget_) = followed[size_t(cameFrom)];
+            if (missing_ == EACCES) {
+                const Passed& closed = chain.back();
+                closedFolder_ = closed.path.isEmpty() ? QStringLiteral("/") : closed.path;
+                closedOwner_ = closed.owner;
+                closedGroup_ = closed.group;
+                closedMode_ = closed.mode;
+            }
             // Nothing more to follow where nothing can be looked at: the rest is taken as written, and only
             // a missing last name leaves a folder to look in.
             to_.path = QDir::cleanPath(next + QLatin1Char('/') + todo.join(QLatin1Char('/')));
@@ -258,7 +296,7 @@ WalkedPath::WalkedPath(const QString& path) {
                     break;
                 }
             }
-            chain.push_back({next, fd, st.st_mode, st.st_uid});
+            chain.push_back({next, fd, st.st_mode, st.st_uid, st.st_gid});
             continue;
         }
         ::close(fd);
@@ -283,7 +321,10 @@ WalkedPath::WalkedPath(const QString& path) {
             } else {
                 target.truncate(length);
                 const QString to = QFile::decodeName(target);
-                todo = NamesOf(to) + todo;
+                const QStringList names = NamesOf(to);
+                todo = names + todo;
+                from = QList<int>(names.size(), int(followed.size())) + from;
+                followed.emplace_back(next, to);
                 if (to.startsWith(QLatin1Char('/')))
                     CloseFrom(chain, 1);
             }
@@ -319,6 +360,34 @@ WalkedPath::~WalkedPath() {
 
 int WalkedPath::TakeTarget() {
     return std::exchange(target_, -1);
+}
+
+QString WalkedPath::NotReached() const {
+    if (!to_.refusal.isEmpty() || target_ >= 0 || stoppedAt_.isEmpty())
+        return QString();
+    if (!deadLink_.isEmpty())
+        return QStringLiteral("The link %1 leads nowhere: it points to %2, where there is nothing.")
+            .arg(deadLink_, deadLinkTarget_);
+    if (missing_ == ENOENT)
+        return QStringLiteral("The folder %1 is missing. ").arg(stoppedAt_) +
+               MakeMissingFolderAgain(stoppedAt_);
+    if (missing_ == EACCES) {
+        // Whoever may change the folder's permissions, or its group's members, who may already pass.
+        const QString owner = OwnerName(closedOwner_);
+        const QString who =
+            (closedMode_ & S_IXGRP) && !InGroup(closedGroup_)
+                ? QStringLiteral("Its owner, %1, can change that, or you can be made a member of its group, "
+                                 "%2, whose members may go in.")
+                      .arg(owner, GroupName(closedGroup_))
+                : QStringLiteral("Its owner, %1, can change that.").arg(owner);
+        return QStringLiteral("You cannot reach the folder %1 on the way to %2: it does not let you in. ")
+                   .arg(closedFolder_, to_.path) +
+               who;
+    }
+    if (missing_ == ENOTDIR)
+        return QStringLiteral("On the way to %1, %2 is not a folder.").arg(to_.path, stoppedAt_);
+    return QStringLiteral("%1 cannot be looked at (%2).")
+        .arg(stoppedAt_, QString::fromLocal8Bit(std::strerror(missing_)));
 }
 
 } // namespace rt::file

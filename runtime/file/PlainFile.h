@@ -72,6 +72,11 @@ public:
     // The folder on the way that was not there (or was a file), with no link in its path; empty when every
     // folder on the way was found.
     const QString& MissingFolder() const { return missingFolder_; }
+    // Why nothing could be looked at where the walk stopped, a sentence a box can show: a folder missing
+    // (the first one gone, with no link in its path), one on the way that does not let this user in (with
+    // who can change that), a link that leads nowhere (with where it points), or what else the system said;
+    // empty when the walk was refused or found what the path names.
+    QString NotReached() const;
 
 private:
     LinkResolution to_;
@@ -80,6 +85,13 @@ private:
     int missing_ = 0;
     QString name_;
     QString missingFolder_;
+    QString stoppedAt_; // the name nothing could be looked at, with no link in its path
+    QString deadLink_;  // the link whose target held that name, and where it points
+    QString deadLinkTarget_;
+    QString closedFolder_; // the folder that did not let this user in, its owner, group and mode
+    uid_t closedOwner_ = 0;
+    gid_t closedGroup_ = 0;
+    mode_t closedMode_ = 0;
 };
 
 } // namespace rt::file

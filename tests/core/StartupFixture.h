@@ -47,6 +47,8 @@ public:
         ++splashShown;
         // Start-up is not complete while the splash's activation runs.
         completeAtSplash = gStartupComplete;
+        if (atSplash)
+            atSplash();
         if (raiseAtSplash)
             rt::Raise(rt::errOverflow);
     }
@@ -55,7 +57,8 @@ public:
     void CloseMainWindow() override { ++mainClosed; }
     int splashShown = 0;
     bool completeAtSplash = true;
-    bool raiseAtSplash = false; // the splash's activation fails once it is up
+    bool raiseAtSplash = false;     // the splash's activation fails once it is up
+    std::function<void()> atSplash; // what its activation does, such as making the plan object
     int mainUnloaded = 0;
     bool mainOpen = false;
     int mainClosed = 0;

@@ -4,7 +4,12 @@
 
 #include <QFileInfo>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -181,6 +186,106 @@ TEST_F(Startup, DatabasePathNotEndingInTheFileNameOffersTheLocationDialog) {
         EXPECT_EQ(programEnds, r.ends);
     }
     core::SetDatabaseLocationPort(nullptr);
+}
+
+// While it lives, this thread runs as root without its rights over file modes (CAP_DAC_OVERRIDE and
+// CAP_DAC_READ_SEARCH): another user's folder that lets only its group in refuses it as it refuses a member
+// not yet in that group. The rights come back when it goes.
+class BoundByFileModes {
+public:
+    BoundByFileModes() {
+        if (::syscall(SYS_capget, &header_, kept_) != 0)
+            return;
+        __user_cap_data_struct bound[2];
+        std::memcpy(bound, kept_, sizeof bound);
+        bound[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        bound_ = ::syscall(SYS_capset, &header_, bound) == 0;
+    }
+    ~BoundByFileModes() {
+        if (bound_)
+            ::syscall(SYS_capset, &header_, kept_);
+    }
+    BoundByFileModes(const BoundByFileModes&) = delete;
+    BoundByFileModes& operator=(const BoundByFileModes&) = delete;
+    bool Bound() const { return bound_; }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct kept_[2]{};
+    bool bound_ = false;
+};
+
+// A plan database's folder that cannot be reached is told as the walk to it found it, then the location
+// dialog follows: missing only where a folder is gone (the first, as it stands past a link of the user's),
+// a folder on the way that does not let the user in as one she cannot reach, with who can change that, a
+// link that leads nowhere as the link, with where it points, and a file on the way as no folder.
+TEST_F(Startup, AnUnreachableDatabaseFolderIsToldAsTheWalkFoundIt) {
+    CountingLocationDialog dialog;
+    core::SetDatabaseLocationPort(&dialog);
+    const QString p = plan.Folder();
+    ASSERT_TRUE(QDir().mkpath(p + QStringLiteral("/real")));
+    ASSERT_TRUE(QFile::link(p + QStringLiteral("/real"), p + QStringLiteral("/good")));
+    ASSERT_TRUE(QFile::link(p + QStringLiteral("/gone"), p + QStringLiteral("/dead")));
+    test_support::Write(p + QStringLiteral("/plain"), "a file");
+    // The team's folder, nobody's and its group's alone, as a team's is made: the user is no member yet.
+    const QString team = p + QStringLiteral("/team");
+    ASSERT_TRUE(QDir().mkpath(team + QStringLiteral("/Databases")));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(team).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 02770), 0);
+    }
+    struct Row {
+        const char* what;
+        QString dbPath;
+        QString box;
+        bool shut; // run bound by file modes, as root is not
+    };
+    const Row rows[] = {
+        {"gone", p + QStringLiteral("/nowhere/Databases/tvn.mdb"),
+         MissingFolderBox(p + QStringLiteral("/nowhere")), false},
+        {"gone past a link", p + QStringLiteral("/good/nowhere/Databases/tvn.mdb"),
+         MissingFolderBox(p + QStringLiteral("/real/nowhere")), false},
+        {"shut", team + QStringLiteral("/Databases/tvn.mdb"),
+         QStringLiteral("You cannot reach the folder ") + team + QStringLiteral(" on the way to ") + team +
+             QStringLiteral("/Databases: it does not let you in. Its owner, nobody, can change that, or you "
+                            "can be made a member of its group, nogroup, whose members may go in."),
+         true},
+        {"a dead link", p + QStringLiteral("/dead/Databases/tvn.mdb"),
+         QStringLiteral("The link ") + p + QStringLiteral("/dead leads nowhere: it points to ") + p +
+             QStringLiteral("/gone, where there is nothing."),
+         false},
+        {"a file", p + QStringLiteral("/plain/Databases/tvn.mdb"),
+         QStringLiteral("On the way to ") + p + QStringLiteral("/plain/Databases, ") + p +
+             QStringLiteral("/plain is not a folder."),
+         false},
+    };
+    std::string skipped;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        dialog.shown = 0;
+        std::optional<BoundByFileModes> bound;
+        if (r.shut) {
+            if (root)
+                bound.emplace();
+            if (!bound || !bound->Bound()) {
+                skipped = std::string("the row \"") + r.what +
+                          "\" needs root, to give a folder to another user and then be bound by its modes";
+                continue;
+            }
+        }
+        StartFrom(r.dbPath);
+        bound.reset();
+        QStringList prompts;
+        for (const auto& b : boxes.Calls)
+            prompts << b.prompt;
+        EXPECT_EQ(prompts, QStringList{r.box});
+        EXPECT_EQ(dialog.shown, 1);
+        EXPECT_EQ(programEnds, 1);
+    }
+    core::SetDatabaseLocationPort(nullptr);
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }
 
 // A stored path whose folder is missing, that holds a line break, or that is a link someone else could have

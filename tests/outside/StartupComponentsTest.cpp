@@ -26,6 +26,10 @@ protected:
 TEST_P(VirtualisationCheckerOn, AcceptsWritableFoldersAndExplainsRefusals) {
     QTemporaryDir dir;
     const QString missing = dir.path() + QStringLiteral("/gone/");
+    const QString file = dir.path() + QStringLiteral("/plain");
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
     struct Row {
         QString folder;
         QString message;
@@ -38,8 +42,13 @@ TEST_P(VirtualisationCheckerOn, AcceptsWritableFoldersAndExplainsRefusals) {
         {QString(), QString(), true, QString()}, // names no location
         {missing, QStringLiteral("Please select a non-virtualised database location."), false,
          QStringLiteral("Please select a non-virtualised database location.")},
+        // The walk to the folder names the folder gone, as the one to make again.
         {missing, QString(), false,
-         QStringLiteral("The folder ") + missing + QStringLiteral(" is missing or cannot be written to.")},
+         QStringLiteral("The folder ") + dir.path() +
+             QStringLiteral("/gone is missing. Make it again at once: until then anyone who may write in ") +
+             dir.path() + QStringLiteral(" may make a folder at its name, or move one there.")},
+        {file, QString(), false,
+         QStringLiteral("The folder ") + file + QStringLiteral(" is missing or cannot be written to.")},
     };
     VirtualisationChecker checker;
     for (const Row& r : rows) {
@@ -53,7 +62,8 @@ TEST_P(VirtualisationCheckerOn, AcceptsWritableFoldersAndExplainsRefusals) {
         }
     }
     // The probe leaves nothing behind.
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("plain")});
 
     RecordingMessageBoxService quiet;
     EXPECT_FALSE(checker.CheckFolder(missing, 0, false, QStringLiteral("text")));
