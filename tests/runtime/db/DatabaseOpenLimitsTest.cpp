@@ -314,6 +314,71 @@ TEST_F(DatabaseOpenTest, SharedHandleErrorsAreEachStepsOwn) {
     Database::ReleaseFile(p);
 }
 
+// A read part-way through its rows on a handle threads share outlives another thread's step ended past its
+// bound: the step of countless short steps is ended alone, and the read goes on to its last row. A step the
+// library's progress handler never sees the end of (one call of a function) is ended by interrupting the
+// handle, which ends what else is open on it too; a statement so ended is told why in words.
+TEST_F(DatabaseOpenTest, SharedHandleReadsOutliveAnotherStepsEnd) {
+    const auto before = Database::LongestStatement(500ms);
+    const QString p = MakeKeyed("sharedread.db", "gopher");
+    {
+        auto reader = Database::Open(p, "gopher");
+        auto writer = OpenKnowing(p, "stall", &Stall);
+        ASSERT_EQ(reader->Handle(), writer->Handle());
+        reader->Execute("CREATE TABLE Marker (n LONG)");
+        reader->Execute("INSERT INTO Marker VALUES (1), (2), (3), (4)");
+        const struct {
+            const char* what;
+            const char* slow;
+            const char* readerTold; // nullptr: the read ends whole
+        } rows[] = {
+            {"many short steps",
+             "INSERT INTO Marker SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + "
+             "1 "
+             "FROM c) SELECT x FROM c)",
+             nullptr},
+            {"one long step", "INSERT INTO Marker SELECT stall(1)",
+             "was ended because another statement on that file, one that ran far too long, had to be "
+             "stopped"},
+        };
+        gStalling = true;
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.what);
+            // Its first row taken, as an open takes its rows: one step at a time, the handle let go between.
+            sqlite3_stmt* read = nullptr;
+            ASSERT_EQ(
+                sqlite3_prepare_v2(reader->Handle(), "SELECT n FROM Marker ORDER BY n", -1, &read, nullptr),
+                SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+            EXPECT_EQ(sqlite3_column_int(read, 0), 1);
+            const Raised slow =
+                RaisedUnderWatch(*writer, [&] { writer->Execute(QString::fromLatin1(r.slow)); });
+            EXPECT_EQ(slow.number, errDbSqlError);
+            EXPECT_TRUE(slow.said.contains("ran for more than 0.5 seconds and was ended"))
+                << slow.said.toStdString();
+            if (!r.readerTold) {
+                std::vector<int> rest;
+                int rc = SQLITE_OK;
+                while ((rc = sqlite3_step(read)) == SQLITE_ROW)
+                    rest.push_back(sqlite3_column_int(read, 0));
+                EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errstr(rc);
+                EXPECT_EQ(rest, (std::vector<int>{2, 3, 4}));
+            } else {
+                const Raised told =
+                    RaisedUnderWatch(*reader, [&] { reader->OpenRecordset("SELECT n FROM Marker"); });
+                EXPECT_EQ(told.number, errDbSqlError);
+                EXPECT_TRUE(told.said.contains(p) && told.said.contains(QString::fromLatin1(r.readerTold)))
+                    << told.said.toStdString();
+            }
+            sqlite3_finalize(read);
+        }
+        gStalling = false;
+        EXPECT_EQ(reader->OpenRecordset("SELECT count(*) AS n FROM Marker")->Fields("n").AsLong(), 4);
+    }
+    Database::LongestStatement(before);
+    Database::ReleaseFile(p);
+}
+
 // The watchdog sleeps while no statement runs: over an idle second after a statement ran, with the file still
 // open, the process spends little of that second on the processor. A watchdog that looked again and again
 // would spend all of it, or as much as a loaded machine gave it. It wakes at the deadline of the statement
