@@ -515,6 +515,8 @@ bool Statement::Step() {
         conn_.LetGoOfRead();
     const Connection::Timed timed(conn_);
     const int rc = sqlite3_step(p_->stmt);
+    changes_ = sqlite3_changes(conn_.Handle());
+    lastRowid_ = sqlite3_last_insert_rowid(conn_.Handle());
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)

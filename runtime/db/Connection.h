@@ -271,6 +271,10 @@ public:
 
     void Bind(const QVariantList& params);
     bool Step(); // true while a row is available
+    // The handle's count of rows changed and its last rowid inserted as the last step left them, read
+    // while it held the handle: another thread's step since has its own.
+    int Changes() const { return changes_; }
+    qint64 LastRowid() const { return lastRowid_; }
     int ColumnCount() const;
     QVariant Column(int i) const; // raw storage value
     // The same, but a text or blob read as text of at most width UTF-16 units (a TEXT(width) column's
@@ -286,6 +290,8 @@ private:
 
     Connection& conn_;
     std::unique_ptr<PreparedStatement> p_;
+    int changes_ = 0;
+    qint64 lastRowid_ = 0;
 };
 
 // Holds one read transaction across an open, so that its lookups and its query see one schema

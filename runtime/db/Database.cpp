@@ -769,7 +769,7 @@ int Database::Execute(const QString& sql, const QVariantList& params) {
         c.ForgetSchema();
     while (st.Step()) {
     }
-    return sqlite3_changes(c.Handle());
+    return st.Changes();
 }
 
 void Database::ExecuteScript(const QString& sql) {
