@@ -333,6 +333,13 @@ QString OutOfMemory(const QString& path) {
         .arg(path);
 }
 
+QString EndedWithAnother(const QString& path) {
+    return QStringLiteral("A statement on %1 was ended because another statement on that file, one that ran "
+                          "far too long, had to be stopped while it was open. Nothing of that statement was "
+                          "kept; try again.")
+        .arg(path);
+}
+
 void Connection::RaiseLast(int rc, const QString& context) const {
     // The library's message may quote the file's own SQL or values.
     const QString message = handle_ ? Shortened(QString::fromUtf8(sqlite3_errmsg(handle_))) : QString();
@@ -357,7 +364,7 @@ void Connection::RaiseLast(int rc, const QString& context) const {
                                    "program may have changed the file. Nothing of that statement was kept.")
                         .arg(path_)
                         .arg(stepBound_.load() / 1000.0));
-        break;
+        RaiseDb(errDbSqlError, EndedWithAnother(path_));
     case SQLITE_NOMEM:
         RaiseDb(rt::errOutOfMemory, OutOfMemory(path_));
     default:
@@ -508,6 +515,8 @@ bool Statement::Step() {
         conn_.LetGoOfRead();
     const Connection::Timed timed(conn_);
     const int rc = sqlite3_step(p_->stmt);
+    changes_ = sqlite3_changes(conn_.Handle());
+    lastRowid_ = sqlite3_last_insert_rowid(conn_.Handle());
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)

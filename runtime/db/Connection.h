@@ -44,12 +44,16 @@ inline constexpr off_t kInUseByte = 0x40000000 + 0x10000;
 // page.
 inline constexpr off_t kClaimBase = off_t(1) << 40;
 
-// Ends what the library does on a handle once a deadline has passed, however few steps of its machine that
-// takes (the progress handler is consulted only every so many): one thread shared by every handle sets
-// overran and interrupts the handle at the deadline, and the library stops at its next look, between two
-// rows, two pages or two tokens. A clock watches its handle from its making until Unwatch or its end (one
-// lock each); starting and stopping it, once a step, take no lock and wake the thread only when the
-// deadline is earlier than any it waits for. The handle must stay open while it is watched.
+// Ends what the library does on a handle once a deadline has passed. The progress handler, which the library
+// consults every so many steps of its machine, ends the running step at its first look past the deadline
+// (Overdue); that ends that statement alone. An interrupt of the handle would also end, for as long as they
+// stay open, the other statements open on it, other threads' reads between two rows among them: so one
+// thread shared by every handle interrupts only a step still running a grace after its deadline (a quarter
+// of its bound, at most a second), one long step of the machine (a value of many megabytes made, a function
+// called) where the handler is never consulted. It sets overran either way. A clock watches its handle from
+// its making until Unwatch or its end (one lock each); starting and stopping it, once a step, take no lock
+// and wake the thread only when the deadline is earlier than any it waits for. The handle must stay open
+// while it is watched.
 class StatementClock {
 public:
     StatementClock(sqlite3* handle, std::atomic<bool>* overran);
@@ -64,17 +68,20 @@ public:
     bool Running() const { return until_.load() != 0; }
     // Once this returns the handle is never interrupted for the deadline stopped.
     void Stop();
-    // Whether the deadline started has passed (set overran when it has); for the progress handler.
+    // Whether the deadline started has passed (set overran when it has); for the progress handler, whose
+    // true ends the step.
     bool Overdue();
     // Once this returns the handle is never interrupted by this clock.
     void Unwatch();
 
-    // The watching thread's side: ends the step if its deadline (steady clock, ns) is at or before now,
-    // and answers the deadline still to come, or 0 or less when there is none.
+    // The watching thread's side: interrupts the handle if the step is still running a grace after its
+    // deadline (steady clock, ns), and answers when to look again, or 0 or less when there is nothing to
+    // look for.
     qint64 EndIfOverdue(qint64 now);
 
 private:
     std::atomic<qint64> until_{0}; // steady clock, ns; 0 stopped, below 0 being or been ended
+    std::atomic<qint64> grace_{0}; // ns
     sqlite3* handle_;
     std::atomic<bool>* overran_;
     std::atomic<bool> watched_;
@@ -264,6 +271,10 @@ public:
 
     void Bind(const QVariantList& params);
     bool Step(); // true while a row is available
+    // The handle's count of rows changed and its last rowid inserted as the last step left them, read
+    // while it held the handle: another thread's step since has its own.
+    int Changes() const { return changes_; }
+    qint64 LastRowid() const { return lastRowid_; }
     int ColumnCount() const;
     QVariant Column(int i) const; // raw storage value
     // The same, but a text or blob read as text of at most width UTF-16 units (a TEXT(width) column's
@@ -279,6 +290,8 @@ private:
 
     Connection& conn_;
     std::unique_ptr<PreparedStatement> p_;
+    int changes_ = 0;
+    qint64 lastRowid_ = 0;
 };
 
 // Holds one read transaction across an open, so that its lookups and its query see one schema

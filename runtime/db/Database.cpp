@@ -753,6 +753,9 @@ Database::Soundness Database::Check(const char* pragma) {
                                "takes long to check; ask whoever looks after it.")
                     .arg(c.Path())
                     .arg(LongestStep().count() * kTimesAStatement / 1000.0));
+    // Ended with another step on the handle: nothing was found either way.
+    if (primary == SQLITE_INTERRUPT)
+        RaiseDb(errDbSqlError, EndedWithAnother(c.Path()));
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Soundness::Busy : Soundness::Damaged;
 }
 
@@ -766,7 +769,7 @@ int Database::Execute(const QString& sql, const QVariantList& params) {
         c.ForgetSchema();
     while (st.Step()) {
     }
-    return sqlite3_changes(c.Handle());
+    return st.Changes();
 }
 
 void Database::ExecuteScript(const QString& sql) {

@@ -46,6 +46,10 @@ void CapLibraryMemory();
 QString Shortened(const QString& text);
 // The message of a statement on the file at path ended for want of memory (SQLITE_NOMEM).
 QString OutOfMemory(const QString& path);
+// What a statement on the file at path is told when its handle was interrupted to end another's step, one
+// that ran past its bound where the progress handler could not end it: the interrupt ends every statement
+// open on the handle meanwhile.
+QString EndedWithAnother(const QString& path);
 // Lists in found what the file's schema holds that the program never makes (all of it, or with runsOnly
 // only what would run once the file is open), and gives the schema cookie it was read under; returns the
 // library's result code of the reads.

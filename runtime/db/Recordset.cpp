@@ -445,7 +445,7 @@ void Recordset::Update() {
         Statement st(c, sql);
         st.Bind(values);
         st.Step();
-        const qint64 rowid = sqlite3_last_insert_rowid(c.Handle());
+        const qint64 rowid = st.LastRowid();
         Row row = d->ReadRow(rowid, nullptr);
         const bool atEnd = d->pos >= d->Size();
         d->rows.push_back(std::move(row));
@@ -463,7 +463,7 @@ void Recordset::Update() {
                                 .arg(QuoteIdent(d->table), sets.join(QStringLiteral(", "))));
             st.Bind(values);
             st.Step();
-            if (sqlite3_changes(c.Handle()) == 0)
+            if (st.Changes() == 0)
                 RaiseDb(errDbRecordDeleted, QStringLiteral("Record is deleted."));
             current = d->ReadRow(current.rowid, &current);
         }

@@ -20,6 +20,8 @@ constexpr qint64 kNever = std::numeric_limits<qint64>::max();
 // A clock's deadline while the thread interrupts its handle, and after.
 constexpr qint64 kEnding = -1;
 constexpr qint64 kEnded = -2;
+// The longest a step still running past its deadline is given before its handle is interrupted.
+constexpr qint64 kLongestGrace = 1'000'000'000;
 
 qint64 NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -31,8 +33,8 @@ bool gWatchdogGone = false;
 
 // The one thread that ends what runs past its deadline on any handle. It is started at the first watch,
 // and stopped and joined as the program (or, in Larkspur, the library) is unloaded. It sleeps until the
-// earliest deadline it knows of; a clock started with an earlier one wakes it, so that a read of many rows,
-// each step a deadline later than the last, wakes it at most once a bound.
+// earliest deadline it knows of, and its grace, has passed; a clock started with an earlier one wakes it, so
+// that a read of many rows, each step a deadline later than the last, wakes it at most once a bound.
 class Watchdog {
 public:
     ~Watchdog() {
@@ -87,9 +89,9 @@ private:
         const qint64 now = NowNs();
         qint64 next = kNever;
         for (StatementClock* clock : clocks_) {
-            const qint64 until = clock->EndIfOverdue(now);
-            if (until > 0)
-                next = std::min(next, until);
+            const qint64 look = clock->EndIfOverdue(now);
+            if (look > 0)
+                next = std::min(next, look);
         }
         return next;
     }
@@ -138,12 +140,15 @@ void StatementClock::Unwatch() {
 }
 
 bool StatementClock::Start(std::chrono::milliseconds bound) {
-    const qint64 deadline = NowNs() + std::chrono::duration_cast<std::chrono::nanoseconds>(bound).count();
+    const qint64 boundNs = std::chrono::duration_cast<std::chrono::nanoseconds>(bound).count();
+    const qint64 deadline = NowNs() + boundNs;
     qint64 stopped = 0;
+    // Stored before the deadline, which the watchdog reads first.
+    grace_.store(std::min(boundNs / 4, kLongestGrace));
     if (!until_.compare_exchange_strong(stopped, deadline))
         return false;
     if (watched_.load(std::memory_order_relaxed))
-        gWatchdog.Started(deadline);
+        gWatchdog.Started(deadline + grace_.load());
     return true;
 }
 
@@ -159,22 +164,26 @@ void StatementClock::Stop() {
 }
 
 bool StatementClock::Overdue() {
-    const qint64 until = until_.load(std::memory_order_relaxed);
+    qint64 until = until_.load(std::memory_order_relaxed);
     if (until == 0)
         return false;
-    // The watchdog saw the deadline first.
+    // Ended already, at an earlier look or by the watchdog.
     if (until < 0)
         return true;
     if (NowNs() <= until)
         return false;
     overran_->store(true);
+    // Ended here, it is never interrupted: the step may take a while yet to undo what it did.
+    until_.compare_exchange_strong(until, kEnded);
     return true;
 }
 
 qint64 StatementClock::EndIfOverdue(qint64 now) {
     qint64 until = until_.load();
-    if (until <= 0 || until > now)
+    if (until <= 0)
         return until;
+    if (const qint64 fallback = until + grace_.load(); fallback > now)
+        return fallback;
     // Only the deadline seen is ended: the step it timed may have stopped, and another started, meanwhile.
     if (!until_.compare_exchange_strong(until, kEnding))
         return until;

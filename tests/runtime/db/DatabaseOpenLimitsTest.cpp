@@ -1,6 +1,7 @@
 // The library's bounds: a statement's time, its memory, the longest value and SQL text.
 
 #include "runtime/db/Database.h"
+#include "runtime/db/Recordset.h"
 #include "runtime/error/RuntimeError.h"
 #include "tests/runtime/db/DatabaseOpenFixture.h"
 #include "tests/runtime/db/LibraryCallHook.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <dlfcn.h>
 #include <sqlite3.h>
 #include <time.h>
 #include <unistd.h>
@@ -116,6 +118,51 @@ void AddCheckedRow(const QString& path, const char* name) {
     EXPECT_EQ(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
 }
+
+// Another thread's write on a handle, run as the program reads the handle's count of rows changed or its last
+// rowid inserted, unless the handle is held meanwhile (as a step holds it while it runs): what such a read
+// finds, once the write came in between, is the write's. Armed for one handle and the thread that arms it.
+struct WriteInBetween {
+    std::atomic<sqlite3*> handle{nullptr};
+    std::thread::id reader;
+    const char* sql = nullptr;
+    std::atomic<int> looks{0};  // reads of the counts while armed
+    std::atomic<int> writes{0}; // writes that came in between
+};
+WriteInBetween gInBetween;
+
+void RunInBetween(sqlite3* handle) {
+    if (handle == nullptr || gInBetween.handle.load() != handle ||
+        std::this_thread::get_id() != gInBetween.reader)
+        return;
+    ++gInBetween.looks;
+    std::thread([handle] {
+        sqlite3_mutex* mutex = sqlite3_db_mutex(handle);
+        if (sqlite3_mutex_try(mutex) != SQLITE_OK)
+            return;
+        if (sqlite3_exec(handle, gInBetween.sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+            ++gInBetween.writes;
+        sqlite3_mutex_leave(mutex);
+    }).join();
+}
+
+} // namespace
+
+// The library's own, with the write above first where one is armed.
+extern "C" int sqlite3_changes(sqlite3* handle) {
+    static const auto library = reinterpret_cast<int (*)(sqlite3*)>(dlsym(RTLD_NEXT, "sqlite3_changes"));
+    RunInBetween(handle);
+    return library(handle);
+}
+
+extern "C" sqlite3_int64 sqlite3_last_insert_rowid(sqlite3* handle) {
+    static const auto library =
+        reinterpret_cast<sqlite3_int64 (*)(sqlite3*)>(dlsym(RTLD_NEXT, "sqlite3_last_insert_rowid"));
+    RunInBetween(handle);
+    return library(handle);
+}
+
+namespace {
 
 // A statement that runs far longer than any of the program's is ended with an error saying so, and
 // nothing of it is kept: one of countless short steps (this one would count for ever), one of a single
@@ -310,6 +357,138 @@ TEST_F(DatabaseOpenTest, SharedHandleErrorsAreEachStepsOwn) {
         for (std::thread& t : threads)
             t.join();
         EXPECT_EQ(wrong.load(), 0) << "the first said: " << firstWrong.toStdString();
+    }
+    Database::ReleaseFile(p);
+}
+
+// A read part-way through its rows on a handle threads share outlives another thread's step ended past its
+// bound: the step of countless short steps is ended alone, and the read goes on to its last row. A step the
+// library's progress handler never sees the end of (one call of a function) is ended by interrupting the
+// handle, which ends what else is open on it too; a statement so ended is told why in words.
+TEST_F(DatabaseOpenTest, SharedHandleReadsOutliveAnotherStepsEnd) {
+    const auto before = Database::LongestStatement(500ms);
+    const QString p = MakeKeyed("sharedread.db", "gopher");
+    {
+        auto reader = Database::Open(p, "gopher");
+        auto writer = OpenKnowing(p, "stall", &Stall);
+        ASSERT_EQ(reader->Handle(), writer->Handle());
+        reader->Execute("CREATE TABLE Marker (n LONG)");
+        reader->Execute("INSERT INTO Marker VALUES (1), (2), (3), (4)");
+        const struct {
+            const char* what;
+            const char* slow;
+            const char* readerTold; // nullptr: the read ends whole
+        } rows[] = {
+            {"many short steps",
+             "INSERT INTO Marker SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + "
+             "1 "
+             "FROM c) SELECT x FROM c)",
+             nullptr},
+            {"one long step", "INSERT INTO Marker SELECT stall(1)",
+             "was ended because another statement on that file, one that ran far too long, had to be "
+             "stopped"},
+        };
+        gStalling = true;
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.what);
+            // Its first row taken, as an open takes its rows: one step at a time, the handle let go between.
+            sqlite3_stmt* read = nullptr;
+            ASSERT_EQ(
+                sqlite3_prepare_v2(reader->Handle(), "SELECT n FROM Marker ORDER BY n", -1, &read, nullptr),
+                SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+            EXPECT_EQ(sqlite3_column_int(read, 0), 1);
+            const Raised slow =
+                RaisedUnderWatch(*writer, [&] { writer->Execute(QString::fromLatin1(r.slow)); });
+            EXPECT_EQ(slow.number, errDbSqlError);
+            EXPECT_TRUE(slow.said.contains("ran for more than 0.5 seconds and was ended"))
+                << slow.said.toStdString();
+            if (!r.readerTold) {
+                std::vector<int> rest;
+                int rc = SQLITE_OK;
+                while ((rc = sqlite3_step(read)) == SQLITE_ROW)
+                    rest.push_back(sqlite3_column_int(read, 0));
+                EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errstr(rc);
+                EXPECT_EQ(rest, (std::vector<int>{2, 3, 4}));
+            } else {
+                const Raised told =
+                    RaisedUnderWatch(*reader, [&] { reader->OpenRecordset("SELECT n FROM Marker"); });
+                EXPECT_EQ(told.number, errDbSqlError);
+                EXPECT_TRUE(told.said.contains(p) && told.said.contains(QString::fromLatin1(r.readerTold)))
+                    << told.said.toStdString();
+            }
+            sqlite3_finalize(read);
+        }
+        gStalling = false;
+        EXPECT_EQ(reader->OpenRecordset("SELECT count(*) AS n FROM Marker")->Fields("n").AsLong(), 4);
+    }
+    Database::LongestStatement(before);
+    Database::ReleaseFile(p);
+}
+
+// A row edited or added through a handle threads share is told by its own step's counts, whatever another
+// thread writes on the handle as the step ends: an edit that changed its row is never "Record is deleted."
+// nor a count of none for another's write that changed none, and an added row is the one its step inserted.
+TEST_F(DatabaseOpenTest, SharedHandleChangesAreEachStepsOwn) {
+    const QString p = MakeKeyed("sharedchanges.db", "gopher");
+    {
+        auto db = Database::Open(p, "gopher");
+        db->Execute("CREATE TABLE Other (n LONG)");
+        db->Execute("INSERT INTO Other (rowid, n) VALUES (1000, 0)");
+        gInBetween.looks = 0;
+        gInBetween.writes = 0;
+        const auto throughRecordset = [&](bool add, const QString& name) {
+            auto rs = db->OpenRecordset("SELECT id, name FROM t ORDER BY id");
+            if (add)
+                rs->AddNew();
+            else
+                rs->Edit();
+            rs->Fields("name").SetValue(name);
+            rs->Update();
+            return rs->LastModified().toInt();
+        };
+        const char* changesNothing = "DELETE FROM Other WHERE n < 0";
+        const struct {
+            const char* what;
+            const char* otherWrite;
+            // What the program says of the write: the row's id, or the rows changed.
+            std::function<int(const QString&)> write;
+            std::function<int()> says;
+            int row; // the row written
+        } rows[] = {
+            {"an edit, with another's write of nothing", changesNothing,
+             [&](const QString& name) { return throughRecordset(false, name); }, [] { return 1; }, 1},
+            {"an update, with another's write of nothing", changesNothing,
+             [&](const QString& name) { return db->Execute("UPDATE t SET name = ? WHERE id = 1", {name}); },
+             [] { return 1; }, 1},
+            {"an addition, with another's insert", "INSERT INTO Other (n) VALUES (1)",
+             [&](const QString& name) { return throughRecordset(true, name); },
+             [&] { return RawCount(p, "gopher", true, "SELECT max(id) FROM t"); }, 0},
+        };
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.what);
+            for (int round = 0; round < 3; ++round) {
+                const QString name = QStringLiteral("round %1").arg(round);
+                gInBetween.sql = r.otherWrite;
+                gInBetween.reader = std::this_thread::get_id();
+                gInBetween.handle = db->Handle();
+                QString said;
+                int got = -1;
+                const int number = RaisedError([&] { got = r.write(name); }, &said);
+                gInBetween.handle = nullptr;
+                EXPECT_EQ(number, 0) << said.toStdString() << " (" << gInBetween.writes.load()
+                                     << " writes came in between)";
+                const int expected = r.says();
+                EXPECT_EQ(got, expected);
+                const int row = r.row != 0 ? r.row : expected;
+                EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT name FROM t WHERE id = %1").arg(row))
+                              ->Fields("name")
+                              .Value()
+                              .toString(),
+                          name);
+            }
+        }
+        EXPECT_GT(gInBetween.looks.load(), 0);
     }
     Database::ReleaseFile(p);
 }
