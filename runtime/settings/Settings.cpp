@@ -247,7 +247,6 @@ private:
     int fd_ = -1;
 };
 
-
 // What a settings file held when it was last read, by its bytes: a read of the same bytes is answered from
 // memory. The check and the read run every time, as times and size may stay while the text changes (a
 // coarse clock, an edit of the same length); only the parse is saved.

@@ -54,7 +54,8 @@ struct Job {
 void* Check(void* arg) {
     auto* job = static_cast<Job*>(arg);
     ::pthread_setspecific(gOverKey, job);
-    std::unique_ptr<larkspur::_clsMain> main(static_cast<larkspur::_clsMain*>(job->create("Larkspur.clsMain")));
+    std::unique_ptr<larkspur::_clsMain> main(
+        static_cast<larkspur::_clsMain*>(job->create("Larkspur.clsMain")));
     if (!main) {
         job->said = "no object";
         return nullptr;
