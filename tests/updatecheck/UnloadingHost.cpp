@@ -7,6 +7,7 @@
 // it then joins the threads and looks that nothing of the library is left mapped. It prints "rounds: <n>"
 // and ends with 0 when every round went through.
 
+#include "tests/updatecheck/HostSteps.h"
 #include "updatecheck/Larkspur.h"
 
 #include <dlfcn.h>
@@ -54,33 +55,8 @@ struct Job {
 void* Check(void* arg) {
     auto* job = static_cast<Job*>(arg);
     ::pthread_setspecific(gOverKey, job);
-    std::unique_ptr<larkspur::_clsMain> main(
-        static_cast<larkspur::_clsMain*>(job->create("Larkspur.clsMain")));
-    if (!main) {
-        job->said = "no object";
-        return nullptr;
-    }
-    try {
-        const bool update = main->IsAnUpdateRequired(
-            QStringLiteral("Torvane"), QString::fromStdString(job->folder), QStringLiteral("tvn.mdb"),
-            QString::fromUtf8(job->password), QStringLiteral("5.0.11"), 11);
-        job->said = update ? "update" : "no update";
-    } catch (const std::exception& e) {
-        job->said = std::string("error: ") + e.what();
-    }
+    job->said = larkspur_host::Check(job->create, job->folder.c_str(), job->password);
     return nullptr;
-}
-
-// Whether a file of that name is still mapped into the process.
-bool Mapped(const char* library) {
-    const char* slash = std::strrchr(library, '/');
-    const std::string name = slash ? slash + 1 : library;
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.size() > name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0 &&
-            line[line.size() - name.size() - 1] == '/')
-            return true;
-    return false;
 }
 
 } // namespace
@@ -96,12 +72,8 @@ int main(int argc, char** argv) {
     if (::pthread_key_create(&gOverKey, &SayOver) != 0 || ::sem_init(&gOver, 0, 0) != 0)
         return 1;
     for (int round = 0; round < rounds; ++round) {
-        void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            std::cout << "not loaded: " << dlerror() << std::endl;
-            return 1;
-        }
-        const auto create = reinterpret_cast<LarkspurCreateObjectFn>(dlsym(library, "LarkspurCreateObject"));
+        void* library = nullptr;
+        const LarkspurCreateObjectFn create = larkspur_host::Load(argv[1], library);
         if (!create)
             return 1;
         std::vector<Job> jobs(static_cast<size_t>(threads));
@@ -122,7 +94,7 @@ int main(int argc, char** argv) {
         for (pthread_t id : ids)
             ::pthread_join(id, nullptr);
         gUnloading.store(false);
-        if (Mapped(argv[1])) {
+        if (larkspur_host::Mapped(argv[1])) {
             std::cout << "round " << round << ": the library is still mapped" << std::endl;
             return 1;
         }
