@@ -1,6 +1,7 @@
 #include "updatecheck/clsADOX.h"
 
 #include "runtime/db/Database.h"
+#include "runtime/error/RuntimeError.h"
 #include "updatecheck/modMain.h"
 
 namespace larkspur {
@@ -19,13 +20,24 @@ rt::db::FieldDef Column(const QString& name, int type) {
 } // namespace
 
 bool clsADOX::FindTableVersionWithinDatabase() {
-    // The exact name the databases spell the version table with.
-    const bool found = modMain::Connection().TableNames().contains(kVersionTable, Qt::CaseSensitive);
-    if (!found) {
+    if (VersionTableFound())
+        return true;
+    try {
         CreateVersionTable();
-        modMain::InsertVersionRecord();
+    } catch (const rt::RuntimeError&) {
+        // Another check, a thread of this program's or another program's, made it since the look: the
+        // table is there, with that check's stamp, and this check goes on as with any table found.
+        if (VersionTableFound())
+            return true;
+        throw;
     }
-    return found;
+    modMain::InsertVersionRecord();
+    return false;
+}
+
+bool clsADOX::VersionTableFound() {
+    // The exact name the databases spell the version table with.
+    return modMain::Connection().TableNames().contains(kVersionTable, Qt::CaseSensitive);
 }
 
 void clsADOX::CreateVersionTable() {

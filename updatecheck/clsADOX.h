@@ -12,11 +12,13 @@ public:
     clsADOX(const clsADOX&) = delete;
     clsADOX& operator=(const clsADOX&) = delete;
 
-    // True when tblVersion exists already; otherwise creates it, stamps the caller's version and
-    // returns false. Needs the connection that IsAnUpdateRequired opened on this thread.
+    // True when tblVersion exists already, or another check made it meanwhile; otherwise creates it,
+    // stamps the caller's version and returns false. Needs the connection that IsAnUpdateRequired opened
+    // on this thread.
     bool FindTableVersionWithinDatabase() override;
 
 private:
+    static bool VersionTableFound();
     static void CreateVersionTable();
 };
 

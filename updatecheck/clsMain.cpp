@@ -13,10 +13,11 @@ clsMain::clsMain() {
     hooks::ShowBusyPointer(true);
     // Nothing an earlier object of the thread stored (its program, folder, match) may steer this one.
     modMain::ResetState();
+    madeOn_ = modMain::ObjectMade();
 }
 
 clsMain::~clsMain() {
-    modMain::CloseConnection();
+    modMain::ObjectReleased(madeOn_);
     hooks::ShowBusyPointer(false);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QLoggingCategory>
 
+#include <atomic>
 #include <mutex>
 #include <set>
 
@@ -40,43 +41,91 @@ struct ThreadConnection {
 struct ThreadData {
     SharedState state;
     ThreadConnection connection;
+    int objects = 0;    // the clsMain objects made on this thread and not yet released
+    quint64 serial = 0; // which thread's data this is, never the same for two
 };
 
 // Each thread's data hangs on a key, not on a thread_local object: the C library keeps a library whose
 // thread_local objects have destructors loaded until every thread that made one has ended (the main
-// thread never does), and a host that unloads Larkspur must be rid of it. A thread's data goes when the
-// thread ends; what is left goes when the library is unloaded, the key first, so that no thread ending
-// later calls into code that is gone.
+// thread never does), and a host that unloads Larkspur must be rid of it.
+//
+// A host may be told its thread is over before the thread runs its key destructors (Python's join and
+// QThread::wait are), and unload Larkspur at once: a destructor of Larkspur's left to run then could run
+// while the library goes, or after. So a thread's data goes, and its key is emptied, as soon as the last
+// clsMain made on it is released there: no destructor of Larkspur's is left to run. A thread that ends
+// holding data still has it let go by the key destructor, and the unload lets go of the data of threads
+// that have not ended; the two find each thread's data in a list that is never destroyed while a thread
+// may still come to it, and only the one that takes it out deletes it.
+struct ThreadList {
+    std::mutex mutex;
+    std::set<ThreadData*> all;
+
+    bool TakeOut(ThreadData* data) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return all.erase(data) != 0;
+    }
+};
+
+ThreadList& TheList() {
+    static ThreadList* const list = new ThreadList;
+    return *list;
+}
+
 class Threads {
 public:
     Threads() {
         if (::pthread_key_create(&key_, &Ended) != 0)
             rt::Raise(rt::errInternal, QStringLiteral("No thread key is left for the update check"));
+        TheList();
     }
+    // As the library is unloaded: the key first, so that no thread ending later comes here.
     ~Threads() {
         ::pthread_key_delete(key_);
-        for (ThreadData* data : all_)
+        ThreadList& list = TheList();
+        std::set<ThreadData*> left;
+        {
+            std::lock_guard<std::mutex> lock(list.mutex);
+            left.swap(list.all);
+        }
+        for (ThreadData* data : left)
             delete data;
+        // A thread that had data may be in its key destructor now, and look for it in the list: only a list
+        // that no thread had data in goes with the library.
+        if (left.empty())
+            delete &list;
     }
     Threads(const Threads&) = delete;
     Threads& operator=(const Threads&) = delete;
 
+    ThreadData* Peek() const { return static_cast<ThreadData*>(::pthread_getspecific(key_)); }
+
     ThreadData& Mine() {
-        if (auto* data = static_cast<ThreadData*>(::pthread_getspecific(key_)))
+        if (ThreadData* data = Peek())
             return *data;
+        static std::atomic<quint64> serials{0};
         auto data = std::make_unique<ThreadData>();
-        std::lock_guard<std::mutex> lock(mutex_);
+        data->serial = ++serials;
+        ThreadList& list = TheList();
+        std::lock_guard<std::mutex> lock(list.mutex);
         if (::pthread_setspecific(key_, data.get()) != 0)
             rt::Raise(rt::errInternal,
                       QStringLiteral("The update check could not keep this thread's values"));
-        all_.insert(data.get());
+        list.all.insert(data.get());
         return *data.release();
+    }
+
+    // Lets go of this thread's data now, its file too, and empties its key.
+    void Drop(ThreadData* data) {
+        ::pthread_setspecific(key_, nullptr);
+        if (TheList().TakeOut(data))
+            delete data;
     }
 
     // Lets go of every thread's file, as the library goes.
     void ReleaseAll() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (ThreadData* data : all_) {
+        ThreadList& list = TheList();
+        std::lock_guard<std::mutex> lock(list.mutex);
+        for (ThreadData* data : list.all) {
             try {
                 data->connection.Release();
             } catch (...) {
@@ -85,25 +134,18 @@ public:
     }
 
 private:
-    static void Ended(void* data);
+    // Reaches only the list and the thread's own data, never this object, which the unload destroys.
+    static void Ended(void* data) {
+        if (TheList().TakeOut(static_cast<ThreadData*>(data)))
+            delete static_cast<ThreadData*>(data);
+    }
 
     pthread_key_t key_{};
-    std::mutex mutex_;
-    std::set<ThreadData*> all_;
 };
 
 Threads& TheThreads() {
     static Threads threads;
     return threads;
-}
-
-void Threads::Ended(void* data) {
-    Threads& threads = TheThreads();
-    {
-        std::lock_guard<std::mutex> lock(threads.mutex_);
-        threads.all_.erase(static_cast<ThreadData*>(data));
-    }
-    delete static_cast<ThreadData*>(data);
 }
 
 // Made when a connection is first opened, so after the data layer's table of handles, and therefore gone
@@ -113,8 +155,9 @@ struct ReleaseAtUnload {
     ~ReleaseAtUnload() { TheThreads().ReleaseAll(); }
 };
 
-ThreadConnection& MyConnection() {
-    return TheThreads().Mine().connection;
+ThreadConnection* MyConnection() {
+    ThreadData* data = TheThreads().Peek();
+    return data ? &data->connection : nullptr;
 }
 
 const QChar kSeparator = QLatin1Char('/');
@@ -198,19 +241,39 @@ void OpenConnection() {
 }
 
 void CloseConnection() {
-    MyConnection().Release();
+    if (ThreadConnection* connection = MyConnection())
+        connection->Release();
 }
 
 bool HasConnection() {
-    return MyConnection().db != nullptr;
+    const ThreadConnection* connection = MyConnection();
+    return connection && connection->db;
 }
 
 rt::db::Database& Connection() {
-    if (!MyConnection().db)
+    if (!HasConnection())
         rt::Raise(errNoConnection,
                   QStringLiteral("No open database connection on this thread: IsAnUpdateRequired opens one, "
                                  "and releasing a clsMain closes it"));
-    return *MyConnection().db;
+    return *MyConnection()->db;
+}
+
+quint64 ObjectMade() {
+    ThreadData& data = TheThreads().Mine();
+    ++data.objects;
+    return data.serial;
+}
+
+void ObjectReleased(quint64 madeOn) {
+    Threads& threads = TheThreads();
+    ThreadData* data = threads.Peek();
+    if (!data)
+        return;
+    data->connection.Release();
+    if (data->serial == madeOn)
+        --data->objects;
+    if (data->objects <= 0)
+        threads.Drop(data);
 }
 
 std::unique_ptr<rt::db::Recordset> OpenRecordset(const QString& sql, const QVariantList& params) {

@@ -70,6 +70,11 @@ LARKSPUR_EXPORT void OpenConnection();
 // Closes the thread's connection and lets go of its file: its handle, the folder held for it and its mark.
 LARKSPUR_EXPORT void CloseConnection();
 LARKSPUR_EXPORT bool HasConnection();
+// A clsMain made on this thread: gives which thread's data it counts on. Released (on whichever thread):
+// closes this thread's connection, and once no clsMain made on the thread lives, lets go of its data and
+// empties its key, so that no destructor of the library is left to run as the thread ends.
+quint64 ObjectMade();
+void ObjectReleased(quint64 madeOn);
 rt::db::Database& Connection(); // raises errNoConnection when the thread has none
 std::unique_ptr<rt::db::Recordset> OpenRecordset(const QString& sql, const QVariantList& params);
 

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -176,7 +177,7 @@ public:
         settings_ = std::make_unique<QSettings>(copy, QSettings::IniFormat);
     }
     bool Usable() const { return settings_ != nullptr; }
-    QSettings* operator->() { return settings_.get(); }
+    QSettings& Settings() { return *settings_; }
     // Writes what was set into the file, in the folder checked; false when it could not be.
     bool Save() {
         settings_->sync();
@@ -199,11 +200,52 @@ private:
     std::unique_ptr<QSettings> settings_;
 };
 
-// The settings file, or nothing when it may not be used (reads then find nothing and writes fail).
-std::unique_ptr<Store> Open(const QString& fileName, bool forWriting = false) {
-    auto store = std::make_unique<Store>(fileName, forWriting);
-    return store->Usable() ? std::move(store) : nullptr;
-}
+// Writes of a settings file, one at a time: this program's threads under a mutex, every other program of
+// the user under an OFD lock on a file beside it (an OFD lock also keeps apart threads that opened it each
+// on their own, and goes with its holder however it ends). Each write then reads the file as the one before
+// left it, so none loses what another just saved, and none meets the file replaced between its look and
+// its open. Where no lock file can be had (the folder cannot take one), the mutex alone serves.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& fileName) : inProcess_(Mutex()) {
+        const QString path = PathOf(fileName + QStringLiteral(".lock"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        rt::file::FolderOfFile folder;
+        if (!folder.Open(path).isEmpty())
+            return;
+        // Never a link, pipe or device someone put at the name (not even opened): only a plain file of this
+        // user's is locked.
+        struct stat st {};
+        if (folder.Look(st) && !S_ISREG(st.st_mode))
+            return;
+        fd_ = ::openat(folder.Descriptor(), QFile::encodeName(folder.Name()).constData(),
+                       O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        while (fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLKW, &lock) != 0 && errno == EINTR) {
+        }
+    }
+    ~WriteLock() {
+        if (fd_ >= 0)
+            ::close(fd_); // and the lock with it
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+
+    std::lock_guard<std::mutex> inProcess_;
+    int fd_ = -1;
+};
 
 // What a settings file held when it was last read, by its bytes: a read of the same bytes is answered from
 // memory. The check and the read run every time, as times and size may stay while the text changes (a
@@ -278,9 +320,16 @@ QString ValueKey(const QString& name) {
     return key;
 }
 
-bool Written(Store& s, const QString& fileName) {
+// Changes the settings file as change says and writes it whole, under the write lock; false when it may not
+// be used or could not be written.
+bool Change(const QString& fileName, const std::function<void(QSettings&)>& change) {
+    const WriteLock lock(fileName);
+    Store store(fileName, true);
+    if (!store.Usable())
+        return false;
+    change(store.Settings());
     Forget(fileName);
-    return s.Save();
+    return store.Save();
 }
 
 } // namespace
@@ -340,26 +389,22 @@ bool WriteValue(Hive hive, const QString& keyPath, const QString& name, const QV
     default:
         stored = kTextPrefix + value.toString();
     }
-    auto s = Open(HiveFile(hive), true);
-    if (!s)
-        return false;
     const QString group = Group(keyPath);
-    (*s)->setValue(group + QLatin1Char('/') + kKeyMarker, true);
-    (*s)->setValue(group + QLatin1Char('/') + ValueKey(name), stored);
-    return Written(*s, HiveFile(hive));
+    return Change(HiveFile(hive), [&](QSettings& s) {
+        s.setValue(group + QLatin1Char('/') + kKeyMarker, true);
+        s.setValue(group + QLatin1Char('/') + ValueKey(name), stored);
+    });
 }
 
 bool CreateKey(Hive hive, const QString& keyPath) {
-    auto s = Open(HiveFile(hive), true);
-    if (!s)
-        return false;
-    // Each level exists on its own, as registry keys do.
-    QString path;
-    for (const QString& part : Group(keyPath).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        path += (path.isEmpty() ? QString() : QStringLiteral("/")) + part;
-        (*s)->setValue(path + QLatin1Char('/') + kKeyMarker, true);
-    }
-    return Written(*s, HiveFile(hive));
+    return Change(HiveFile(hive), [&](QSettings& s) {
+        // Each level exists on its own, as registry keys do.
+        QString path;
+        for (const QString& part : Group(keyPath).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            path += (path.isEmpty() ? QString() : QStringLiteral("/")) + part;
+            s.setValue(path + QLatin1Char('/') + kKeyMarker, true);
+        }
+    });
 }
 
 bool KeyExists(Hive hive, const QString& keyPath) {
@@ -383,19 +428,14 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 }
 
 bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
-    auto s = Open(AppFile(app), true);
-    if (!s)
-        return false;
-    (*s)->setValue(section + QLatin1Char('/') + ValueKey(key), value);
-    return Written(*s, AppFile(app));
+    return Change(AppFile(app),
+                  [&](QSettings& s) { s.setValue(section + QLatin1Char('/') + ValueKey(key), value); });
 }
 
 bool DeleteSetting(const QString& app, const QString& section, const QString& key) {
-    auto s = Open(AppFile(app), true);
-    if (!s)
-        return false;
-    (*s)->remove(key.isEmpty() ? section : section + QLatin1Char('/') + ValueKey(key));
-    return Written(*s, AppFile(app));
+    return Change(AppFile(app), [&](QSettings& s) {
+        s.remove(key.isEmpty() ? section : section + QLatin1Char('/') + ValueKey(key));
+    });
 }
 
 } // namespace rt::settings

@@ -5,6 +5,7 @@
 // of it is left mapped and that its SQLite calls the system as before, and writes to its own database again.
 // It prints what it saw and ends with 0 when all of it went through.
 
+#include "tests/updatecheck/HostSteps.h"
 #include "updatecheck/Larkspur.h"
 
 #include <dlfcn.h>
@@ -48,31 +49,8 @@ int AddRow(const char* file) {
     return rows;
 }
 
-std::string Check(LarkspurCreateObjectFn create, const char* folder, const char* password) {
-    std::unique_ptr<larkspur::_clsMain> main(static_cast<larkspur::_clsMain*>(create("Larkspur.clsMain")));
-    if (!main)
-        return "no object";
-    try {
-        const bool update = main->IsAnUpdateRequired(QStringLiteral("Torvane"), QString::fromUtf8(folder),
-                                                     QStringLiteral("tvn.mdb"), QString::fromUtf8(password),
-                                                     QStringLiteral("5.0.11"), 11);
-        return update ? "update" : "no update";
-    } catch (const std::exception& e) {
-        return std::string("error: ") + e.what();
-    }
-}
-
-// Whether a file of that name is still mapped into the process.
-bool Mapped(const char* library) {
-    const char* slash = std::strrchr(library, '/');
-    const std::string name = slash ? slash + 1 : library;
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.size() > name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0 &&
-            line[line.size() - name.size() - 1] == '/')
-            return true;
-    return false;
-}
+using larkspur_host::Check;
+using larkspur_host::Mapped;
 
 } // namespace
 
@@ -93,12 +71,8 @@ int main(int argc, char** argv) {
     }
     const auto before = SystemCalls();
 
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        std::cout << "not loaded: " << dlerror() << std::endl;
-        return 1;
-    }
-    const auto create = reinterpret_cast<LarkspurCreateObjectFn>(dlsym(library, "LarkspurCreateObject"));
+    void* library = nullptr;
+    const LarkspurCreateObjectFn create = larkspur_host::Load(argv[1], library);
     if (!create)
         return 1;
     std::string said;

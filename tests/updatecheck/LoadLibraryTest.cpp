@@ -178,5 +178,29 @@ TEST_F(UpdateCheckTest, AHostThatGoesOnRunningLetsGoOfTheTeamsFileWhenItsCheckEn
     EXPECT_EQ(run.code, 0) << run.out.toStdString();
 }
 
+// A host told that its checking threads are over before they have run their key destructors (as Python's
+// Thread.join and QThread::wait tell it) unloads Larkspur at once, round after round, with several threads
+// checking: with each clsMain released on its thread nothing of Larkspur is left to run there, so the host
+// never crashes, and once the threads have ended nothing of Larkspur is mapped.
+TEST_F(UpdateCheckTest, AHostThatUnloadsAsSoonAsItsThreadsSayTheyAreOverNeverCrashes) {
+    constexpr int kThreads = 3;
+    constexpr int kRounds = 100;
+    QStringList arguments = {QStringLiteral(LARKSPUR_LIBRARY_FILE), QString(), QString::number(kRounds)};
+    for (int i = 0; i < kThreads; ++i) {
+        // Unkeyed, so that a round costs no key derivation.
+        const QString folder = Folder(QStringLiteral("team%1").arg(i));
+        rt::db::Database::Create(folder + QStringLiteral("/tvn.mdb"), QString());
+        databases_ << folder + QStringLiteral("/tvn.mdb");
+        arguments << folder;
+    }
+    QProcess host;
+    Start(host, LARKSPUR_UNLOADING_HOST, arguments);
+    ASSERT_TRUE(host.waitForStarted());
+    const HostRun run = Finish(host);
+    EXPECT_TRUE(run.exited) << "the host crashed:\n" << run.out.toStdString();
+    EXPECT_EQ(run.code, 0) << run.out.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("rounds: %1\n").arg(kRounds));
+}
+
 } // namespace
 } // namespace larkspur::testing

@@ -8,8 +8,11 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <latch>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -516,6 +519,35 @@ TEST_F(UpdateCheckTest, AThreadsCheckEndingLetsGoOfTheFileAndLeavesOtherThreadsW
     }
     EXPECT_FALSE(rt::db::Database::OpenElsewhere(file));
     EXPECT_EQ(Stamps(data).size(), 3u);
+}
+
+// Six threads check one file at once, a file with no version table yet, round after round: each check
+// answers, whichever of them saved the update folder, or made the table, first.
+TEST_F(UpdateCheckTest, ChecksAtOnceOnANewFileEachAnswer) {
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 12;
+    // The fixture's recorders are for one thread.
+    SetBusyPointerHook({});
+    SetTraceSink({});
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const QString data = NewDatabase(QStringLiteral("round%1").arg(round));
+        std::latch start(kThreads);
+        std::vector<int> raised(kThreads, -1);
+        std::vector<QString> said(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                clsMain main;
+                start.arrive_and_wait();
+                raised[size_t(t)] = RaisedError([&] { Check(main, data, 11); }, &said[size_t(t)]);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (int t = 0; t < kThreads; ++t)
+            EXPECT_EQ(raised[size_t(t)], 0) << said[size_t(t)].toStdString();
+        EXPECT_FALSE(Stamps(data).empty());
+    }
 }
 
 } // namespace

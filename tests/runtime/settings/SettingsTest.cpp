@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -367,6 +369,52 @@ TEST(Settings, ASettingsFileThatCannotBeTheUsersAloneIsRefused) {
     EXPECT_FALSE(rt::settings::CreateKey(Hive::CurrentUser, QStringLiteral("Software\\Orv")));
     EXPECT_FALSE(pipe.Opened()) << "the pipe was opened";
     EXPECT_TRUE(S_ISFIFO(test_support::LinkStat(hive).st_mode));
+}
+
+// Saves at once, from threads of one program or from two programs of the user, are each kept whole: none
+// fails for another's, and none takes away what another just saved in the same file.
+TEST(Settings, SavesAtOnceFromThreadsAreEachKept) {
+    OwnStore store;
+    constexpr int kThreads = 6;
+    constexpr int kSaves = 30;
+    const QString app = QStringLiteral("Orv"), section = QStringLiteral("AtOnce");
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 1; i <= kSaves; ++i)
+                if (!rt::settings::SaveSetting(app, section, QStringLiteral("t%1_%2").arg(t).arg(i),
+                                               QString::number(i)))
+                    ++failed;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failed.load(), 0);
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 1; i <= kSaves; ++i)
+            EXPECT_EQ(rt::settings::GetSetting(app, section, QStringLiteral("t%1_%2").arg(t).arg(i)),
+                      QString::number(i))
+                << "thread " << t << ", save " << i;
+}
+
+TEST(Settings, SavesAtOnceFromTwoProgramsAreEachKept) {
+    OwnStore store;
+    constexpr int kSaves = 60;
+    const QString app = QStringLiteral("Orv"), section = QStringLiteral("AtOnce");
+    QProcess writers[2];
+    for (int w = 0; w < 2; ++w)
+        writers[w].start(QStringLiteral(SETTINGS_WRITER),
+                         {app, section, QStringLiteral("p%1_").arg(w), QString::number(kSaves)});
+    for (QProcess& writer : writers) {
+        ASSERT_TRUE(writer.waitForFinished(120000));
+        EXPECT_EQ(writer.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(writer.readAllStandardOutput(), QByteArray("saved 60\n"));
+    }
+    for (int w = 0; w < 2; ++w)
+        for (int i = 1; i <= kSaves; ++i)
+            EXPECT_EQ(rt::settings::GetSetting(app, section, QStringLiteral("p%1_%2").arg(w).arg(i)),
+                      QString::number(i))
+                << "program " << w << ", save " << i;
 }
 
 TEST(Settings, PerUserApplicationSettings) {
