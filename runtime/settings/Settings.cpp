@@ -57,6 +57,7 @@ struct Checked {
     rt::file::FolderOfFile folder;
     int fd = -1; // the file, or -1 when there is none (nothing to read)
     struct stat st {};
+    bool replaced = false; // another file put at the name between the look and the open
 };
 
 QString Clause(QString sentence) {
@@ -116,9 +117,9 @@ void Check(const QString& path, bool create, Checked& c) {
             ::fstat(c.fd, &seen);
     }
     if (c.fd < 0) {
-        c.refusal = errno == ENOENT || errno == ELOOP
-                        ? QStringLiteral("was replaced while it was being looked at")
-                        : QStringLiteral("cannot be opened (") + SystemReason() + QLatin1Char(')');
+        c.replaced = errno == ENOENT || errno == ELOOP;
+        c.refusal = c.replaced ? QStringLiteral("was replaced while it was being looked at")
+                               : QStringLiteral("cannot be opened (") + SystemReason() + QLatin1Char(')');
         return;
     }
     struct stat& st = c.st;
@@ -126,7 +127,7 @@ void Check(const QString& path, bool create, Checked& c) {
         c.refusal = QStringLiteral("cannot be looked at (") + SystemReason() + QLatin1Char(')');
     else if (!S_ISREG(st.st_mode))
         notAFile(st);
-    else if (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino)
+    else if ((c.replaced = st.st_dev != seen.st_dev || st.st_ino != seen.st_ino))
         c.refusal = QStringLiteral("was replaced while it was being looked at");
     else if (st.st_uid != ::geteuid())
         c.refusal = subject + QStringLiteral(" another user's file: it cannot be made readable by you alone");
@@ -267,10 +268,22 @@ void Forget(const QString& fileName) {
     ReadCopies().erase(PathOf(fileName));
 }
 
+// The settings file checked to be read. A save of another thread or program puts its file in place with a
+// rename, which can fall between the look and the open: the name is then looked at again, as it now stands.
+std::unique_ptr<Checked> CheckToRead(const QString& path) {
+    auto checked = std::make_unique<Checked>();
+    Check(path, false, *checked);
+    for (int again = 0; checked->replaced && again < 3; ++again) {
+        checked = std::make_unique<Checked>();
+        Check(path, false, *checked);
+    }
+    return checked;
+}
+
 // Every value of the settings file as checked now; null when it may not be used, empty when there is none.
 std::shared_ptr<const Values> ReadValues(const QString& fileName) {
-    Checked checked;
-    Check(PathOf(fileName), false, checked);
+    const std::unique_ptr<Checked> held = CheckToRead(PathOf(fileName));
+    const Checked& checked = *held;
     if (!checked.refusal.isEmpty())
         return nullptr;
     if (checked.fd < 0)
@@ -344,9 +357,7 @@ QString AppFile(const QString& app) {
 }
 
 QString FileRefusal(const QString& fileName) {
-    Checked checked;
-    Check(PathOf(fileName), false, checked);
-    return checked.refusal;
+    return CheckToRead(PathOf(fileName))->refusal;
 }
 
 QString StoreFolder() {

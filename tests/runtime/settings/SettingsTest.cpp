@@ -233,25 +233,53 @@ TEST(Settings, AReadTakesTheKeyFromTheFileItCheckedWhereAColleagueSwapsFiles) {
 
 // Between the look at the settings file and its open, someone who may rename files in its folder puts
 // another file of the user's at its name: a file the team reads, say. The file opened is not the one
-// looked at, so nothing is read from it and it is not shut to the team.
+// looked at, so nothing is read from it and it is not shut to the team. The name is looked at again, a few
+// times, as a save's rename can fall there too: swapped before each of those opens, nothing is read.
 TEST(Settings, AFileSwappedInBetweenTheLookAndTheOpenIsNeitherReadNorChanged) {
     OwnStore store;
     const QString torvane = InStore(QStringLiteral("Torvane.ini"));
     test_support::Write(torvane, "[Database]\nPassword=mine\n");
     Chmod(torvane, 0600);
-    const QString team = store.Outside(QStringLiteral("team.ini"));
-    test_support::Write(team, "[Database]\nPassword=team\n");
-    Chmod(team, 0640);
-    bool swapped = false;
-    test_support::BeforeNextOpenOf("Torvane.ini", [&] {
-        swapped = ::rename(QFile::encodeName(team).constData(), QFile::encodeName(torvane).constData()) == 0;
-    });
+    QStringList team;
+    for (int i = 0; i < 4; ++i) {
+        team << store.Outside(QStringLiteral("team%1.ini").arg(i));
+        test_support::Write(team.back(), "[Database]\nPassword=team\n");
+        Chmod(team.back(), 0640);
+    }
+    int swapped = 0;
+    std::function<void()> swap = [&] {
+        swapped += ::rename(QFile::encodeName(team.value(swapped)).constData(),
+                            QFile::encodeName(torvane).constData()) == 0;
+        if (swapped < team.size())
+            test_support::BeforeNextOpenOf("Torvane.ini", swap);
+    };
+    test_support::BeforeNextOpenOf("Torvane.ini", swap);
     EXPECT_EQ(rt::settings::GetSetting(kTorvane, kDatabase, kPassword, QStringLiteral("none")),
               QStringLiteral("none"));
-    ASSERT_TRUE(swapped);
+    ASSERT_EQ(swapped, 4);
     EXPECT_EQ(ModeOf(torvane), 0640u) << "the file swapped in was changed";
     EXPECT_EQ(rt::settings::GetSetting(kTorvane, kDatabase, kPassword), QStringLiteral("team"))
         << "once looked at, it is the file there";
+}
+
+// Another program of the user saves the settings while a read looks at them: its new file is put in place
+// between the read's look and its open. The read takes what was saved, never nothing.
+TEST(Settings, AReadMeetingAnotherProgramsSaveTakesWhatItSaved) {
+    OwnStore store;
+    const QString torvane = InStore(QStringLiteral("Torvane.ini"));
+    test_support::Write(torvane, "[Database]\nPassword=old\n");
+    Chmod(torvane, 0600);
+    const QString saved = InStore(QStringLiteral("Torvane.ini.new"));
+    test_support::Write(saved, "[Database]\nPassword=new\n");
+    Chmod(saved, 0600);
+    bool renamed = false;
+    test_support::BeforeNextOpenOf("Torvane.ini", [&] {
+        renamed = ::rename(QFile::encodeName(saved).constData(), QFile::encodeName(torvane).constData()) == 0;
+    });
+    EXPECT_EQ(rt::settings::GetSetting(kTorvane, kDatabase, kPassword, QStringLiteral("none")),
+              QStringLiteral("new"));
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(rt::settings::FileRefusal(QStringLiteral("Torvane.ini")), QString());
 }
 
 // A settings file the program cannot make the user's alone, or that is no file at all, is refused and named
