@@ -227,8 +227,7 @@ size_t TokenLength(std::string_view sql, bool* blank, bool* bare) {
 }
 
 std::vector<SqlToken> SqlTokens(std::string_view sql) {
-    // SQLite reads a schema's statement up to its first NUL.
-    sql = sql.substr(0, sql.find('\0'));
+    // SQLite stops at a NUL, which is read here as a mark: what follows one is looked at all the same.
     std::vector<SqlToken> tokens;
     while (!sql.empty()) {
         bool blank = false;
@@ -295,11 +294,11 @@ QString ShownName(const unsigned char* text) {
 // What the file's schema holds that the program never makes, each as "a trigger, "name""; reading the
 // schema is what checks the key. Beyond triggers and views (which never run here, see FenceOffFileSql),
 // anything of the schema's own that runs as the tables are read or written: a virtual table, a generated
-// column, an index on an expression or with a WHERE, a CHECK, a DEFAULT that is not a plain value (as
-// DefaultRefusal tells, from the text AddNew reads). Tables, columns and plain indexes an older file holds
-// are left alone. The library refuses a schema it cannot parse, or whose stored type is not what its
-// statement makes. The second read sees the schema as SQLite parsed it, in one statement with the schema
-// cookie it was read under (cookie, when given).
+// column, an index on an expression or with a WHERE, a CHECK, a DEFAULT that is not a plain value or that
+// its column cannot hold (as DefaultRefusal tells, from the text AddNew reads). Tables, columns and plain
+// indexes an older file holds are left alone. The library refuses a schema it cannot parse, or whose stored
+// type is not what its statement makes. The second read sees the schema as SQLite parsed it, in one
+// statement with the schema cookie it was read under (cookie, when given).
 // Once the file is open only what would run is looked for (runsOnly): triggers and views never do.
 // Returns the library's result code of the reads.
 int SchemaIntruders(sqlite3* raw, QStringList* found, int* cookie, bool runsOnly) {
