@@ -109,6 +109,11 @@ bool IsNameByte(unsigned char c) {
     return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80;
 }
 
+// SQLite's own blanks, whatever the locale: tab, newline, vertical tab, form feed, carriage return, space.
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 bool IsDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
@@ -126,7 +131,7 @@ size_t TokenLength(std::string_view sql, bool* blank, bool* bare) {
     // The first blank is one of these; a vertical tab may only follow one.
     if (c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r') {
         size_t i = 1;
-        while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])))
+        while (i < sql.size() && IsBlank(sql[i]))
             ++i;
         *blank = true;
         return i;
@@ -201,7 +206,7 @@ size_t TokenLength(std::string_view sql, bool* blank, bool* bare) {
                 named = true;
             } else if (d == '(' && named) {
                 ++i;
-                while (i < sql.size() && !std::isspace(static_cast<unsigned char>(sql[i])) && sql[i] != ')')
+                while (i < sql.size() && !IsBlank(sql[i]) && sql[i] != ')')
                     ++i;
                 return i < sql.size() && sql[i] == ')' ? i + 1 : i;
             } else if (d == ':' && at(i + 1) == ':') {
