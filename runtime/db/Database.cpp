@@ -239,6 +239,12 @@ std::shared_ptr<Connection> OpenHandle(const Place& at, const QString& password,
         sqlite3_close_v2(raw);
         RaiseDb(errDbCannotOpen, QStringLiteral("The file '%1' could not be opened.").arg(path));
     }
+    // The program writes no CHECK and the open refuses a file that holds one; should one ever pass, no
+    // write and no check of the file evaluates it (the quick check would, for every row).
+    if (sqlite3_exec(raw, "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(raw);
+        RaiseDb(errDbCannotOpen, QStringLiteral("The file '%1' could not be opened.").arg(path));
+    }
     // The key is derived and checked on the first read.
     QStringList intruders;
     int cookie = -1;

@@ -97,14 +97,17 @@ QString ColumnSql(const FieldDef& f);
 // Turns a stored value into the program's value for a column type, and back.
 QVariant FromStorage(const QVariant& raw, int type);
 QVariant Coerce(const QVariant& v, int type, int size, const QString& fieldName); // raises 13, 6, 3163
+// Whether a text is more than a column of the type and size given holds (Coerce's 3163).
+bool WiderThanItsColumn(const QString& text, int type, int size);
 QVariant ToBindable(const QVariant& v); // dates to ISO text, bools to 1/0
 // A default-value literal made safe for DDL, and its value; raise 3129 for what is not a plain value.
 QString DefaultSql(const QString& literal);
 QVariant DefaultValue(const QString& literal);
 // Why a column's default, as SQLite gives its text, is one a file may not hold, or empty: one DefaultValue
-// could not give (it is not a plain value) or longer than any the program writes. The open refuses the
-// file that holds one, so that AddNew never meets it.
-QString DefaultRefusal(const QString& text);
+// could not give (it is not a plain value) or longer than any the program writes; given the column's
+// declared type, also a value the column cannot hold (not of its kind, or wider than it). The open refuses
+// the file that holds one, so that AddNew never meets it.
+QString DefaultRefusal(const QString& text, const std::optional<QString>& declaredType = std::nullopt);
 
 QString IsoText(const QDateTime& dt);
 std::optional<QDateTime> ParseDateText(const QString& text); // ISO or UK day/month/year

@@ -130,6 +130,10 @@ QVariant FromStorage(const QVariant& raw, int type) {
     }
 }
 
+bool WiderThanItsColumn(const QString& text, int type, int size) {
+    return type == dbText && size > 0 && text.size() > size;
+}
+
 QVariant Coerce(const QVariant& v, int type, int size, const QString& fieldName) {
     if (v.isNull())
         return QVariant();
@@ -167,7 +171,7 @@ QVariant Coerce(const QVariant& v, int type, int size, const QString& fieldName)
         rt::Raise(rt::errTypeMismatch);
     default: {
         const QString text = Field::TextOf(v);
-        if (type == dbText && size > 0 && text.size() > size)
+        if (WiderThanItsColumn(text, type, size))
             RaiseDb(errDbFieldTooSmall, QStringLiteral("The field '%1' is too small to accept the amount of "
                                                        "data you attempted to add.")
                                             .arg(fieldName));
@@ -273,11 +277,54 @@ PlainDefault ProgramDefault(const QString& literal) {
 
 } // namespace
 
-QString DefaultRefusal(const QString& text) {
-    if (!ReadPlainDefault(text))
+namespace {
+
+// Whether a plain DEFAULT's value is one the column's kind holds as the program stores it: text or a number
+// in a text column, a whole number in range in a whole-number column, 1 or 0 in a yes/no column, a date as
+// ISO text; a picture's column takes none.
+bool OfTheColumnsKind(const QVariant& value, int type) {
+    const bool whole = value.typeId() == QMetaType::LongLong;
+    const bool number = whole || value.typeId() == QMetaType::Double;
+    const double d = number ? value.toDouble() : 0.0;
+    switch (type) {
+    case dbText:
+    case dbMemo:
+        return true;
+    case dbBoolean:
+        return whole && (d == 0.0 || d == 1.0);
+    case dbInteger:
+        return whole && d >= -32768.0 && d <= 32767.0;
+    case dbLong:
+        return whole && d >= double(std::numeric_limits<int32_t>::min()) &&
+               d <= double(std::numeric_limits<int32_t>::max());
+    case dbSingle:
+        return number && std::fabs(d) <= double(std::numeric_limits<float>::max());
+    case dbDouble:
+        return number;
+    case dbDate:
+        return !number && rt::TryFromIso(value.toString()).has_value();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString DefaultRefusal(const QString& text, const std::optional<QString>& declaredType) {
+    const std::optional<PlainDefault> plain = ReadPlainDefault(text);
+    if (!plain)
         return QStringLiteral("a DEFAULT that is not a plain value");
     if (text.toUtf8().size() > kLongestDefault)
         return QStringLiteral("a DEFAULT of more than %1 bytes").arg(kLongestDefault);
+    if (!declaredType || plain->value.isNull())
+        return QString();
+    int size = 0;
+    const int type = TypeFromDeclared(*declaredType, &size);
+    if (!OfTheColumnsKind(plain->value, type))
+        return QStringLiteral("a DEFAULT not of its column's kind");
+    // Counted as a value typed into the field is, which a longer one AddNew showed could not be.
+    if (WiderThanItsColumn(Field::TextOf(plain->value), type, size))
+        return QStringLiteral("a DEFAULT wider than its column");
     return QString();
 }
 

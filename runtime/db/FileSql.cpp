@@ -96,60 +96,151 @@ QString Shortened(const QString& text) {
 
 namespace {
 
-// One piece of SQL text as SQLite reads it: a name (bare or quoted), a literal, or a mark; blanks and
-// comments are none.
+// One piece of SQL text as SQLite's tokenizer cuts it: a name (bare or quoted), a literal, a variable or a
+// mark; blanks and comments are none. Read as SQLite reads it to the last byte, so that nothing SQLite parses
+// can pass for part of a string, a name or a comment here.
 struct SqlToken {
     std::string_view text;
     bool bare = false; // an unquoted name, which a keyword is too
 };
 
-std::vector<SqlToken> SqlTokens(std::string_view sql) {
-    const auto isNameChar = [](unsigned char c) {
-        return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80;
-    };
-    std::vector<SqlToken> tokens;
-    const size_t n = sql.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char c = sql[i];
-        if (std::isspace(c)) {
+// The bytes SQLite lets into a name: letters, digits, '_', '$' and every byte of a UTF-8 sequence.
+bool IsNameByte(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80;
+}
+
+// SQLite's own blanks, whatever the locale: tab, newline, vertical tab, form feed, carriage return, space.
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool IsDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+bool IsHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// The length of the token that starts sql; whether it is a blank or a comment, or a bare name.
+size_t TokenLength(std::string_view sql, bool* blank, bool* bare) {
+    const auto at = [&](size_t i) { return i < sql.size() ? sql[i] : '\0'; };
+    const unsigned char c = sql[0];
+    *blank = false;
+    *bare = false;
+    // The first blank is one of these; a vertical tab may only follow one.
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r') {
+        size_t i = 1;
+        while (i < sql.size() && IsBlank(sql[i]))
             ++i;
-        } else if (sql.substr(i, 2) == "--") {
-            const size_t end = sql.find('\n', i);
-            i = end == std::string_view::npos ? n : end + 1;
-        } else if (sql.substr(i, 2) == "/*") {
-            const size_t end = sql.find("*/", i + 2);
-            i = end == std::string_view::npos ? n : end + 2;
-        } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
-            // A doubled quote stands for itself; a bracket closes at the first ']'.
-            const char close = c == '[' ? ']' : char(c);
-            size_t j = i + 1;
-            while (j < n && !(sql[j] == close && (close == ']' || j + 1 >= n || sql[j + 1] != close)))
-                j += sql[j] == close ? 2 : 1;
-            const size_t end = std::min(j + 1, n);
-            tokens.push_back({sql.substr(i, end - i)});
-            i = end;
-        } else if (std::isdigit(c) ||
-                   (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
-            size_t j = i;
-            while (j < n && (isNameChar(sql[j]) || sql[j] == '.'))
-                ++j;
-            tokens.push_back({sql.substr(i, j - i)});
-            i = j;
-        } else if (isNameChar(c)) {
-            size_t j = i;
-            while (j < n && isNameChar(sql[j]))
-                ++j;
-            tokens.push_back({sql.substr(i, j - i), true});
-            i = j;
-        } else if (sql.substr(i, 3) == "->>" || sql.substr(i, 2) == "->") {
-            const size_t len = sql.substr(i, 3) == "->>" ? 3 : 2;
-            tokens.push_back({sql.substr(i, len)});
-            i += len;
+        *blank = true;
+        return i;
+    }
+    // A byte-order mark where a token would start is a blank; within a name it is part of the name.
+    if (sql.substr(0, 3) == "\xEF\xBB\xBF") {
+        *blank = true;
+        return 3;
+    }
+    if (sql.substr(0, 2) == "--") {
+        const size_t end = sql.find('\n');
+        *blank = true;
+        return end == std::string_view::npos ? sql.size() : end;
+    }
+    if (sql.substr(0, 2) == "/*") {
+        const size_t end = sql.find("*/", 2);
+        *blank = true;
+        return end == std::string_view::npos ? sql.size() : end + 2;
+    }
+    if (c == '\'' || c == '"' || c == '`') {
+        // A doubled quote stands for itself; an unclosed one runs to the end.
+        size_t i = 1;
+        while (i < sql.size() && !(sql[i] == char(c) && at(i + 1) != char(c)))
+            i += sql[i] == char(c) ? 2 : 1;
+        return std::min(i + 1, sql.size());
+    }
+    if (c == '[') {
+        const size_t end = sql.find(']');
+        return end == std::string_view::npos ? sql.size() : end + 1;
+    }
+    if ((c == 'x' || c == 'X') && at(1) == '\'') {
+        // A blob runs to its closing quote, whatever stands before it.
+        const size_t end = sql.find('\'', 2);
+        return end == std::string_view::npos ? sql.size() : end + 1;
+    }
+    if (IsDigit(char(c)) || (c == '.' && IsDigit(at(1)))) {
+        size_t i = 0;
+        const auto digits = [&](size_t from, bool (*digit)(char)) {
+            while (digit(at(from)) || at(from) == '_')
+                ++from;
+            return from;
+        };
+        if (c == '0' && (at(1) == 'x' || at(1) == 'X') && IsHexDigit(at(2))) {
+            i = digits(3, IsHexDigit);
         } else {
-            tokens.push_back({sql.substr(i, 1)});
-            ++i;
+            i = digits(0, IsDigit);
+            if (at(i) == '.')
+                i = digits(i + 1, IsDigit);
+            if ((at(i) == 'e' || at(i) == 'E') &&
+                (IsDigit(at(i + 1)) || ((at(i + 1) == '+' || at(i + 1) == '-') && IsDigit(at(i + 2)))))
+                i = digits(i + 2, IsDigit);
         }
+        // Name bytes straight after a number make one token with it, which SQLite refuses.
+        while (IsNameByte(static_cast<unsigned char>(at(i))))
+            ++i;
+        return i;
+    }
+    if (c == '?') {
+        size_t i = 1;
+        while (IsDigit(at(i)))
+            ++i;
+        return i;
+    }
+    if (c == '$' || c == '@' || c == ':' || c == '#') {
+        // A variable: a name that may hold "::" and end in a bracket, inside which anything but a blank
+        // (a quote too) belongs to the variable up to the first ')'.
+        size_t i = 1;
+        bool named = false;
+        for (; i < sql.size(); ++i) {
+            const char d = sql[i];
+            if (IsNameByte(static_cast<unsigned char>(d))) {
+                named = true;
+            } else if (d == '(' && named) {
+                ++i;
+                while (i < sql.size() && !IsBlank(sql[i]) && sql[i] != ')')
+                    ++i;
+                return i < sql.size() && sql[i] == ')' ? i + 1 : i;
+            } else if (d == ':' && at(i + 1) == ':') {
+                ++i;
+            } else {
+                break;
+            }
+        }
+        return i;
+    }
+    if (IsNameByte(c)) {
+        size_t i = 1;
+        while (IsNameByte(static_cast<unsigned char>(at(i))))
+            ++i;
+        *bare = true;
+        return i;
+    }
+    for (const std::string_view mark : {"->>", "->", "||", "<=", "<>", "<<", ">=", ">>", "==", "!="}) {
+        if (sql.substr(0, mark.size()) == mark)
+            return mark.size();
+    }
+    return 1;
+}
+
+std::vector<SqlToken> SqlTokens(std::string_view sql) {
+    // SQLite stops at a NUL, which is read here as a mark: what follows one is looked at all the same.
+    std::vector<SqlToken> tokens;
+    while (!sql.empty()) {
+        bool blank = false;
+        bool bare = false;
+        const size_t length = TokenLength(sql, &blank, &bare);
+        if (!blank)
+            tokens.push_back({sql.substr(0, length), bare});
+        sql.remove_prefix(length);
     }
     return tokens;
 }
@@ -165,9 +256,37 @@ bool IsKeyword(const SqlToken& t, std::initializer_list<std::string_view> words)
 
 // Whether a CREATE TABLE statement holds a CHECK, which the program never writes: it is evaluated for every
 // row written and checked, however long it takes.
-bool HoldsACheck(std::string_view createTable) {
-    const std::vector<SqlToken> t = SqlTokens(createTable);
+bool HoldsACheck(const std::vector<SqlToken>& t) {
     return std::any_of(t.begin(), t.end(), [](const SqlToken& token) { return IsKeyword(token, {"CHECK"}); });
+}
+
+// The text of every DEFAULT a CREATE TABLE statement gives, as SQLite reads its value: a bracketed
+// expression, a signed term or one term. A column may give several; SQLite keeps the last, but each is
+// parsed.
+std::vector<QString> EveryDefault(const std::vector<SqlToken>& t) {
+    std::vector<QString> found;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!IsKeyword(t[i], {"DEFAULT"}) || i + 1 >= t.size())
+            continue;
+        const SqlToken& first = t[i + 1];
+        const char* from = first.text.data();
+        const char* to = first.text.data() + first.text.size();
+        if (first.text == "(") {
+            // The expression inside the brackets, as SQLite keeps it; an unclosed one runs to the end.
+            from = to;
+            int depth = 0;
+            for (size_t j = i + 1; j < t.size(); ++j) {
+                depth += t[j].text == "(" ? 1 : t[j].text == ")" ? -1 : 0;
+                to = depth == 0 ? t[j].text.data() : t[j].text.data() + t[j].text.size();
+                if (depth == 0)
+                    break;
+            }
+        } else if ((first.text == "+" || first.text == "-") && i + 2 < t.size()) {
+            to = t[i + 2].text.data() + t[i + 2].text.size();
+        }
+        found.push_back(QString::fromUtf8(from, to - from));
+    }
+    return found;
 }
 
 // Another's name for a message: one line, and no longer than a name need be.
@@ -180,11 +299,11 @@ QString ShownName(const unsigned char* text) {
 // What the file's schema holds that the program never makes, each as "a trigger, "name""; reading the
 // schema is what checks the key. Beyond triggers and views (which never run here, see FenceOffFileSql),
 // anything of the schema's own that runs as the tables are read or written: a virtual table, a generated
-// column, an index on an expression or with a WHERE, a CHECK, a DEFAULT that is not a plain value (as
-// DefaultRefusal tells, from the text AddNew reads). Tables, columns and plain indexes an older file holds
-// are left alone. The library refuses a schema it cannot parse, or whose stored type is not what its
-// statement makes. The second read sees the schema as SQLite parsed it, in one statement with the schema
-// cookie it was read under (cookie, when given).
+// column, an index on an expression or with a WHERE, a CHECK, a DEFAULT that is not a plain value or that
+// its column cannot hold (as DefaultRefusal tells, from the text AddNew reads). Tables, columns and plain
+// indexes an older file holds are left alone. The library refuses a schema it cannot parse, or whose stored
+// type is not what its statement makes. The second read sees the schema as SQLite parsed it, in one
+// statement with the schema cookie it was read under (cookie, when given).
 // Once the file is open only what would run is looked for (runsOnly): triggers and views never do.
 // Returns the library's result code of the reads.
 int SchemaIntruders(sqlite3* raw, QStringList* found, int* cookie, bool runsOnly) {
@@ -211,21 +330,31 @@ int SchemaIntruders(sqlite3* raw, QStringList* found, int* cookie, bool runsOnly
     // started to answer.
     rc = sqlite3_prepare_v2(
         raw,
-        "SELECT 0, schema_version, NULL FROM main.pragma_schema_version "
-        "UNION ALL SELECT 1, l.name, NULL FROM pragma_table_list AS l "
+        "SELECT 0, schema_version, NULL, NULL FROM main.pragma_schema_version "
+        "UNION ALL SELECT 1, l.name, NULL, NULL FROM pragma_table_list AS l "
         "WHERE l.schema = 'main' AND l.type NOT IN ('table', 'shadow', 'view') "
-        "UNION ALL SELECT 2, l.name, x.name FROM pragma_table_list AS l, "
+        "UNION ALL SELECT 2, l.name, x.name, NULL FROM pragma_table_list AS l, "
         "pragma_table_xinfo(CASE WHEN l.type IN ('table', 'shadow') THEN l.name END, 'main') AS x "
         "WHERE l.schema = 'main' AND x.hidden IN (2, 3) "
-        "UNION ALL SELECT 3 + i.partial, i.name, NULL FROM pragma_table_list AS l, "
+        "UNION ALL SELECT 3 + i.partial, i.name, NULL, NULL FROM pragma_table_list AS l, "
         "pragma_index_list(CASE WHEN l.type IN ('table', 'shadow') THEN l.name END, 'main') AS i "
         "WHERE l.schema = 'main' AND (i.partial OR EXISTS "
         "(SELECT 1 FROM pragma_index_xinfo(i.name, 'main') WHERE cid = -2)) "
-        "UNION ALL SELECT 6, l.name, x.dflt_value FROM pragma_table_list AS l, "
+        "UNION ALL SELECT 6, l.name, x.dflt_value, x.type FROM pragma_table_list AS l, "
         "pragma_table_xinfo(CASE WHEN l.type IN ('table', 'shadow') THEN l.name END, 'main') AS x "
         "WHERE l.schema = 'main' AND x.dflt_value IS NOT NULL "
-        "UNION ALL SELECT 5, name, sql FROM main.sqlite_master WHERE type = 'table' AND sql IS NOT NULL",
+        "UNION ALL SELECT 5, name, sql, NULL FROM main.sqlite_master WHERE type = 'table' AND sql IS NOT "
+        "NULL",
         -1, &st, nullptr);
+    const auto refuseDefault = [&](const QString& refusal, const QString& name) {
+        const QString what = QStringLiteral("%1, on \"%2\"").arg(refusal, name);
+        if (!refusal.isEmpty() && !found->contains(what))
+            found->append(what);
+    };
+    const auto text = [&](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                                 sqlite3_column_bytes(st, column));
+    };
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(st);
         if (rc != SQLITE_ROW)
@@ -249,19 +378,21 @@ int SchemaIntruders(sqlite3* raw, QStringList* found, int* cookie, bool runsOnly
         case 4:
             found->append(QStringLiteral("a partial index, \"%1\"").arg(name));
             break;
-        case 5:
-            if (HoldsACheck(std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
-                                             size_t(sqlite3_column_bytes(st, 2)))))
+        case 5: {
+            const std::vector<SqlToken> tokens =
+                SqlTokens(std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                                           size_t(sqlite3_column_bytes(st, 2))));
+            if (HoldsACheck(tokens))
                 found->append(QStringLiteral("a CHECK, on \"%1\"").arg(name));
+            // SQLite tells only the last DEFAULT of a column; the others are parsed all the same.
+            for (const QString& given : EveryDefault(tokens))
+                refuseDefault(DefaultRefusal(given), name);
             break;
-        default: {
-            // The default's text as AddNew will read it: what it cannot give, the open refuses.
-            const QString refusal = DefaultRefusal(QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), sqlite3_column_bytes(st, 2)));
-            const QString what = QStringLiteral("%1, on \"%2\"").arg(refusal, name);
-            if (!refusal.isEmpty() && !found->contains(what))
-                found->append(what);
         }
+        default:
+            // The default's text as AddNew will read it, and the column it fills: what it cannot give, or
+            // the column cannot hold, the open refuses.
+            refuseDefault(DefaultRefusal(text(2), text(3)), name);
         }
     }
     sqlite3_finalize(st);

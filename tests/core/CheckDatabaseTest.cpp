@@ -482,6 +482,14 @@ TEST_F(CheckDatabase, AFileHoldingSqlOfItsOwnIsRefusedWithABoxAndNothingOfItRuns
              return holding(p, QStringLiteral("a DEFAULT of more than 1000 bytes, on \"tblCustomer\"; a "
                                               "CHECK, on \"tblCustomer\""));
          }},
+        // Behind a variable SQLite reads whole, quote and all, with a plain DEFAULT after it.
+        {"CHECK behind a variable",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'cuName TEXT(255)', "
+         "'cuName TEXT(255) DEFAULT ($a('')) CHECK(CuID < 2) DEFAULT (''x'')') WHERE name = 'tblCustomer';",
+         [&](const QString& p) {
+             return holding(p, QStringLiteral("a CHECK, on \"tblCustomer\"; a DEFAULT that is not a plain "
+                                              "value, on \"tblCustomer\""));
+         }},
         // The clock at the moment a row is stored, which AddNew cannot know beforehand.
         {"DEFAULT of the clock", "CREATE TABLE colleague (n LONG, at DATETIME DEFAULT CURRENT_TIMESTAMP);",
          [&](const QString& p) {

@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace dbtest {
 
 class DatabaseOpenTest : public ::testing::Test {
@@ -32,20 +34,28 @@ protected:
     }
 };
 
-// A count read straight from the file, past the layer; -1 where the file does not open or read so.
-inline int RawCount(const QString& path, const QByteArray& key, bool asTheProgram, const char* sql) {
+// The first value of a statement's first row read straight from the file, past the layer, as text; none
+// where the file does not open or read so. A handle that may write checks what one for reading leaves out
+// (SQLite's quick check evaluates CHECKs only then).
+inline std::optional<QString> RawText(const QString& path, const QByteArray& key, bool asTheProgram,
+                                      const char* sql, int flags = SQLITE_OPEN_READONLY) {
     sqlite3* db = nullptr;
-    int n = -1;
+    std::optional<QString> text;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK &&
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) == SQLITE_OK &&
         (asTheProgram ? test_support::KeyAsTheProgram(db, key)
                       : sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK) &&
         sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int(st, 0);
+        text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     sqlite3_close_v2(db);
-    return n;
+    return text;
+}
+
+// A count read so; -1 where the file does not open or read so.
+inline int RawCount(const QString& path, const QByteArray& key, bool asTheProgram, const char* sql) {
+    const std::optional<QString> text = RawText(path, key, asTheProgram, sql);
+    return text ? text->toInt() : -1;
 }
 
 } // namespace dbtest

@@ -90,28 +90,30 @@ void ReturnOne(sqlite3_context* context, int, sqlite3_value**) {
     sqlite3_result_int(context, 1);
 }
 
-// The file at path, keyed with "gopher", opened with a handle that knows the function name, harmless
-// (as a function a CHECK calls must be).
+// The file at path, keyed with "gopher", opened with a handle that knows the function name, harmless and
+// deterministic (as a function a generated column calls must be).
 std::unique_ptr<Database> OpenKnowing(const QString& path, const char* name,
                                       void (*function)(sqlite3_context*, int, sqlite3_value**)) {
     auto db = Database::Open(path, "gopher");
-    EXPECT_EQ(sqlite3_create_function_v2(db->Handle(), name, 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr,
+    EXPECT_EQ(sqlite3_create_function_v2(db->Handle(), name, 1,
+                                         SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC, nullptr,
                                          function, nullptr, nullptr, nullptr),
               SQLITE_OK);
     return db;
 }
 
-// Puts in the file at path, keyed as the program keys it, a table of one row whose CHECK calls the function
-// name, as another program might after the open: the checks take a file as it is. The function known here
-// returns at once; the handle checked knows another of that name.
+// Puts in the file at path, keyed as the program keys it, a table of one row with a column NOT NULL that
+// the function name computes, as another program might after the open: the checks take a file as it is,
+// and compute such a column of every row to see it is not NULL (they evaluate no CHECK). The function
+// known here returns at once; the handle checked knows another of that name.
 void AddCheckedRow(const QString& path, const char* name) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
     ASSERT_TRUE(test_support::KeyAsTheProgram(other, "gopher"));
-    ASSERT_EQ(sqlite3_create_function_v2(other, name, 1, SQLITE_UTF8, nullptr, &ReturnOne, nullptr, nullptr,
-                                         nullptr),
+    ASSERT_EQ(sqlite3_create_function_v2(other, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                         &ReturnOne, nullptr, nullptr, nullptr),
               SQLITE_OK);
-    const QByteArray sql = QStringLiteral("CREATE TABLE Checked_%1 (n LONG CHECK (%1(n)));"
+    const QByteArray sql = QStringLiteral("CREATE TABLE Checked_%1 (n LONG, v LONG AS (%1(n)) NOT NULL);"
                                           "INSERT INTO Checked_%1 VALUES (1);")
                                .arg(QLatin1String(name))
                                .toUtf8();
@@ -193,8 +195,8 @@ TEST_F(DatabaseOpenTest, AStatementRunningTooLongIsEnded) {
             {"a script",
              [&] { db->ExecuteScript("UPDATE Marker SET n = n; INSERT INTO Marker SELECT stall(1);"); },
              "ran for more than 0.5 seconds and was ended", 500ms},
-            // The quick check reads every row and checks its CHECK constraints: one is put in the file after
-            // the open (a file holding one is refused at the next statement's look at the schema).
+            // The quick check reads every row and computes its generated columns NOT NULL: one is put in the
+            // file after the open (a file holding one is refused at the next statement's look at the schema).
             {"quick check",
              [&] {
                  AddCheckedRow(p, "stall");

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QTime>
 
 #include <functional>
 #include <string>
@@ -161,6 +164,76 @@ TEST_F(DatabaseOpenTest, AFileHoldingSqlOfItsOwnIsRefusedAtTheOpenAndNothingOfIt
     }
 }
 
+// A CHECK that SQLite parses is refused at the open wherever it stands and whatever stands before it: behind
+// a variable that carries a quote in its bracket (which SQLite reads as part of the variable, not as the
+// start of a string), or after a byte-order mark (which SQLite reads as a blank where a token would start).
+// Each table is written in by hand as a colleague's shell could; SQLite's own check of the file evaluates
+// each CHECK, which the row already there breaks.
+TEST_F(DatabaseOpenTest, ACheckIsRefusedAtTheOpenWhateverStandsBeforeIt) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string columns; // after "id INTEGER PRIMARY KEY, "
+    } rows[] = {
+        {"a $ variable inside a DEFAULT", "name TEXT(20) DEFAULT ($a(')) CHECK (id > 1) DEFAULT ('x')"},
+        {"a @ variable inside a DEFAULT", "name TEXT(20) DEFAULT (@a(')) CHECK (id > 1) DEFAULT ('x')"},
+        {"a : variable inside a DEFAULT", "name TEXT(20) DEFAULT (:a(')) CHECK (id > 1) DEFAULT ('x')"},
+        {"a # variable inside a DEFAULT", "name TEXT(20) DEFAULT (#a(')) CHECK (id > 1) DEFAULT ('x')"},
+        {"a variable of :: parts", "name TEXT(20) DEFAULT ($a::b(')) CHECK (id > 1) DEFAULT ('x')"},
+        {"after a COLLATE", "name TEXT(20) COLLATE NOCASE " + bom + "CHECK (id > 1)"},
+        {"in a column's type", "name TEXT(20)" + bom + "CHECK (id > 1)"},
+        {"for the table, after a DEFAULT", "name TEXT(20) DEFAULT 'x', " + bom + "CHECK (id > 1)"},
+    };
+    const auto quoted = [](std::string text) {
+        for (size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2))
+            text.insert(at, 1, '\'');
+        return text;
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString p = PathOf(QString::fromLatin1(r.what) + ".mdb");
+        const std::string script = "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT(20));"
+                                   "INSERT INTO t (name) VALUES ('first');"
+                                   "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+                                   "'CREATE TABLE t (id INTEGER PRIMARY KEY, " +
+                                   quoted(r.columns) + ")' WHERE name = 't';";
+        ASSERT_EQ(test_support::RunRaw(p, "gopher", script.c_str()), QString());
+        ASSERT_EQ(dbtest::RawText(p, "gopher", true, "PRAGMA quick_check", SQLITE_OPEN_READWRITE),
+                  QStringLiteral("CHECK constraint failed in t"));
+        QString said;
+        EXPECT_EQ(RaisedError([&] { Database::Open(p, "gopher"); }, &said), rt::errPathFileAccess);
+        EXPECT_TRUE(said.contains(p) && said.contains(QStringLiteral("holds a CHECK, on \"t\"")))
+            << said.toStdString();
+        Database::ReleaseFile(p);
+    }
+}
+
+// A CHECK another program puts in the file after the open, which no look at the schema has met yet, is never
+// evaluated by the checks of the file for damage: the row there breaks it, and a costly one would hold the
+// checks up. Nor by a write: the write's look at the schema refuses the file first, and were that look to
+// miss it, the row is stored as though there were none. (A handle for reading never parses a CHECK.)
+TEST_F(DatabaseOpenTest, ACheckNoLookHasMetIsNeverEvaluated) {
+    const QString p = MakeKeyed("k.db", "gopher");
+    auto db = Database::Open(p, "gopher");
+    ASSERT_EQ(db->QuickCheck(), Database::Soundness::Sound);
+    // SQLite checks the rows there against a CHECK it adds unless told to leave CHECKs alone.
+    ASSERT_EQ(test_support::RunRaw(
+                  p, "gopher",
+                  "PRAGMA ignore_check_constraints = ON; ALTER TABLE t ADD COLUMN c LONG CHECK (id < 0);"),
+              QString());
+    ASSERT_EQ(dbtest::RawText(p, "gopher", true, "PRAGMA quick_check", SQLITE_OPEN_READWRITE),
+              QStringLiteral("CHECK constraint failed in t"));
+    EXPECT_EQ(db->QuickCheck(), Database::Soundness::Sound);
+    EXPECT_EQ(db->IntegrityCheck(), Database::Soundness::Sound);
+    QString said;
+    const int number = RaisedError([&] { db->Execute("INSERT INTO t (name) VALUES ('second')"); }, &said);
+    EXPECT_TRUE(number == 0 ||
+                (number == rt::errPathFileAccess && said.contains("now holds a CHECK, on \"t\"")))
+        << number << " " << said.toStdString();
+    db.reset();
+    Database::ReleaseFile(p);
+}
+
 // What the program's own files hold, a DEFAULT of any plain value up to 1,000 bytes, and SQL that only
 // looks like a call, opens and writes as before.
 TEST_F(DatabaseOpenTest, PlainConstraintsDefaultsAndIndexesOpen) {
@@ -187,6 +260,8 @@ TEST_F(DatabaseOpenTest, PlainConstraintsDefaultsAndIndexesOpen) {
 // out by hand with SQLite's own text of it (quote()) beside.
 TEST_F(DatabaseOpenTest, EveryDefaultAFileHoldsIsOneAddNewGivesOrTheOpenRefuses) {
     const char* const notPlain = "a DEFAULT that is not a plain value, on \"d\"";
+    const char* const wider = "a DEFAULT wider than its column, on \"d\"";
+    const char* const ofAnotherKind = "a DEFAULT not of its column's kind, on \"d\"";
     const std::string longest = "'" + std::string(998, 'x') + "'"; // 1,000 bytes, the quotes counted
     const struct {
         const char* what;
@@ -233,6 +308,34 @@ TEST_F(DatabaseOpenTest, EveryDefaultAFileHoldsIsOneAddNewGivesOrTheOpenRefuses)
          "a DEFAULT of more than 1000 bytes, on \"d\"",
          {},
          nullptr},
+        // SQLite keeps a column's last DEFAULT, but parses each.
+        {"a DEFAULT before the last", "TEXT(20) DEFAULT (abs(-1)) DEFAULT 'x'", notPlain, {}, nullptr},
+        // A value the column holds, as typing it into the field would: as wide as the column at most,
+        // counted in characters, and of its kind.
+        {"as wide as its column", "TEXT(5) DEFAULT 'abcde'", nullptr, QStringLiteral("abcde"), "'abcde'"},
+        {"as wide in characters", "TEXT(5) DEFAULT '\xC3\xA9t\xC3\xA9s!'", nullptr,
+         QString::fromUtf8("\xC3\xA9t\xC3\xA9s!"), "'\xC3\xA9t\xC3\xA9s!'"},
+        {"the largest Long", "LONG DEFAULT 2147483647", nullptr, 2147483647, "2147483647"},
+        {"a date as stored", "DATETIME DEFAULT '2024-04-06'", nullptr,
+         QDateTime(QDate(2024, 4, 6), QTime(0, 0)), "'2024-04-06'"},
+        {"no picture", "LONGBINARY DEFAULT NULL", nullptr, QVariant(), "NULL"},
+        {"wider than its column", "TEXT(5) DEFAULT 'abcdefghij'", wider, {}, nullptr},
+        {"a number wider than its column", "TEXT(5) DEFAULT 123456", wider, {}, nullptr},
+        {"wider than a column of no width",
+         "TEXT DEFAULT '" + std::string(256, 'x') + "'",
+         wider,
+         {},
+         nullptr},
+        {"text in a number column", "LONG DEFAULT 'abc'", ofAnotherKind, {}, nullptr},
+        {"a number as text", "LONG DEFAULT '12'", ofAnotherKind, {}, nullptr},
+        {"a fraction in a whole-number column", "LONG DEFAULT 2.5", ofAnotherKind, {}, nullptr},
+        {"past the largest Long", "LONG DEFAULT 2147483648", ofAnotherKind, {}, nullptr},
+        {"past the largest Integer", "SHORT DEFAULT 32768", ofAnotherKind, {}, nullptr},
+        {"past the largest Single", "SINGLE DEFAULT 1e39", ofAnotherKind, {}, nullptr},
+        {"neither yes nor no", "YESNO DEFAULT 2", ofAnotherKind, {}, nullptr},
+        {"a date as typed", "DATETIME DEFAULT '06/04/2024'", ofAnotherKind, {}, nullptr},
+        {"a number in a date column", "DATETIME DEFAULT 45000", ofAnotherKind, {}, nullptr},
+        {"text in a picture column", "LONGBINARY DEFAULT 'abc'", ofAnotherKind, {}, nullptr},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -255,7 +358,7 @@ TEST_F(DatabaseOpenTest, EveryDefaultAFileHoldsIsOneAddNewGivesOrTheOpenRefuses)
         rs->Update();
         auto stored = db->OpenRecordset("SELECT v, quote(v) AS q FROM d");
         EXPECT_EQ(stored->Fields("v").Value(), r.value);
-        EXPECT_EQ(stored->Fields("q").AsString(), QString::fromLatin1(r.quoted));
+        EXPECT_EQ(stored->Fields("q").AsString(), QString::fromUtf8(r.quoted));
         db.reset();
         Database::ReleaseFile(p);
     }
