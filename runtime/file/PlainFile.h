@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cerrno>
 #include <cstddef>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -72,6 +73,9 @@ public:
     // The folder on the way that was not there (or was a file), with no link in its path; empty when every
     // folder on the way was found.
     const QString& MissingFolder() const { return missingFolder_; }
+    // Whether the walk stopped at a folder gone, as against one that shuts this user out or a link that leads
+    // nowhere.
+    bool FolderGone() const { return missing_ == ENOENT && deadLink_.isEmpty(); }
     // Why nothing could be looked at where the walk stopped, a sentence a box can show: a folder missing
     // (the first one gone, with no link in its path), one on the way that does not let this user in (with
     // who can change that), a link that leads nowhere (with where it points), or what else the system said;

@@ -1,11 +1,9 @@
 #include "tests/core/StartupFixture.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/Files.h"
 #include "tests/support/PipeWatch.h"
 
 #include <QFileInfo>
-
-#include <linux/capability.h>
-#include <sys/syscall.h>
 
 #include <cstring>
 #include <memory>
@@ -188,33 +186,6 @@ TEST_F(Startup, DatabasePathNotEndingInTheFileNameOffersTheLocationDialog) {
     core::SetDatabaseLocationPort(nullptr);
 }
 
-// While it lives, this thread runs as root without its rights over file modes (CAP_DAC_OVERRIDE and
-// CAP_DAC_READ_SEARCH): another user's folder that lets only its group in refuses it as it refuses a member
-// not yet in that group. The rights come back when it goes.
-class BoundByFileModes {
-public:
-    BoundByFileModes() {
-        if (::syscall(SYS_capget, &header_, kept_) != 0)
-            return;
-        __user_cap_data_struct bound[2];
-        std::memcpy(bound, kept_, sizeof bound);
-        bound[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        bound_ = ::syscall(SYS_capset, &header_, bound) == 0;
-    }
-    ~BoundByFileModes() {
-        if (bound_)
-            ::syscall(SYS_capset, &header_, kept_);
-    }
-    BoundByFileModes(const BoundByFileModes&) = delete;
-    BoundByFileModes& operator=(const BoundByFileModes&) = delete;
-    bool Bound() const { return bound_; }
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct kept_[2]{};
-    bool bound_ = false;
-};
-
 // A plan database's folder that cannot be reached is told as the walk to it found it, then the location
 // dialog follows: missing only where a folder is gone (the first, as it stands past a link of the user's),
 // a folder on the way that does not let the user in as one she cannot reach, with who can change that, a
@@ -264,7 +235,7 @@ TEST_F(Startup, AnUnreachableDatabaseFolderIsToldAsTheWalkFoundIt) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         dialog.shown = 0;
-        std::optional<BoundByFileModes> bound;
+        std::optional<test_support::BoundByFileModes> bound;
         if (r.shut) {
             if (root)
                 bound.emplace();

@@ -6,6 +6,7 @@
 #include "runtime/app/AppInfo.h"
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/PlanDbFixture.h"
 #include "tests/ui/Screenshot.h"
 #include "ui/main/frmDatabase.h"
@@ -18,6 +19,12 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -176,6 +183,65 @@ TEST_F(DatabaseLocation, RefusedPathsChangeNothing) {
         EXPECT_EQ(gDatabasePath, current.Path());
         EXPECT_EQ(StoredDbPath(), QVariant(current.Path()));
     }
+}
+
+// A folder typed that cannot be reached is told as the walk to it found it, not as one that does not exist:
+// a link that leads nowhere with where it points, a folder that shuts the user out with who can change that.
+TEST_F(DatabaseLocation, AFolderNotReachedIsToldAsTheWalkFoundIt) {
+    const QString f = current.Folder();
+    ASSERT_TRUE(QFile::link(f + QStringLiteral("/nowhere/x"), f + QStringLiteral("/dead")));
+    const QString shut = f + QStringLiteral("/shut");
+    ASSERT_TRUE(QDir().mkpath(shut + QStringLiteral("/Databases")));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(shut).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 02770), 0);
+    }
+    const struct {
+        const char* what;
+        QString typed;
+        QString box;
+        bool shut;
+    } rows[] = {
+        {"a link that leads nowhere", f + QStringLiteral("/dead/tvn.mdb"),
+         QStringLiteral("The link ") + f + QStringLiteral("/dead leads nowhere: it points to ") + f +
+             QStringLiteral("/nowhere/x, where there is nothing. Please choose the folder of tvn.mdb."),
+         false},
+        {"a folder that shuts the user out", shut + QStringLiteral("/Databases/tvn.mdb"),
+         QStringLiteral("You cannot reach the folder ") + shut + QStringLiteral(" on the way to ") + shut +
+             QStringLiteral(
+                 "/Databases: it does not let you in. Its owner, nobody, can change that, or you can "
+                 "be made a member of its group, nogroup, whose members may go in. Please choose the "
+                 "folder of tvn.mdb."),
+         true},
+    };
+    std::string skipped;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::optional<test_support::BoundByFileModes> bound;
+        if (r.shut) {
+            if (root)
+                bound.emplace();
+            if (!bound || !bound->Bound()) {
+                skipped = std::string("the row \"") + r.what +
+                          "\" needs root, to give a folder to another user and then be bound by its modes";
+                continue;
+            }
+        }
+        frmDatabase dialog;
+        boxes.Calls.clear();
+        Ok(dialog, r.typed);
+        bound.reset();
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_EQ(boxes.Calls[0].prompt, r.box);
+        EXPECT_EQ(boxes.Calls[0].title, QStringLiteral("Data Location"));
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(gDatabasePath, current.Path());
+    }
+    if (root)
+        ::chown(QFile::encodeName(shut).constData(), 0, 0);
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }
 
 // "Virt Debug" switches the checker's trace on; a bare file name has no folder to check.

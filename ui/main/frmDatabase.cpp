@@ -8,6 +8,7 @@
 #include "outside/VirtualisationChecker.h"
 #include "runtime/db/Database.h"
 #include "runtime/error/RuntimeError.h"
+#include "runtime/file/PlainFile.h"
 #include "runtime/settings/Settings.h"
 #include "runtime/ui/MessageBox.h"
 #include "ui/main/MainWindowAccess.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kFileNameLength = 7; // "tvn.mdb"
@@ -35,6 +38,24 @@ QString ChooseFile(QWidget* owner, const QString& initial, const QString& filter
     if (Chooser())
         return Chooser()(owner, initial, filter);
     return QFileDialog::getOpenFileName(owner, QString(), initial, filter);
+}
+
+// Why the folder typed is not there to be checked, as the walk to it found it: gone (or a file), shut to this
+// user, or reached through a link that leads nowhere; empty when it stands, or when the walk refused the way,
+// which the folder check then names.
+QString FolderNotThere(const QString& folder) {
+    if (folder.isEmpty())
+        return {};
+    const QString gone =
+        QStringLiteral("The folder ") + QDir::toNativeSeparators(folder) + QStringLiteral(" does not exist.");
+    const rt::file::WalkedPath way(folder);
+    if (!way.Resolution().refusal.isEmpty())
+        return {};
+    if (way.Target() >= 0) {
+        struct stat st {};
+        return ::fstat(way.Target(), &st) == 0 && S_ISDIR(st.st_mode) ? QString() : gone;
+    }
+    return way.FolderGone() || way.NotReached().isEmpty() ? gone : way.NotReached();
 }
 
 } // namespace
@@ -109,9 +130,8 @@ void frmDatabase::cmdClose_Click() {
 
         const QString path = txtdbPath->text();
         const QString folder = core::DatabaseFolderOf(path);
-        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-            rt::ui::MsgBox(QStringLiteral("The folder ") + QDir::toNativeSeparators(folder) +
-                               QStringLiteral(" does not exist. Please choose the folder of tvn.mdb."),
+        if (const QString why = FolderNotThere(folder); !why.isEmpty()) {
+            rt::ui::MsgBox(why + QStringLiteral(" Please choose the folder of tvn.mdb."),
                            rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
                            QStringLiteral("Data Location"));
             return;
