@@ -200,12 +200,8 @@ TEST_F(Startup, AnUnreachableDatabaseFolderIsToldAsTheWalkFoundIt) {
     test_support::Write(p + QStringLiteral("/plain"), "a file");
     // The team's folder, nobody's and its group's alone, as a team's is made: the user is no member yet.
     const QString team = p + QStringLiteral("/team");
-    ASSERT_TRUE(QDir().mkpath(team + QStringLiteral("/Databases")));
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::chown(QFile::encodeName(team).constData(), 65534, 65534), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 02770), 0);
-    }
+    const bool given = test_support::MakeFolderOfOthers(team);
+    ASSERT_TRUE(given || ::geteuid() != 0) << "root could not give the folder away";
     struct Row {
         const char* what;
         QString dbPath;
@@ -236,15 +232,8 @@ TEST_F(Startup, AnUnreachableDatabaseFolderIsToldAsTheWalkFoundIt) {
         SCOPED_TRACE(r.what);
         dialog.shown = 0;
         std::optional<test_support::BoundByFileModes> bound;
-        if (r.shut) {
-            if (root)
-                bound.emplace();
-            if (!bound || !bound->Bound()) {
-                skipped = std::string("the row \"") + r.what +
-                          "\" needs root, to give a folder to another user and then be bound by its modes";
-                continue;
-            }
-        }
+        if (r.shut && !test_support::BindForRow(bound, r.what, skipped))
+            continue;
         StartFrom(r.dbPath);
         bound.reset();
         QStringList prompts;

@@ -1,10 +1,17 @@
 #pragma once
 
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QString>
+
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace test_support {
 
@@ -34,5 +41,25 @@ private:
     __user_cap_data_struct kept_[2]{};
     bool bound_ = false;
 };
+
+// Makes the folder path, with a folder Databases in it, nobody's and its group's alone (02770), as a team's
+// folder is made with the user no member yet; false where it cannot be given away (only root can).
+inline bool MakeFolderOfOthers(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    return QDir().mkpath(path + QStringLiteral("/Databases")) && ::geteuid() == 0 &&
+           ::chown(name.constData(), 65534, 65534) == 0 && ::chmod(name.constData(), 02770) == 0;
+}
+
+// Binds this thread by file modes for the table row named, or notes in skipped why that row cannot run.
+inline bool BindForRow(std::optional<BoundByFileModes>& bound, const char* row, std::string& skipped) {
+    if (::geteuid() == 0)
+        bound.emplace();
+    if (bound && bound->Bound())
+        return true;
+    bound.reset();
+    skipped = std::string("the row \"") + row +
+              "\" needs root, to give a folder to another user and then be bound by its modes";
+    return false;
+}
 
 } // namespace test_support

@@ -191,12 +191,8 @@ TEST_F(DatabaseLocation, AFolderNotReachedIsToldAsTheWalkFoundIt) {
     const QString f = current.Folder();
     ASSERT_TRUE(QFile::link(f + QStringLiteral("/nowhere/x"), f + QStringLiteral("/dead")));
     const QString shut = f + QStringLiteral("/shut");
-    ASSERT_TRUE(QDir().mkpath(shut + QStringLiteral("/Databases")));
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::chown(QFile::encodeName(shut).constData(), 65534, 65534), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 02770), 0);
-    }
+    const bool given = test_support::MakeFolderOfOthers(shut);
+    ASSERT_TRUE(given || ::geteuid() != 0) << "root could not give the folder away";
     const struct {
         const char* what;
         QString typed;
@@ -219,15 +215,8 @@ TEST_F(DatabaseLocation, AFolderNotReachedIsToldAsTheWalkFoundIt) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         std::optional<test_support::BoundByFileModes> bound;
-        if (r.shut) {
-            if (root)
-                bound.emplace();
-            if (!bound || !bound->Bound()) {
-                skipped = std::string("the row \"") + r.what +
-                          "\" needs root, to give a folder to another user and then be bound by its modes";
-                continue;
-            }
-        }
+        if (r.shut && !test_support::BindForRow(bound, r.what, skipped))
+            continue;
         frmDatabase dialog;
         boxes.Calls.clear();
         Ok(dialog, r.typed);
@@ -238,7 +227,7 @@ TEST_F(DatabaseLocation, AFolderNotReachedIsToldAsTheWalkFoundIt) {
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(gDatabasePath, current.Path());
     }
-    if (root)
+    if (given)
         ::chown(QFile::encodeName(shut).constData(), 0, 0);
     if (!skipped.empty())
         GTEST_SKIP() << skipped;
