@@ -275,10 +275,6 @@ PlainDefault ProgramDefault(const QString& literal) {
     RaiseDb(errDbSqlError, QStringLiteral("Invalid default value %1.").arg(Shortened(literal.trimmed())));
 }
 
-} // namespace
-
-namespace {
-
 // Whether a plain DEFAULT's value is one the column's kind holds as the program stores it: text or a number
 // in a text column, a whole number in range in a whole-number column, 1 or 0 in a yes/no column, a date as
 // ISO text; a picture's column takes none.
