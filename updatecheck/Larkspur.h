@@ -33,11 +33,20 @@
 //   and a warning naming it goes to Qt's log under the category "larkspur"; the member goes on.
 //
 // What it does to its host: it uses an SQLCipher of its own, hidden inside the library, so a host's own
-// SQLite or SQLCipher (loaded before or after it) is neither used nor changed, and unloading the library,
-// once the objects it made are released, leaves nothing of it behind, whichever thread ran the check. The
-// database file is held (open, and marked in use) from IsAnUpdateRequired until the clsMain is released, or
-// its thread ends. In one process the two SQLites do not see each other's locks: a host that has the same
-// file open runs the check, and releases the clsMain, with no transaction or statement open on it.
+// SQLite or SQLCipher (loaded before or after it) is neither used nor changed. In one process the two
+// SQLites do not see each other's locks: a host that has the same file open runs the check, and releases
+// the clsMain, with no transaction or statement open on it.
+//
+// Threads and unloading: a check keeps what it holds (the database file, open and marked in use, and its
+// state) with the thread that runs it, from IsAnUpdateRequired until a clsMain is released on that thread
+// (releasing one closes that thread's file) or the thread ends. Make, use and release each clsMain on one
+// thread. Once every clsMain is released on the thread that made it and ran its check, that thread holds
+// nothing of the library, and unloading it leaves nothing of it mapped and no thread of it running, even
+// where the host unloads it as soon as its thread says it is over (Python's Thread.join and QThread::wait
+// say so before the thread's own ending steps have run). A clsMain released on another thread, or never
+// released, leaves its thread's data to be let go of by a destructor of the library's among that thread's
+// ending steps: such a host unloads the library only once the thread has really ended (pthread_join), or
+// that destructor runs after the library has gone and the host crashes.
 
 #include "runtime/error/RuntimeError.h"
 
