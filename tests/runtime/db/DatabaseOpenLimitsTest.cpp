@@ -428,6 +428,43 @@ TEST_F(DatabaseOpenTest, SharedHandleReadsOutliveAnotherStepsEnd) {
     Database::ReleaseFile(p);
 }
 
+// A read whose step runs past its bound and is ended by the watchdog's interrupt is told its own overrun,
+// whichever of its steps meets the interrupt: here a function called once a row stalls on the first row,
+// whose step gives its row before the library looks for the interrupt, so that the read's next step, timed
+// afresh, meets it. Another statement open on the handle, which the same interrupt ends, is told why in
+// words.
+TEST_F(DatabaseOpenTest, AReadEndedByTheWatchdogIsToldItsOwnOverrun) {
+    const auto before = Database::LongestStatement(500ms);
+    const QString p = MakeKeyed("ownoverrun.db", "gopher");
+    {
+        auto db = OpenKnowing(p, "stall", &Stall);
+        db->Execute("CREATE TABLE Marker (n LONG)");
+        db->Execute("INSERT INTO Marker VALUES (1), (2), (3)");
+        // Its first row taken, as an open takes its rows.
+        sqlite3_stmt* open = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db->Handle(), "SELECT n FROM Marker ORDER BY n", -1, &open, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(open), SQLITE_ROW);
+        gStalling = true;
+        const Raised own =
+            RaisedUnderWatch(*db, [&] { db->OpenRecordset("SELECT stall(n) AS s FROM Marker"); });
+        gStalling = false;
+        EXPECT_EQ(own.number, errDbSqlError);
+        EXPECT_TRUE(own.said.contains(p) && own.said.contains("ran for more than 0.5 seconds and was ended"))
+            << own.said.toStdString();
+        const Raised other = RaisedUnderWatch(*db, [&] { db->OpenRecordset("SELECT n FROM Marker"); });
+        EXPECT_EQ(other.number, errDbSqlError);
+        EXPECT_TRUE(other.said.contains(p) &&
+                    other.said.contains("was ended because another statement on that file, one that ran far "
+                                        "too long, had to be stopped"))
+            << other.said.toStdString();
+        sqlite3_finalize(open);
+        EXPECT_EQ(db->OpenRecordset("SELECT count(*) AS n FROM Marker")->Fields("n").AsLong(), 3);
+    }
+    Database::LongestStatement(before);
+    Database::ReleaseFile(p);
+}
+
 // A row edited or added through a handle threads share is told by its own step's counts, whatever another
 // thread writes on the handle as the step ends: an edit that changed its row is never "Record is deleted."
 // nor a count of none for another's write that changed none, and an added row is the one its step inserted.
