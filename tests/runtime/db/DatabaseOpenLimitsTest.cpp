@@ -632,16 +632,30 @@ TEST_F(DatabaseOpenTest, AStalledReadOfTheTablesEndsTheOpen) {
 
 // A check of the whole file that runs out of the memory the library may have is told as that (error 7),
 // never as damage, which at start-up and before a restore would call a sound file corrupt. The file is
-// opened afresh for each check, so that the check reads its pages into the library's memory.
+// opened afresh for each check, so that the check reads its pages into the library's memory. Whatever
+// ceilings were set before and set back (as by an earlier test, or an earlier run of this one) while the
+// library held less than it does by the checks (here another file's pages read and kept), the ceiling
+// each check runs under is the one set for it.
 TEST_F(DatabaseOpenTest, ACheckOutOfMemoryIsToldAsSuch) {
     const QString p = MakeKeyed("bigcheck.db", "gopher");
-    {
-        auto db = Database::Open(p, "gopher");
+    const QString held = MakeKeyed("held.db", "gopher");
+    const auto fill = [](const QString& path, int rows) {
+        auto db = Database::Open(path, "gopher");
         db->Execute("CREATE TABLE Filler (v BLOB)");
         db->Execute("CREATE INDEX FillerByValue ON Filler (v)");
-        db->Execute("INSERT INTO Filler SELECT randomblob(500) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION "
-                    "ALL SELECT x + 1 FROM c WHERE x < 8000) SELECT x FROM c)");
-    }
+        db->Execute(QStringLiteral("INSERT INTO Filler SELECT randomblob(500) FROM (WITH RECURSIVE c(x) AS "
+                                   "(SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) SELECT x FROM c)")
+                        .arg(rows));
+    };
+    fill(p, 8000);
+    fill(held, 2000);
+    Database::ReleaseFile(held);
+    Database::LibraryMemoryCeiling(Database::LibraryMemoryCeiling(sqlite3_memory_used()));
+    auto holding = Database::Open(held, "gopher");
+    EXPECT_EQ(holding->OpenRecordset("SELECT count(*) AS n FROM Filler WHERE length(v) = 500")
+                  ->Fields("n")
+                  .AsLong(),
+              2000);
     const struct {
         const char* what;
         Database::Soundness (Database::*check)();
@@ -666,6 +680,8 @@ TEST_F(DatabaseOpenTest, ACheckOutOfMemoryIsToldAsSuch) {
         EXPECT_TRUE(said.startsWith("Out of memory") && said.contains(p)) << said.toStdString();
         EXPECT_EQ(((*db).*r.check)(), Database::Soundness::Sound);
     }
+    holding.reset();
+    Database::ReleaseFile(held);
     Database::ReleaseFile(p);
 }
 
