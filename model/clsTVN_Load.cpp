@@ -166,6 +166,7 @@ clsTVN::PlanLoad clsTVN::LoadSavedPlan(int32_t lngID) {
             return PlanLoad::NoSuchPlan;
         step(6);
         clsCustomer& c = Customer();
+        c.setID(0);
         step(7);
         c.setCustomerName(rs->Fields(QStringLiteral("cuName")).AsString());
         step(8);
@@ -175,7 +176,9 @@ clsTVN::PlanLoad clsTVN::LoadSavedPlan(int32_t lngID) {
         step(10);
         c.setCustomerRef(rs->Fields(QStringLiteral("cuRef")).AsString());
         step(11);
-        c.setID(rs->Fields(QStringLiteral("CuID")).AsLong());
+        // The plan takes its number only once it has loaded whole: one left half-loaded by a failure below
+        // is never saved over the stored plan (nor over the one the object held before).
+        const int32_t id = rs->Fields(QStringLiteral("CuID")).AsLong();
         step(12);
         c.setEmDepreciation(rs->Fields(QStringLiteral("cuDepreciationRate")).AsSingle());
         step(13);
@@ -225,6 +228,7 @@ clsTVN::PlanLoad clsTVN::LoadSavedPlan(int32_t lngID) {
         planRead_ = {lngID, StoredRow::Of(*rs, {QStringLiteral("CuModified")}), {}, {}};
         rs->Close();
         step(24);
+        c.setID(id);
         // Its rows are written back only into this very file.
         planFile_ = db->Identity();
         LetGoOfDraftLeftBehind();

@@ -517,11 +517,17 @@ bool Statement::Step() {
     const int rc = sqlite3_step(p_->stmt);
     changes_ = sqlite3_changes(conn_.Handle());
     lastRowid_ = sqlite3_last_insert_rowid(conn_.Handle());
+    // A step the watchdog interrupts may still give its row, the library looking for the interrupt only
+    // later: the statement's next step, timed afresh, meets it, and is told of the statement's own overrun.
+    overran_ = overran_ || conn_.Overran();
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    conn_.RaiseLast(sqlite3_extended_errcode(conn_.Handle()));
+    const int code = sqlite3_extended_errcode(conn_.Handle());
+    if (overran_)
+        conn_.SetOverran();
+    conn_.RaiseLast(code);
 }
 
 int Statement::ColumnCount() const {

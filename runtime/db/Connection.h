@@ -222,6 +222,9 @@ public:
     };
     // Whether the timed step was ended for running past its bound; asked while its Timed lives.
     bool Overran() const { return overran_; }
+    // Counts the timed step as ended for its own overrun: a step of a statement the watchdog ended at an
+    // earlier step, which gave its row before the library met the interrupt. While its Timed lives.
+    void SetOverran() { overran_.store(true); }
 
 private:
     struct QStringHash {
@@ -292,6 +295,7 @@ private:
     std::unique_ptr<PreparedStatement> p_;
     int changes_ = 0;
     qint64 lastRowid_ = 0;
+    bool overran_ = false; // a step of it was ended for running past its bound
 };
 
 // Holds one read transaction across an open, so that its lookups and its query see one schema

@@ -86,7 +86,12 @@ void CapLibraryMemory() {
 }
 
 qint64 Database::LibraryMemoryCeiling(qint64 bytes) {
-    return sqlite3_hard_heap_limit64(bytes);
+    const qint64 before = sqlite3_hard_heap_limit64(bytes);
+    // A lower hard limit lowers the soft one with it, and a higher one leaves it: once a ceiling was
+    // lowered and set back, the library would go on giving up its page cache under the old ceiling. The
+    // soft limit follows the ceiling, as it did when the first open set it.
+    sqlite3_soft_heap_limit64(bytes);
+    return before;
 }
 
 QString Shortened(const QString& text) {

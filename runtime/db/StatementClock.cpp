@@ -167,9 +167,12 @@ bool StatementClock::Overdue() {
     qint64 until = until_.load(std::memory_order_relaxed);
     if (until == 0)
         return false;
-    // Ended already, at an earlier look or by the watchdog.
-    if (until < 0)
+    // Ended already, at an earlier look or by the watchdog, which may not yet have said so: the step is
+    // told its own overrun either way.
+    if (until < 0) {
+        overran_->store(true);
         return true;
+    }
     if (NowNs() <= until)
         return false;
     overran_->store(true);

@@ -74,6 +74,10 @@ TEST_F(PlanFixture, GenerateReferenceBuildsAndDeclashes) {
         {"e\u0301cole", 57, "", {}, "e\u0301c5713"},
         {"", 0, "\U0001F6009", {"\U0001F6009"}, "10"},
         {"", 0, "\U0001F600", {"\U0001F600"}, "\U0001F6002"},
+        // The two-character cut falls after a whole emoji or accented letter, never inside one, and counts
+        // characters, not UTF-16 units.
+        {"", 0, "\U0001F600\U0001F6009", {"\U0001F600\U0001F6009"}, "\U0001F60010"},
+        {"", 0, "e\u0301e\u03019", {"e\u0301e\u03019"}, "e\u030110"},
     };
     clsTVN& plan = NewPlanner();
     for (const Row& row : rows) {

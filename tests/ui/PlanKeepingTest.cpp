@@ -137,6 +137,30 @@ TEST_F(PlanKeepingTest, AFailureWhileThePlanWindowLoadsIsNamedForIt) {
     EXPECT_EQ(PlanWindow().txtEmployeesName->text(), QStringLiteral("Jo Bloggs"));
 }
 
+// A plan whose stored row cannot be read whole (a rate that is no number, as another program may leave it)
+// fails part-way through its load in the open dialog: its box is shown, no plan window opens, the dialog
+// stays for another choice, and a save of the plan in hand, as File, Save or the save question would make,
+// writes nothing over the stored plan.
+TEST_F(PlanKeepingTest, APlanThatFailsToLoadIsNeverOpenedNorSavedOverTheStoredOne) {
+    const int planId =
+        StorePlan(QStringLiteral("Acme Ltd"), QStringLiteral("AC-1"), QStringLiteral("Jo Bloggs"));
+    Db()->Execute("UPDATE tblCustomer SET cuDepreciationRate = 'no rate' WHERE CuID = ?", {planId});
+    const QVariantMap header = Header(planId);
+    const QVariantMap terms = Terms(planId);
+    boxes.Calls.clear();
+    OpenPlan(planId);
+    EXPECT_EQ(Prompts().size(), 1) << Prompts().join("\n").toStdString();
+    EXPECT_FALSE(PlanWindowShown());
+    EXPECT_NE(OpenDialog(), nullptr);
+    EXPECT_FALSE(Enabled("mnuSave"));
+
+    gPlanner->SaveEntirePlan();
+    for (const auto& [stored, now] : {std::pair{header, Header(planId)}, std::pair{terms, Terms(planId)}})
+        for (auto column = stored.cbegin(); column != stored.cend(); ++column)
+            EXPECT_EQ(now[column.key()].toString().toStdString(), column.value().toString().toStdString())
+                << column.key().toStdString();
+}
+
 // A plan chosen in the open dialog replaces an edited one only once the question is answered: No opens
 // the chosen plan with the edits dropped, Yes saves them first.
 TEST_F(PlanKeepingTest, APickInTheOpenDialogSavesOrDropsTheEditsAsAnswered) {

@@ -428,6 +428,43 @@ TEST_F(DatabaseOpenTest, SharedHandleReadsOutliveAnotherStepsEnd) {
     Database::ReleaseFile(p);
 }
 
+// A read whose step runs past its bound and is ended by the watchdog's interrupt is told its own overrun,
+// whichever of its steps meets the interrupt: here a function called once a row stalls on the first row,
+// whose step gives its row before the library looks for the interrupt, so that the read's next step, timed
+// afresh, meets it. Another statement open on the handle, which the same interrupt ends, is told why in
+// words.
+TEST_F(DatabaseOpenTest, AReadEndedByTheWatchdogIsToldItsOwnOverrun) {
+    const auto before = Database::LongestStatement(500ms);
+    const QString p = MakeKeyed("ownoverrun.db", "gopher");
+    {
+        auto db = OpenKnowing(p, "stall", &Stall);
+        db->Execute("CREATE TABLE Marker (n LONG)");
+        db->Execute("INSERT INTO Marker VALUES (1), (2), (3)");
+        // Its first row taken, as an open takes its rows.
+        sqlite3_stmt* open = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db->Handle(), "SELECT n FROM Marker ORDER BY n", -1, &open, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(open), SQLITE_ROW);
+        gStalling = true;
+        const Raised own =
+            RaisedUnderWatch(*db, [&] { db->OpenRecordset("SELECT stall(n) AS s FROM Marker"); });
+        gStalling = false;
+        EXPECT_EQ(own.number, errDbSqlError);
+        EXPECT_TRUE(own.said.contains(p) && own.said.contains("ran for more than 0.5 seconds and was ended"))
+            << own.said.toStdString();
+        const Raised other = RaisedUnderWatch(*db, [&] { db->OpenRecordset("SELECT n FROM Marker"); });
+        EXPECT_EQ(other.number, errDbSqlError);
+        EXPECT_TRUE(other.said.contains(p) &&
+                    other.said.contains("was ended because another statement on that file, one that ran far "
+                                        "too long, had to be stopped"))
+            << other.said.toStdString();
+        sqlite3_finalize(open);
+        EXPECT_EQ(db->OpenRecordset("SELECT count(*) AS n FROM Marker")->Fields("n").AsLong(), 3);
+    }
+    Database::LongestStatement(before);
+    Database::ReleaseFile(p);
+}
+
 // A row edited or added through a handle threads share is told by its own step's counts, whatever another
 // thread writes on the handle as the step ends: an edit that changed its row is never "Record is deleted."
 // nor a count of none for another's write that changed none, and an added row is the one its step inserted.
@@ -595,16 +632,30 @@ TEST_F(DatabaseOpenTest, AStalledReadOfTheTablesEndsTheOpen) {
 
 // A check of the whole file that runs out of the memory the library may have is told as that (error 7),
 // never as damage, which at start-up and before a restore would call a sound file corrupt. The file is
-// opened afresh for each check, so that the check reads its pages into the library's memory.
+// opened afresh for each check, so that the check reads its pages into the library's memory. Whatever
+// ceilings were set before and set back (as by an earlier test, or an earlier run of this one) while the
+// library held less than it does by the checks (here another file's pages read and kept), the ceiling
+// each check runs under is the one set for it.
 TEST_F(DatabaseOpenTest, ACheckOutOfMemoryIsToldAsSuch) {
     const QString p = MakeKeyed("bigcheck.db", "gopher");
-    {
-        auto db = Database::Open(p, "gopher");
+    const QString held = MakeKeyed("held.db", "gopher");
+    const auto fill = [](const QString& path, int rows) {
+        auto db = Database::Open(path, "gopher");
         db->Execute("CREATE TABLE Filler (v BLOB)");
         db->Execute("CREATE INDEX FillerByValue ON Filler (v)");
-        db->Execute("INSERT INTO Filler SELECT randomblob(500) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION "
-                    "ALL SELECT x + 1 FROM c WHERE x < 8000) SELECT x FROM c)");
-    }
+        db->Execute(QStringLiteral("INSERT INTO Filler SELECT randomblob(500) FROM (WITH RECURSIVE c(x) AS "
+                                   "(SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) SELECT x FROM c)")
+                        .arg(rows));
+    };
+    fill(p, 8000);
+    fill(held, 2000);
+    Database::ReleaseFile(held);
+    Database::LibraryMemoryCeiling(Database::LibraryMemoryCeiling(sqlite3_memory_used()));
+    auto holding = Database::Open(held, "gopher");
+    EXPECT_EQ(holding->OpenRecordset("SELECT count(*) AS n FROM Filler WHERE length(v) = 500")
+                  ->Fields("n")
+                  .AsLong(),
+              2000);
     const struct {
         const char* what;
         Database::Soundness (Database::*check)();
@@ -629,6 +680,8 @@ TEST_F(DatabaseOpenTest, ACheckOutOfMemoryIsToldAsSuch) {
         EXPECT_TRUE(said.startsWith("Out of memory") && said.contains(p)) << said.toStdString();
         EXPECT_EQ(((*db).*r.check)(), Database::Soundness::Sound);
     }
+    holding.reset();
+    Database::ReleaseFile(held);
     Database::ReleaseFile(p);
 }
 
