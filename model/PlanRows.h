@@ -9,3 +9,9 @@ inline bool HasValue(const rt::db::Field& field) {
         return false;
     return v.typeId() != QMetaType::QString || !v.toString().isEmpty();
 }
+
+// A plan's own rows, each found by the plan's number.
+inline const QString kPlanHeaderSql = QStringLiteral("SELECT * FROM tblCustomer WHERE CuID = ?");
+inline const QString kPlanAssumptionsSql =
+    QStringLiteral("SELECT * FROM tblCustomerAssumptions WHERE CuID = ?");
+inline const QString kPlanPricesSql = QStringLiteral("SELECT * FROM tblAccessories WHERE CuID = ?");

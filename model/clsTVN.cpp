@@ -101,6 +101,7 @@ clsTVN::clsTVN() {
 
 clsTVN::~clsTVN() {
     LetGoOfDraft();
+    inHand_ = {};
     // The engine refers to the plan, so it goes first; the connection last.
     engine_.reset();
     assumptions_.reset();

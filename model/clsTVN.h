@@ -38,6 +38,9 @@ public:
     // Tests only: runs action with the step's name ("fixes" once the file is open, then "customer", "firm",
     // "assumptions", "engine") before each step of construction; an empty action runs nothing.
     static void SetBeforeStepForTests(std::function<void(const char* step)> action);
+    // Tests only: runs action after each of a plan's rows is read by a load or a save's look, with the row's
+    // name ("header", "assumptions", "prices"); an empty action runs nothing.
+    static void SetAfterRowReadForTests(std::function<void(const char* row)> action);
     clsTVN(const clsTVN&) = delete;
     clsTVN& operator=(const clsTVN&) = delete;
 
@@ -98,12 +101,18 @@ public:
 
     // Checks the open plan and starts the report asked for (ReportRequest) or explains why not.
     void DataValidations(int16_t Index);
-    // Loads a saved plan's header row. NoSuchPlan: no row has that plan ID (someone deleted the plan),
-    // told to no one; Failed: the failure has been reported.
+    // Loads a saved plan's header row. Its assumptions and prices rows are read with it, in one snapshot of
+    // the file, and kept for LoadAssumptionsRow and LoadAccData to take: whatever another copy saves
+    // meanwhile, the plan holds one save's rows. NoSuchPlan: no row has that plan ID (someone deleted the
+    // plan), told to no one; Failed: the failure has been reported.
     enum class PlanLoad { Loaded, NoSuchPlan, Failed };
     PlanLoad LoadSavedPlan(int32_t lngID);
     // As LoadSavedPlan, a plan ID without a row told in the loader's own box.
     bool LoadCustomer(int32_t lngID);
+    // Reads the plan's assumptions and prices rows in one snapshot for LoadAssumptionsRow and LoadAccData to
+    // take, unless LoadSavedPlan left that plan's in hand. Errors rise.
+    void ReadRowsToLoad(int32_t lngID);
+    // The plan's prices row, as kept in hand or read now.
     bool LoadAccData(int32_t lngID);
     // Nothing calls it; null when there is no such row.
     std::unique_ptr<clsCusAssumptions> LoadCustomerAssumption(int32_t ID);
@@ -114,9 +123,9 @@ public:
         Kind kind = NoRow;
         int32_t figure = 0; // the car's CO2 figure with Figure (above 0)
     };
-    // Reads the plan's assumptions row into the car, its terms and the engine's price totals; a column
-    // without a value gives its property's default, a date column leaves its date. A blank, zero or
-    // positive CO2 becomes the car's CO2 figure. Unlike the loads above, errors rise.
+    // Reads the plan's assumptions row (as kept in hand or read now) into the car, its terms and the engine's
+    // price totals; a column without a value gives its property's default, a date column leaves its date. A
+    // blank, zero or positive CO2 becomes the car's CO2 figure. Unlike the loads above, errors rise.
     StoredCo2 LoadAssumptionsRow(int32_t lngID);
     // Deletes the plans that were never saved and that no running copy (this one included) still holds:
     // this copy's own left-overs first, then those of copies that ended without saving them.
@@ -136,7 +145,20 @@ private:
     bool RunSave(QString& location, SaveKind kind, const std::function<void(rt::db::Database&)>& work,
                  const std::function<bool()>& prepare = {});
 
+    // A plan's rows as one snapshot of the file gives them: another copy's save commits before the reads or
+    // after them, never between. Without the header, only the other two.
+    struct PlanRecords {
+        std::unique_ptr<rt::db::Recordset> header, assumptions, prices;
+    };
+    static PlanRecords ReadPlanRecords(rt::db::Database& db, int32_t id, bool withHeader = true);
     static PlanRowsRead ReadPlanRows(rt::db::Database& db, int32_t id);
+    // The rows read with a plan's header, each until the load that applies it takes it.
+    struct RowsInHand {
+        int32_t id = 0;
+        std::unique_ptr<rt::db::Recordset> assumptions, prices;
+    };
+    std::unique_ptr<rt::db::Recordset> TakeInHand(int32_t id,
+                                                  std::unique_ptr<rt::db::Recordset> RowsInHand::*row);
     // What a save of a shared row (firm or rates) is to do, decided before the write lock is taken.
     struct SharedWrite {
         bool write = false;
@@ -198,6 +220,7 @@ private:
     Draft draft_;
     Draft newDraft_; // claimed by the save under way; the plan's draft once that save commits
     PlanRowsRead planRead_;
+    RowsInHand inHand_; // dropped by a save of the plan's rows, which may have changed them
     QString databaseFile_;
     bool built_ = false;
     bool refusalTold_ = false; // Fixes' box told that the plan database was refused (75) at its open or write

@@ -18,6 +18,7 @@
 #include "runtime/num/Parse.h"
 #include "runtime/ui/MessageBox.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -61,6 +62,16 @@ void SetDate(const Field& f, clsVehicle& car, void (clsVehicle::*set)(const QDat
 }
 
 const QString kBusinessFuelDefault = QStringLiteral("True"); // what a new plan holds
+
+std::function<void(const char*)> gAfterRowRead;
+
+std::unique_ptr<Recordset> ReadPlanRow(rt::db::Database& db, const QString& sql, int32_t id,
+                                       const char* row) {
+    auto rs = db.OpenRecordset(sql, RecordsetType::Snapshot, {id});
+    if (gAfterRowRead)
+        gAfterRowRead(row);
+    return rs;
+}
 
 void ReadAssumptionsRow(Recordset& rs, clsVehicle& car, clsCusAssumptions& terms, PlanEngine& engine) {
     auto col = [&rs](const char* name) -> Field& { return rs.Fields(QString::fromLatin1(name)); };
@@ -141,6 +152,37 @@ void ReadAssumptionsRow(Recordset& rs, clsVehicle& car, clsCusAssumptions& terms
 
 } // namespace
 
+void clsTVN::SetAfterRowReadForTests(std::function<void(const char* row)> action) {
+    gAfterRowRead = std::move(action);
+}
+
+clsTVN::PlanRecords clsTVN::ReadPlanRecords(rt::db::Database& db, int32_t id, bool withHeader) {
+    // One read transaction, held for these reads alone: a copy saving meanwhile waits (the busy timeout) to
+    // commit until they are done. Within a save's own transaction they read in it.
+    const rt::db::ReadScope snapshot(db);
+    PlanRecords rows;
+    if (withHeader)
+        rows.header = ReadPlanRow(db, kPlanHeaderSql, id, "header");
+    rows.assumptions = ReadPlanRow(db, kPlanAssumptionsSql, id, "assumptions");
+    rows.prices = ReadPlanRow(db, kPlanPricesSql, id, "prices");
+    return rows;
+}
+
+void clsTVN::ReadRowsToLoad(int32_t lngID) {
+    if (inHand_.id == lngID && inHand_.assumptions && inHand_.prices)
+        return;
+    if (!PlanDatabase)
+        rt::Raise(rt::errObjectNotSet);
+    PlanRecords rows = ReadPlanRecords(*PlanDatabase, lngID, false);
+    inHand_ = {lngID, std::move(rows.assumptions), std::move(rows.prices)};
+}
+
+std::unique_ptr<Recordset> clsTVN::TakeInHand(int32_t id, std::unique_ptr<Recordset> RowsInHand::*row) {
+    if (inHand_.id != id)
+        return nullptr;
+    return std::move(inHand_.*row);
+}
+
 bool clsTVN::LoadCustomer(int32_t lngID) {
     const PlanLoad outcome = LoadSavedPlan(lngID);
     if (outcome == PlanLoad::NoSuchPlan)
@@ -158,8 +200,8 @@ clsTVN::PlanLoad clsTVN::LoadSavedPlan(int32_t lngID) {
         step(1);
         step(2);
         step(3);
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM tblCustomer WHERE CuID = ?"),
-                                    RecordsetType::Snapshot, {lngID});
+        PlanRecords rows = ReadPlanRecords(*db, lngID);
+        Recordset* rs = rows.header.get();
         step(4);
         step(5);
         if (rs->AtEOF())
@@ -224,8 +266,10 @@ clsTVN::PlanLoad clsTVN::LoadSavedPlan(int32_t lngID) {
         if (created && rt::ToSerial(rt::Now()) - rt::ToSerial(*created) > 1.0)
             gPlanNotNew = true;
         step(23);
-        // What a later save compares with the file, to see what another copy changed meanwhile.
+        // What a later save compares with the file, to see what another copy changed meanwhile: the header
+        // now, each other row once a load applies it.
         planRead_ = {lngID, StoredRow::Of(*rs, {QStringLiteral("CuModified")}), {}, {}};
+        inHand_ = {lngID, std::move(rows.assumptions), std::move(rows.prices)};
         rs->Close();
         step(24);
         c.setID(id);
@@ -241,10 +285,12 @@ clsTVN::PlanLoad clsTVN::LoadSavedPlan(int32_t lngID) {
 
 bool clsTVN::LoadAccData(int32_t lngID) {
     try {
-        if (!PlanDatabase)
-            rt::Raise(rt::errObjectNotSet);
-        auto rs = PlanDatabase->OpenRecordset(QStringLiteral("SELECT * FROM tblAccessories WHERE CuID = ?"),
-                                              RecordsetType::Snapshot, {lngID});
+        std::unique_ptr<Recordset> rs = TakeInHand(lngID, &RowsInHand::prices);
+        if (!rs) {
+            if (!PlanDatabase)
+                rt::Raise(rt::errObjectNotSet);
+            rs = ReadPlanRow(*PlanDatabase, kPlanPricesSql, lngID, "prices");
+        }
         if (!rs->AtEOF()) {
             clsVehicle& v = Customer().Quote().Vehicle();
             auto field = [&rs](const char* column) -> const rt::db::Field& {
@@ -305,11 +351,12 @@ std::unique_ptr<clsCusAssumptions> clsTVN::LoadCustomerAssumption(int32_t ID) {
 }
 
 clsTVN::StoredCo2 clsTVN::LoadAssumptionsRow(int32_t lngID) {
-    if (!PlanDatabase)
-        rt::Raise(rt::errObjectNotSet);
-    auto rs = PlanDatabase->OpenRecordset(
-        QStringLiteral("SELECT * FROM tblCustomerAssumptions WHERE tblCustomerAssumptions.cuID = ?"),
-        RecordsetType::Snapshot, {lngID});
+    std::unique_ptr<Recordset> rs = TakeInHand(lngID, &RowsInHand::assumptions);
+    if (!rs) {
+        if (!PlanDatabase)
+            rt::Raise(rt::errObjectNotSet);
+        rs = ReadPlanRow(*PlanDatabase, kPlanAssumptionsSql, lngID, "assumptions");
+    }
     StoredCo2 co2;
     if (planRead_.id == lngID)
         planRead_.assumptions = StoredRow::Of(*rs);

@@ -5,6 +5,7 @@
 #include "core/PlanDatabase.h"
 #include "core/modMain.h"
 #include "model/PlanEngine.h"
+#include "model/PlanRows.h"
 #include "model/PlanRules.h"
 #include "model/PlanWindowPort.h"
 #include "model/SavePlanNameDialogPort.h"
@@ -47,9 +48,6 @@ std::unique_ptr<Recordset> OpenPlanRow(Database& db, const QString& table, int32
     return rs;
 }
 
-const QString kPlanHeaderSql = QStringLiteral("SELECT * FROM tblCustomer WHERE CuID = ?");
-const QString kPlanAssumptionsSql = QStringLiteral("SELECT * FROM tblCustomerAssumptions WHERE CuID = ?");
-const QString kPlanPricesSql = QStringLiteral("SELECT * FROM tblAccessories WHERE CuID = ?");
 // Every save sets it: it tells nothing of what changed.
 const QStringList kNotCompared{QStringLiteral("CuModified")};
 
@@ -179,6 +177,9 @@ bool clsTVN::RunSave(QString& location, SaveKind kind, const std::function<void(
             work(*PlanDatabase);
             transaction.Commit();
         }
+        // Rows a load left in hand may no longer be what the file holds.
+        if (kind != SaveKind::SharedRows)
+            inHand_ = {};
         // A draft's claim ends only outside the transaction: closing a descriptor of the file inside one
         // would let go of SQLite's own locks.
         if (newDraft_.claim) {
@@ -207,12 +208,9 @@ bool clsTVN::RunSave(QString& location, SaveKind kind, const std::function<void(
 }
 
 clsTVN::PlanRowsRead clsTVN::ReadPlanRows(Database& db, int32_t id) {
-    PlanRowsRead rows;
-    rows.id = id;
-    rows.header = StoredRow::Read(db, kPlanHeaderSql, {id}, kNotCompared);
-    rows.assumptions = StoredRow::Read(db, kPlanAssumptionsSql, {id});
-    rows.accessories = StoredRow::Read(db, kPlanPricesSql, {id});
-    return rows;
+    const PlanRecords records = ReadPlanRecords(db, id);
+    return {id, StoredRow::Of(*records.header, kNotCompared), StoredRow::Of(*records.assumptions),
+            StoredRow::Of(*records.prices)};
 }
 
 bool clsTVN::DecidePlanWrite(PlanWrite& decision) {

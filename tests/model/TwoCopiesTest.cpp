@@ -10,6 +10,7 @@
 #include "model/clsQuote.h"
 #include "model/clsSystemAssumptions.h"
 #include "model/clsVehicle.h"
+#include "tests/support/CopySavingMeanwhile.h"
 #include "tests/support/RawDatabase.h"
 
 #include <QDir>
@@ -458,6 +459,78 @@ TEST_F(TwoCopiesTest, EachRowOfThePlanThatAnotherCopySavedIsNamed) {
         EXPECT_NE(gPlanner->Customer().ID(), id);
         gPlanner.reset();
         boxes.Calls.clear();
+    }
+}
+
+// Another copy saves the plan (its insurance in the car's row, its list price in the prices row, in one
+// save) while this copy is between two reads of the plan's rows: the plan object's load, or the look a save
+// takes at the file before it asks. Each reads the rows at one moment, so the other copy's save lands
+// whole, before them or after (it waits for the reads to end), and every part it changed is named. The
+// other copy's save is kept either way.
+TEST_F(TwoCopiesTest, APlansRowsAreReadAtOneMomentWhileAnotherCopySaves) {
+    enum class Reads { Load, SavesLook };
+    struct Case {
+        Reads reads;
+        const char* after; // the row read before the other copy saves
+    };
+    const Case cases[] = {
+        {Reads::Load, "header"},
+        {Reads::Load, "assumptions"},
+        {Reads::SavesLook, "header"},
+        {Reads::SavesLook, "assumptions"},
+    };
+    const QString theirQuestion = QStringLiteral(
+        "Another copy of Torvane saved plan B1 after this copy opened it. It changed: Insurance, MLP - "
+        "Manufacturers List Price.\n\nYes: save this copy's version over it.\nNo: save this copy's version "
+        "as "
+        "a new plan.\nCancel: save nothing and keep the other copy's version (open the plan again to see "
+        "it).");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reads == Reads::Load ? "load" : "save's look") + " after " + c.after);
+        FreshFile();
+        clsTVN& maker = NewPlanner();
+        FillPlan(maker);
+        maker.Customer().Quote().Assumptions().setERCCBusinessActualCost("None");
+        maker.Customer().setCustomerRef(QStringLiteral("B1"));
+        ASSERT_TRUE(maker.SaveEntirePlan());
+        const int32_t id = maker.Customer().ID();
+        test_support::CopySavingMeanwhile other(QStringLiteral(TORVANE_PLAN_COPY), gDatabasePath,
+                                                {QStringLiteral("insurance"), QString::number(id),
+                                                 QStringLiteral("111"), QStringLiteral("list-price"),
+                                                 QStringLiteral("22222")});
+        clsTVN& plan = NewPlanner();
+        if (c.reads == Reads::Load)
+            other.SaveAfterRow(c.after);
+        ASSERT_TRUE(plan.LoadCustomer(id));
+        plan.LoadAssumptionsRow(id);
+        ASSERT_TRUE(plan.LoadAccData(id));
+        const clsVehicle& car = plan.Customer().Quote().Vehicle();
+        if (c.reads == Reads::Load) {
+            other.Finish();
+            // The plan as saved before the other copy's save, both parts.
+            EXPECT_EQ(car.CarInsurance(), 650.25);
+            EXPECT_EQ(car.ListPrice(), 18000);
+        } else {
+            other.SaveAfterRow(c.after);
+            // The look saw the plan as it was opened; the other copy's save then landed before this one's
+            // write, which finds it and writes nothing.
+            EXPECT_FALSE(plan.SaveEntirePlan());
+            other.Finish();
+            EXPECT_EQ(Prompts(),
+                      QStringList{"Another copy of Torvane saved plan B1 while this copy was asking "
+                                  "what to save. Nothing was saved: save again to see what changed."});
+            boxes.Calls.clear();
+        }
+        boxes.Script(Answer::Cancel);
+        EXPECT_FALSE(plan.SaveEntirePlan());
+        EXPECT_EQ(Prompts(), QStringList{theirQuestion});
+        EXPECT_EQ(Car(id).value("caInsurance").toDouble(), 111);
+        EXPECT_EQ(
+            RowOf(*Db(), "SELECT ListPrice FROM tblAccessories WHERE CuID = ?", {id}).value("ListPrice"),
+            22222.0);
+        gPlanner.reset();
+        boxes.Calls.clear();
+        boxes.Scripted.clear();
     }
 }
 

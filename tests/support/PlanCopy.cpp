@@ -5,6 +5,11 @@
 //        plan_copy <file> list-price <plan number> <pounds>  (its list price, in the prices row)
 //        plan_copy <file> employer <plan number> <name>      (its employer's name, in the header row)
 //        plan_copy <file> corp-tax <plan number> <percent>   (its employer's tax rate, in the header row)
+//        plan_copy <file> insurance <plan number> 111 list-price 20000   (any of the four above, each
+//                                                 further pair another change of the plan, one save for all)
+//        plan_copy <file> insurance <plan number> 111 cue   (a plan's change ending with "cue": once the plan
+//                                                 is read and changed it says "ready", and saves only when a
+//                                                 line comes on its input)
 //        plan_copy <file> firm-name <text>                    (the firm's name, the firm's row saved)
 //        plan_copy <file> petrol <pounds per litre>           (the petrol price, the rates row saved)
 //        plan_copy <file> delete <plan number>
@@ -30,7 +35,9 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -107,7 +114,22 @@ int main(int argc, char** argv) {
             clsTVN& plan = *gPlanner;
             const QStringList planCommands{QStringLiteral("insurance"), QStringLiteral("list-price"),
                                            QStringLiteral("employer"), QStringLiteral("corp-tax")};
-            if (planCommands.contains(command) && args.size() == 5) {
+            // The first change, then each further pair of what and value.
+            QStringList given = args;
+            const bool onCue = given.size() > 5 && given.last() == QLatin1String("cue");
+            if (onCue)
+                given.removeLast();
+            QList<std::pair<QString, QString>> changes;
+            if (given.size() >= 5 && given.size() % 2 == 1) {
+                changes.append({command, given[4]});
+                for (qsizetype i = 5; i + 1 < given.size(); i += 2)
+                    changes.append({given[i], given[i + 1]});
+            }
+            const bool planChanges =
+                !changes.isEmpty() && std::all_of(changes.begin(), changes.end(), [&](const auto& c) {
+                    return planCommands.contains(c.first);
+                });
+            if (planChanges) {
                 const int32_t id = args[3].toInt();
                 saved = plan.LoadCustomer(id);
                 // The CO2 box of the plan window gives the car its figure.
@@ -116,14 +138,22 @@ int main(int argc, char** argv) {
                 if (co2.kind == clsTVN::StoredCo2::Figure)
                     car.setCO2EmissionActual(co2.figure);
                 plan.LoadAccData(id);
-                if (command == QLatin1String("insurance"))
-                    car.setCarInsurance(args[4].toDouble());
-                else if (command == QLatin1String("list-price"))
-                    car.setListPrice(args[4].toDouble());
-                else if (command == QLatin1String("employer"))
-                    plan.Customer().setCustomerName(args[4]);
-                else
-                    plan.Customer().setEmCorpTax(args[4].toFloat());
+                for (const auto& [what, value] : changes) {
+                    if (what == QLatin1String("insurance"))
+                        car.setCarInsurance(value.toDouble());
+                    else if (what == QLatin1String("list-price"))
+                        car.setListPrice(value.toDouble());
+                    else if (what == QLatin1String("employer"))
+                        plan.Customer().setCustomerName(value);
+                    else
+                        plan.Customer().setEmCorpTax(value.toFloat());
+                }
+                if (onCue) {
+                    std::fputs("ready\n", stdout);
+                    std::fflush(stdout);
+                    for (int c = std::fgetc(stdin); c != EOF && c != '\n'; c = std::fgetc(stdin)) {
+                    }
+                }
                 saved = saved && plan.SaveEntirePlan();
             } else if (command == QLatin1String("firm-name")) {
                 plan.Firm().setFirmName(args[3]);

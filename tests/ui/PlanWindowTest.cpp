@@ -9,8 +9,10 @@
 #include "runtime/db/Database.h"
 #include "runtime/settings/Settings.h"
 #include "tests/model/PlanFixture.h"
+#include "tests/support/CopySavingMeanwhile.h"
 #include "tests/ui/Screenshot.h"
 #include "ui/common/BoxInput.h"
+#include "ui/main/LoadPlan.h"
 #include "ui/plan/AccessoriesDialogAccess.h"
 #include "ui/plan/PlanMainWindowPort.h"
 #include "ui/plan/frmVehicle.h"
@@ -327,6 +329,62 @@ TEST_F(PlanWindowTest, ClosingAsksOnlyForAStoredUnsavedPlanAndKeepsTheWindowUnle
             still->CloseWindow();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+}
+
+// Another copy saves the plan (its insurance in the car's row, its list price in the prices row, one save)
+// while the window's open is between two reads of the plan's rows. The window shows one save's plan whole,
+// the one before (the other copy's save waits the reads out, then lands), and this copy's save then names
+// both parts the other copy changed. So too when the open window is filled again from the file.
+TEST_F(PlanWindowTest, OpeningAPlanAnotherCopySavesMeanwhileShowsOneSavesPlan) {
+    struct Case {
+        const char* after; // the row read before the other copy saves
+        bool fillAgain;    // while the open window is filled again, rather than while it opens
+    };
+    const Case cases[] = {{"header", false}, {"assumptions", false}, {"assumptions", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fillAgain ? "filled again" : "opened") + " after " + c.after);
+        gDatabasePath = CopyOfPlanDatabase(QStringLiteral("case%1.mdb").arg(++n));
+        modeltest::FillPlan(NewPlanner());
+        // A mileage rate is paid, so no actual cost: as a loaded plan holds it, and the other copy saves it.
+        gPlanner->Customer().Quote().Assumptions().setERCCBusinessActualCost(QStringLiteral("None"));
+        ASSERT_TRUE(gPlanner->SaveEntirePlan());
+        const int32_t id = gPlanner->Customer().ID();
+        const QString ref = gPlanner->Customer().CustomerRef();
+        test_support::CopySavingMeanwhile other(QStringLiteral(TORVANE_PLAN_COPY), gDatabasePath,
+                                                {QStringLiteral("insurance"), QString::number(id),
+                                                 QStringLiteral("111"), QStringLiteral("list-price"),
+                                                 QStringLiteral("22222")});
+        NewPlanner();
+        if (!c.fillAgain)
+            other.SaveAfterRow(c.after);
+        ASSERT_EQ(modMain::LoadPlan(id), clsTVN::PlanLoad::Loaded);
+        frmVehicle& w = frmVehicle::Instance();
+        w.Start(pwmOpenPlan);
+        if (c.fillAgain) {
+            other.SaveAfterRow(c.after);
+            w.GetMainData();
+        }
+        other.Finish();
+
+        EXPECT_EQ(w.txtInsurance->text(), QStringLiteral("650.25"));
+        EXPECT_EQ(gPlanner->Customer().Quote().Vehicle().ListPrice(), 18000);
+        EXPECT_TRUE(ErrorReports().isEmpty()) << ErrorReports().join('\n').toStdString();
+        boxes.Script(rt::ui::Answer::Cancel);
+        EXPECT_FALSE(gPlanner->SaveEntirePlan());
+        EXPECT_EQ(
+            Prompts(),
+            QStringList{
+                QStringLiteral("Another copy of Torvane saved plan %1 after this copy opened it. It changed: "
+                               "Insurance, MLP - Manufacturers List Price.\n\nYes: save this copy's version "
+                               "over it.\nNo: save this copy's version as a new plan.\nCancel: save nothing "
+                               "and keep the other copy's version (open the plan again to see it).")
+                    .arg(ref)});
+        boxes.Calls.clear();
+        gPlanSaved = true;
+        w.CloseWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

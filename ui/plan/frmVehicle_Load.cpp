@@ -27,6 +27,9 @@ void frmVehicle::GetMainData() {
         clsCusAssumptions& terms = ui::plan::Terms();
         const int32_t id = ui::plan::Customer().ID();
 
+        // Both rows from one moment of the file (with the header, when the plan was just opened), though
+        // boxes are filled between their loads.
+        ui::plan::Plan().ReadRowsToLoad(id);
         // The assumptions row, then the CO2 figure, which the CO2 box's own rule stores.
         const clsTVN::StoredCo2 co2 = ui::plan::Plan().LoadAssumptionsRow(id);
         switch (co2.kind) {
