@@ -236,6 +236,29 @@ TEST_F(UpdateCheckTest, EachProgramRecordsItsUpdateFolderUnderItsOwnSection) {
               data + QStringLiteral("/Updates/"));
 }
 
+// A check whose update folder the settings refuse to keep (here a folder at Orv.ini's name) fails as other
+// checks that cannot go on do, saying which file and why: never a check that went on as if it were kept.
+TEST_F(UpdateCheckTest, AnUpdateFolderTheSettingsRefuseFailsTheCheckNamingTheFile) {
+    const QString data = NewDatabase();
+    const QString orv = rt::settings::StoreFolder() + QStringLiteral("/Orv.ini");
+    const QString kept = orv + QStringLiteral(".kept");
+    const bool had = QFile::exists(orv);
+    ASSERT_TRUE(!had || QFile::rename(orv, kept));
+    ASSERT_TRUE(QDir().mkpath(orv));
+    QString said;
+    clsMain main;
+    const int raised = RaisedError([&] { Check(main, data, 11); }, &said);
+    QDir().rmdir(orv);
+    if (had) {
+        QFile::rename(kept, orv);
+    }
+    EXPECT_EQ(raised, errPathFileAccess);
+    EXPECT_EQ(said,
+              QStringLiteral("The setting AutoUpdate Path could not be saved. The settings file %1 was not "
+                             "saved: it is a folder, not a file. Put that right, then try again.")
+                  .arg(orv));
+}
+
 TEST_F(UpdateCheckTest, EmptyDatabaseFolderIsRefusedBeforeAnythingIsTouched) {
     const std::vector<std::pair<QString, QString>> rows = {
         {QStringLiteral("tvn.mdb"), QStringLiteral("TVN.MDB")},
