@@ -9,6 +9,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/PlanDbFixture.h"
 #include "tests/support/RawDatabase.h"
+#include "tests/support/SettingsFileRefused.h"
 
 #include <QDate>
 #include <QDir>
@@ -288,16 +289,10 @@ TEST_F(CheckDatabase, EmptyPathTakesTheDefaultFileAndRecordsIt) {
 // Where the settings refuse the default path (here a folder at the settings file's name), a box says so,
 // naming the file, and the database found is used for this run all the same.
 TEST_F(CheckDatabase, ADefaultPathTheSettingsRefuseIsToldInABox) {
-    const QString hive = rt::settings::StoreFolder() + QStringLiteral("/HKEY_CURRENT_USER.ini");
-    const QString kept = hive + QStringLiteral(".kept");
-    const bool had = QFile::exists(hive);
-    ASSERT_TRUE(!had || QFile::rename(hive, kept));
-    ASSERT_TRUE(QDir().mkpath(hive));
-    gDatabasePath.clear();
-    modMain::CheckDatabase();
-    QDir().rmdir(hive);
-    if (had) {
-        QFile::rename(kept, hive);
+    {
+        const test_support::SettingsFileRefused refused(QStringLiteral("HKEY_CURRENT_USER.ini"));
+        gDatabasePath.clear();
+        modMain::CheckDatabase();
     }
     EXPECT_EQ(gDatabasePath, core::DefaultDatabasePath());
     ASSERT_EQ(boxes.Calls.size(), 1u);
@@ -306,7 +301,8 @@ TEST_F(CheckDatabase, ADefaultPathTheSettingsRefuseIsToldInABox) {
         QStringLiteral("The settings file %1 was not saved: it is a folder, not a file. Put that right, "
                        "then try again.\n\nThe plan database at\n%2\nis used until %3 closes, but its "
                        "location is not kept for the next start.")
-            .arg(hive, core::DefaultDatabasePath(), rt::ProductName()));
+            .arg(rt::settings::StoreFolder() + QStringLiteral("/HKEY_CURRENT_USER.ini"),
+                 core::DefaultDatabasePath(), rt::ProductName()));
     EXPECT_EQ(boxes.Calls[0].icon, Icon::Exclamation);
 }
 

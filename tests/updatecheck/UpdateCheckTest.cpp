@@ -1,6 +1,7 @@
 #include "UpdateCheckFixture.h"
 
 #include "runtime/db/Database.h"
+#include "tests/support/SettingsFileRefused.h"
 #include "updatecheck/clsADOX.h"
 #include "updatecheck/clsMain.h"
 #include "updatecheck/modMain.h"
@@ -240,23 +241,14 @@ TEST_F(UpdateCheckTest, EachProgramRecordsItsUpdateFolderUnderItsOwnSection) {
 // checks that cannot go on do, saying which file and why: never a check that went on as if it were kept.
 TEST_F(UpdateCheckTest, AnUpdateFolderTheSettingsRefuseFailsTheCheckNamingTheFile) {
     const QString data = NewDatabase();
-    const QString orv = rt::settings::StoreFolder() + QStringLiteral("/Orv.ini");
-    const QString kept = orv + QStringLiteral(".kept");
-    const bool had = QFile::exists(orv);
-    ASSERT_TRUE(!had || QFile::rename(orv, kept));
-    ASSERT_TRUE(QDir().mkpath(orv));
+    const test_support::SettingsFileRefused refused(QStringLiteral("Orv.ini"));
     QString said;
     clsMain main;
-    const int raised = RaisedError([&] { Check(main, data, 11); }, &said);
-    QDir().rmdir(orv);
-    if (had) {
-        QFile::rename(kept, orv);
-    }
-    EXPECT_EQ(raised, errPathFileAccess);
+    EXPECT_EQ(RaisedError([&] { Check(main, data, 11); }, &said), errPathFileAccess);
     EXPECT_EQ(said,
               QStringLiteral("The setting AutoUpdate Path could not be saved. The settings file %1 was not "
                              "saved: it is a folder, not a file. Put that right, then try again.")
-                  .arg(orv));
+                  .arg(refused.Path()));
 }
 
 TEST_F(UpdateCheckTest, EmptyDatabaseFolderIsRefusedBeforeAnythingIsTouched) {
