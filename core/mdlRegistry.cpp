@@ -12,15 +12,20 @@ QVariant ReadRegistryValue(Hive hive, const QString& keyPath, const QString& val
     return value;
 }
 
-void SaveRegistryValue(Hive hive, const QString& keyPath, const QString& valueName, const QVariant& value,
-                       int valueType) {
-    if (!rt::settings::KeyExists(hive, keyPath))
-        return;
-    WriteValueToKey(RegistryKey{hive, keyPath}, valueName, valueType, value);
+bool SaveRegistryValue(Hive hive, const QString& keyPath, const QString& valueName, const QVariant& value,
+                       int valueType, QString* why) {
+    if (!rt::settings::KeyExists(hive, keyPath)) {
+        if (why)
+            *why = QStringLiteral("The settings key %1 in %2/%3 does not exist, so %4 was not saved.")
+                       .arg(keyPath, rt::settings::StoreFolder(), rt::settings::HiveFile(hive), valueName);
+        return false;
+    }
+    return WriteValueToKey(RegistryKey{hive, keyPath}, valueName, valueType, value, why) !=
+           ERROR_ACCESS_DENIED;
 }
 
-void CreateRegistryKey(Hive hive, const QString& keyPath) {
-    rt::settings::CreateKey(hive, keyPath);
+bool CreateRegistryKey(Hive hive, const QString& keyPath, QString* why) {
+    return rt::settings::CreateKey(hive, keyPath, why);
 }
 
 int32_t ReadValueFromKey(const RegistryKey& key, const QString& valueName, QVariant& value) {
@@ -34,7 +39,7 @@ int32_t ReadValueFromKey(const RegistryKey& key, const QString& valueName, QVari
 }
 
 int32_t WriteValueToKey(const RegistryKey& key, const QString& valueName, int valueType,
-                        const QVariant& value) {
+                        const QVariant& value, QString* why) {
     QVariant stored;
     if (valueType == REG_SZ) {
         stored = value.toString();
@@ -47,8 +52,8 @@ int32_t WriteValueToKey(const RegistryKey& key, const QString& valueName, int va
     } else {
         return ERROR_SUCCESS;
     }
-    return rt::settings::WriteValue(key.hive, key.path, valueName, stored) ? ERROR_SUCCESS
-                                                                           : ERROR_ACCESS_DENIED;
+    return rt::settings::WriteValue(key.hive, key.path, valueName, stored, why) ? ERROR_SUCCESS
+                                                                                : ERROR_ACCESS_DENIED;
 }
 
 } // namespace mdlRegistry

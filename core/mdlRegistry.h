@@ -32,16 +32,18 @@ struct RegistryKey {
 
 // Empty (invalid QVariant) when the key or value is missing; otherwise text (QString) or a 32-bit int.
 QVariant ReadRegistryValue(Hive hive, const QString& keyPath, const QString& valueName);
-// Writes into an existing key; a key that does not exist leaves the value unwritten.
-void SaveRegistryValue(Hive hive, const QString& keyPath, const QString& valueName, const QVariant& value,
-                       int valueType);
-// Creates the key, or leaves it as it is when it exists.
-void CreateRegistryKey(Hive hive, const QString& keyPath);
+// Writes into an existing key; a key that does not exist leaves the value unwritten. False when the value
+// was not saved, with why (when given) a sentence naming the settings file, why, and what to do.
+bool SaveRegistryValue(Hive hive, const QString& keyPath, const QString& valueName, const QVariant& value,
+                       int valueType, QString* why = nullptr);
+// Creates the key, or leaves it as it is when it exists; false, with why, when it could not be saved.
+bool CreateRegistryKey(Hive hive, const QString& keyPath, QString* why = nullptr);
 
 // Fills value with text or a 32-bit integer; leaves it as it was when the value is missing.
 int32_t ReadValueFromKey(const RegistryKey& key, const QString& valueName, QVariant& value);
-// Writes text (REG_SZ) or a 32-bit integer (REG_DWORD); any other type writes nothing and gives 0.
+// Writes text (REG_SZ) or a 32-bit integer (REG_DWORD); any other type writes nothing and gives 0. A value
+// the settings could not save gives ERROR_ACCESS_DENIED, with why as SaveRegistryValue gives it.
 int32_t WriteValueToKey(const RegistryKey& key, const QString& valueName, int valueType,
-                        const QVariant& value);
+                        const QVariant& value, QString* why = nullptr);
 
 } // namespace mdlRegistry

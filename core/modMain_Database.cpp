@@ -137,6 +137,20 @@ void Upgrade(rt::db::Database& db, QString& marker) {
 
 } // namespace
 
+bool KeepDatabasePath() {
+    const QString key = QString::fromLatin1(kSettingsKey);
+    QString why;
+    if (mdlRegistry::CreateRegistryKey(mdlRegistry::HKEY_CURRENT_USER, key, &why) &&
+        mdlRegistry::SaveRegistryValue(mdlRegistry::HKEY_CURRENT_USER, key, QStringLiteral("DBPath"),
+                                       gDatabasePath, mdlRegistry::REG_SZ, &why))
+        return true;
+    rt::ui::MsgBox(why + QStringLiteral("\n\nThe plan database at\n") + gDatabasePath +
+                       QStringLiteral("\nis used until ") + rt::ProductName() +
+                       QStringLiteral(" closes, but its location is not kept for the next start."),
+                   rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, rt::ProductName());
+    return false;
+}
+
 bool AskForLocation() {
     core::DatabaseLocationPort* port = core::DatabaseLocation();
     return port && port->ShowModal() == core::DatabaseLocationResult::Confirmed;
@@ -148,10 +162,7 @@ void CheckDatabase() {
         if (gDatabasePath.isEmpty()) {
             gDatabasePath = core::DefaultDatabasePath();
             if (PlanFileExists(gDatabasePath)) {
-                const QString key = QString::fromLatin1(kSettingsKey);
-                mdlRegistry::CreateRegistryKey(mdlRegistry::HKEY_CURRENT_USER, key);
-                mdlRegistry::SaveRegistryValue(mdlRegistry::HKEY_CURRENT_USER, key, QStringLiteral("DBPath"),
-                                               gDatabasePath, mdlRegistry::REG_SZ);
+                KeepDatabasePath();
             }
         }
 

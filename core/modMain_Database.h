@@ -19,6 +19,10 @@ inline constexpr char kSettingsKey[] = "SOFTWARE\\Orv Software Ltd\\Torvane\\Set
 // gDatabasePath names a plan database that opened.
 bool AskForLocation();
 
+// Keeps gDatabasePath as the plan database's location in the user's settings. Where the settings refuse it, a
+// box says why and that the location holds only until the program closes; false then.
+bool KeepDatabasePath();
+
 // Once per start: finds tvn.mdb (asking for its location when it is missing or cannot be opened),
 // adds the columns older files lack and creates the tax-year table. Reports its own errors.
 // When the user cancels the location dialog after a failed open, the program ends. The upgrades are

@@ -16,12 +16,14 @@ void UpdateAgent::RunUpdateCheck(const QString& ProgramFolder, const QString& Pr
     Result = pending.isEmpty() ? 0 : 1;
 }
 
-void UpdateAgent::SetUpdateFolder() {
+QString UpdateAgent::SetUpdateFolder() {
     if (databasePath_.isEmpty())
-        return;
+        return QString();
     const QString folder = QFileInfo(databasePath_).absolutePath() + QStringLiteral("/Updates/");
+    QString why;
     rt::settings::SaveSetting(QString::fromLatin1(kUpdateAgentApp), QString::fromLatin1(kUpdateAgentSection),
-                              QStringLiteral("Update Folder"), folder);
+                              QStringLiteral("Update Folder"), folder, &why);
+    return why;
 }
 
 UpdateAgent& TheUpdateAgent() {

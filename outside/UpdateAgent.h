@@ -14,8 +14,9 @@ public:
     void RunUpdateCheck(const QString& ProgramFolder, const QString& ProgramFile, const QString& ProductName,
                         const QString& DatabasePath, const QString& Password, int16_t& Result);
 
-    // Records the "Updates" folder beside the database of the last check under "Update Folder".
-    void SetUpdateFolder();
+    // Records the "Updates" folder beside the database of the last check under "Update Folder". Where the
+    // settings refuse it, why: a sentence naming the settings file, why, and what to do; otherwise empty.
+    QString SetUpdateFolder();
 
 private:
     QString databasePath_;

@@ -62,9 +62,11 @@ bool clsMain::IsAnUpdateRequired(const QString& strProgramName, const QString& s
     if (!hasUpdates)
         modMain::Log(unusable);
     trace("6.0");
+    QString why;
     if (!rt::settings::SaveSetting(QStringLiteral("Orv"), modMain::SettingsSection(state.ProgramName),
-                                   QStringLiteral("AutoUpdate Path"), updates))
-        rt::Raise(errPathFileAccess, QStringLiteral("The setting AutoUpdate Path could not be saved"));
+                                   QStringLiteral("AutoUpdate Path"), updates, &why))
+        rt::Raise(errPathFileAccess,
+                  QStringLiteral("The setting AutoUpdate Path could not be saved. ") + why);
     trace("7.0");
 
     modMain::OpenConnection();

@@ -12,7 +12,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -20,10 +23,8 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
-
-#include <memory>
-#include <optional>
 #include <utility>
 
 namespace rt::settings {
@@ -157,95 +158,195 @@ bool ReadAll(int fd, QByteArray& bytes) {
     }
 }
 
-// QSettings reads and writes files by name only: it is given a private copy of the bytes read from the
-// descriptor checked, in a folder of this user's alone, and a write puts the copy in place of the file in
-// the folder checked, in one step.
-class Store {
+using Clock = std::chrono::steady_clock;
+
+// How long a save waits for another's before it is refused: a program stopped inside a save (in a debugger,
+// say) must not hold every other save of the user, Larkspur's checks included, for ever.
+constexpr std::chrono::milliseconds kSaveWait{5000};
+std::atomic<std::chrono::milliseconds::rep> gSaveWait{kSaveWait.count()};
+
+QString NotSaved(const QString& fileName, const QString& why) {
+    return QStringLiteral("The settings file %1 was not saved: %2").arg(PathOf(fileName), why);
+}
+
+QString Busy(const QString& fileName) {
+    return NotSaved(fileName,
+                    QStringLiteral("another program of yours has been saving it for %1 seconds. If one is "
+                                   "stopped (in a debugger, say), let it go on or close it, then try again.")
+                        .arg(QString::number(double(gSaveWait.load()) / 1000.0)));
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// An OFD write lock on the very file a Check opened, held until this goes; it goes with its holder however
+// that ends. A lock needs the file opened for writing: the checked descriptor may be read only.
+class FileLock {
 public:
-    Store(const QString& fileName, bool forWriting) {
-        Check(PathOf(fileName), forWriting, checked_);
-        if (!checked_.refusal.isEmpty() || !copyFolder_.isValid())
-            return;
-        const QString copy = copyFolder_.filePath(QStringLiteral("settings.ini"));
-        QByteArray bytes;
-        if (checked_.fd >= 0) {
-            if (!ReadAll(checked_.fd, bytes))
-                return;
-            QFile file(copy);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-                return;
-        }
-        settings_ = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+    enum class Outcome { Held, Replaced, Busy, Failed };
+
+    FileLock() = default;
+    ~FileLock() {
+        if (fd_ >= 0)
+            ::close(fd_); // and the lock with it
     }
-    bool Usable() const { return settings_ != nullptr; }
-    QSettings& Settings() { return *settings_; }
-    // Writes what was set into the file, in the folder checked; false when it could not be.
-    bool Save() {
-        settings_->sync();
-        if (settings_->status() != QSettings::NoError || checked_.fd < 0)
-            return false;
-        try {
-            rt::file::ReplacingFile file(checked_.folder);
-            file.Fill(settings_->fileName());
-            file.SetOwnership({mode_t(checked_.st.st_mode & 0700), 0}, false);
-            file.Commit();
-        } catch (const rt::RuntimeError&) {
-            return false;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Tries until deadline. Replaced when another file stands at the name now: a save that held the lock
+    // put its file in place meanwhile, and it is that one that must be locked.
+    Outcome Take(const Checked& c, Clock::time_point deadline) {
+        fd_ = ::openat(c.folder.Descriptor(), QFile::encodeName(c.folder.Name()).constData(),
+                       O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = errno;
+            return error_ == ENOENT || error_ == ELOOP ? Outcome::Replaced : Outcome::Failed;
+        }
+        struct stat opened {};
+        if (::fstat(fd_, &opened) != 0) {
+            error_ = errno;
+            return Outcome::Failed;
+        }
+        if (!SameFile(opened, c.st))
+            return Outcome::Replaced;
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
+            if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+                error_ = errno;
+                return Outcome::Failed;
+            }
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline)
+                return Outcome::Busy;
+            std::this_thread::sleep_for(
+                std::min<Clock::duration>(std::chrono::milliseconds(5), deadline - now));
+        }
+        struct stat standing {};
+        return c.folder.Look(standing) && SameFile(standing, opened) ? Outcome::Held : Outcome::Replaced;
+    }
+    QString Reason() const { return QString::fromLocal8Bit(std::strerror(error_)); }
+
+private:
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+// The lock file beside a settings file, which every program of the user that saves it takes, older copies
+// included. It is looked at as the settings files are: a link of the user's own is followed as theirs is,
+// and only a plain file of the user's is locked. Where none can be had (another user's, a folder, one that
+// cannot be opened), nothing is lost: the settings file's own lock keeps this program's saves apart.
+class LockFile {
+public:
+    // False when another program held it until deadline.
+    bool Take(const QString& fileName, Clock::time_point deadline) {
+        const QString path = PathOf(fileName + QStringLiteral(".lock"));
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            checked_ = std::make_unique<Checked>();
+            lock_ = std::make_unique<FileLock>();
+            Check(path, true, *checked_);
+            if (!checked_->refusal.isEmpty() && !checked_->replaced)
+                break;
+            if (checked_->refusal.isEmpty()) {
+                const FileLock::Outcome outcome = lock_->Take(*checked_, deadline);
+                if (outcome == FileLock::Outcome::Busy)
+                    return false;
+                if (outcome != FileLock::Outcome::Replaced)
+                    break;
+            }
         }
         return true;
     }
 
 private:
-    Checked checked_;
-    QTemporaryDir copyFolder_;
-    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<Checked> checked_;
+    std::unique_ptr<FileLock> lock_;
 };
 
-// Writes of a settings file, one at a time: this program's threads under a mutex, every other program of
-// the user under an OFD lock on a file beside it (an OFD lock also keeps apart threads that opened it each
-// on their own, and goes with its holder however it ends). Each write then reads the file as the one before
-// left it, so none loses what another just saved, and none meets the file replaced between its look and
-// its open. Where no lock file can be had (the folder cannot take one), the mutex alone serves.
-class WriteLock {
+// QSettings reads and writes files by name only: it is given a private copy of the bytes read from the
+// descriptor checked, in a folder of this user's alone, and a write puts the copy in place of the file in
+// the folder checked, in one step. The file is locked before it is read and stays locked until the store
+// goes: that lock is the user's alone, as the file is, whatever stands at the lock file's name.
+class Store {
 public:
-    explicit WriteLock(const QString& fileName) : inProcess_(Mutex()) {
-        const QString path = PathOf(fileName + QStringLiteral(".lock"));
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        rt::file::FolderOfFile folder;
-        if (!folder.Open(path).isEmpty())
-            return;
-        // Never a link, pipe or device someone put at the name (not even opened): only a plain file of this
-        // user's is locked.
-        struct stat st {};
-        if (folder.Look(st) && !S_ISREG(st.st_mode))
-            return;
-        fd_ = ::openat(folder.Descriptor(), QFile::encodeName(folder.Name()).constData(),
-                       O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) {
-            ::close(fd_);
-            fd_ = -1;
+    Store(const QString& fileName, Clock::time_point deadline) : fileName_(fileName) { Open(deadline); }
+    bool Usable() const { return settings_ != nullptr; }
+    // Why the file cannot be saved, a sentence naming it; empty while it can.
+    const QString& Refusal() const { return refusal_; }
+    QSettings& Settings() { return *settings_; }
+    // The folder the file is in, as checked, and its name there.
+    const rt::file::FolderOfFile& Folder() const { return checked_->folder; }
+    // Writes what was set into the file, in the folder checked; false, with Refusal() saying why, when it
+    // could not be.
+    bool Save() {
+        settings_->sync();
+        if (settings_->status() != QSettings::NoError)
+            return Refuse(QStringLiteral("its private copy could not be written in ") + copyFolder_.path() +
+                          QStringLiteral("."));
+        try {
+            rt::file::ReplacingFile file(checked_->folder);
+            file.Fill(settings_->fileName());
+            file.SetOwnership({mode_t(checked_->st.st_mode & 0700), 0}, false);
+            file.Commit();
+        } catch (const rt::RuntimeError& e) {
+            return Refuse(e.Description());
         }
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        while (fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLKW, &lock) != 0 && errno == EINTR) {
-        }
+        return true;
     }
-    ~WriteLock() {
-        if (fd_ >= 0)
-            ::close(fd_); // and the lock with it
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
 
 private:
-    static std::mutex& Mutex() {
-        static std::mutex mutex;
-        return mutex;
+    // Checks and locks the file, then reads it into the private copy; false when it cannot be saved.
+    bool Open(Clock::time_point deadline) {
+        for (;;) {
+            checked_ = std::make_unique<Checked>();
+            lock_ = std::make_unique<FileLock>();
+            Check(PathOf(fileName_), true, *checked_);
+            FileLock::Outcome outcome = FileLock::Outcome::Replaced;
+            if (checked_->refusal.isEmpty())
+                outcome = lock_->Take(*checked_, deadline);
+            else if (!checked_->replaced)
+                return Refuse(QStringLiteral("it ") + checked_->refusal +
+                              QStringLiteral(". Put that right, then try again."));
+            if (outcome == FileLock::Outcome::Held)
+                break;
+            if (outcome == FileLock::Outcome::Busy)
+                return Refuse(Busy(fileName_), false);
+            if (outcome == FileLock::Outcome::Failed)
+                return Refuse(QStringLiteral("it cannot be opened for writing (") + lock_->Reason() +
+                              QStringLiteral("). Put that right, then try again."));
+            // Replaced by another save meanwhile: the file it put in place is the one to change.
+            if (Clock::now() >= deadline)
+                return Refuse(Busy(fileName_), false);
+        }
+        if (!copyFolder_.isValid())
+            return Refuse(QStringLiteral("no private copy of it could be made in ") + QDir::tempPath() +
+                          QStringLiteral(" (") + copyFolder_.errorString() + QStringLiteral(")."));
+        const QString copy = copyFolder_.filePath(QStringLiteral("settings.ini"));
+        QByteArray bytes;
+        if (!ReadAll(checked_->fd, bytes))
+            return Refuse(QStringLiteral("it could not be read (") + SystemReason() + QStringLiteral(")."));
+        QFile file(copy);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return Refuse(QStringLiteral("its private copy could not be written in ") + copyFolder_.path() +
+                          QStringLiteral(" (") + file.errorString() + QStringLiteral(")."));
+        file.close();
+        settings_ = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+        return true;
+    }
+    bool Refuse(const QString& why, bool explain = true) {
+        refusal_ = explain ? NotSaved(fileName_, why) : why;
+        settings_.reset();
+        return false;
     }
 
-    std::lock_guard<std::mutex> inProcess_;
-    int fd_ = -1;
+    QString fileName_;
+    std::unique_ptr<Checked> checked_;
+    std::unique_ptr<FileLock> lock_;
+    QTemporaryDir copyFolder_;
+    std::unique_ptr<QSettings> settings_;
+    QString refusal_;
 };
 
 // What a settings file held when it was last read, by its bytes: a read of the same bytes is answered from
@@ -333,16 +434,39 @@ QString ValueKey(const QString& name) {
     return key;
 }
 
-// Changes the settings file as change says and writes it whole, under the write lock; false when it may not
-// be used or could not be written.
-bool Change(const QString& fileName, const std::function<void(QSettings&)>& change) {
-    const WriteLock lock(fileName);
-    Store store(fileName, true);
+// Saves of a settings file, one at a time: this program's threads under a mutex, every other program of
+// the user under the lock file beside it and the file's own lock. Each save then reads the file as the one
+// before left it, so none loses what another just saved. A save that cannot have them all within the wait
+// is refused, never made without them.
+std::timed_mutex& SaveMutex() {
+    static std::timed_mutex mutex;
+    return mutex;
+}
+
+bool Refused(QString* why, const QString& refusal) {
+    if (why)
+        *why = refusal;
+    return false;
+}
+
+// Changes the settings file as change says and writes it whole, one save at a time; false, with why saying
+// why, when it may not be used or could not be written.
+bool Change(const QString& fileName, const std::function<void(QSettings&)>& change, QString* why) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(gSaveWait.load());
+    const std::unique_lock inProcess(SaveMutex(), deadline);
+    if (!inProcess.owns_lock())
+        return Refused(why, Busy(fileName));
+    LockFile lockFile;
+    if (!lockFile.Take(fileName, deadline))
+        return Refused(why, Busy(fileName));
+    Store store(fileName, deadline);
     if (!store.Usable())
-        return false;
+        return Refused(why, store.Refusal());
+    // What a save killed part way left beside the file goes; one still under way is left.
+    rt::file::RemoveLeftStages(store.Folder().Descriptor(), store.Folder().Name());
     change(store.Settings());
     Forget(fileName);
-    return store.Save();
+    return store.Save() || Refused(why, store.Refusal());
 }
 
 } // namespace
@@ -358,6 +482,10 @@ QString AppFile(const QString& app) {
 
 QString FileRefusal(const QString& fileName) {
     return CheckToRead(PathOf(fileName))->refusal;
+}
+
+std::chrono::milliseconds SetSaveWait(std::chrono::milliseconds wait) {
+    return std::chrono::milliseconds(gSaveWait.exchange(wait.count()));
 }
 
 QString StoreFolder() {
@@ -385,7 +513,7 @@ QVariant ReadValue(Hive hive, const QString& keyPath, const QString& name) {
     return stored;
 }
 
-bool WriteValue(Hive hive, const QString& keyPath, const QString& name, const QVariant& value) {
+bool WriteValue(Hive hive, const QString& keyPath, const QString& name, const QVariant& value, QString* why) {
     QString stored;
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -401,21 +529,27 @@ bool WriteValue(Hive hive, const QString& keyPath, const QString& name, const QV
         stored = kTextPrefix + value.toString();
     }
     const QString group = Group(keyPath);
-    return Change(HiveFile(hive), [&](QSettings& s) {
-        s.setValue(group + QLatin1Char('/') + kKeyMarker, true);
-        s.setValue(group + QLatin1Char('/') + ValueKey(name), stored);
-    });
+    return Change(
+        HiveFile(hive),
+        [&](QSettings& s) {
+            s.setValue(group + QLatin1Char('/') + kKeyMarker, true);
+            s.setValue(group + QLatin1Char('/') + ValueKey(name), stored);
+        },
+        why);
 }
 
-bool CreateKey(Hive hive, const QString& keyPath) {
-    return Change(HiveFile(hive), [&](QSettings& s) {
-        // Each level exists on its own, as registry keys do.
-        QString path;
-        for (const QString& part : Group(keyPath).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-            path += (path.isEmpty() ? QString() : QStringLiteral("/")) + part;
-            s.setValue(path + QLatin1Char('/') + kKeyMarker, true);
-        }
-    });
+bool CreateKey(Hive hive, const QString& keyPath, QString* why) {
+    return Change(
+        HiveFile(hive),
+        [&](QSettings& s) {
+            // Each level exists on its own, as registry keys do.
+            QString path;
+            for (const QString& part : Group(keyPath).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+                path += (path.isEmpty() ? QString() : QStringLiteral("/")) + part;
+                s.setValue(path + QLatin1Char('/') + kKeyMarker, true);
+            }
+        },
+        why);
 }
 
 bool KeyExists(Hive hive, const QString& keyPath) {
@@ -438,15 +572,18 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
     return values->value(section + QLatin1Char('/') + ValueKey(key), defaultValue).toString();
 }
 
-bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
-    return Change(AppFile(app),
-                  [&](QSettings& s) { s.setValue(section + QLatin1Char('/') + ValueKey(key), value); });
+bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value,
+                 QString* why) {
+    return Change(
+        AppFile(app), [&](QSettings& s) { s.setValue(section + QLatin1Char('/') + ValueKey(key), value); },
+        why);
 }
 
-bool DeleteSetting(const QString& app, const QString& section, const QString& key) {
-    return Change(AppFile(app), [&](QSettings& s) {
-        s.remove(key.isEmpty() ? section : section + QLatin1Char('/') + ValueKey(key));
-    });
+bool DeleteSetting(const QString& app, const QString& section, const QString& key, QString* why) {
+    return Change(
+        AppFile(app),
+        [&](QSettings& s) { s.remove(key.isEmpty() ? section : section + QLatin1Char('/') + ValueKey(key)); },
+        why);
 }
 
 } // namespace rt::settings

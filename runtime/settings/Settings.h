@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
+
 namespace rt::settings {
 
 // Registry hives, each an INI file under $XDG_CONFIG_HOME/Orv Software/. Key paths use "\" (or "/")
@@ -22,16 +24,26 @@ QString AppFile(const QString& app);
 QString FileRefusal(const QString& fileName);
 
 QVariant ReadValue(Hive hive, const QString& keyPath, const QString& name); // invalid when missing
-// Writes text or a whole number; returns false when the store cannot be written.
-bool WriteValue(Hive hive, const QString& keyPath, const QString& name, const QVariant& value);
-bool CreateKey(Hive hive, const QString& keyPath);
+// Every save below returns false when the file was not saved, and then puts in why (when given) a sentence
+// naming the file, why it was not saved and what to do. A save waits for another program's save of the same
+// file for a few seconds at most, then is refused.
+
+// Writes text or a whole number.
+bool WriteValue(Hive hive, const QString& keyPath, const QString& name, const QVariant& value,
+                QString* why = nullptr);
+bool CreateKey(Hive hive, const QString& keyPath, QString* why = nullptr);
 bool KeyExists(Hive hive, const QString& keyPath);
 
 // Per-user application settings: one INI file per application name, with sections and keys.
 QString GetSetting(const QString& app, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
-bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value,
+                 QString* why = nullptr);
 // An empty key deletes the whole section.
-bool DeleteSetting(const QString& app, const QString& section, const QString& key = QString());
+bool DeleteSetting(const QString& app, const QString& section, const QString& key = QString(),
+                   QString* why = nullptr);
+
+// How long a save waits for another's before it is refused; gives the wait set before. For tests.
+std::chrono::milliseconds SetSaveWait(std::chrono::milliseconds wait);
 
 } // namespace rt::settings

@@ -9,6 +9,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/PlanDbFixture.h"
 #include "tests/support/RawDatabase.h"
+#include "tests/support/SettingsFileRefused.h"
 
 #include <QDate>
 #include <QDir>
@@ -283,6 +284,26 @@ TEST_F(CheckDatabase, EmptyPathTakesTheDefaultFileAndRecordsIt) {
     EXPECT_EQ(gDatabasePath, core::DefaultDatabasePath());
     EXPECT_EQ(RegistryDbPath().toString(), core::DefaultDatabasePath());
     EXPECT_TRUE(boxes.Calls.empty());
+}
+
+// Where the settings refuse the default path (here a folder at the settings file's name), a box says so,
+// naming the file, and the database found is used for this run all the same.
+TEST_F(CheckDatabase, ADefaultPathTheSettingsRefuseIsToldInABox) {
+    {
+        const test_support::SettingsFileRefused refused(QStringLiteral("HKEY_CURRENT_USER.ini"));
+        gDatabasePath.clear();
+        modMain::CheckDatabase();
+    }
+    EXPECT_EQ(gDatabasePath, core::DefaultDatabasePath());
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(
+        boxes.Calls[0].prompt,
+        QStringLiteral("The settings file %1 was not saved: it is a folder, not a file. Put that right, "
+                       "then try again.\n\nThe plan database at\n%2\nis used until %3 closes, but its "
+                       "location is not kept for the next start.")
+            .arg(rt::settings::StoreFolder() + QStringLiteral("/HKEY_CURRENT_USER.ini"),
+                 core::DefaultDatabasePath(), rt::ProductName()));
+    EXPECT_EQ(boxes.Calls[0].icon, Icon::Exclamation);
 }
 
 // With no file at the path: the box, the default path put forward in the dialog, and on cancel

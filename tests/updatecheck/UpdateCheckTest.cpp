@@ -1,6 +1,7 @@
 #include "UpdateCheckFixture.h"
 
 #include "runtime/db/Database.h"
+#include "tests/support/SettingsFileRefused.h"
 #include "updatecheck/clsADOX.h"
 #include "updatecheck/clsMain.h"
 #include "updatecheck/modMain.h"
@@ -234,6 +235,20 @@ TEST_F(UpdateCheckTest, EachProgramRecordsItsUpdateFolderUnderItsOwnSection) {
     EXPECT_EQ(rt::settings::GetSetting(QStringLiteral("Orv"), QStringLiteral("Quillrun2007"),
                                        QStringLiteral("AutoUpdate Path")),
               data + QStringLiteral("/Updates/"));
+}
+
+// A check whose update folder the settings refuse to keep (here a folder at Orv.ini's name) fails as other
+// checks that cannot go on do, saying which file and why: never a check that went on as if it were kept.
+TEST_F(UpdateCheckTest, AnUpdateFolderTheSettingsRefuseFailsTheCheckNamingTheFile) {
+    const QString data = NewDatabase();
+    const test_support::SettingsFileRefused refused(QStringLiteral("Orv.ini"));
+    QString said;
+    clsMain main;
+    EXPECT_EQ(RaisedError([&] { Check(main, data, 11); }, &said), errPathFileAccess);
+    EXPECT_EQ(said,
+              QStringLiteral("The setting AutoUpdate Path could not be saved. The settings file %1 was not "
+                             "saved: it is a folder, not a file. Put that right, then try again.")
+                  .arg(refused.Path()));
 }
 
 TEST_F(UpdateCheckTest, EmptyDatabaseFolderIsRefusedBeforeAnythingIsTouched) {

@@ -2,7 +2,6 @@
 
 #include "core/Globals.h"
 #include "core/PlanDatabase.h"
-#include "core/mdlRegistry.h"
 #include "core/modMain_Database.h"
 #include "core/modMain_Startup.h"
 #include "outside/VirtualisationChecker.h"
@@ -153,10 +152,7 @@ void frmDatabase::cmdClose_Click() {
         }
 
         gDatabasePath = path;
-        const QString key = QString::fromLatin1(modMain::kSettingsKey);
-        mdlRegistry::CreateRegistryKey(mdlRegistry::HKEY_CURRENT_USER, key);
-        mdlRegistry::SaveRegistryValue(mdlRegistry::HKEY_CURRENT_USER, key, QStringLiteral("DBPath"),
-                                       gDatabasePath, mdlRegistry::REG_SZ);
+        modMain::KeepDatabasePath();
         modMain::CheckForUpgrade();
         accept();
     } catch (const rt::RuntimeError& e) {

@@ -588,7 +588,9 @@ void frmMain::mnuDatabase_Click() {
 }
 
 void frmMain::mnuUpdateFolder_Click() {
-    TheUpdateAgent().SetUpdateFolder();
+    if (const QString why = TheUpdateAgent().SetUpdateFolder(); !why.isEmpty())
+        rt::ui::MsgBox(why + QStringLiteral("\n\nThe update folder is not recorded."), Buttons::OKOnly,
+                       Icon::Exclamation, rt::ProductName());
 }
 
 void frmMain::BackupRestore(int16_t mode) {

@@ -312,10 +312,15 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
                            Buttons::OKOnly, Icon::Critical, title);
             return false;
         }
-        rt::settings::SaveSetting(kSettingsApp, kBackupSection, kLastFolderKey,
-                                  QFileInfo(target).absolutePath());
+        QString why;
+        const bool kept = rt::settings::SaveSetting(kSettingsApp, kBackupSection, kLastFolderKey,
+                                                    QFileInfo(target).absolutePath(), &why);
         rt::ui::MsgBox(QStringLiteral("The plan database was backed up to\n") + target, Buttons::OKOnly,
                        Icon::Information, title);
+        if (!kept)
+            rt::ui::MsgBox(why +
+                               QStringLiteral("\n\nThe next backup does not start in this backup's folder."),
+                           Buttons::OKOnly, Icon::Exclamation, title);
         Result = true;
         return true;
     }

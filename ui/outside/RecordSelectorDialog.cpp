@@ -2,6 +2,7 @@
 
 #include "runtime/db/Database.h"
 #include "runtime/settings/Settings.h"
+#include "runtime/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -120,9 +121,15 @@ QVariant RecordSelectorDialog::SelectRecord(const QString& title, rt::db::Record
 
     const int result = ModalRunner() ? ModalRunner()(window) : window.exec();
 
+    // One box for the lot: the first width refused stops the rest, which would be refused the same way.
+    QString why;
     for (int c = 0; c < names.size(); ++c)
-        rt::settings::SaveSetting(kSettingsApp, settingsName, WidthKey(names[c]),
-                                  QString::number(list->columnWidth(c)));
+        if (!rt::settings::SaveSetting(kSettingsApp, settingsName, WidthKey(names[c]),
+                                       QString::number(list->columnWidth(c)), &why)) {
+            rt::ui::MsgBox(why + QStringLiteral("\n\nThe widths of the list's columns are not kept."),
+                           rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, title);
+            break;
+        }
 
     const QModelIndexList picked = list->selectionModel()->selectedRows();
     if (result != QDialog::Accepted || picked.isEmpty())

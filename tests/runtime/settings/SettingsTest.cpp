@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -21,6 +23,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -443,6 +446,229 @@ TEST(Settings, SavesAtOnceFromTwoProgramsAreEachKept) {
             EXPECT_EQ(rt::settings::GetSetting(app, section, QStringLiteral("p%1_%2").arg(w).arg(i)),
                       QString::number(i))
                 << "program " << w << ", save " << i;
+}
+
+// The settings programs of the user, each saving its own settings into Orv.ini as a second copy would; when
+// they end, every setting a program was told was saved must be in the file.
+void SaveFromThreePrograms() {
+    constexpr int kPrograms = 3;
+    constexpr int kSaves = 60;
+    const QString app = QStringLiteral("Orv"), section = QStringLiteral("AtOnce");
+    QProcess writers[kPrograms];
+    for (int w = 0; w < kPrograms; ++w)
+        writers[w].start(QStringLiteral(SETTINGS_WRITER),
+                         {app, section, QStringLiteral("p%1_").arg(w), QString::number(kSaves)});
+    for (int w = 0; w < kPrograms; ++w) {
+        ASSERT_TRUE(writers[w].waitForFinished(120000));
+        const QByteArray out = writers[w].readAllStandardOutput();
+        int failedAt = kSaves + 1;
+        std::sscanf(out.constData(), "save %d failed", &failedAt);
+        EXPECT_EQ(out, QByteArray("saved 60\n")) << "program " << w;
+        for (int i = 1; i < failedAt; ++i)
+            EXPECT_EQ(rt::settings::GetSetting(app, section, QStringLiteral("p%1_%2").arg(w).arg(i)),
+                      QString::number(i))
+                << "program " << w << " was told save " << i << " was done";
+    }
+}
+
+// A lock file beside the settings that cannot be had: one left by a run under sudo that kept HOME (another
+// user's), or a folder at its name. Saves at once from three programs still go one at a time, and none that
+// was reported done is lost; the lock file is left as it was.
+TEST(Settings, SavesAtOnceBesideALockFileThatCannotBeHadAreEachKept) {
+    struct Row {
+        const char* what;
+        bool needsRoot;
+        std::function<void(const QString&)> make;
+    };
+    const Row rows[] = {
+        {"another user's lock file", true,
+         [](const QString& lock) {
+             test_support::Write(lock, "");
+             ASSERT_EQ(::chown(QFile::encodeName(lock).constData(), 65534, 65534), 0);
+         }},
+        {"a folder at the lock file's name", false,
+         [](const QString& lock) { ASSERT_TRUE(QDir().mkdir(lock)); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.needsRoot && ::geteuid() != 0) {
+            std::cout << "[  NOTE    ] " << r.what << ": only root can give a file to another user\n";
+            continue;
+        }
+        OwnStore store;
+        const QString lock = InStore(QStringLiteral("Orv.ini.lock"));
+        r.make(lock);
+        const struct stat before = test_support::LinkStat(lock);
+        SaveFromThreePrograms();
+        const struct stat after = test_support::LinkStat(lock);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+}
+
+// Another program that holds an OFD write lock on a file until it is let go of, as one stopped inside a save
+// (in a debugger, say) holds its lock.
+class LockHeldByAnotherProgram {
+public:
+    explicit LockHeldByAnotherProgram(const QString& path) {
+        int ready[2] = {-1, -1};
+        EXPECT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+        EXPECT_EQ(::pipe2(release_, O_CLOEXEC), 0);
+        const QByteArray name = QFile::encodeName(path);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only calls safe after a fork of a program with threads.
+            ::close(ready[0]);
+            ::close(release_[1]);
+            const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            const char held = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';
+            char until = 0;
+            if (::write(ready[1], &held, 1) == 1 && ::read(release_[0], &until, 1) < 0)
+                ::_exit(1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release_[0]);
+        char held = 'n';
+        EXPECT_EQ(::read(ready[0], &held, 1), 1);
+        ::close(ready[0]);
+        held_ = held == 'y';
+    }
+    ~LockHeldByAnotherProgram() { LetGo(); }
+    LockHeldByAnotherProgram(const LockHeldByAnotherProgram&) = delete;
+    LockHeldByAnotherProgram& operator=(const LockHeldByAnotherProgram&) = delete;
+    bool Held() const { return held_; }
+    void LetGo() {
+        if (pid_ <= 0)
+            return;
+        ::close(release_[1]);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    int release_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
+// The wait for another's save set short for the test, and put back after.
+class ShortSaveWait {
+public:
+    ShortSaveWait() : kept_(rt::settings::SetSaveWait(std::chrono::milliseconds(200))) {}
+    ~ShortSaveWait() { rt::settings::SetSaveWait(kept_); }
+    ShortSaveWait(const ShortSaveWait&) = delete;
+    ShortSaveWait& operator=(const ShortSaveWait&) = delete;
+
+private:
+    std::chrono::milliseconds kept_;
+};
+
+// A program stopped inside a save holds the lock it took: another program's save waits for it only so long,
+// then is refused with a message naming the file and what to do, and saves nothing. Once the lock is let go
+// of, saves go through again. The settings file's own lock holds saves apart as the lock file does, and is
+// what they take where the lock file cannot be had.
+TEST(Settings, ASaveWhileAnotherProgramHoldsTheLockIsRefusedAfterItsWait) {
+    struct Row {
+        const char* what;
+        QString held; // the file the other program locks
+        bool lockFileAFolder;
+    };
+    const Row rows[] = {
+        {"the lock file", QStringLiteral("Orv.ini.lock"), false},
+        {"the settings file, where the lock file cannot be had", QStringLiteral("Orv.ini"), true},
+    };
+    const ShortSaveWait wait;
+    const QString app = QStringLiteral("Orv"), section = QStringLiteral("Held");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        OwnStore store;
+        if (r.lockFileAFolder) {
+            ASSERT_TRUE(QDir().mkdir(InStore(QStringLiteral("Orv.ini.lock"))));
+        }
+        LockHeldByAnotherProgram other(InStore(r.held));
+        ASSERT_TRUE(other.Held());
+        QString why;
+        EXPECT_FALSE(
+            rt::settings::SaveSetting(app, section, QStringLiteral("Size"), QStringLiteral("7"), &why));
+        EXPECT_EQ(why,
+                  QStringLiteral("The settings file %1 was not saved: another program of yours has been "
+                                 "saving it for 0.2 seconds. If one is stopped (in a debugger, say), let it "
+                                 "go on or close it, then try again.")
+                      .arg(InStore(QStringLiteral("Orv.ini"))));
+        EXPECT_EQ(rt::settings::GetSetting(app, section, QStringLiteral("Size")), QString());
+        other.LetGo();
+        EXPECT_TRUE(
+            rt::settings::SaveSetting(app, section, QStringLiteral("Size"), QStringLiteral("7"), &why))
+            << why.toStdString();
+        EXPECT_EQ(rt::settings::GetSetting(app, section, QStringLiteral("Size")), QStringLiteral("7"));
+    }
+}
+
+// A save killed part way leaves its private folder beside the settings file (.Orv.ini. and sixteen letters
+// or digits), empty or with the text it was writing. The next save clears such folders of the user's away;
+// a name that only looks like one, and a link at such a name, stay, and nothing a link leads to is touched.
+TEST(Settings, WhatAKilledSaveLeftIsClearedByTheNextSave) {
+    OwnStore store;
+    const QString empty = InStore(QStringLiteral(".Orv.ini.Ab3dEf7hIj1lMn5p"));
+    const QString written = InStore(QStringLiteral(".Orv.ini.Zy9xWv5uTs1rQp7o"));
+    const QString notOne = InStore(QStringLiteral(".Orv.ini.short"));
+    const QString link = InStore(QStringLiteral(".Orv.ini.Li4kLi4kLi4kLi4k"));
+    const QString elsewhere = store.Outside(QStringLiteral("elsewhere"));
+    for (const QString& folder : {empty, written, notOne, elsewhere})
+        ASSERT_TRUE(QDir().mkdir(folder));
+    test_support::Write(written + QStringLiteral("/new"), "[AtOnce]\np0_1=1\n");
+    test_support::Write(elsewhere + QStringLiteral("/new"), "kept");
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+
+    ASSERT_TRUE(rt::settings::SaveSetting(QStringLiteral("Orv"), QStringLiteral("Left"), QStringLiteral("x"),
+                                          QStringLiteral("1")));
+    EXPECT_FALSE(QFileInfo::exists(empty));
+    EXPECT_FALSE(QFileInfo::exists(written));
+    EXPECT_TRUE(QFileInfo(notOne).isDir());
+    EXPECT_TRUE(S_ISLNK(test_support::LinkStat(link).st_mode));
+    EXPECT_EQ(test_support::Bytes(elsewhere + QStringLiteral("/new")), QByteArray("kept"));
+}
+
+// A link at the lock file's name is taken as at the settings files' own names: the user's own, where no one
+// else could have put it, is followed and the lock file made where it leads, the user's alone; another
+// user's is not followed, nothing is made where it leads, and saves go on under the settings file's lock.
+TEST(Settings, ALinkAtTheLockFilesNameIsTakenAsAtTheSettingsFilesNames) {
+    struct Row {
+        const char* what;
+        bool theirs;
+    };
+    for (const Row& r : {Row{"the user's own link", false}, Row{"another user's link", true}}) {
+        SCOPED_TRACE(r.what);
+        if (r.theirs && ::geteuid() != 0) {
+            std::cout << "[  NOTE    ] " << r.what << ": only root can give a link to another user\n";
+            continue;
+        }
+        OwnStore store;
+        const QString target = store.Outside(QStringLiteral("locks/Orv.ini.lock"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+        const QString lock = InStore(QStringLiteral("Orv.ini.lock"));
+        ASSERT_TRUE(QFile::link(target, lock));
+        if (r.theirs) {
+            ASSERT_EQ(::lchown(QFile::encodeName(lock).constData(), 65534, 65534), 0);
+        }
+        ASSERT_TRUE(rt::settings::SaveSetting(QStringLiteral("Orv"), QStringLiteral("Linked"),
+                                              QStringLiteral("x"), QStringLiteral("1")));
+        EXPECT_EQ(
+            rt::settings::GetSetting(QStringLiteral("Orv"), QStringLiteral("Linked"), QStringLiteral("x")),
+            QStringLiteral("1"));
+        EXPECT_TRUE(S_ISLNK(test_support::LinkStat(lock).st_mode));
+        if (r.theirs) {
+            EXPECT_FALSE(QFileInfo::exists(target));
+        } else {
+            EXPECT_TRUE(QFileInfo(target).isFile());
+            EXPECT_EQ(ModeOf(target), 0600u);
+        }
+    }
 }
 
 TEST(Settings, PerUserApplicationSettings) {

@@ -7,6 +7,7 @@
 #include "outside/UpdateAgent.h"
 #include "runtime/app/AppInfo.h"
 #include "runtime/settings/Settings.h"
+#include "tests/support/SettingsFileRefused.h"
 #include "tests/ui/Screenshot.h"
 #include "ui/main/frmAbout.h"
 
@@ -240,6 +241,25 @@ TEST_F(MainWindowTest, UpdateFolderSettingRecordsTheFolder) {
     Click("mnuUpdateFolder");
     EXPECT_EQ(rt::settings::GetSetting(kUpdateAgentApp, kUpdateAgentSection, "Update Folder"),
               QFileInfo(gDatabasePath).absolutePath() + "/Updates/");
+}
+
+// Where the settings refuse it, a box says the update folder is not recorded, naming the file and why.
+TEST_F(MainWindowTest, UpdateFolderSettingTheSettingsRefuseIsToldInABox) {
+    int16_t quit = 0;
+    TheUpdateAgent().RunUpdateCheck(rt::AppPath(), "torvane", "Torvane", gDatabasePath, "", quit);
+    boxes.Calls.clear();
+    {
+        const test_support::SettingsFileRefused refused("Orv.ini");
+        Click("mnuUpdateFolder");
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_EQ(boxes.Calls[0].prompt,
+                  QStringLiteral("The settings file %1 was not saved: it is a folder, not a "
+                                 "file. Put that right, then try again.\n\nThe update "
+                                 "folder is not recorded.")
+                      .arg(refused.Path()));
+        EXPECT_EQ(boxes.Calls[0].icon, rt::ui::Icon::Exclamation);
+    }
+    boxes.Calls.clear();
 }
 
 TEST_F(MainWindowTest, TilingArrangesChildWindows) {
