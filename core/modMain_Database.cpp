@@ -176,6 +176,11 @@ void CheckDatabase() {
                                    QStringLiteral("\nChoose the file tvn.mdb."),
                                rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
                                QStringLiteral("Data Location"));
+            // A link at its name that leads nowhere, or a folder that shuts the user out, is named as such:
+            // nothing is missing that an administrator could locate.
+            else if (const QString why = rt::file::WalkedPath(gDatabasePath).Blocked(); !why.isEmpty())
+                rt::ui::MsgBox(why, rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
+                               QStringLiteral("Data Location"));
             else
                 rt::ui::MsgBox(
                     QStringLiteral("Please ask your network administrator to locate the tvn.mdb file"),

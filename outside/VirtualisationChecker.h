@@ -12,9 +12,9 @@ public:
 
     // False when the folder is refused; with ShowMessage the refusal is explained first, in Message or,
     // when that is empty, in a text of the checker's own: what its walk to the folder met (a folder on the
-    // way missing or not letting the user in, a link leading nowhere, one others could have put there), or
-    // that the folder is missing or cannot be written to. hInstance identifies the calling program and is
-    // not used here.
+    // way, or itself, missing or not letting the user in, a link leading nowhere, one others could have put
+    // there), or that the folder is missing or cannot be written to. hInstance identifies the calling program
+    // and is not used here.
     bool CheckFolder(const QString& Folder, quintptr hInstance, bool ShowMessage, const QString& Message);
 
 private:

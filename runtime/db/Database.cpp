@@ -511,6 +511,10 @@ std::unique_ptr<Database> Database::OpenByLinkRule(const QString& path, const QS
     const rt::file::LinkResolution& to = way.Resolution();
     if (!to.refusal.isEmpty())
         RaiseDb(rt::errPathFileAccess, refused + to.refusal);
+    // A way that stopped short (a link that leads nowhere, a folder that shuts the user out) is told as it
+    // stopped, as a refused way is.
+    if (const QString why = to.found ? QString() : way.Blocked(); !why.isEmpty())
+        RaiseDb(rt::errPathFileAccess, refused + why);
     // Nothing at the end of the way, or at a folder on it, is not found: the path is never looked up again,
     // as whatever stands on it now is not what was checked.
     if (!to.found)

@@ -26,6 +26,11 @@ QString FolderOfFile::Open(const QString& path) {
     const LinkResolution& to = walk.Resolution();
     if (!to.refusal.isEmpty())
         return to.refusal;
+    // A link that leads nowhere or a folder that shuts the user out is told as the walk met it; a folder
+    // gone, or a file in its place, as the folder not found.
+    if (walk.Folder() < 0 && walk.Missing() != ENOTDIR)
+        if (const QString why = walk.Blocked(); !why.isEmpty())
+            return why;
     if (walk.Folder() < 0)
         return QStringLiteral("The folder of %1 could not be found (%2).")
             .arg(to.path, QString::fromLocal8Bit(std::strerror(walk.Missing() ? walk.Missing() : ENOENT)));

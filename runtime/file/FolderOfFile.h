@@ -18,7 +18,8 @@ public:
     FolderOfFile& operator=(const FolderOfFile&) = delete;
 
     // Walks path once as FollowTrustedLinks does and keeps the folder the walk ended in. Empty when opened;
-    // otherwise why not, a sentence: the rule's refusal, or the folder's own error.
+    // otherwise why not, a sentence: the rule's refusal, a link that leads nowhere or a folder that shuts the
+    // user out (WalkedPath::Blocked), or the folder's own error.
     QString Open(const QString& path);
 
     // The folder, readable (O_RDONLY | O_DIRECTORY); -1 before a successful Open.

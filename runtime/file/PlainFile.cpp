@@ -130,6 +130,17 @@ QString WayDistrust(const std::vector<Passed>& chain, size_t own, const QString&
     return QString();
 }
 
+// Who can let this user into a folder that shuts her out: whoever may change its permissions, or, where its
+// group's members may go in, that group.
+QString WhoMayLetIn(uid_t owner, gid_t group, mode_t mode) {
+    const QString name = OwnerName(owner);
+    return (mode & S_IXGRP) && !InGroup(group)
+               ? QStringLiteral("Its owner, %1, can change that, or you can be made a member of its group, "
+                                "%2, whose members may go in.")
+                     .arg(name, GroupName(group))
+               : QStringLiteral("Its owner, %1, can change that.").arg(name);
+}
+
 QStringList NamesOf(const QString& path) {
     return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
@@ -269,9 +280,10 @@ WalkedPath::WalkedPath(const QString& path) {
                 closedMode_ = closed.mode;
             }
             // Nothing more to follow where nothing can be looked at: the rest is taken as written, and only
-            // a missing last name leaves a folder to look in.
+            // a missing last name leaves a folder to look in; a folder that refuses to be looked in may
+            // hold the file, so that is no "nothing there yet".
             to_.path = QDir::cleanPath(next + QLatin1Char('/') + todo.join(QLatin1Char('/')));
-            if (todo.isEmpty()) {
+            if (todo.isEmpty() && missing_ == ENOENT) {
                 // Nothing at the last name yet: what is made there goes in the folder it would hold.
                 if (const QString why = WayDistrust(chain, 1, next); !why.isEmpty()) {
                     to_.path.clear();
@@ -362,6 +374,22 @@ int WalkedPath::TakeTarget() {
     return std::exchange(target_, -1);
 }
 
+QString WalkedPath::ShutOut() const {
+    struct stat st {};
+    if (target_ < 0 || ::fstat(target_, &st) != 0 || !S_ISDIR(st.st_mode))
+        return QString();
+    // Looking up "." asks what looking up any name in it would: that the user may go in.
+    const int in = ::openat(target_, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (in >= 0) {
+        ::close(in);
+        return QString();
+    }
+    if (errno != EACCES)
+        return QString();
+    return QStringLiteral("You cannot reach the folder %1: it does not let you in. ").arg(to_.path) +
+           WhoMayLetIn(st.st_uid, st.st_gid, st.st_mode);
+}
+
 QString WalkedPath::NotReached() const {
     if (!to_.refusal.isEmpty() || target_ >= 0 || stoppedAt_.isEmpty())
         return QString();
@@ -371,19 +399,10 @@ QString WalkedPath::NotReached() const {
     if (missing_ == ENOENT)
         return QStringLiteral("The folder %1 is missing. ").arg(stoppedAt_) +
                MakeMissingFolderAgain(stoppedAt_);
-    if (missing_ == EACCES) {
-        // Whoever may change the folder's permissions, or its group's members, who may already pass.
-        const QString owner = OwnerName(closedOwner_);
-        const QString who =
-            (closedMode_ & S_IXGRP) && !InGroup(closedGroup_)
-                ? QStringLiteral("Its owner, %1, can change that, or you can be made a member of its group, "
-                                 "%2, whose members may go in.")
-                      .arg(owner, GroupName(closedGroup_))
-                : QStringLiteral("Its owner, %1, can change that.").arg(owner);
+    if (missing_ == EACCES)
         return QStringLiteral("You cannot reach the folder %1 on the way to %2: it does not let you in. ")
                    .arg(closedFolder_, to_.path) +
-               who;
-    }
+               WhoMayLetIn(closedOwner_, closedGroup_, closedMode_);
     if (missing_ == ENOTDIR)
         return QStringLiteral("On the way to %1, %2 is not a folder.").arg(to_.path, stoppedAt_);
     return QStringLiteral("%1 cannot be looked at (%2).")

@@ -69,6 +69,8 @@ public:
     int Target() const { return target_; }
     int TakeTarget();
     // Why the walk found nothing (ENOENT, EACCES, ENOTDIR, ...); 0 when it found something or was refused.
+    // Only a last name missing (ENOENT) leaves Folder() to look in; a folder that does not let this user in
+    // may hold the file all the same.
     int Missing() const { return missing_; }
     // The folder on the way that was not there (or was a file), with no link in its path; empty when every
     // folder on the way was found.
@@ -81,6 +83,14 @@ public:
     // who can change that), a link that leads nowhere (with where it points), or what else the system said;
     // empty when the walk was refused or found what the path names.
     QString NotReached() const;
+    // NotReached() where the walk stopped short of a name for any reason but its being gone (a link that
+    // leads nowhere, a folder that does not let this user in, a file where a folder should be); empty where
+    // only the last name, or a folder on the way, is not there.
+    QString Blocked() const { return FolderGone() ? QString() : NotReached(); }
+    // Where the walk stood on a folder that does not let this user in, the sentence NotReached() tells of a
+    // folder on the way, naming that folder alone; empty when she may go in, when the walk stood on no
+    // folder, or once the target is taken.
+    QString ShutOut() const;
 
 private:
     LinkResolution to_;

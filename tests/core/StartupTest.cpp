@@ -2,6 +2,7 @@
 #include "tests/support/FileModes.h"
 #include "tests/support/Files.h"
 #include "tests/support/PipeWatch.h"
+#include "tests/support/WalkTexts.h"
 
 #include <QFileInfo>
 
@@ -188,8 +189,9 @@ TEST_F(Startup, DatabasePathNotEndingInTheFileNameOffersTheLocationDialog) {
 
 // A plan database's folder that cannot be reached is told as the walk to it found it, then the location
 // dialog follows: missing only where a folder is gone (the first, as it stands past a link of the user's),
-// a folder on the way that does not let the user in as one she cannot reach, with who can change that, a
-// link that leads nowhere as the link, with where it points, and a file on the way as no folder.
+// a folder on the way, or the one holding the file, that does not let the user in as one she cannot reach,
+// with who can change that, a link that leads nowhere (on the way or at the file's own name) as the link,
+// with where it points, and a file on the way as no folder.
 TEST_F(Startup, AnUnreachableDatabaseFolderIsToldAsTheWalkFoundIt) {
     CountingLocationDialog dialog;
     core::SetDatabaseLocationPort(&dialog);
@@ -202,6 +204,12 @@ TEST_F(Startup, AnUnreachableDatabaseFolderIsToldAsTheWalkFoundIt) {
     const QString team = p + QStringLiteral("/team");
     const bool given = test_support::MakeFolderOfOthers(team);
     ASSERT_TRUE(given || ::geteuid() != 0) << "root could not give the folder away";
+    // Another user's own folder, which lets no one else in.
+    const QString home = p + QStringLiteral("/home");
+    ASSERT_TRUE(test_support::MakeFolderOfOthers(home, 0700) || ::geteuid() != 0);
+    ASSERT_TRUE(QDir().mkpath(p + QStringLiteral("/links")));
+    ASSERT_TRUE(QFile::link(p + QStringLiteral("/links/gone.mdb"), p + QStringLiteral("/links/tvn.mdb")));
+    ASSERT_TRUE(QFile::link(p + QStringLiteral("/gone/tvn.mdb"), p + QStringLiteral("/links/plans.mdb")));
     struct Row {
         const char* what;
         QString dbPath;
@@ -218,6 +226,20 @@ TEST_F(Startup, AnUnreachableDatabaseFolderIsToldAsTheWalkFoundIt) {
              QStringLiteral("/Databases: it does not let you in. Its owner, nobody, can change that, or you "
                             "can be made a member of its group, nogroup, whose members may go in."),
          true},
+        {"the file directly in a shut folder", team + QStringLiteral("/tvn.mdb"),
+         test_support::TeamFolderShutText(team), true},
+        {"the file directly in another user's own folder", home + QStringLiteral("/tvn.mdb"),
+         QStringLiteral("You cannot reach the folder ") + home +
+             QStringLiteral(": it does not let you in. Its owner, nobody, can change that."),
+         true},
+        {"a dead link as the file's name", p + QStringLiteral("/links/tvn.mdb"),
+         test_support::DeadLinkText(p + QStringLiteral("/links/tvn.mdb"),
+                                    p + QStringLiteral("/links/gone.mdb")),
+         false},
+        {"a dead link as the file's name, into a folder gone", p + QStringLiteral("/links/plans.mdb"),
+         test_support::DeadLinkText(p + QStringLiteral("/links/plans.mdb"),
+                                    p + QStringLiteral("/gone/tvn.mdb")),
+         false},
         {"a dead link", p + QStringLiteral("/dead/Databases/tvn.mdb"),
          QStringLiteral("The link ") + p + QStringLiteral("/dead leads nowhere: it points to ") + p +
              QStringLiteral("/gone, where there is nothing."),

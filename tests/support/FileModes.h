@@ -43,11 +43,12 @@ private:
 };
 
 // Makes the folder path, with a folder Databases in it, nobody's and its group's alone (02770), as a team's
-// folder is made with the user no member yet; false where it cannot be given away (only root can).
-inline bool MakeFolderOfOthers(const QString& path) {
+// folder is made with the user no member yet, or with another mode (0700: another user's home); false where
+// it cannot be given away (only root can).
+inline bool MakeFolderOfOthers(const QString& path, mode_t mode = 02770) {
     const QByteArray name = QFile::encodeName(path);
     return QDir().mkpath(path + QStringLiteral("/Databases")) && ::geteuid() == 0 &&
-           ::chown(name.constData(), 65534, 65534) == 0 && ::chmod(name.constData(), 02770) == 0;
+           ::chown(name.constData(), 65534, 65534) == 0 && ::chmod(name.constData(), mode) == 0;
 }
 
 // Binds this thread by file modes for the table row named, or notes in skipped why that row cannot run.

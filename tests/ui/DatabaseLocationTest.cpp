@@ -8,6 +8,7 @@
 #include "runtime/ui/MessageBox.h"
 #include "tests/support/FileModes.h"
 #include "tests/support/PlanDbFixture.h"
+#include "tests/support/WalkTexts.h"
 #include "tests/ui/Screenshot.h"
 #include "ui/main/frmDatabase.h"
 
@@ -186,10 +187,13 @@ TEST_F(DatabaseLocation, RefusedPathsChangeNothing) {
 }
 
 // A folder typed that cannot be reached is told as the walk to it found it, not as one that does not exist:
-// a link that leads nowhere with where it points, a folder that shuts the user out with who can change that.
+// a link that leads nowhere with where it points, a folder that shuts the user out (on the way or the one
+// holding the file) with who can change that; a link at the file's own name that leads nowhere likewise.
 TEST_F(DatabaseLocation, AFolderNotReachedIsToldAsTheWalkFoundIt) {
     const QString f = current.Folder();
     ASSERT_TRUE(QFile::link(f + QStringLiteral("/nowhere/x"), f + QStringLiteral("/dead")));
+    ASSERT_TRUE(QDir().mkpath(f + QStringLiteral("/Links")));
+    ASSERT_TRUE(QFile::link(f + QStringLiteral("/Links/gone.mdb"), f + QStringLiteral("/Links/tvn.mdb")));
     const QString shut = f + QStringLiteral("/shut");
     const bool given = test_support::MakeFolderOfOthers(shut);
     ASSERT_TRUE(given || ::geteuid() != 0) << "root could not give the folder away";
@@ -210,6 +214,14 @@ TEST_F(DatabaseLocation, AFolderNotReachedIsToldAsTheWalkFoundIt) {
                  "be made a member of its group, nogroup, whose members may go in. Please choose the "
                  "folder of tvn.mdb."),
          true},
+        {"the file directly in a shut folder", shut + QStringLiteral("/tvn.mdb"),
+         test_support::TeamFolderShutText(shut) + QStringLiteral(" Please choose the folder of tvn.mdb."),
+         true},
+        {"a dead link as the file's name", f + QStringLiteral("/Links/tvn.mdb"),
+         test_support::DeadLinkText(f + QStringLiteral("/Links/tvn.mdb"),
+                                    f + QStringLiteral("/Links/gone.mdb")) +
+             QStringLiteral(" Please choose the file tvn.mdb."),
+         false},
     };
     std::string skipped;
     for (const auto& r : rows) {

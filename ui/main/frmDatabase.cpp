@@ -40,8 +40,8 @@ QString ChooseFile(QWidget* owner, const QString& initial, const QString& filter
 }
 
 // Why the folder typed is not there to be checked, as the walk to it found it: gone (or a file), shut to this
-// user, or reached through a link that leads nowhere; empty when it stands, or when the walk refused the way,
-// which the folder check then names.
+// user (a folder on the way or itself), or reached through a link that leads nowhere; empty when it stands
+// and lets the user in, or when the walk refused the way, which the folder check then names.
 QString FolderNotThere(const QString& folder) {
     if (folder.isEmpty())
         return {};
@@ -52,9 +52,10 @@ QString FolderNotThere(const QString& folder) {
         return {};
     if (way.Target() >= 0) {
         struct stat st {};
-        return ::fstat(way.Target(), &st) == 0 && S_ISDIR(st.st_mode) ? QString() : gone;
+        return ::fstat(way.Target(), &st) == 0 && S_ISDIR(st.st_mode) ? way.ShutOut() : gone;
     }
-    return way.FolderGone() || way.NotReached().isEmpty() ? gone : way.NotReached();
+    const QString why = way.Blocked();
+    return why.isEmpty() ? gone : why;
 }
 
 } // namespace
@@ -140,6 +141,13 @@ void frmDatabase::cmdClose_Click() {
             return;
 
         if (!QFileInfo(path).isFile()) {
+            // A link at the file's name that leads nowhere is the link's to tell, not a file unlocated.
+            if (const QString why = rt::file::WalkedPath(path).Blocked(); !why.isEmpty()) {
+                rt::ui::MsgBox(why + QStringLiteral(" Please choose the file tvn.mdb."),
+                               rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
+                               QStringLiteral("Data Location"));
+                return;
+            }
             rt::ui::MsgBox(QStringLiteral("The correct database has not been located."),
                            rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation, QStringLiteral("Database"));
             return;

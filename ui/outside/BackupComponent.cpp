@@ -260,10 +260,13 @@ bool BackupComponent::BackupOrRestore(int16_t mode, const QString& ProductName, 
         const rt::file::WalkedPath way(DatabasePath);
         if (way.Resolution().refusal.isEmpty() && !way.Resolution().found) {
             const int missing = way.Missing() ? way.Missing() : ENOENT;
+            // A link that leads nowhere or a folder that shuts the user out is told as the walk met it.
+            const QString why = way.Blocked();
             rt::ui::MsgBox(QStringLiteral("The plan database could not be found:\n") + DatabasePath +
-                               (missing == ENOENT ? QString()
-                                                  : QStringLiteral("\n(%1)").arg(
-                                                        QString::fromLocal8Bit(std::strerror(missing)))),
+                               (!why.isEmpty()      ? QLatin1Char('\n') + why
+                                : missing == ENOENT ? QString()
+                                                    : QStringLiteral("\n(%1)").arg(
+                                                          QString::fromLocal8Bit(std::strerror(missing)))),
                            Buttons::OKOnly, Icon::Exclamation, title);
             return false;
         }

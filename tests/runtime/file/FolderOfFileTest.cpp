@@ -1,7 +1,11 @@
 #include "runtime/file/FolderOfFile.h"
+#include "runtime/db/Database.h"
+#include "runtime/error/RuntimeError.h"
 #include "runtime/file/PlainFile.h"
 #include "runtime/file/ReplacingFile.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/Files.h"
+#include "tests/support/WalkTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <optional>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -101,6 +107,64 @@ TEST_F(FolderOfFileTest, AFolderMissingOnTheWayIsToldAsMissing) {
             EXPECT_EQ(folder.Name(), "new.mdb");
         }
     }
+}
+
+// A walk that stops short of the file's own name, at a link there that leads nowhere or at the folder that
+// holds it shutting the user out, says so wherever its result is told; a shut folder is no place where
+// nothing stands yet, while a dead link's folder still is.
+TEST_F(FolderOfFileTest, AWalkStoppedShortAtTheFilesNameIsToldWhy) {
+    const QString shut = At("shut");
+    const bool given = test_support::MakeFolderOfOthers(shut);
+    ASSERT_TRUE(given || ::geteuid() != 0) << "root could not give the folder away";
+    ASSERT_TRUE(QFile::link(At("share/team/gone.mdb"), At("share/team/dead.mdb")));
+    const struct {
+        const char* what;
+        QString path;
+        QString why;
+        bool folderKept; // a folder left to make the file in
+        bool shut;       // run bound by file modes, as root is not
+    } rows[] = {
+        {"the file directly in a shut folder", shut + QStringLiteral("/tvn.mdb"),
+         test_support::TeamFolderShutText(shut, QStringLiteral(" on the way to ") + shut +
+                                                    QStringLiteral("/tvn.mdb")),
+         false, true},
+        {"a dead link as the file's name", At("share/team/dead.mdb"),
+         test_support::DeadLinkText(At("share/team/dead.mdb"), At("share/team/gone.mdb")), true, false},
+    };
+    std::string skipped;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::optional<test_support::BoundByFileModes> bound;
+        if (r.shut && !test_support::BindForRow(bound, r.what, skipped))
+            continue;
+        const rt::file::WalkedPath walk(r.path);
+        EXPECT_EQ(walk.Blocked(), r.why);
+        EXPECT_EQ(walk.Folder() >= 0, r.folderKept);
+        FolderOfFile folder;
+        EXPECT_EQ(folder.Open(r.path), r.folderKept ? QString() : r.why);
+        try {
+            rt::db::Database::OpenByLinkRule(r.path, QStringLiteral("gopher"),
+                                             QStringLiteral("The plan database"));
+            ADD_FAILURE() << "opened";
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), rt::errPathFileAccess);
+            EXPECT_EQ(e.Description(), QStringLiteral("The plan database ") + r.path +
+                                           QStringLiteral(" was not opened. ") + r.why);
+        }
+        // The shut folder walked to as a folder: the walk stands on it, and it is named alone.
+        if (r.shut) {
+            const rt::file::WalkedPath toFolder(shut);
+            EXPECT_GE(toFolder.Target(), 0);
+            EXPECT_EQ(toFolder.ShutOut(), test_support::TeamFolderShutText(shut));
+        }
+        bound.reset();
+    }
+    // A folder that lets the user in has nothing to tell.
+    EXPECT_EQ(rt::file::WalkedPath(At("share/team")).ShutOut(), QString());
+    if (given)
+        ::chown(QFile::encodeName(shut).constData(), 0, 0);
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Backing up and restoring a plan database, and the backups refused before anything is replaced.
 
 #include "tests/support/RawDatabase.h"
+#include "tests/support/WalkTexts.h"
 #include "tests/ui/outside/BackupComponentFixture.h"
 
 #include <QDir>
@@ -135,6 +136,32 @@ TEST_F(BackupComponentTest, RefusalsBeforeAnyCopy) {
     EXPECT_FALSE(Run(BackupComponent::Restore, plan.Path()));
     EXPECT_EQ(boxes.Calls.size(), 2u);
     EXPECT_EQ(Bytes(plan.Path()), before);
+}
+
+// A plan database not there to back up is told as the walk to it found it: simply missing, or a link at its
+// name that leads nowhere, with where it points. Nothing is asked of the user.
+TEST_F(BackupComponentTest, ADatabaseNotThereIsToldAsTheWalkFoundIt) {
+    const QString dead = elsewhere.filePath("tvn.mdb");
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("gone.mdb"), dead));
+    const struct {
+        QString database;
+        QString box;
+    } rows[] = {
+        {elsewhere.filePath("missing.mdb"),
+         "The plan database could not be found:\n" + elsewhere.filePath("missing.mdb")},
+        {dead, "The plan database could not be found:\n" + dead + "\n" +
+                   test_support::DeadLinkText(dead, elsewhere.filePath("gone.mdb"))},
+    };
+    answer = elsewhere.filePath("copy.mdb");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.database.toStdString());
+        boxes.Calls.clear();
+        EXPECT_FALSE(Run(BackupComponent::Backup, r.database));
+        ASSERT_EQ(boxes.Calls.size(), 1u);
+        EXPECT_EQ(boxes.Calls[0].prompt, r.box);
+        EXPECT_TRUE(chosen.isEmpty());
+        EXPECT_FALSE(QFile::exists(answer));
+    }
 }
 
 // A backup whose tables read but whose pages are damaged is refused before anything is replaced, saying
