@@ -53,7 +53,7 @@ struct PlanWindowCommands : PlanWindowCommandsPort {
 
 // The plan dialogs' way into the plan entry window.
 struct PlanEntryWindow : ui::PlanEntryWindowPort {
-    void Start(int mode) override { frmVehicle::StartWindow(frmVehicle::Existing(), mode); }
+    bool Start(int mode) override { return frmVehicle::StartWindow(frmVehicle::Existing(), mode); }
     void GetMainData() override { frmVehicle::Instance().GetMainData(); }
     void ShowTab(int tab) override { frmVehicle::Instance().ShowTab(tab); }
     void Show() override {

@@ -29,7 +29,10 @@ namespace uitest {
 struct FakeEntryWindow : ui::PlanEntryWindowPort {
     QStringList calls;
     bool loadingDuringGetMainData = false;
-    void Start(int mode) override { calls << QStringLiteral("Start(%1)").arg(mode); }
+    bool Start(int mode) override {
+        calls << QStringLiteral("Start(%1)").arg(mode);
+        return true;
+    }
     void GetMainData() override;
     void ShowTab(int tab) override { calls << QStringLiteral("ShowTab(%1)").arg(tab); }
     void Show() override { calls << QStringLiteral("Show"); }

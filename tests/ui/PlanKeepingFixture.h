@@ -196,6 +196,10 @@ public: // the tables' steps act through a reference to the fixture
         return modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblCustomerAssumptions WHERE CuID = ?"),
                                 {planId});
     }
+    QVariantMap Prices(int planId) {
+        return modeltest::RowOf(*Db(), QStringLiteral("SELECT * FROM tblAccessories WHERE CuID = ?"),
+                                {planId});
+    }
 
     QPointer<frmMain> main;
     std::deque<Step> script;

@@ -161,6 +161,53 @@ TEST_F(PlanKeepingTest, APlanThatFailsToLoadIsNeverOpenedNorSavedOverTheStoredOn
                 << column.key().toStdString();
 }
 
+// A stored plan whose header reads whole but whose window cannot be filled (a value in its terms or prices
+// row that the load cannot read, or one a box's own rule refuses) is not opened either: its failure is told
+// once, no plan window is left holding the half-filled plan, the open dialog stays for another choice, and
+// a save of the plan in hand writes nothing over the stored plan.
+TEST_F(PlanKeepingTest, APlanWhoseWindowFailsToFillIsNeverOpenedNorSavedOverTheStoredOne) {
+    struct Point {
+        const char* what;
+        const char* update; // what the stored file holds, set on the plan's row
+    };
+    const Point points[] = {
+        {"the terms row", "UPDATE tblCustomerAssumptions SET caMPG = 'no figure' WHERE CuID = ?"},
+        {"the prices row", "UPDATE tblAccessories SET ListPrice = 'no price' WHERE CuID = ?"},
+        // Read whole, but beyond what the CO2 box's own rule works with.
+        {"a box's rule", "UPDATE tblCustomerAssumptions SET caCO2 = 70000 WHERE CuID = ?"},
+    };
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.what);
+        const int planId = StorePlan(QStringLiteral("Acme Ltd"), QString::fromLatin1(point.what),
+                                     QStringLiteral("Jo Bloggs"));
+        Db()->Execute(QString::fromLatin1(point.update), {planId});
+        const QVariantMap stored[] = {Header(planId), Terms(planId), Prices(planId)};
+        boxes.Calls.clear();
+        OpenPlan(planId);
+        EXPECT_EQ(Prompts().size(), 1) << Prompts().join("\n").toStdString();
+        EXPECT_EQ(frmVehicle::Existing(), nullptr);
+        EXPECT_NE(OpenDialog(), nullptr);
+        EXPECT_FALSE(Enabled("mnuSave"));
+        EXPECT_FALSE(Enabled("mnuReplicate"));
+        EXPECT_NE(gPlanner->Customer().ID(), planId);
+
+        gPlanner->SaveEntirePlan();
+        const QVariantMap now[] = {Header(planId), Terms(planId), Prices(planId)};
+        for (size_t row = 0; row < std::size(stored); ++row)
+            for (auto column = stored[row].cbegin(); column != stored[row].cend(); ++column)
+                EXPECT_EQ(now[row][column.key()].toString().toStdString(),
+                          column.value().toString().toStdString())
+                    << column.key().toStdString();
+
+        if (frmOpenFiles* dialog = OpenDialog())
+            dialog->close();
+        gPlanSaved = true;
+        if (Enabled("mnuClose"))
+            Menu("mnuClose");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // A plan chosen in the open dialog replaces an edited one only once the question is answered: No opens
 // the chosen plan with the edits dropped, Yes saves them first.
 TEST_F(PlanKeepingTest, APickInTheOpenDialogSavesOrDropsTheEditsAsAnswered) {

@@ -12,8 +12,9 @@ enum PlanWindowTab { pwtUser = 0, pwtEmployer = 1, pwtMain = 2, pwtContributions
 class PlanEntryWindowPort {
 public:
     virtual ~PlanEntryWindowPort() = default;
-    // Fills the window from the plan loaded in gPlanner, shows it and selects its "&Main" tab.
-    virtual void Start(int mode) = 0;
+    // Fills the window from the plan loaded in gPlanner, shows it and selects its "&Main" tab. False when
+    // it failed (told already); an opened plan's window is then not left holding the plan.
+    virtual bool Start(int mode) = 0;
     // Loads the open plan into the window; reports its own failures.
     virtual void GetMainData() = 0;
     virtual void ShowTab(int tab) = 0; // SSTab1.Tab

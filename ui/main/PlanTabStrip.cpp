@@ -78,11 +78,19 @@ void OpenSavedPlan(QDialog& dialog, int32_t planId, const std::function<void()>&
     case clsTVN::PlanLoad::Failed:
         return;
     }
-    dialog.close();
+    // Nor on one whose window could not be filled whole: that plan goes as File, Close lets it go (its
+    // window already closed unasked), and the dialog stays.
     if (auto* window = PlanEntryWindow()) {
-        window->Start(pwmOpenPlan);
+        if (!window->Start(pwmOpenPlan)) {
+            if (frmMain* main = frmMain::Instance())
+                main->mnuClose_Click();
+            return;
+        }
+        dialog.close();
         window->Show();
+        return;
     }
+    dialog.close();
 }
 
 void StartNewPlan(QDialog& dialog) {

@@ -270,10 +270,18 @@ bool frmVehicle::Form_Unload() {
 }
 
 void frmVehicle::Start(int32_t Entry) {
-    StartWindow(this, Entry);
+    (void)StartWindow(this, Entry);
 }
 
-void frmVehicle::StartWindow(frmVehicle* window, int32_t Entry) {
+bool frmVehicle::StartWindow(frmVehicle* window, int32_t Entry) {
+    // A stored plan shown half-filled would be saved over the stored one: it goes with its window, unasked.
+    const auto notOpened = [Entry] {
+        if (frmVehicle* shown = Existing(); shown && Entry == pwmOpenPlan) {
+            gPlanSaved = true;
+            shown->CloseWindow();
+        }
+        return false;
+    };
     // The window is made, and its load rule run, inside this guard: a failure there is the plan window's.
     try {
         if (Entry == pwmNewPlan) {
@@ -286,13 +294,15 @@ void frmVehicle::StartWindow(frmVehicle* window, int32_t Entry) {
         } else if (Entry == pwmOpenPlan) {
             if (!window)
                 window = &Instance();
-            window->GetMainData();
+            if (!window->GetMainData())
+                return notOpened();
             window->Show();
             window->SSTab1->setCurrentIndex(pwtMain);
         }
         if (auto* prices = ui::AccessoriesDialog())
             prices->RefreshPlanValues();
         RecomputeResidual();
+        return true;
     } catch (const rt::RuntimeError& e) {
         MsgBox(QStringLiteral("An error occurred on the vehicle form ") + QString::number(e.Number()) +
                    QStringLiteral(" ") + e.Description(),
@@ -300,6 +310,7 @@ void frmVehicle::StartWindow(frmVehicle* window, int32_t Entry) {
     } catch (...) {
         modMain::ReportError(std::current_exception(), QStringLiteral("frmVehicle"));
     }
+    return notOpened();
 }
 
 void frmVehicle::newInput() {

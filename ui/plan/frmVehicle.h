@@ -79,8 +79,11 @@ public:
     void newInput();
     void Start(int32_t Entry);
     // Start on the window given, or on one made (and loaded) inside Start's own guard when there is none.
-    static void StartWindow(frmVehicle* window, int32_t Entry);
-    void GetMainData();
+    // False when it failed (and told so); an opened plan's window is then closed unasked, never left
+    // holding the plan half-filled.
+    static bool StartWindow(frmVehicle* window, int32_t Entry);
+    // False when the plan could not be filled in whole: the failure has been told.
+    bool GetMainData();
     void AdvisoryCheck();                     // frmVehicle_Contrib.cpp
     void LoadFPCSCheck();                     // frmVehicle_Contrib.cpp
     void dtpRegDate_Change();                 // frmVehicle_Main.cpp

@@ -19,7 +19,7 @@
 
 #include <exception>
 
-void frmVehicle::GetMainData() {
+bool frmVehicle::GetMainData() {
     using rt::Format;
     using rt::Str;
     try {
@@ -51,7 +51,9 @@ void frmVehicle::GetMainData() {
             Fill([&] { txtCo2->setText(Str(static_cast<long long>(co2.figure))); });
             break;
         }
-        ui::plan::Plan().LoadAccData(id);
+        // Its failure is told already; the plan is not whole without its prices.
+        if (!ui::plan::Plan().LoadAccData(id))
+            return false;
         if (auto* prices = ui::AccessoriesDialog())
             prices->UpdateAllSubs();
 
@@ -190,12 +192,14 @@ void frmVehicle::GetMainData() {
         if (auto* prices = ui::AccessoriesDialog())
             prices->UpdateAllSubs();
         ui::plan::Engine().ResidualDate();
+        return true;
     } catch (const rt::RuntimeError& e) {
         modMain::ReportError(e, QString::fromLatin1(ErrorLocation::GetMainData));
     } catch (...) {
         // Another exception a control's rule let out: as the program's own, named for this window.
         modMain::ReportError(std::current_exception(), QStringLiteral("frmVehicle"));
     }
+    return false;
 }
 
 void frmVehicle::LoadEmployerNames() {

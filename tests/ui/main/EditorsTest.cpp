@@ -77,7 +77,10 @@ public:
 
 struct FakePlanEntry : ui::PlanEntryWindowPort {
     explicit FakePlanEntry(EventLog& log) : log(log) {}
-    void Start(int mode) override { log << QStringLiteral("plan window Start(%1)").arg(mode); }
+    bool Start(int mode) override {
+        log << QStringLiteral("plan window Start(%1)").arg(mode);
+        return true;
+    }
     void GetMainData() override {}
     void ShowTab(int) override {}
     void Show() override {}
