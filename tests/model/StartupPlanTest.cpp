@@ -166,6 +166,8 @@ TEST_F(Startup, APlanDatabaseRefusedAtAnyStepOfThePlanObjectIsToldOnceThenTheLoc
     };
     LocationDialog dialog;
     core::SetDatabaseLocationPort(&dialog);
+    // A question, were one asked, is answered No: a retry without end then fails rather than hangs.
+    boxes.DefaultReply = Answer::No;
     for (const Row& r : rows) {
         for (const bool cancelled : {false, true}) {
             SCOPED_TRACE(std::string(*r.step ? r.step : "before the plan object") + " " +
@@ -193,24 +195,26 @@ TEST_F(Startup, APlanDatabaseRefusedAtAnyStepOfThePlanObjectIsToldOnceThenTheLoc
             clsTVN::SetBeforeStepForTests({});
             windows.atSplash = {};
 
-            EXPECT_TRUE(acted);
-            ASSERT_EQ(boxes.Calls.size(), 1u) << boxes.Calls.back().prompt.toStdString();
-            EXPECT_EQ(boxes.Calls[0].prompt, r.prompt);
-            EXPECT_EQ(boxes.Calls[0].title, r.title);
-            EXPECT_EQ(boxes.Calls[0].buttons, Buttons::OKOnly);
-            EXPECT_EQ(dialog.shown, 1);
-            EXPECT_EQ(programEnds, cancelled ? 1 : 0);
-            ASSERT_TRUE(gPlanner);
-            EXPECT_EQ(gPlanner->Built(), !cancelled);
-            EXPECT_EQ(gPlanner->DatabaseRefused(), cancelled);
-            if (!cancelled) {
+            [&] {
+                EXPECT_TRUE(acted);
+                ASSERT_EQ(boxes.Calls.size(), 1u) << boxes.Calls.back().prompt.toStdString();
+                EXPECT_EQ(boxes.Calls[0].prompt, r.prompt);
+                EXPECT_EQ(boxes.Calls[0].title, r.title);
+                EXPECT_EQ(boxes.Calls[0].buttons, Buttons::OKOnly);
+                EXPECT_EQ(dialog.shown, 1);
+                EXPECT_EQ(programEnds, cancelled ? 1 : 0);
+                ASSERT_TRUE(gPlanner);
+                EXPECT_EQ(gPlanner->Built(), !cancelled);
+                EXPECT_EQ(gPlanner->DatabaseRefused(), cancelled);
+                if (cancelled)
+                    return;
                 // Made again from its open: every step once more, on the file chosen.
                 EXPECT_EQ(std::count(steps.begin(), steps.end(), "open"), 2);
                 EXPECT_EQ(steps.back(), "engine");
                 EXPECT_EQ(gPlanner->DatabaseFile(), mine);
                 ASSERT_TRUE(gPlanner->PlanDatabase);
                 EXPECT_EQ(gPlanner->PlanDatabase->Path(), mine);
-            }
+            }();
             gPlanner.reset();
             for (const QString& file : {plan.Path(), away, mine})
                 rt::db::Database::ReleaseFile(file);

@@ -292,6 +292,43 @@ TEST_F(PlanFixture, AFileSwappedForALinkAfterTheCheckIsToldInOneBox) {
     gDatabasePath = original;
 }
 
+// A fix that fails on a file lacking a plan database's tables (another program's, or one whose table was
+// dropped) has met a file it cannot use: one box says it is no plan database and the making stops there,
+// with no question after it. A fix that fails on a sound plan database keeps its own box and the making goes
+// on.
+TEST_F(PlanFixture, AFixMeetingAFileWithoutThePlanTablesRefusesItASoundFileKeepsTheFixesBox) {
+    const QString original = gDatabasePath;
+    struct Row {
+        const char* damage;
+        QString prompt;
+        QString title;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"DROP TABLE tblSystem", "The file\n%1\nis not a plan database.", "Data Location", true},
+        {"DELETE FROM tblSystem",
+         "Unable to update. 3021: No current record. - renumbering the periods of review", "Torvane Error",
+         false},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.damage);
+        gDatabasePath = CopyOfPlanDatabase(QStringLiteral("fixes%1.mdb").arg(n++));
+        Db()->Execute(r.damage);
+        boxes.Calls.clear();
+        boxes.DefaultReply = rt::ui::Answer::No;
+        clsTVN& plan = NewPlanner();
+        ASSERT_EQ(boxes.Calls.size(), 1u) << Prompts().join("\n").toStdString();
+        EXPECT_EQ(boxes.Calls[0].prompt, r.prompt.arg(gDatabasePath));
+        EXPECT_EQ(boxes.Calls[0].title, r.title);
+        EXPECT_EQ(plan.DatabaseRefused(), r.refused);
+        EXPECT_EQ(plan.Built(), !r.refused);
+        EXPECT_EQ(locationDialog.shown, 0);
+        gPlanner.reset();
+    }
+    gDatabasePath = original;
+}
+
 // A failing step is only run again after someone has been shown the location dialog: with no dialog to
 // show, or nobody to answer the prompt, construction stops at the step instead of looping.
 TEST_F(PlanFixture, AFailingStepIsNotRetriedWithoutSomeoneToChooseADatabase) {
