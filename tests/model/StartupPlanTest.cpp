@@ -16,6 +16,11 @@ namespace {
 
 using namespace startup_fixture;
 
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // Cancels, or chooses a file, as the user would in the location dialog.
 class LocationDialog : public core::DatabaseLocationPort {
 public:
@@ -42,11 +47,7 @@ TEST_F(Startup, APlanDatabaseSwappedForALinkBeforeThePlanObjectIsToldThenTheLoca
     const QString mine = plan.Folder() + QStringLiteral("/mine.mdb");
     ASSERT_TRUE(QFile::copy(plan.Path(), theirs));
     ASSERT_TRUE(QFile::copy(plan.Path(), mine));
-    const auto bytes = [](const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray theirBytes = bytes(theirs);
+    const QByteArray theirBytes = Bytes(theirs);
     ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 0777), 0);
     LocationDialog dialog;
     core::SetDatabaseLocationPort(&dialog);
@@ -87,7 +88,7 @@ TEST_F(Startup, APlanDatabaseSwappedForALinkBeforeThePlanObjectIsToldThenTheLoca
         ASSERT_TRUE(QFile::remove(plan.Path()));
         ASSERT_TRUE(QFile::rename(away, plan.Path()));
     }
-    EXPECT_EQ(bytes(theirs), theirBytes);
+    EXPECT_EQ(Bytes(theirs), theirBytes);
     core::SetDatabaseLocationPort(nullptr);
     ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 0700), 0);
 }
@@ -108,11 +109,7 @@ TEST_F(Startup, APlanDatabaseRefusedAtAnyStepOfThePlanObjectIsToldOnceThenTheLoc
     rt::db::Database::ReleaseFile(plan.Path());
     ASSERT_TRUE(QFile::copy(plan.Path(), pristine));
     ASSERT_TRUE(QFile::copy(plan.Path(), theirs));
-    const auto bytes = [](const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray theirBytes = bytes(theirs);
+    const QByteArray theirBytes = Bytes(theirs);
     const QFileDevice::Permissions teamMode = QFile::permissions(team);
     ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 0777), 0);
 
@@ -223,7 +220,7 @@ TEST_F(Startup, APlanDatabaseRefusedAtAnyStepOfThePlanObjectIsToldOnceThenTheLoc
             ASSERT_TRUE(QFile::copy(pristine, plan.Path()));
         }
     }
-    EXPECT_EQ(bytes(theirs), theirBytes);
+    EXPECT_EQ(Bytes(theirs), theirBytes);
     core::SetDatabaseLocationPort(nullptr);
     ASSERT_TRUE(QFile::setPermissions(team, teamMode));
 }
