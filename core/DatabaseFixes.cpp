@@ -214,20 +214,18 @@ void AddTaxYearRow(rt::db::Database& db, int16_t n) {
 
 void ShowFixesFailure(const rt::RuntimeError& error, const QString& stepText) {
     rt::ui::MsgBox(QStringLiteral("Unable to update. ") + QString::number(error.Number()) +
-                       QStringLiteral(": ") + error.Description() + QStringLiteral(" - ") + stepText,
+                       QStringLiteral(": ") + error.Description() +
+                       (stepText.isEmpty() ? QString() : QStringLiteral(" - ") + stepText),
                    rt::ui::Buttons::OKOnly, rt::ui::Icon::Critical, QStringLiteral("Torvane Error"));
 }
 
-bool RunDatedFixes(Database& db, int* failedWith) {
+bool RunDatedFixes(Database& db, const std::function<bool(const rt::RuntimeError&)>& refusal) {
     QString stepText;
     const auto fail = [&](const rt::RuntimeError& e) {
-        if (failedWith)
-            *failedWith = e.Number();
-        ShowFixesFailure(e, stepText);
+        if (!refusal || !refusal(e))
+            ShowFixesFailure(e, stepText);
         return false;
     };
-    if (failedWith)
-        *failedWith = 0;
     try {
         for (const DatedStep& step : kSteps) {
             stepText = QString::fromLatin1(step.what);

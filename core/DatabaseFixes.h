@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace rt {
 class RuntimeError;
@@ -27,14 +28,15 @@ namespace core {
 // copy of the program at the same step, leaves the whole step or none of it. On a failure the
 // step is rolled back, the "Unable to update." box shows (see ShowFixesFailure) naming what the
 // step does, no later step runs and the answer is false; nothing is thrown. The next run tries again.
-// failedWith, when given, takes the failing error's number (0 when none failed).
+// refusal, when given, is asked about the failing error first: true when it has told the error as the
+// file's refusal itself, and then the box does not show.
 //
 // It does not set gMaxTaxYearID: read MaxTaxYearID() once this returns, success or not, so the
 // per-year arrays match the tax years the database really holds.
-bool RunDatedFixes(rt::db::Database& db, int* failedWith = nullptr);
+bool RunDatedFixes(rt::db::Database& db, const std::function<bool(const rt::RuntimeError&)>& refusal = {});
 
 // The box of a failed fix: "Unable to update. <number>: <description> - <what the step does>",
-// critical icon, title "Torvane Error". The step text is empty when the database could not be opened.
+// critical icon, title "Torvane Error"; without a step text the box ends with the description.
 void ShowFixesFailure(const rt::RuntimeError& error, const QString& stepText = QString());
 
 // The highest TaxYearID of tblTaxYears as a 16-bit number. Raises 94 when the table is empty and

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <iterator>
 #include <mutex>
 #include <optional>
 
@@ -94,15 +95,22 @@ std::unique_ptr<rt::db::Database> PlanFileAt(const QString& path) {
     return rt::db::Database::OpenByLinkRule(path, DatabasePassword(), QStringLiteral("The plan database"));
 }
 
-// Tables every release's plan database has held from the first. A keyed file with none of them is some
-// other program's (keyed with the same key): it is no plan database, however sound.
-bool HoldsAPlanTable(rt::db::Database& db) {
+// Tables every release's plan database has held from the first.
+constexpr const char* kPlanTables[] = {"tblCustomer", "tblCustomerAssumptions", "tblAccessories", "tblFirm",
+                                       "tblSystem"};
+
+int PlanTablesHeld(rt::db::Database& db) {
     const QStringList tables = db.TableNames();
-    for (const char* name :
-         {"tblCustomer", "tblCustomerAssumptions", "tblAccessories", "tblFirm", "tblSystem"})
-        if (tables.contains(QString::fromLatin1(name), Qt::CaseInsensitive))
-            return true;
-    return false;
+    int held = 0;
+    for (const char* name : kPlanTables)
+        held += tables.contains(QString::fromLatin1(name), Qt::CaseInsensitive) ? 1 : 0;
+    return held;
+}
+
+// A keyed file with none of them is some other program's (keyed with the same key): it is no plan database,
+// however sound.
+bool HoldsAPlanTable(rt::db::Database& db) {
+    return PlanTablesHeld(db) > 0;
 }
 
 } // namespace
@@ -227,6 +235,31 @@ void ShowPlanDatabaseRefused(const rt::RuntimeError& error, const QString& path)
             QStringLiteral("The tvn.mdb file could not be accessed at; ") + path +
                 QStringLiteral(".\r\nPlease check that the file is not write protected or missing."),
             Buttons::OKOnly, Icon::Exclamation, title);
+    }
+}
+
+bool LacksAPlanTable(rt::db::Database& db) {
+    return PlanTablesHeld(db) < static_cast<int>(std::size(kPlanTables));
+}
+
+void ShowPlanDatabaseUnusable(const rt::RuntimeError& error, const QString& path) {
+    switch (error.Number()) {
+    case rt::errPathFileAccess:
+        // The link rule's text names the file and what was met on the way.
+        rt::ui::MsgBox(error.Description(), rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
+                       QStringLiteral("Error - ") + QString::number(error.Number()));
+        return;
+    case errCorruptDatabase:
+    case rt::db::errDbNotValidPassword:
+    case rt::db::errDbFileInUse:
+    case rt::db::errDbUnrecognizedFormat:
+        ShowPlanDatabaseRefused(error, path);
+        return;
+    default:
+        rt::ui::MsgBox(QStringLiteral("The plan database\n") + path +
+                           QStringLiteral("\ncould not be used: ") + error.Description(),
+                       rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
+                       QStringLiteral("Error - ") + QString::number(error.Number()));
     }
 }
 

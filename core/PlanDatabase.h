@@ -60,4 +60,15 @@ void ShowCorruptDatabase(const rt::RuntimeError& error);
 // not accessible.
 void ShowPlanDatabaseRefused(const rt::RuntimeError& error, const QString& path);
 
+// True when the plan database open in db lacks one of the tables every plan database has held from the
+// first release (a keyed file of another program, a table dropped): it is no plan database to work in.
+// Raises as db does.
+bool LacksAPlanTable(rt::db::Database& db);
+
+// The box of the plan database refused after it opened, by a fix or a step that reads it: a refusal by the
+// link rule (75) in its own text, titled "Error - 75"; a file damaged, keyed otherwise, locked or no plan
+// database as ShowPlanDatabaseRefused tells it; any other error as "The plan database\n<path>\ncould not
+// be used: <description>", titled "Error - <number>".
+void ShowPlanDatabaseUnusable(const rt::RuntimeError& error, const QString& path);
+
 } // namespace core

@@ -1,10 +1,10 @@
 #include "model/clsTVN.h"
 
 #include "core/DatabaseFixes.h"
-#include "core/DatabaseLocationPort.h"
 #include "core/Globals.h"
 #include "core/PlanDatabase.h"
 #include "core/modMain.h"
+#include "core/modMain_Database.h"
 #include "model/PlanEngine.h"
 #include "model/clsCustomer.h"
 #include "model/clsFirm.h"
@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 std::unique_ptr<clsTVN> gPlanner;
 
@@ -38,37 +39,48 @@ void BeforeStep(const char* step) {
         gBeforeStep(step);
 }
 
-// Runs one step of construction. When it fails the user may locate another database, after which
-// the same step runs again; false when the user declines, or when no location dialog can be shown, so
-// that the step is never run again unchanged without someone choosing a database.
-// refusalTold: the fixes' box has told that the plan database was refused. name is the step's, for tests.
-bool BuildStep(const std::function<void()>& step, bool refusalTold, const char* name) {
-    BeforeStep(name);
-    for (;;) {
-        try {
-            step();
-            return true;
-        } catch (const rt::RuntimeError& e) {
-            // The file was refused when the fixes opened it or wrote to it: their box named what was met.
-            if (refusalTold)
-                return false;
-            // Refused by the link rule (a colleague's link on the way, a file put in place of the one
-            // looked at): the setting is right, so the box names what was met and offers no other database.
-            if (e.Number() == rt::errPathFileAccess) {
-                rt::ui::MsgBox(e.Description(), rt::ui::Buttons::OKOnly, rt::ui::Icon::Exclamation,
-                               QStringLiteral("Error - ") + QString::number(rt::errPathFileAccess));
-                return false;
-            }
-            const auto answer = rt::ui::MsgBox(QStringLiteral("The database could not be found or is write "
-                                                              "protected.\r\nDo you wish to locate another "
-                                                              "database?"),
-                                               rt::ui::Buttons::YesNo, rt::ui::Icon::Exclamation,
-                                               QStringLiteral("Error - ") + QString::number(e.Number()));
-            core::DatabaseLocationPort* port = core::DatabaseLocation();
-            if (answer != rt::ui::Answer::Yes || !port)
-                return false;
-            port->ShowModal();
+// What became of one step of construction.
+enum class StepEnd { Done, Refused, Declined, Relocated };
+
+// Runs one step of construction; name is the step's, for tests. A refusal is told in one box with its
+// reason. Asked, the user may locate another database, on which the whole object is then made again: a
+// step that failed is never run again unchanged, and never without the open and the fixes before it.
+StepEnd BuildStep(const std::function<void()>& step, const char* name, clsTVN::OnFailure onFailure,
+                  const QString& path) {
+    try {
+        BeforeStep(name);
+        step();
+        return StepEnd::Done;
+    } catch (const rt::RuntimeError& e) {
+        // 75, a link on the way or a file put at the name: the setting is right, so the box names what was
+        // met and offers no other database.
+        if (e.Number() == rt::errPathFileAccess || onFailure == clsTVN::OnFailure::Refuse) {
+            core::ShowPlanDatabaseUnusable(e, path);
+            return StepEnd::Refused;
         }
+        const auto answer = rt::ui::MsgBox(QStringLiteral("The database could not be found or is write "
+                                                          "protected.\r\nDo you wish to locate another "
+                                                          "database?"),
+                                           rt::ui::Buttons::YesNo, rt::ui::Icon::Exclamation,
+                                           QStringLiteral("Error - ") + QString::number(e.Number()));
+        if (answer == rt::ui::Answer::Yes && modMain::AskForLocation())
+            return StepEnd::Relocated;
+        return StepEnd::Declined;
+    }
+}
+
+// Errors that say the file itself cannot be used, whichever step met them.
+bool RefusesTheFile(int number) {
+    switch (number) {
+    case rt::errPathFileAccess:
+    case rt::db::errDbFileNotFound:
+    case rt::db::errDbNotValidPassword:
+    case rt::db::errDbCannotOpen:
+    case rt::db::errDbUnrecognizedFormat:
+    case core::errCorruptDatabase:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -82,25 +94,46 @@ void clsTVN::SetBeforeStepForTests(std::function<void(const char* step)> action)
     gBeforeStep = std::move(action);
 }
 
-clsTVN::clsTVN() {
-    Fixes();
-    if (!BuildStep([this] { customer_ = std::make_unique<clsCustomer>(this); }, refusalTold_, "customer"))
-        return;
-    if (!BuildStep([this] { firm_ = std::make_unique<clsFirm>(); }, refusalTold_, "firm"))
-        return;
-    if (!BuildStep([this] { assumptions_ = std::make_unique<clsSystemAssumptions>(); }, refusalTold_,
-                   "assumptions"))
-        return;
-    built_ = BuildStep(
-        [this] {
-            if (engineFactory)
-                engine_ = engineFactory(*this);
-        },
-        refusalTold_, "engine");
+clsTVN::clsTVN(OnFailure onFailure) {
+    while (Make(onFailure))
+        Unmake();
 }
 
-clsTVN::~clsTVN() {
-    LetGoOfDraft();
+bool clsTVN::Make(OnFailure onFailure) {
+    refusalTold_ = false;
+    if (!Fixes()) {
+        refusalTold_ = true;
+        return false;
+    }
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"customer", [this] { customer_ = std::make_unique<clsCustomer>(this); }},
+        {"firm", [this] { firm_ = std::make_unique<clsFirm>(); }},
+        {"assumptions", [this] { assumptions_ = std::make_unique<clsSystemAssumptions>(); }},
+        {"engine",
+         [this] {
+             if (engineFactory)
+                 engine_ = engineFactory(*this);
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        switch (BuildStep(step, name, onFailure, databaseFile_)) {
+        case StepEnd::Done:
+            continue;
+        case StepEnd::Refused:
+            refusalTold_ = true;
+            return false;
+        case StepEnd::Declined:
+            return false;
+        case StepEnd::Relocated:
+            return true;
+        }
+    }
+    built_ = true;
+    return false;
+}
+
+void clsTVN::Unmake() {
+    // Rows read and kept for a load hold the connection's statements.
     inHand_ = {};
     // The engine refers to the plan, so it goes first; the connection last.
     engine_.reset();
@@ -112,33 +145,58 @@ clsTVN::~clsTVN() {
     PlanDatabase.reset();
 }
 
-void clsTVN::Fixes() {
+clsTVN::~clsTVN() {
+    LetGoOfDraft();
+    Unmake();
+}
+
+bool clsTVN::Fixes() {
+    databaseFile_ = gDatabasePath;
     try {
-        databaseFile_ = gDatabasePath;
+        BeforeStep("open");
         PlanDatabase = core::OpenPlanDatabase();
         planFile_ = sharedFile_ = PlanDatabase->Identity();
     } catch (const rt::RuntimeError& e) {
-        refusalTold_ = e.Number() == rt::errPathFileAccess;
-        // Nothing was updated: a refusal is told as the start-up's check tells it, its reason alone.
-        if (refusalTold_)
-            core::ShowPlanDatabaseRefused(e, gDatabasePath);
-        else
-            core::ShowFixesFailure(e);
-        return;
+        // Nothing was updated: told as the start-up's check tells it, its reason alone.
+        core::ShowPlanDatabaseRefused(e, databaseFile_);
+        return false;
     }
     BeforeStep("fixes");
-    // A failed step has shown its own box; the arrays still take the tax years the table holds.
-    int failure = 0;
-    const bool fixed = core::RunDatedFixes(*PlanDatabase, &failure);
-    // A write refused as the file left its name since the open (a link put there): every later open is
-    // refused too, and the fixes' box has told it.
-    refusalTold_ = failure == rt::errPathFileAccess;
+    // A fix that failed on a sound file has shown its own box; the arrays still take the tax years the table
+    // holds. One that met a file it cannot use stops the making.
+    bool refused = false;
+    const bool fixed = core::RunDatedFixes(*PlanDatabase, [&](const rt::RuntimeError& e) {
+        refused = FixesRefused(e);
+        return refused;
+    });
+    if (refused)
+        return false;
     try {
         gMaxTaxYearID = core::MaxTaxYearID(*PlanDatabase);
     } catch (const rt::RuntimeError& e) {
         if (fixed)
             core::ShowFixesFailure(e, QStringLiteral("20 July 2005"));
     }
+    return true;
+}
+
+bool clsTVN::FixesRefused(const rt::RuntimeError& error) {
+    if (!RefusesTheFile(error.Number())) {
+        try {
+            // A fix that failed on a sound plan database keeps its own box.
+            if (!core::LacksAPlanTable(*PlanDatabase))
+                return false;
+            core::ShowPlanDatabaseUnusable(
+                rt::RuntimeError(rt::db::errDbUnrecognizedFormat,
+                                 QStringLiteral("'%1' lacks a plan database's tables.").arg(databaseFile_)),
+                databaseFile_);
+            return true;
+        } catch (const rt::RuntimeError&) {
+            // Not even its tables could be read: the fix's error says why.
+        }
+    }
+    core::ShowPlanDatabaseUnusable(error, databaseFile_);
+    return true;
 }
 
 clsSystemAssumptions& clsTVN::Assumptions() {

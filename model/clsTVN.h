@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+namespace rt {
+class RuntimeError;
+}
 namespace rt::db {
 class Claim;
 class Database;
@@ -27,16 +30,25 @@ class clsFirm;
 // and cleans up plans.
 class clsTVN {
 public:
-    // Runs the database fixes, then makes the customer (with its quote, car and assumptions),
-    // the firm, the system rates and the engine, in that order. When a step fails the user may
-    // locate another database, after which only that step runs again; otherwise construction
-    // stops there and the later members stay empty. The plan database refused (75: a link it may not
-    // follow, the file gone from its name since it was opened) is told in one box, whichever step met it,
-    // and construction stops there.
-    clsTVN();
+    // What construction does when a step after the fixes fails with other than 75.
+    enum class OnFailure {
+        AskForAnotherDatabase, // asks whether to locate another database; chosen, the object is made again
+        Refuse,                // tells the plan database refused, as every other refusal (start-up)
+    };
+    // Opens the plan database and runs the database fixes, then makes the customer (with its quote, car
+    // and assumptions), the firm, the system rates and the engine, in that order. The plan database
+    // refused is told in one box with its reason and construction stops there, the later members empty
+    // (DatabaseRefused): at the open with any error, by a fix that meets a file it cannot use (refused by
+    // the link rule, gone, keyed otherwise, damaged, no plan database), at a later step with 75, and with
+    // Refuse at a later step with any error. A fix that fails on a sound plan database shows its own box and
+    // construction goes on. With AskForAnotherDatabase a later step's other failure asks whether to locate
+    // another database: a file chosen, the whole object is made again on it, open included; otherwise
+    // construction stops there.
+    explicit clsTVN(OnFailure onFailure = OnFailure::AskForAnotherDatabase);
     ~clsTVN();
-    // Tests only: runs action with the step's name ("fixes" once the file is open, then "customer", "firm",
-    // "assumptions", "engine") before each step of construction; an empty action runs nothing.
+    // Tests only: runs action with the step's name ("open", "fixes" once the file is open, then "customer",
+    // "firm", "assumptions", "engine") before each step of construction, an error it raises taken for the
+    // step's (but the fixes'); an empty action runs nothing.
     static void SetBeforeStepForTests(std::function<void(const char* step)> action);
     // Tests only: runs action after each of a plan's rows is read by a load or a save's look, with the row's
     // name ("header", "assumptions", "prices"); an empty action runs nothing.
@@ -51,14 +63,13 @@ public:
     const QString& DatabaseFile() const { return databaseFile_; }
 
     // Opens PlanDatabase, brings the database up to date and sets gMaxTaxYearID. Shows its own
-    // box on failure and never passes an error on.
-    void Fixes();
+    // box on failure and never passes an error on; false when the plan database was refused.
+    bool Fixes();
 
     // False when construction stopped early (members left empty): a box has said why, and nothing that
     // needs them should run, or report them again as objects not set.
     bool Built() const { return built_; }
-    // The plan database was refused (75: a link on the way it may not follow, a file put at its name) at
-    // its open or at a fix's write, and a box has said so.
+    // Construction stopped as the plan database was refused, and a box has said why.
     bool DatabaseRefused() const { return refusalTold_; }
 
     // An empty member (construction stopped early) raises 91.
@@ -132,6 +143,14 @@ public:
     void Cleanup();
 
 private:
+    // One try at construction, on the file gDatabasePath names: true when the user chose another file on
+    // which the whole object is to be made again.
+    bool Make(OnFailure onFailure);
+    // Lets go of what a try at construction made, the connection last.
+    void Unmake();
+    // A fix's failure that refuses the file itself is told; false for one a sound plan database may meet.
+    bool FixesRefused(const rt::RuntimeError& error);
+
     // Nothing calls it.
     bool AskSaveData(const QString& text);
 
@@ -223,8 +242,8 @@ private:
     RowsInHand inHand_; // dropped by a save of the plan's rows, which may have changed them
     QString databaseFile_;
     bool built_ = false;
-    bool refusalTold_ = false; // Fixes' box told that the plan database was refused (75) at its open or write
-    rt::db::FileId planFile_;  // the file the plan was loaded from or saved into as new
+    bool refusalTold_ = false;  // construction stopped as the plan database was refused, told in a box
+    rt::db::FileId planFile_;   // the file the plan was loaded from or saved into as new
     rt::db::FileId sharedFile_; // the file the firm and the rates were read from
     std::unique_ptr<clsCustomer> customer_;
     std::unique_ptr<clsFirm> firm_;

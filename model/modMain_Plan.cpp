@@ -14,12 +14,13 @@ void CreatePlanObject() {
     for (;;) {
         // The old object closes its connection before the new one opens and fixes the database.
         gPlanner.reset();
-        gPlanner = std::make_unique<clsTVN>();
+        gPlanner = std::make_unique<clsTVN>(clsTVN::OnFailure::Refuse);
         gNextPlanWindowNumber = 2;
-        // A file swapped for someone's link since the start-up's check: after the refusal's box, the
-        // location dialog, as for every refusal at start-up; cancelled, the program ends rather than
-        // showing a main window with no plan database.
-        if (gPlanner->Built() || !gPlanner->DatabaseRefused())
+        // The file refused at any step since the start-up's check (swapped, moved, put out of reach): after
+        // the refusal's box, the location dialog, as for every refusal at start-up, and the whole object
+        // made again on the file chosen; cancelled, the program ends rather than showing a main window
+        // with no plan database.
+        if (gPlanner->Built())
             return;
         if (!AskForLocation()) {
             rt::EndProgram();

@@ -3,9 +3,9 @@
 namespace modMain {
 
 // Makes a new plan object in gPlanner (running the dated database fixes) and sets gNextPlanWindowNumber
-// to 2: the start-up's plan object, made by the splash. Where the plan database is refused (its box has
-// said why), the location dialog follows and the object is made again on the file chosen; cancelled, the
-// program ends.
+// to 2: the start-up's plan object, made by the splash. Where the plan database is refused at any step of
+// the making, with any error (its box has said why), the location dialog follows and the object is made
+// again, open included, on the file chosen; cancelled, the program ends.
 void CreatePlanObject();
 
 // What became of the open plan's unsaved edits when something wanted to close it.

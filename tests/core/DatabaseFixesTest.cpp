@@ -283,11 +283,11 @@ TEST_F(DatedFixesTest, InterruptedStepLeavesTheDatabaseAsBeforeIt) {
     EXPECT_EQ(core::MaxTaxYearID(Db()), core::rates::kLastYear - 2000);
 }
 
-TEST(ShowFixesFailure, UnopenedDatabaseEndsWithAnEmptyStepText) {
+TEST(ShowFixesFailure, WithoutAStepTheBoxEndsWithTheReason) {
     rt::ui::RecordingMessageBoxService boxes;
     core::ShowFixesFailure(rt::RuntimeError(3024, "Could not find file."));
     ASSERT_EQ(boxes.Calls.size(), 1u);
-    EXPECT_EQ(boxes.Calls[0].prompt, "Unable to update. 3024: Could not find file. - ");
+    EXPECT_EQ(boxes.Calls[0].prompt, "Unable to update. 3024: Could not find file.");
 }
 
 } // namespace

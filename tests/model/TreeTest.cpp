@@ -170,7 +170,9 @@ TEST_F(PlanFixture, AFailedSetAsDefaultIsReportedAndAnsweredFalse) {
         << ErrorReports()[0].toStdString();
 }
 
-TEST_F(PlanFixture, AMissingRatesRowPromptsAndRerunsOnlyThatStep) {
+// Yes, and another file chosen: the whole object is made again on that file, its open and fixes included,
+// never the failed step alone on a connection to the first.
+TEST_F(PlanFixture, AMissingRatesRowPromptsAndMakesTheWholeObjectOnTheFileChosen) {
     auto db = Db();
     db->Execute("UPDATE tblFirm SET fmName = 'Old Firm'");
     db->Execute("DELETE FROM tblAssumptions");
@@ -195,10 +197,14 @@ TEST_F(PlanFixture, AMissingRatesRowPromptsAndRerunsOnlyThatStep) {
     EXPECT_EQ(prompt.buttons, rt::ui::Buttons::YesNo);
     EXPECT_EQ(prompt.icon, rt::ui::Icon::Exclamation);
     EXPECT_EQ(locationDialog.shown, 1);
-    EXPECT_EQ(plan.Firm().FirmName(), "Old Firm"); // made before the failure, not again
+    EXPECT_TRUE(plan.Built());
+    EXPECT_EQ(plan.Firm().FirmName(), "New Firm"); // made again, from the file chosen
     EXPECT_EQ(plan.Assumptions().Petrol(), 1.5f);
-    EXPECT_EQ(plan.PlanDatabase->Path(), original);
+    EXPECT_EQ(plan.PlanDatabase->Path(), other);
+    EXPECT_EQ(plan.DatabaseFile(), other);
     EXPECT_NO_THROW(plan.Calculations());
+    gPlanner.reset();
+    gDatabasePath = original;
 }
 
 // A colleague's link stands at the team's folder's name, in a shared folder others may write: the plan
@@ -290,6 +296,43 @@ TEST_F(PlanFixture, AFileSwappedForALinkAfterTheCheckIsToldInOneBox) {
     gDatabasePath = original;
 }
 
+// A fix that fails on a file lacking a plan database's tables (another program's, or one whose table was
+// dropped) has met a file it cannot use: one box says it is no plan database and the making stops there,
+// with no question after it. A fix that fails on a sound plan database keeps its own box and the making goes
+// on.
+TEST_F(PlanFixture, AFixMeetingAFileWithoutThePlanTablesRefusesItASoundFileKeepsTheFixesBox) {
+    const QString original = gDatabasePath;
+    struct Row {
+        const char* damage;
+        QString prompt;
+        QString title;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"DROP TABLE tblSystem", "The file\n%1\nis not a plan database.", "Data Location", true},
+        {"DELETE FROM tblSystem",
+         "Unable to update. 3021: No current record. - renumbering the periods of review", "Torvane Error",
+         false},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.damage);
+        gDatabasePath = CopyOfPlanDatabase(QStringLiteral("fixes%1.mdb").arg(n++));
+        Db()->Execute(r.damage);
+        boxes.Calls.clear();
+        boxes.DefaultReply = rt::ui::Answer::No;
+        clsTVN& plan = NewPlanner();
+        ASSERT_EQ(boxes.Calls.size(), 1u) << Prompts().join("\n").toStdString();
+        EXPECT_EQ(boxes.Calls[0].prompt, r.prompt.arg(gDatabasePath));
+        EXPECT_EQ(boxes.Calls[0].title, r.title);
+        EXPECT_EQ(plan.DatabaseRefused(), r.refused);
+        EXPECT_EQ(plan.Built(), !r.refused);
+        EXPECT_EQ(locationDialog.shown, 0);
+        gPlanner.reset();
+    }
+    gDatabasePath = original;
+}
+
 // A failing step is only run again after someone has been shown the location dialog: with no dialog to
 // show, or nobody to answer the prompt, construction stops at the step instead of looping.
 TEST_F(PlanFixture, AFailingStepIsNotRetriedWithoutSomeoneToChooseADatabase) {
@@ -339,17 +382,24 @@ TEST_F(PlanFixture, AnsweringNoLeavesTheLaterMembersEmpty) {
     }
 }
 
+// The open's failure is told once, with its reason, as the start-up's check tells it; no later step runs on
+// a file that did not open.
 TEST_F(PlanFixture, APlanObjectWithoutADatabaseEndsQuietly) {
+    const QString original = gDatabasePath;
     gDatabasePath = dir.filePath("missing.mdb");
     boxes.DefaultReply = rt::ui::Answer::No;
     clsTVN& plan = NewPlanner();
     EXPECT_EQ(plan.PlanDatabase, nullptr);
-    ASSERT_GE(boxes.Calls.size(), 2u);
-    EXPECT_TRUE(boxes.Calls[0].prompt.startsWith("Unable to update. "))
-        << boxes.Calls[0].prompt.toStdString();
-    EXPECT_TRUE(boxes.Calls[0].prompt.endsWith(" - "));
-    EXPECT_EQ(boxes.Calls[0].title, "Torvane Error");
+    EXPECT_FALSE(plan.Built());
+    EXPECT_TRUE(plan.DatabaseRefused());
+    ASSERT_EQ(boxes.Calls.size(), 1u) << Prompts().join("\n").toStdString();
+    EXPECT_EQ(boxes.Calls[0].prompt,
+              "The tvn.mdb file could not be accessed at; " + gDatabasePath +
+                  ".\r\nPlease check that the file is not write protected or missing.");
+    EXPECT_EQ(boxes.Calls[0].title, "Data Location");
+    EXPECT_EQ(locationDialog.shown, 0);
     EXPECT_NO_THROW(gPlanner.reset());
+    gDatabasePath = original;
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.mdb")));
 }
 
