@@ -156,7 +156,7 @@ bool AskForLocation() {
     return port && port->ShowModal() == core::DatabaseLocationResult::Confirmed;
 }
 
-void CheckDatabase() {
+bool CheckDatabase() {
     QString marker;
     try {
         if (gDatabasePath.isEmpty()) {
@@ -191,7 +191,7 @@ void CheckDatabase() {
             // the program folder's own database, not the one the settings name, without a word.
             if (!AskForLocation()) {
                 rt::EndProgram();
-                return;
+                return false;
             }
         }
 
@@ -218,7 +218,7 @@ void CheckDatabase() {
                 // asking again for ever.
                 if (!AskForLocation()) {
                     rt::EndProgram();
-                    return;
+                    return false;
                 }
                 marker = QStringLiteral("Line2");
             }
@@ -228,6 +228,7 @@ void CheckDatabase() {
     } catch (const std::bad_alloc&) {
         ReportError(std::current_exception(), ErrorLocation::CheckDatabase(marker));
     }
+    return true;
 }
 
 void SetAfterTheCheckForTests(std::function<void()> action) {

@@ -28,7 +28,8 @@ bool KeepDatabasePath();
 // When the user cancels the location dialog after a failed open, the program ends. The upgrades are
 // written into the file checked, through its handle; a write it refuses (75: the file was moved from its
 // name, a link put there) is told as a failed open is, once, and asks for the location the same way.
-void CheckDatabase();
+// False only when it ended the program.
+bool CheckDatabase();
 
 // Adds the accessories columns older files lack to the plan database open in plan; raises on failure
 // (CheckDatabase reports it).

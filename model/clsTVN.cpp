@@ -63,7 +63,7 @@ StepEnd BuildStep(const std::function<void()>& step, const char* name, clsTVN::O
                                                           "database?"),
                                            rt::ui::Buttons::YesNo, rt::ui::Icon::Exclamation,
                                            QStringLiteral("Error - ") + QString::number(e.Number()));
-        if (answer == rt::ui::Answer::Yes && modMain::AskForLocation())
+        if (answer == rt::ui::Answer::Yes && modMain::AskForLocation() && modMain::CheckDatabase())
             return StepEnd::Relocated;
         return StepEnd::Declined;
     }

@@ -26,6 +26,10 @@ void CreatePlanObject() {
             rt::EndProgram();
             return;
         }
+        // The file chosen is checked and brought up to this release as the start-up's is; an older file
+        // would refuse every save.
+        if (!CheckDatabase())
+            return;
     }
 }
 

@@ -38,8 +38,9 @@ public:
 // The start-up's check passes the plan database in the team's folder, which others may write; then a
 // colleague moves it aside and puts a link of theirs at its name before the splash makes the plan object.
 // The plan object's open refuses the link in one box, its reason alone, and the location dialog follows, as
-// at every refusal at start-up: cancelled, the program ends; a file chosen there is the plan object's.
-// Their file is never written.
+// at every refusal at start-up: cancelled, the program ends; a file chosen there is the plan object's, one
+// of an earlier release brought up to this one first, as the start-up's check brings its file. Their file is
+// never written.
 TEST_F(Startup, APlanDatabaseSwappedForALinkBeforeThePlanObjectIsToldThenTheLocationDialog) {
     const QString team = plan.Folder() + QStringLiteral("/Databases");
     const QString away = team + QStringLiteral("/moved.mdb");
@@ -47,6 +48,9 @@ TEST_F(Startup, APlanDatabaseSwappedForALinkBeforeThePlanObjectIsToldThenTheLoca
     const QString mine = plan.Folder() + QStringLiteral("/mine.mdb");
     ASSERT_TRUE(QFile::copy(plan.Path(), theirs));
     ASSERT_TRUE(QFile::copy(plan.Path(), mine));
+    test_support::PlanDbFixture older; // an earlier release's file: no tax-year table yet
+    older.DropTable(QStringLiteral("tblTaxYears"));
+    rt::db::Database::ReleaseFile(older.Path());
     const QByteArray theirBytes = Bytes(theirs);
     ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 0777), 0);
     LocationDialog dialog;
@@ -66,7 +70,9 @@ TEST_F(Startup, APlanDatabaseSwappedForALinkBeforeThePlanObjectIsToldThenTheLoca
         int ends;
         bool built;
     };
-    const Row rows[] = {{"cancelled", QString(), 1, false}, {"a file chosen", mine, 0, true}};
+    const Row rows[] = {{"cancelled", QString(), 1, false},
+                        {"a file chosen", mine, 0, true},
+                        {"an earlier release's file chosen", older.Path(), 0, true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         dialog.chosen = r.chosen;
@@ -80,10 +86,11 @@ TEST_F(Startup, APlanDatabaseSwappedForALinkBeforeThePlanObjectIsToldThenTheLoca
         ASSERT_TRUE(gPlanner);
         EXPECT_EQ(gPlanner->Built(), r.built);
         if (r.built) {
-            EXPECT_EQ(gPlanner->DatabaseFile(), mine);
+            EXPECT_EQ(gPlanner->DatabaseFile(), r.chosen);
+            EXPECT_TRUE(gPlanner->PlanDatabase->TableExists(QStringLiteral("tblTaxYears")));
         }
         gPlanner.reset();
-        for (const QString& file : {plan.Path(), away, mine})
+        for (const QString& file : {plan.Path(), away, mine, older.Path()})
             rt::db::Database::ReleaseFile(file);
         ASSERT_TRUE(QFile::remove(plan.Path()));
         ASSERT_TRUE(QFile::rename(away, plan.Path()));
