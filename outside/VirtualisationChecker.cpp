@@ -27,9 +27,9 @@ int OpenUnnamedFile(int folder) {
 // Nothing when a file can be written in the folder; otherwise the box that tells why not: what the walk to
 // it met (a link or a folder on the way that others could have put there, a folder missing, one that does
 // not let this user in, the folder itself among them, a link that leads nowhere), or that it is missing or
-// not writable. Permission bits
-// say little on shared or mounted folders; a real file says it all. The file is made in the folder the walk
-// checked, never by its path, and where the file system allows it has no name at all.
+// not writable. Permission bits say little on shared or mounted folders; a real file says it all. The file
+// is made in the folder the walk checked, never by its path, and where the file system allows it has no
+// name at all.
 std::optional<QString> WriteRefusal(const QString& folder) {
     const QString unusable =
         QStringLiteral("The folder ") + folder + QStringLiteral(" is missing or cannot be written to.");
